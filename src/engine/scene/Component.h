@@ -1,0 +1,173 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/Delegate.h"
+#include "base/Handle.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/Routine.h"
+
+namespace Engine {
+
+class Collider;
+class Node;
+struct ComponentType;
+
+// A behaviour attached to a node. A subclass overrides the hooks it needs, with any access, and declares what content
+// may set in a public `static void Describe(Fields<T>&)`. Every hook runs in a guard.
+//
+// Constructors and destructors must leave the rest of the engine alone: templates hold instances that never wake, and
+// resetting the statics frees components without a hook, possibly after the systems they joined.
+class Component : public Base::Tracked {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    // Not yet known in the constructor.
+    Node& node() const { return *m_Node; }
+    const ComponentType& type() const { return *m_Type; }
+
+    bool enabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+    // True from just before OnEnable until just before OnDisable.
+    bool isActiveAndEnabled() const { return m_Live; }
+
+    // Removes this component alone, at the end of the frame.
+    void Destroy();
+    // Whether it, its node or an ancestor waits for the end of the frame.
+    bool isDestroyPending() const;
+
+    // Routines started here also end with this component. Disabling it does not stop them.
+
+    RoutineHandle StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    // Repeating calls run on scaled time, after the frame steps and at most once a frame, until they are cancelled or
+    // the component is destroyed; also while it is disabled or inactive. A period of 0 or less calls only once.
+
+    void StartRepeating(Base::Delegate<void()> call, float firstDelay, float period);
+    void CancelRepeating(const Base::Delegate<void()>& call);
+    void CancelAllRepeating();
+    bool isRepeating(const Base::Delegate<void()>& call) const;
+
+    // Life cycle
+
+    // The declared fields of the whole new subtree are set. Comes before any OnAwake, also on inactive nodes.
+    virtual void OnCreate() {}
+    // Once, when the node is first active in the hierarchy, even if the component is disabled.
+    virtual void OnAwake() {}
+    virtual void OnEnable() {}
+    // Once, before the first step.
+    virtual void OnStart() {}
+    virtual void OnDisable() {}
+    // Only after OnAwake. The node's children still exist; see also Scenes::isUnloading.
+    virtual void OnDestroy() {}
+
+    // Steps, in the order the components were enabled. One that is not overridden costs nothing.
+
+    virtual void OnFixedUpdate() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+
+    // Collision
+
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
+    // Application, for components that are awake on an active node
+
+    virtual void OnPause(bool /*paused*/) {}
+    virtual void OnQuit() {}
+
+    // Change tracking for systems. These come inside the changing call, also to disabled, inactive and sleeping
+    // components. They should only take note, and must not add, remove or move nodes in the hierarchy.
+
+    // The node's world transform has changed. It comes once, and again only after that transform has been read.
+    virtual void OnTransformChanged() {}
+    // The node or one of its ancestors has a new parent.
+    virtual void OnParentChanged() {}
+    // A direct child was added, removed, reordered, or had its own active flag changed.
+    virtual void OnChildrenChanged() {}
+    virtual void OnLayerChanged() {}
+
+private:
+    friend class Node;
+    friend class SceneGraph;
+    friend class StepList;
+
+    static constexpr int NotListed = -1;
+
+    Node* m_Node = nullptr;
+    const ComponentType* m_Type = nullptr;
+    int m_StepSlots[4] = {NotListed, NotListed, NotListed, NotListed};
+    bool m_Enabled = true;
+    bool m_Awake = false;
+    bool m_Live = false;
+    bool m_Started = false;
+    bool m_DestroyPending = false;
+    bool m_Retired = false;
+};
+
+// What the engine knows of a component class. There is one instance for each class, registered or not.
+struct ComponentType {
+    // Which of the frequent hooks the class overrides.
+    struct Hooks {
+        bool start;
+        bool fixedUpdate;
+        bool update;
+        bool lateUpdate;
+        bool transformChanged;
+    };
+
+    // The class name without its namespace.
+    std::string name;
+    const FieldList& fields;
+    Hooks hooks;
+    // Null for a class without a default constructor; cloning leaves such a component out.
+    std::unique_ptr<Component> (*create)();
+
+    template <std::derived_from<Component> T>
+    static const ComponentType& Of();
+};
+
+template <std::derived_from<Component> T>
+const ComponentType& ComponentType::Of()
+{
+    // A pointer to an inherited hook has Component as its class; an override has another, or is out of reach.
+    using Inherited = void (Component::*)();
+    static constexpr Hooks hooks{.start = !requires {requires std::same_as<decltype(&T::OnStart), Inherited>;
+}
+, .fixedUpdate = !requires
+{
+    requires std::same_as<decltype(&T::OnFixedUpdate), Inherited>;
+}
+, .update = !requires
+{
+    requires std::same_as<decltype(&T::OnUpdate), Inherited>;
+}
+, .lateUpdate = !requires
+{
+    requires std::same_as<decltype(&T::OnLateUpdate), Inherited>;
+}
+, .transformChanged = !requires
+{
+    requires std::same_as<decltype(&T::OnTransformChanged), Inherited>;
+}
+,
+}; // namespace Engine
+static const ComponentType type = [] {
+    ComponentType described{ClassName(typeid(T)), FieldsOf<T>(), hooks, nullptr};
+    if constexpr (std::default_initializable<T>)
+        described.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    return described;
+}();
+return type;
+}
+
+} // namespace Engine
