@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/assets/Asset.h"
+#include "engine/render/Color32.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Engine {
+
+struct MeshVertex {
+    Vec3 position{0};
+    Vec3 normal{0, 1, 0};
+    Color32 color;
+    Vec2 uv{0};
+
+    bool operator==(const MeshVertex&) const = default;
+};
+
+// Indexed, vertex-coloured triangles. The corners a, b, c of a triangle run clockwise when seen from its front, which
+// is the side that cross(b - a, c - a) points to. Leave a mesh alone once it has been drawn: the renderer keeps a copy.
+class Mesh final : public Asset {
+public:
+    Mesh() = default;
+    // Throws DataError unless the indices make whole triangles of existing vertices at finite positions.
+    Mesh(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
+
+    std::span<const MeshVertex> vertices() const { return m_Vertices; }
+    std::span<const std::uint32_t> indices() const { return m_Indices; }
+    int triangleCount() const { return static_cast<int>(m_Indices.size() / 3); }
+    const Bounds& bounds() const { return m_Bounds; }
+
+    // Adds a copy of another mesh, moved by `transform`, which may mirror it.
+    void Append(const Mesh& other, const Mat4& transform);
+    // Keeps its memory.
+    void Clear();
+
+    Data ToData() const override;
+    void FromData(const Data& data, AssetSource& source) override;
+
+private:
+    void Assign(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
+
+    std::vector<MeshVertex> m_Vertices;
+    std::vector<std::uint32_t> m_Indices;
+    Bounds m_Bounds;
+};
+
+// Whether a transform turns things inside out.
+bool IsMirroring(const Mat4& transform);
+
+} // namespace Engine

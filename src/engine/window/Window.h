@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace Engine {
+
+// There is no display, or no OpenGL ES 3.0 on it. The text is fit to show to a player.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+    std::string title;
+    int width = 1280;
+    int height = 720;
+    // Shows nothing and needs no display, for screenshots and tests. The Screen may then be set to any size.
+    bool offscreen = false;
+    RenderQuality quality{};
+};
+
+// The application's one window, with its renderer. It keeps the Screen's size up to date, feeds the Input, pauses the
+// Runtime while it is minimised, and asks it to quit when it is closed or, unless it is off screen, on SIGINT or
+// SIGTERM. It holds nothing of the scene and may outlive a reset of the statics.
+class Window {
+public:
+    // Throws WindowError.
+    explicit Window(const WindowOptions& options);
+    ~Window();
+
+    Renderer& renderer();
+    void SetIcon(const Texture& icon);
+
+    // Handles what the player and the system did since the last call.
+    void PumpEvents();
+    // Draws a frame and shows it.
+    void Present();
+
+    // The main loop: pumps, steps and presents at the Runtime's target frame rate, and sleeps while in the background.
+    // When a quit is requested it calls Runtime::Quit and returns.
+    void Run();
+
+private:
+    struct Parts;
+
+    std::unique_ptr<Parts> m_Parts;
+};
+
+} // namespace Engine
