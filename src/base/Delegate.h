@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 namespace Base {
 
@@ -32,6 +33,7 @@ public:
         : m_Invoke(&CallMethod<Owner, Method>), m_Target(const_cast<Owner*>(static_cast<const Owner*>(target)))
     {
         Store(method);
+        m_CalleeType = &typeid(Owner);
         if constexpr (std::is_convertible_v<T*, const Tracked*>)
             m_Life = static_cast<const Tracked*>(target)->life();
     }
@@ -39,6 +41,7 @@ public:
     template <class F>
     requires(!std::is_same_v<F, Delegate> && std::is_invocable_r_v<R, F&, Args...>) Delegate(F callable)
     {
+        m_CalleeType = &typeid(F);
         if constexpr (std::is_pointer_v<F>) {
             m_Invoke = callable ? &CallFunction<F> : nullptr;
             Store(callable);
@@ -80,6 +83,11 @@ public:
     explicit operator bool() const { return m_Invoke != nullptr; }
     bool expired() const { return m_Life.hasEnded(); }
 
+    // For diagnostics: the class of the method or the type of the callable, and bits that tell apart the methods or
+    // functions of that type.
+    const std::type_info& calleeType() const { return *m_CalleeType; }
+    const auto& calleeBits() const { return m_Callee; }
+
     bool operator==(const Delegate& other) const
     {
         return m_Invoke == other.m_Invoke && m_Target == other.m_Target && m_Life == other.m_Life &&
@@ -107,6 +115,7 @@ private:
         std::swap(m_Invoke, other.m_Invoke);
         std::swap(m_Target, other.m_Target);
         std::swap(m_Callee, other.m_Callee);
+        std::swap(m_CalleeType, other.m_CalleeType);
         std::swap(m_Life, other.m_Life);
         m_Closure.swap(other.m_Closure);
     }
@@ -134,6 +143,7 @@ private:
     R (*m_Invoke)(const Delegate&, Args&&...) = nullptr;
     void* m_Target = nullptr;
     std::array<std::byte, 2 * sizeof(void*)> m_Callee{}; // A pointer to a method or a function.
+    const std::type_info* m_CalleeType = &typeid(void);
     Life m_Life;
     std::shared_ptr<void> m_Closure;
 };
