@@ -10,7 +10,7 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Werror)
 add_compile_options(-Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # g++ 12 raises these inside correct uses of std::string, std::optional and std::variant.
-    add_compile_options(-Wno-restrict -Wno-maybe-uninitialized)
+    add_compile_options(-Wno-restrict -Wno-dangling-pointer -Wno-maybe-uninitialized)
 endif()
 # The same seed and input give the same game on every machine.
 add_compile_options(-ffp-contract=off)
