@@ -141,26 +141,15 @@ const ComponentType& ComponentType::Of()
 {
     // A pointer to an inherited hook has Component as its class; an override has another, or is out of reach.
     using Inherited = void (Component::*)();
-    static constexpr Hooks hooks{.start = !requires {requires std::same_as<decltype(&T::OnStart), Inherited>;
-}
-, .fixedUpdate = !requires
-{
-    requires std::same_as<decltype(&T::OnFixedUpdate), Inherited>;
-}
-, .update = !requires
-{
-    requires std::same_as<decltype(&T::OnUpdate), Inherited>;
-}
-, .lateUpdate = !requires
-{
-    requires std::same_as<decltype(&T::OnLateUpdate), Inherited>;
-}
-, .transformChanged = !requires
-{
-    requires std::same_as<decltype(&T::OnTransformChanged), Inherited>;
-}
-,
-}; // namespace Engine
+    // clang-format off
+    static constexpr Hooks hooks{
+        .start = !requires { requires std::same_as<decltype(&T::OnStart), Inherited>; },
+        .fixedUpdate = !requires { requires std::same_as<decltype(&T::OnFixedUpdate), Inherited>; },
+        .update = !requires { requires std::same_as<decltype(&T::OnUpdate), Inherited>; },
+        .lateUpdate = !requires { requires std::same_as<decltype(&T::OnLateUpdate), Inherited>; },
+        .transformChanged = !requires { requires std::same_as<decltype(&T::OnTransformChanged), Inherited>; },
+    };
+// clang-format on
 static const ComponentType type = [] {
     ComponentType described{ClassName(typeid(T)), FieldsOf<T>(), hooks, nullptr};
     if constexpr (std::default_initializable<T>)
