@@ -136,27 +136,41 @@ struct ComponentType {
     static const ComponentType& Of();
 };
 
+namespace Detail {
+
+// A pointer to an inherited hook has Component as its class; an override has another, or is out of reach.
+using InheritedHook = void (Component::*)();
+
+template <class T>
+concept InheritsStart = std::same_as<decltype(&T::OnStart), InheritedHook>;
+template <class T>
+concept InheritsFixedUpdate = std::same_as<decltype(&T::OnFixedUpdate), InheritedHook>;
+template <class T>
+concept InheritsUpdate = std::same_as<decltype(&T::OnUpdate), InheritedHook>;
+template <class T>
+concept InheritsLateUpdate = std::same_as<decltype(&T::OnLateUpdate), InheritedHook>;
+template <class T>
+concept InheritsTransformChanged = std::same_as<decltype(&T::OnTransformChanged), InheritedHook>;
+
+} // namespace Detail
+
 template <std::derived_from<Component> T>
 const ComponentType& ComponentType::Of()
 {
-    // A pointer to an inherited hook has Component as its class; an override has another, or is out of reach.
-    using Inherited = void (Component::*)();
-    // clang-format off
     static constexpr Hooks hooks{
-        .start = !requires { requires std::same_as<decltype(&T::OnStart), Inherited>; },
-        .fixedUpdate = !requires { requires std::same_as<decltype(&T::OnFixedUpdate), Inherited>; },
-        .update = !requires { requires std::same_as<decltype(&T::OnUpdate), Inherited>; },
-        .lateUpdate = !requires { requires std::same_as<decltype(&T::OnLateUpdate), Inherited>; },
-        .transformChanged = !requires { requires std::same_as<decltype(&T::OnTransformChanged), Inherited>; },
+        .start = !Detail::InheritsStart<T>,
+        .fixedUpdate = !Detail::InheritsFixedUpdate<T>,
+        .update = !Detail::InheritsUpdate<T>,
+        .lateUpdate = !Detail::InheritsLateUpdate<T>,
+        .transformChanged = !Detail::InheritsTransformChanged<T>,
     };
-// clang-format on
-static const ComponentType type = [] {
-    ComponentType described{ClassName(typeid(T)), FieldsOf<T>(), hooks, nullptr};
-    if constexpr (std::default_initializable<T>)
-        described.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
-    return described;
-}();
-return type;
+    static const ComponentType type = [] {
+        ComponentType described{ClassName(typeid(T)), FieldsOf<T>(), hooks, nullptr};
+        if constexpr (std::default_initializable<T>)
+            described.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        return described;
+    }();
+    return type;
 }
 
 } // namespace Engine
