@@ -1,0 +1,116 @@
+#include "support/TempFolder.h"
+#include "tables/format/DataStreamReaderXCData.h"
+#include "tables/format/DataStreamReaderXCFile.h"
+
+#include <gmock/gmock.h>
+
+namespace Brell {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The columns ID (int) and Name (string), and one row with these cells.
+Bytes TableWithRow(const Bytes& cells)
+{
+    const auto rowLength = static_cast<std::uint8_t>(cells.size() + 2);
+    Bytes file = {0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 13, 0, 0, 0, 10, 0, 0, 0, rowLength};
+    const std::string_view scheme = "\6\6\26\3int\26\6string\26\2ID\26\4Name";
+    for (const char letter : scheme)
+        file.push_back(static_cast<std::uint8_t>(letter));
+    file.push_back(0);
+    file.push_back(rowLength);
+    for (const std::uint8_t byte : cells)
+        file.push_back(byte);
+    return file;
+}
+
+const Bytes FiveAb = {0x01, 5, 0x16, 2, 'a', 'b'};
+
+enum class Source { Memory, File };
+
+class ReaderTest : public testing::TestWithParam<Source> {
+protected:
+    std::unique_ptr<CellDecoder> Open(const Bytes& file)
+    {
+        if (GetParam() == Source::Memory)
+            return std::make_unique<DataStreamReaderXCData>(file);
+        return std::make_unique<DataStreamReaderXCFile>(
+            m_Folder.Write("table.xc", std::string(file.begin(), file.end())));
+    }
+
+    std::unique_ptr<CellDecoder> OpenAtCells(const Bytes& cells)
+    {
+        auto reader = Open(TableWithRow(cells));
+        reader->ParseDataRowHead();
+        return reader;
+    }
+
+    Testing::TempFolder m_Folder;
+};
+
+TEST_P(ReaderTest, ReadsTheSchemeAndARowInOrderOrByName)
+{
+    const auto reader = OpenAtCells(FiveAb);
+    EXPECT_EQ(reader->GetRowCount(), 1);
+    EXPECT_THAT(reader->GetFieldTypes(), testing::ElementsAre(FieldType::Int, FieldType::String));
+    EXPECT_THAT(reader->GetFieldIndex({{"Name", 7}}), testing::ElementsAre(-1, 7));
+    EXPECT_EQ(reader->GetCurRowDataOffset(), 55);
+
+    EXPECT_EQ(reader->ReadCurRowString("Name"), "ab");
+    EXPECT_EQ(reader->ReadCurRowInt("Absent"), 0);
+    EXPECT_EQ(reader->ReadInt(), 5);
+    EXPECT_EQ(reader->ReadString(), "ab");
+    EXPECT_EQ(reader->MoreFieldOnRow(), -1);
+
+    EXPECT_EQ(reader->ReadString(), "");
+    EXPECT_EQ(reader->MoreFieldOnRow(), 1);
+}
+
+TEST_P(ReaderTest, DecodesEachKindOfCell)
+{
+    EXPECT_EQ(OpenAtCells({0x03, 0x80, 0, 0})->ReadInt(), -8388608);
+    EXPECT_EQ(OpenAtCells({0x09, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE})->ReadInt64(), -2);
+    EXPECT_EQ(OpenAtCells({0x0C, 1, 0, 0, 0, 0, 0, 0, 2})->ReadInt64(), 0x0100000000000002);
+    EXPECT_TRUE(OpenAtCells({0x01, 2})->ReadBool());
+    EXPECT_FALSE(OpenAtCells({0x01, 0xFF})->ReadBool());
+    EXPECT_EQ(OpenAtCells({0x05, 0x3F, 0x80, 0, 0})->ReadFloat(), 1.0f);
+    EXPECT_EQ(OpenAtCells({0x07, 0x3F, 0x80, 0, 0, 0x40, 0, 0, 0})->ReadVector2(), glm::vec2(1, 2));
+    EXPECT_EQ(OpenAtCells({0x26, 0, 1, 'x'})->ReadString(), "x");
+}
+
+TEST_P(ReaderTest, AWrongKindReadsAsZeroForIntegersAndThrowsOtherwise)
+{
+    const auto reader = OpenAtCells({0x09, 0x01, 7, 0x00});
+    EXPECT_EQ(reader->ReadInt(), 0);
+    EXPECT_EQ(reader->ReadInt(), 7);
+    EXPECT_THAT([&] { reader->ReadFloat(); },
+                testing::ThrowsMessage<std::runtime_error>("Type Mismatch Must be Float"));
+}
+
+TEST_P(ReaderTest, ACutPayloadThrowsInMemoryAndReadsAsZerosFromAFile)
+{
+    const auto reader = OpenAtCells({0x04, 1, 2});
+    if (GetParam() == Source::Memory)
+        EXPECT_THROW(reader->ReadInt(), std::out_of_range);
+    else
+        EXPECT_EQ(reader->ReadInt(), 0x01020000);
+}
+
+TEST_P(ReaderTest, RefusesCountsThatTheFileCannotHold)
+{
+    for (std::size_t field = 4; field <= 20; field += 4) {
+        for (const int highByte : {0x7F, 0xFF}) {
+            Bytes file = TableWithRow(FiveAb);
+            file[field] = static_cast<std::uint8_t>(highByte);
+            EXPECT_THROW(Open(file), std::out_of_range) << "header byte " << field;
+        }
+    }
+    Bytes file = TableWithRow(FiveAb);
+    file[54] = 1;
+    EXPECT_THROW(Open(file)->ParseDataRowHead(), std::out_of_range);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ReaderTest, testing::Values(Source::Memory, Source::File));
+
+} // namespace
+} // namespace Brell
