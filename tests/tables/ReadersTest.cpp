@@ -1,6 +1,8 @@
 #include "support/TempFolder.h"
+#include "tables/format/DataStreamReaderTxt.h"
 #include "tables/format/DataStreamReaderXCData.h"
 #include "tables/format/DataStreamReaderXCFile.h"
+#include "tables/format/TableWriter.h"
 
 #include <gmock/gmock.h>
 
@@ -108,6 +110,49 @@ TEST_P(ReaderTest, RefusesCountsThatTheFileCannotHold)
     Bytes file = TableWithRow(FiveAb);
     file[54] = 1;
     EXPECT_THROW(Open(file)->ParseDataRowHead(), std::out_of_range);
+}
+
+TEST_P(ReaderTest, ReadsBackWhatTheWriterWrote)
+{
+    std::vector<std::int64_t> numbers;
+    for (int bits = 0; bits < 63; ++bits)
+        numbers.insert(numbers.end(), {(1LL << bits) - 1, 1LL << bits, -(1LL << bits), -(1LL << bits) - 1});
+    TableWriter writer({{"Number", "Int64"}, {"Text", "string"}, {"Place", "vector3"}});
+    const std::string text(200, 'x');
+    for (const std::int64_t number : numbers)
+        writer.AddRow(std::vector<FieldData>{number, text, glm::vec3(1, -2, 0.5f)});
+
+    const auto reader = Open(writer.bytes());
+    for (const std::int64_t number : numbers) {
+        reader->ParseDataRowHead();
+        EXPECT_EQ(reader->ReadCurRowVector3("Place"), glm::vec3(1, -2, 0.5f));
+        EXPECT_EQ(reader->ReadInt64(), number);
+        EXPECT_EQ(reader->ReadString(), text);
+        reader->SkipToNextDataRow();
+    }
+}
+
+TEST(TableWriterTest, WritesTheSmallestFormAndRefusesBadRows)
+{
+    TableWriter writer({{"ID", "int"}, {"Name", "string"}});
+    writer.AddRow(std::vector<FieldData>{5, "ab"});
+    EXPECT_THROW(writer.AddRow(std::vector<FieldData>{5, 6}), std::invalid_argument);
+    EXPECT_THROW(writer.AddRow(std::vector<FieldData>{5, std::string(40000, 'x')}), std::length_error);
+    EXPECT_EQ(writer.bytes(), TableWithRow(FiveAb));
+}
+
+TEST(TextReaderTest, ReadsFinishedLinesAndFillsInMissingFields)
+{
+    const std::string_view text = "\t\nINT\tvector2\r\nID\tPlace\r\n5\t1,2\r\n6\n7\t3,4";
+    DataStreamReaderTxt reader(Bytes(text.begin(), text.end()));
+    EXPECT_EQ(reader.GetRowCount(), 2);
+    EXPECT_THAT(reader.GetFieldTypes(), testing::ElementsAre(FieldType::Int, FieldType::Vector2));
+
+    EXPECT_EQ(reader.ReadInt(), 5);
+    EXPECT_EQ(reader.ReadVector2(), glm::vec2(1, 2));
+    EXPECT_EQ(reader.MoreFieldOnRow(), -1);
+    EXPECT_EQ(reader.ReadCurRowString("Place"), "");
+    EXPECT_EQ(reader.ReadInt(), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ReaderTest, testing::Values(Source::Memory, Source::File));

@@ -1,0 +1,34 @@
+#include "tables/core/TableHelper.h"
+
+#include "base/Statics.h"
+#include "kernel/log/Debugger.h"
+#include "tables/format/DataStreamReaderXCData.h"
+#include "tables/format/DataStreamReaderXCFile.h"
+
+#include <atomic>
+
+namespace Brell::TableHelper {
+namespace {
+
+constinit Base::Static<std::atomic_flag> s_HasLoggedReader;
+
+} // namespace
+
+std::string GetTableFilePath(std::string_view fileName)
+{
+    const bool isPath = fileName.find('/') != std::string_view::npos;
+    return isPath ? std::string(fileName) : Base::Format("config/{0}.xc", fileName);
+}
+
+std::unique_ptr<IDataStreamReader> CreateDataStreamReader(TableBytes fileData, const std::string& filePath)
+{
+    if (!s_HasLoggedReader->test_and_set()) {
+        const std::string_view reader = fileData ? "DataStreamReaderXCData" : "DataStreamReaderXCFile";
+        DruneEngine::Debugger::LogDebugF("CreateDataStreamReader {0} {1}", reader, filePath);
+    }
+    if (fileData)
+        return std::make_unique<DataStreamReaderXCData>(std::move(*fileData));
+    return std::make_unique<DataStreamReaderXCFile>(filePath);
+}
+
+} // namespace Brell::TableHelper

@@ -1,0 +1,153 @@
+#include "tables/core/Table.h"
+
+#include "support/LogCapture.h"
+#include "tables/core/TableStringDB.h"
+#include "tables/format/TableWriter.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace Brell {
+namespace {
+
+// Two keys that fall into one bucket of the string database.
+const std::string First = "key9328";
+const std::string Second = "key60826";
+
+struct TDWood : TableRecord {
+    Column<std::string> id{this, "Id"};
+    Column<int> price{this, "Price"};
+    Column<float> weight{this, "Weight"};
+};
+
+class TDWoodTable : public Table<TDWoodTable, TDWood, std::string_view> {
+public:
+    static constexpr std::string_view FileName = "wood";
+
+    TDWoodTable() : Table("TDWood", Records::OnFirstLookup) {}
+
+    static const TDWood* GetByPrice(int price) { return GetData(self().m_IdByPrice.at(price)); }
+
+private:
+    void ClearExtend() override { m_IdByPrice.clear(); }
+    void CompleteRowHead(std::string_view key, IDataStreamReader& row) override
+    {
+        m_IdByPrice.emplace(row.ReadCurRowInt("Price"), key);
+    }
+
+    std::map<int, std::string> m_IdByPrice;
+};
+
+struct TDStep : TableRecord {
+    Column<int> iD{this, "ID"};
+    Column<std::string> text{this, "Text"};
+};
+
+struct TDStepTable : Table<TDStepTable, TDStep, int> {
+    static constexpr std::string_view FileName = "step";
+
+    TDStepTable() : Table("TDStep", Records::AllDuringParse) {}
+};
+
+std::vector<std::uint8_t> WoodFile(int firstPrice)
+{
+    TableWriter writer({{"Id", "string"}, {"Grain", "vector2"}, {"Price", "int"}});
+    writer.AddRow(std::vector<FieldData>{First, glm::vec2(1, 2), firstPrice});
+    writer.AddRow(std::vector<FieldData>{Second, glm::vec2(3, 4), 20});
+    return writer.bytes();
+}
+
+void Load(const TDTableMetaData& table, std::vector<std::uint8_t> file)
+{
+    table.onPreParse();
+    table.onParse(std::move(file), TableHelper::GetTableFilePath(table.tableName));
+    table.onPostParse();
+}
+
+TEST(TableTest, FindsRowsWhoseKeysCollideAndKeepsUnknownColumns)
+{
+    Testing::LogCapture log;
+    Load(TDWoodTable::metaData(), WoodFile(10));
+    TableStringDB::CleanTemp();
+    ASSERT_EQ(TableStringDB::GetHashCode(Second) & TableStringDB::SUB_HASH_MASK, TableStringDB::GetHashCode(First));
+
+    const TDWood* wood = TDWoodTable::GetData(Second);
+    ASSERT_TRUE(wood);
+    EXPECT_EQ(wood->ToString(), Second + "\t20\t0\t");
+    EXPECT_EQ(wood->extend().GetVector2("Grain", {}), glm::vec2(3, 4));
+    EXPECT_EQ(wood->extend().GetInt("Grain", 7), 0);
+    EXPECT_EQ(wood->extend().GetInt("Knots", 7), 7);
+    EXPECT_EQ(TDWoodTable::GetByPrice(20), wood);
+    EXPECT_EQ(TDWoodTable::GetData(First)->price(), 10);
+    EXPECT_EQ(TDWoodTable::GetData("Oak"), nullptr);
+    EXPECT_EQ(TDWoodTable::count(), 0);
+    EXPECT_THAT(log.errors(), testing::IsEmpty());
+}
+
+TEST(TableTest, ARepeatedKeyHasItsFirstPlaceAndItsLastData)
+{
+    TableWriter writer({{"ID", "int"}, {"Text", "string"}});
+    for (const auto& [id, text] : {std::pair(9, "old"), {3, "other"}, {9, "new"}})
+        writer.AddRow(std::vector<FieldData>{id, text});
+    Load(TDStepTable::metaData(), writer.bytes());
+
+    EXPECT_EQ(TDStepTable::Dump(), "9\tnew\t\n3\tother\t\n");
+    EXPECT_THAT(TDStepTable::dataList(), testing::ElementsAre(TDStepTable::GetData(9), TDStepTable::GetData(3)));
+}
+
+TEST(TableTest, RecordsOutliveAReloadAndAFailedParseAnswersNothing)
+{
+    Load(TDWoodTable::metaData(), WoodFile(10));
+    const TDWood* before = TDWoodTable::GetData(First);
+    Load(TDWoodTable::metaData(), WoodFile(11));
+    EXPECT_EQ(before->price(), 10);
+    EXPECT_EQ(TDWoodTable::GetData(First)->price(), 11);
+
+    EXPECT_THROW(TDWoodTable::Parse(std::nullopt, "no/such/table.xc"), std::filesystem::filesystem_error);
+    EXPECT_EQ(TDWoodTable::GetData(First), nullptr);
+}
+
+TEST(TableTest, ALookupDuringAParseGivesAWholeRecordOrNone)
+{
+    Testing::LogCapture log;
+    Load(TDWoodTable::metaData(), WoodFile(10));
+    std::atomic<bool> done = false;
+    const std::jthread worker([&] {
+        for (int round = 0; round < 200; ++round)
+            TDWoodTable::Parse(WoodFile(round), "");
+        done = true;
+    });
+    while (!done) {
+        if (const TDWood* wood = TDWoodTable::GetData(Second)) {
+            ASSERT_EQ(wood->price(), 20);
+        }
+    }
+}
+
+TEST(TableTest, ADamagedFileThrowsOrLoadsAndTheNextLoadRecovers)
+{
+    Testing::LogCapture log;
+    const auto sound = WoodFile(10);
+    const auto loads = [](std::vector<std::uint8_t> file) {
+        return Base::Guard("Load", [&] {
+            Load(TDWoodTable::metaData(), std::move(file));
+            TDWoodTable::GetData(First);
+            TDWoodTable::GetData(Second);
+        });
+    };
+    for (std::size_t position = 0; position < sound.size(); ++position) {
+        loads({sound.begin(), sound.begin() + static_cast<std::ptrdiff_t>(position)});
+        for (const int flipped : {0x01, 0x0F, 0x70, 0x80, 0xFF}) {
+            auto changed = sound;
+            changed[position] ^= static_cast<std::uint8_t>(flipped);
+            loads(changed);
+        }
+    }
+    EXPECT_TRUE(log.Contains("Damaged table"));
+    ASSERT_TRUE(loads(sound));
+    EXPECT_EQ(TDWoodTable::GetData(Second)->price(), 20);
+}
+
+} // namespace
+} // namespace Brell
