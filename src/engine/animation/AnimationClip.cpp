@@ -1,0 +1,77 @@
+#include "engine/animation/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+Vec3 SampleKeys(const std::vector<AnimationKey>& keys, float time, bool loop, bool linear, Vec3 neutral)
+{
+    if (keys.empty())
+        return neutral;
+
+    const auto next = std::ranges::upper_bound(keys, time, {}, &AnimationKey::time);
+    const bool beforeFirst = next == keys.begin();
+    const bool afterLast = next == keys.end();
+    if (!loop && (beforeFirst || afterLast))
+        return (beforeFirst ? keys.front() : keys.back()).value;
+
+    const AnimationKey from = beforeFirst ? AnimationKey{keys.back().time - 1, keys.back().value} : *(next - 1);
+    const AnimationKey to = afterLast ? AnimationKey{keys.front().time + 1, keys.front().value} : *next;
+    const float part = InverseLerp(from.time, to.time, time);
+    return Lerp(from.value, to.value, linear ? part : glm::smoothstep(0.0f, 1.0f, part));
+}
+
+template <class Range, class Projection = std::identity>
+void CheckTimes(const Range& entries, Projection time = {})
+{
+    const auto isFraction = [](float value) { return value >= 0 && value <= 1; };
+    if (!std::ranges::all_of(entries, isFraction, time) || !std::ranges::is_sorted(entries, {}, time))
+        throw DataError("the times of a clip must rise from 0 to 1");
+}
+
+} // namespace
+
+void AnimationKey::Describe(Fields<AnimationKey>& fields)
+{
+    fields.Add("time", &AnimationKey::time).Add("value", &AnimationKey::value);
+}
+
+void BoneTrack::Describe(Fields<BoneTrack>& fields)
+{
+    fields.Add("bone", &BoneTrack::bone).Add("linear", &BoneTrack::linear);
+    fields.Add("at", &BoneTrack::at).Add("turn", &BoneTrack::turn).Add("scale", &BoneTrack::scale);
+}
+
+BonePose BoneTrack::Sample(float time, bool loop) const
+{
+    return {SampleKeys(at, time, loop, linear, Vec3(0)), FromEuler(SampleKeys(turn, time, loop, linear, Vec3(0))),
+            SampleKeys(scale, time, loop, linear, Vec3(1))};
+}
+
+void AnimationClip::Describe(Fields<AnimationClip>& fields)
+{
+    fields.Add("length", &AnimationClip::length).Add("loop", &AnimationClip::loop);
+    fields.Add("events", &AnimationClip::events).Add("tracks", &AnimationClip::tracks);
+}
+
+void AnimationClip::FromData(const Data& data, AssetSource& source)
+{
+    FieldAsset::FromData(data, source);
+    if (!std::isfinite(length) || length <= 0)
+        throw DataError("a clip needs a length above 0");
+    CheckTimes(events);
+    for (const BoneTrack& track : tracks) {
+        for (const auto* keys : {&track.at, &track.turn, &track.scale})
+            CheckTimes(*keys, &AnimationKey::time);
+    }
+}
+
+void BoneMask::Describe(Fields<BoneMask>& fields)
+{
+    fields.Add("bones", &BoneMask::bones);
+}
+
+} // namespace Engine

@@ -1,0 +1,283 @@
+#include "engine/animation/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Log.h"
+#include "base/SafeList.h"
+#include "base/Statics.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Node.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr float ShortestClipSeconds = 0.001f;
+constexpr float MaxSpeed = 1000;
+
+struct AnimationSystem {
+    AnimationSystem() { Runtime::AddSystem(Phase::Animation, {this, &AnimationSystem::Step}); }
+
+    void Step()
+    {
+        animators.ForEach([](Animator* animator) { animator->Advance(Time::deltaTime()); });
+    }
+
+    Base::SafeList<Animator*> animators;
+};
+
+constinit Base::Static<AnimationSystem> s_System;
+
+float Fade(float weight, float goal, float seconds, float fadeSeconds)
+{
+    return fadeSeconds > 0 ? MoveTowards(weight, goal, seconds / fadeSeconds) : goal;
+}
+
+BonePose Blend(const BonePose& from, const BonePose& to, float weight)
+{
+    if (weight >= 1)
+        return to;
+    return {Lerp(from.offset, to.offset, weight), Slerp(from.turn, to.turn, weight),
+            Lerp(from.scale, to.scale, weight)};
+}
+
+bool Covers(const BoneMask& mask, const Node* bone, const Node& root)
+{
+    for (; bone && bone != root.parent(); bone = bone->parent()) {
+        if (std::ranges::find(mask.bones, bone->name()) != mask.bones.end())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+AnimationState::AnimationState(ClipPtr clip, int layer)
+    : m_Clip(std::move(clip)), m_Layer(layer), m_Callbacks(m_Clip->events.size())
+{}
+
+void AnimationState::SetSpeed(float speed)
+{
+    m_Speed = speed > 0 ? std::min(speed, MaxSpeed) : 0;
+}
+
+void AnimationState::SetEventCallback(int event, Base::Delegate<void()> callback)
+{
+    if (event >= 0 && event < eventCount())
+        m_Callbacks[static_cast<std::size_t>(event)] = std::move(callback);
+    else
+        Base::Log::Error("The clip {0} has no event {1}.", m_Clip->name(), event);
+}
+
+void AnimationState::Rewind()
+{
+    m_Time = 0;
+    m_EventsPassed = 0;
+}
+
+const Base::Delegate<void()>* AnimationState::TakeDueEvent()
+{
+    if (m_Callbacks.empty() || m_Time == 0)
+        return nullptr;
+    const std::uint64_t loop = m_EventsPassed / m_Callbacks.size();
+    const std::size_t event = m_EventsPassed % m_Callbacks.size();
+    if ((loop > 0 && !m_Clip->loop) || static_cast<double>(loop) + m_Clip->events[event] > m_Time)
+        return nullptr;
+    ++m_EventsPassed;
+    return &m_Callbacks[event];
+}
+
+void Animator::Describe(Fields<Animator>& fields)
+{
+    fields.Add("clip", &Animator::m_Clip);
+}
+
+void Animator::OnEnable()
+{
+    s_System->animators.Add(this);
+    if (m_Clip && !currentState())
+        Play(m_Clip);
+}
+
+void Animator::OnDisable()
+{
+    s_System->animators.Remove(this);
+}
+
+AnimationState* Animator::Play(const ClipPtr& clip, float fadeSeconds, int layerIndex)
+{
+    if (!clip || layerIndex < 0 || layerIndex >= LayerCount) {
+        Base::Log::Error("{0} cannot play on layer {1}: the clip or the layer is missing.", node().path(), layerIndex);
+        return nullptr;
+    }
+
+    Layer& layer = LayerAt(layerIndex);
+    AnimationState& state = StateOf(clip, layerIndex);
+    const bool layerIsOut = !layer.current || (layer.fadingOut && layer.weight == 0);
+    if (layerIsOut || (state.m_Weight == 0 && layer.current != &state))
+        state.Rewind();
+    if (layerIsOut) {
+        for (const auto& other : layer.states)
+            other->m_Weight = other.get() == &state ? 1 : 0;
+    }
+    // A body that had no clip yet has nothing to fade from.
+    if (layerIndex == 0 && !layer.current)
+        layer.weight = 1;
+    // The events that went by while the state was fading out are not owed.
+    if (layer.current != &state || layer.fadingOut) {
+        while (state.TakeDueEvent()) {
+        }
+    }
+
+    layer.current = &state;
+    layer.fadingOut = false;
+    layer.crossFadeSeconds = layer.weightFadeSeconds = fadeSeconds;
+    return &state;
+}
+
+AnimationState* Animator::Restart(const ClipPtr& clip, float fadeSeconds, int layer)
+{
+    AnimationState* state = Play(clip, fadeSeconds, layer);
+    if (state)
+        state->Rewind();
+    return state;
+}
+
+void Animator::FadeOutLayer(int layer, float fadeSeconds)
+{
+    LayerAt(layer).fadingOut = true;
+    LayerAt(layer).weightFadeSeconds = fadeSeconds;
+}
+
+void Animator::Stop()
+{
+    for (Layer& layer : m_Layers) {
+        layer.current = nullptr;
+        layer.weight = 0;
+        for (const auto& state : layer.states)
+            state->m_Weight = 0;
+    }
+    PoseBones();
+}
+
+void Animator::SetMask(int layer, std::shared_ptr<const BoneMask> mask)
+{
+    LayerAt(layer).mask = std::move(mask);
+    ApplyMasks();
+}
+
+void Animator::Advance(float seconds)
+{
+    if (std::ranges::none_of(m_Layers, &Layer::current))
+        return;
+    for (Layer& layer : m_Layers)
+        AdvanceLayer(layer, seconds);
+    PoseBones();
+    for (Layer& layer : m_Layers)
+        FireEvents(layer);
+}
+
+AnimationState& Animator::StateOf(const ClipPtr& clip, int layer)
+{
+    auto& states = LayerAt(layer).states;
+    for (const auto& state : states) {
+        if (state->m_Clip == clip)
+            return *state;
+    }
+    Bind(*states.emplace_back(std::make_unique<AnimationState>(clip, layer)));
+    return *states.back();
+}
+
+// Tracks for bones that this model lacks are left out.
+void Animator::Bind(AnimationState& state)
+{
+    for (const BoneTrack& track : state.clip().tracks) {
+        Node* found = node().FindDescendant(track.bone);
+        if (!found)
+            continue;
+        const auto known = std::ranges::find_if(m_Bones, [&](const Bone& bone) { return bone.node.get() == found; });
+        const auto index = static_cast<std::size_t>(known - m_Bones.begin());
+        if (known == m_Bones.end())
+            m_Bones.push_back({found, {found->localPosition(), found->localRotation(), found->localScale()}});
+        state.m_Tracks.resize(m_Bones.size());
+        state.m_Tracks[index] = &track;
+    }
+    ApplyMasks();
+}
+
+void Animator::ApplyMasks()
+{
+    for (Bone& bone : m_Bones) {
+        for (std::size_t i = 0; i < m_Layers.size(); ++i)
+            bone.inMask[i] = !m_Layers[i].mask || Covers(*m_Layers[i].mask, bone.node.get(), node());
+    }
+}
+
+void Animator::AdvanceLayer(Layer& layer, float seconds)
+{
+    if (!layer.current)
+        return;
+    layer.weight = Fade(layer.weight, layer.fadingOut ? 0 : 1, seconds, layer.weightFadeSeconds);
+    for (const auto& state : layer.states) {
+        const bool isCurrent = state.get() == layer.current;
+        state->m_Weight = Fade(state->m_Weight, isCurrent ? 1 : 0, seconds, layer.crossFadeSeconds);
+        if (isCurrent || state->m_Weight > 0)
+            state->m_Time += double{seconds} * state->m_Speed / std::max(state->clip().length, ShortestClipSeconds);
+    }
+}
+
+BonePose Animator::SampleLayer(const Layer& layer, std::size_t bone)
+{
+    BonePose pose;
+    float total = 0;
+    for (const auto& state : layer.states) {
+        if (state->m_Weight == 0)
+            continue;
+        const bool loop = state->clip().loop;
+        const auto time = static_cast<float>(loop ? glm::fract(state->m_Time) : std::min(state->m_Time, 1.0));
+        const BoneTrack* track = bone < state->m_Tracks.size() ? state->m_Tracks[bone] : nullptr;
+        total += state->m_Weight;
+        pose = Blend(pose, track ? track->Sample(time, loop) : BonePose{}, state->m_Weight / total);
+    }
+    return pose;
+}
+
+void Animator::PoseBones()
+{
+    for (std::size_t index = 0; index < m_Bones.size(); ++index) {
+        const Bone& bone = m_Bones[index];
+        if (!bone.node)
+            continue;
+        BonePose pose;
+        for (std::size_t i = 0; i < m_Layers.size(); ++i) {
+            if (m_Layers[i].weight > 0 && bone.inMask[i])
+                pose = Blend(pose, SampleLayer(m_Layers[i], index), m_Layers[i].weight);
+        }
+        bone.node->SetLocalTransform(bone.rest.offset + pose.offset, bone.rest.turn * pose.turn,
+                                     bone.rest.scale * pose.scale);
+    }
+}
+
+// A callback may play, fade or disable anything, so each event asks again whether the state still holds.
+void Animator::FireEvents(Layer& layer)
+{
+    AnimationState* state = layer.current;
+    while (state && state == layer.current && !layer.fadingOut && isActiveAndEnabled()) {
+        const auto* callback = state->TakeDueEvent();
+        if (!callback)
+            return;
+        if (*callback)
+            Base::Guard("Clip event", Base::Delegate<void()>(*callback));
+    }
+}
+
+void RegisterAnimation(Registry& registry)
+{
+    registry.components.Add<Animator>();
+    registry.assets.Add<AnimationClip, BoneMask>();
+}
+
+} // namespace Engine
