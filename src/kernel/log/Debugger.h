@@ -27,6 +27,7 @@ public:
         else
             m_Text = m_Printed = Base::Format("{0}", message);
     }
+    LogMessage(const char* message) : m_Text(message ? message : "") {}
     LogMessage(const LogMessage&) = delete;
     LogMessage& operator=(const LogMessage&) = delete;
 

@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <memory>
 
@@ -41,7 +42,8 @@ T ParseGrouped(std::string_view text)
 {
     std::string digits(text);
     std::erase(digits, ',');
-    return Base::Parse<T>(digits).value_or(0);
+    const T number = Base::Parse<T>(digits).value_or(0);
+    return std::isfinite(number) ? number : 0;
 }
 
 } // namespace
