@@ -20,6 +20,8 @@ public:
     // Scaled time. During fixed steps and trigger callbacks the delta reads as FixedStep.
     static double time();
     static float deltaTime();
+    // Whether the scaled clock has come to `moment`, forgiving the rounding in a sum of frames.
+    static bool HasReached(double moment) { return time() + 1e-6 >= moment; }
     static float timeScale();
     // Takes effect with the next frame; never below 0.
     static void SetTimeScale(float scale);
