@@ -31,7 +31,7 @@ constexpr auto EnumeratorName()
 }
 
 template <class Enum, int... Values>
-constexpr auto EnumeratorNames(std::integer_sequence<int, Values...>)
+constexpr auto NamesOfValues(std::integer_sequence<int, Values...>)
 {
     return std::array{EnumeratorName<static_cast<Enum>(Values)>()...};
 }
@@ -42,8 +42,7 @@ constexpr auto EnumeratorNames(std::integer_sequence<int, Values...>)
 template <class Enum>
 requires std::is_enum_v<Enum> std::span<const std::string_view> EnumeratorNames()
 {
-    static constexpr auto names =
-        Detail::EnumeratorNames<Enum>(std::make_integer_sequence<int, NamedEnumeratorLimit>());
+    static constexpr auto names = Detail::NamesOfValues<Enum>(std::make_integer_sequence<int, NamedEnumeratorLimit>());
     return names;
 }
 

@@ -113,7 +113,7 @@ const FieldType& NodeFieldType()
                    const ReadContext& context) { Cast<Value>(value) = ReadNodeReference(data, context); },
         .write = [](const void* value,
                     const NodeIndices& nodes) { return WriteNodeReference(Cast<Value>(value).get(), nodes); },
-        .copy = [](void* to, const void* from) { Cast<Value>(to) = NodeFactory::CopyOf(Cast<Value>(from).get()); },
+        .copy = [](void* to, const void* from) { Cast<Value>(to) = NodeFactory::CopyOf(Cast<Value>(from)); },
     };
     return type;
 }

@@ -46,13 +46,13 @@ public:
 private:
     class Member;
 
-    const Node* source() const;
     Node& shelf();
-    Member& TakeIdle(const Node& source);
-    void Shelve(Member& member);
+    Node& TakeIdle(const Node& source);
+    void Shelve(Node& instance);
 
+    // Keeps the source alive when it is an asset.
     std::shared_ptr<const Template> m_Asset;
-    Base::Handle<Node> m_SceneSource;
+    Base::Handle<const Node> m_Source;
     // The inactive child under which idle instances wait.
     Base::Handle<Node> m_Shelf;
     std::vector<Base::Handle<Member>> m_Members;

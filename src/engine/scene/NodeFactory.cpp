@@ -7,6 +7,14 @@
 namespace Engine {
 namespace {
 
+// Set only during BeginNewLife.
+struct Renewal {
+    Base::Life formerLife;
+    Node* node = nullptr;
+};
+
+constinit Renewal s_Renewal;
+
 // A field list wants the address of the whole object, which need not begin with its Component.
 void* ObjectOf(Component& component)
 {
@@ -139,9 +147,23 @@ void NodeFactory::ForgetCopies(const Node& source)
         ForgetCopies(child);
 }
 
-Node* NodeFactory::CopyOf(Node* original)
+// Copying the fields onto themselves passes each reference through CopyOf.
+void NodeFactory::BeginNewLife(Node& node)
 {
-    return original && original->m_Copy ? original->m_Copy : original;
+    s_Renewal = {node.life(), &node};
+    node.InvalidateHandles();
+    node.ForEachInSubtree([](Node& inside) {
+        for (Component& component : inside.components())
+            component.type().fields.Copy(ObjectOf(component), ObjectOf(component));
+    });
+    s_Renewal = {};
+}
+
+Node* NodeFactory::CopyOf(const Base::Handle<Node>& original)
+{
+    if (!original)
+        return original.life() == s_Renewal.formerLife ? s_Renewal.node : nullptr;
+    return original->m_Copy ? original->m_Copy : original.get();
 }
 
 Component* NodeFactory::CopyOf(Component* original)

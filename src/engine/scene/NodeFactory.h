@@ -19,8 +19,11 @@ public:
     // References from one tree into another lead to the copies too.
     static Trees Copy(std::span<const Node* const> sources);
     // While a copy is being made: what stands for the original in it. Anything outside the sources stands for itself.
-    static Node* CopyOf(Node* original);
+    static Node* CopyOf(const Base::Handle<Node>& original);
     static Component* CopyOf(Component* original);
+
+    // Empties the handles to `node`, except those in the declared fields of its own subtree.
+    static void BeginNewLife(Node& node);
 
     // Throws DataError.
     static Trees Read(const Data& data, AssetSource& assets);

@@ -1,0 +1,79 @@
+#include <set>
+
+#include "engine/core/Data.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/support/EngineTest.h"
+
+namespace Engine {
+namespace {
+
+using Testing::IsNear;
+
+TEST(MathTest, EulerAnglesTurnAboutZThenXThenY)
+{
+    EXPECT_TRUE(IsNear(FromEuler({0, 90, 0}) * Axis::Forward, Axis::Right));
+    EXPECT_TRUE(IsNear(FromEuler({90, 90, 90}) * Axis::Right, Axis::Right));
+    EXPECT_TRUE(IsNear(ToEuler(FromEuler({-20, 400, 75})), {340, 40, 75}));
+    EXPECT_TRUE(IsNear(ToEuler(FromEuler({90, 30, 0})), {90, 30, 0}, 0.05f));
+    EXPECT_TRUE(IsNear(ToEuler(LookRotation({-1, 0, 0})), {0, 270, 0}));
+    EXPECT_TRUE(IsNear(LookRotation(Axis::Up) * Axis::Forward, Axis::Up));
+    EXPECT_EQ(WrapAngle(-1e-9f), 0);
+}
+
+TEST(ColorTest, ReadsShortAndLongHexAndRefusesTheRest)
+{
+    EXPECT_EQ(Color::FromHex("#f80")->ToPacked(), 0xff0088ffu);
+    EXPECT_EQ(Color::FromHex("#10203040")->ToPacked(), 0x40302010u);
+    for (const char* text : {"", "f80", "#12345", "#1g2", "#-1-1-1"})
+        EXPECT_FALSE(Color::FromHex(text)) << text;
+}
+
+TEST(RandomTest, RepeatsWithItsSeedAndKeepsToItsRange)
+{
+    const auto draw = [] {
+        Random::Seed(7);
+        std::vector<int> numbers(200);
+        std::ranges::generate(numbers, [] { return Random::Range(-1, 2); });
+        return numbers;
+    };
+    const std::vector<int> numbers = draw();
+    EXPECT_EQ(draw(), numbers);
+    EXPECT_EQ(std::set(numbers.begin(), numbers.end()), (std::set{-1, 0, 1}));
+    EXPECT_EQ(Random::Range(4, 4), 4);
+}
+
+TEST(DataTest, SurvivesEncodingAndRefusesDamage)
+{
+    const Data data = Data::Map{{"z", -3}, {"a", Vec3(0.1f, 2, 3)}, {"blob", Bytes{1, 2}}, {"on", true}, {"text", "é"}};
+    const Bytes bytes = data.Encode();
+    EXPECT_TRUE(Data::Decode(bytes) == data);
+
+    for (std::size_t size = 0; size < bytes.size(); ++size)
+        EXPECT_THROW(Data::Decode(std::span(bytes).first(size)), DataError) << size;
+    constexpr std::uint8_t ListOfOne = 0x81;
+    EXPECT_THROW(Data::Decode(Bytes(100'000, ListOfOne)), DataError);
+    EXPECT_THROW(data["z"].As<unsigned>(), DataError);
+    EXPECT_THROW(data["a"].As<Vec2>(), DataError);
+}
+
+using TimeTest = Testing::EngineTest;
+
+TEST_F(TimeTest, LongFrameIsClampedScaledAndCutIntoFixedSteps)
+{
+    std::vector<float> fixedDeltas;
+    Runtime::AddSystem(Phase::Physics, [&] { fixedDeltas.push_back(Time::deltaTime()); });
+    const auto before = Time::now();
+
+    Time::SetTimeScale(0.5f);
+    Runtime::Step(10);
+
+    EXPECT_FLOAT_EQ(Time::deltaTime(), Time::MaxFrameSeconds / 2);
+    EXPECT_EQ(fixedDeltas, std::vector(8, 0.02f));
+    EXPECT_EQ(Time::unscaledTime(), 10);
+    EXPECT_EQ(Time::now() - before, std::chrono::seconds(10));
+}
+
+} // namespace
+} // namespace Engine
