@@ -1,5 +1,7 @@
 #include "engine/core/Registry.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Template.h"
 
@@ -8,6 +10,8 @@ namespace Engine {
 void RegisterEngine(Registry& registry)
 {
     registry.assets.Add<Template, Scene, LayerNames, BinaryAsset>();
+    RegisterAnimation(registry);
+    RegisterPhysics(registry);
 }
 
 } // namespace Engine

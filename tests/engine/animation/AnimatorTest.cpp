@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Node.h"
+
+namespace Engine {
+namespace {
+
+// Holds the leg and the hand at `x`, with one event half way.
+ClipPtr Holding(float x)
+{
+    auto clip = std::make_shared<AnimationClip>();
+    clip->events = {0.5f};
+    for (const char* bone : {"leg", "hand", "tail"})
+        clip->tracks.push_back({.bone = bone, .at = {{0, {x, 0, 0}}}});
+    return clip;
+}
+
+class AnimatorTest : public testing::Test {
+protected:
+    Node& body = Node::Create("body");
+    Node& leg = Node::Create("leg", &body);
+    Node& hand = Node::Create("hand", &Node::Create("arm", &body));
+    Animator& animator = body.AddComponent<Animator>();
+    const ClipPtr idle = Holding(0);
+    const ClipPtr walk = Holding(4);
+    int hits = 0;
+};
+
+TEST_F(AnimatorTest, KeysAreRelativeToTheRestPoseAndLoopBackToTheFirst)
+{
+    leg.SetLocalPosition({0, 1, 0});
+    auto clip = std::make_shared<AnimationClip>();
+    clip->length = 2;
+    clip->tracks = {{.bone = "leg", .at = {{0.25f, {0, 0, 0}}, {0.5f, {0, 3, 0}}}, .linear = true}};
+    animator.Play(clip, 0.2f)->SetSpeed(2);
+
+    for (const float height : {1.0f, 4.0f, 3.0f, 2.0f, 1.0f}) {
+        Runtime::Step(0.25);
+        EXPECT_NEAR(leg.localPosition().y, height, 1e-4f);
+    }
+}
+
+TEST_F(AnimatorTest, CrossFadesAndRestartsOnlyWhenAsked)
+{
+    animator.Play(idle);
+    AnimationState* walking = animator.Play(walk, 1);
+    animator.Advance(0.25f);
+    EXPECT_NEAR(leg.localPosition().x, 1, 1e-4f);
+
+    EXPECT_EQ(animator.Play(walk, 1), walking);
+    animator.Advance(0.75f);
+    EXPECT_NEAR(leg.localPosition().x, 4, 1e-4f);
+    EXPECT_EQ(walking->normalizedTime(), 1);
+    EXPECT_EQ(animator.Restart(walk)->normalizedTime(), 0);
+}
+
+TEST_F(AnimatorTest, UpperLayerOverridesItsMaskFadesOutAndComesBack)
+{
+    auto mask = std::make_shared<BoneMask>();
+    mask->bones = {"arm"};
+    animator.SetMask(1, mask);
+    animator.Play(idle);
+    animator.Play(walk, 1, 1);
+    animator.Advance(0.5f);
+    EXPECT_NEAR(hand.localPosition().x, 2, 1e-4f);
+    EXPECT_EQ(leg.localPosition().x, 0);
+
+    animator.FadeOutLayer(1, 0.3f);
+    animator.Advance(0.3f);
+    EXPECT_EQ(hand.localPosition().x, 0);
+    animator.Play(walk, 0.1f, 1);
+    animator.Advance(0.1f);
+    EXPECT_EQ(hand.localPosition().x, 4);
+}
+
+TEST_F(AnimatorTest, EventsFireOncePerLoopUntilTheStateIsReplacedOrFaded)
+{
+    animator.Play(walk)->SetEventCallback(0, [&] { ++hits; });
+    animator.Advance(3.25f);
+    EXPECT_EQ(hits, 3);
+
+    animator.Play(idle, 10);
+    animator.Advance(1);
+    animator.Play(walk, 10);
+    animator.Advance(0.125f);
+    EXPECT_EQ(hits, 3);
+    animator.Advance(0.125f);
+    EXPECT_EQ(hits, 4);
+
+    animator.FadeOutLayer(0, 10);
+    animator.Advance(2);
+    EXPECT_EQ(hits, 4);
+}
+
+TEST_F(AnimatorTest, AnEventMayEndItsOwnStateAndNode)
+{
+    AnimationState* state = animator.Play(walk);
+    state->SetSpeed(20);
+    state->SetEventCallback(0, [&] {
+        ++hits;
+        animator.Play(idle);
+        body.Destroy();
+    });
+    Runtime::Step(0.25);
+    Runtime::Step(0.25);
+    EXPECT_EQ(hits, 1);
+}
+
+} // namespace
+} // namespace Engine
