@@ -6,6 +6,7 @@
 #include "engine/scene/InstancePool.h"
 #include "engine/scene/Scenes.h"
 #include "engine/support/EngineTest.h"
+#include "engine/tween/Tweens.h"
 
 namespace Engine {
 namespace {
@@ -94,6 +95,22 @@ TEST_F(LifeCycleTest, DestructionWaitsForTheEndOfTheFrameAndTakesTheSubtree)
     EXPECT_EQ(m_Log.errors().size(), 1u);
 }
 
+TEST_F(LifeCycleTest, DestroyHookCanRescueAChildAndAComponentCanGoAlone)
+{
+    Narrator& a = Add("a");
+    Narrator& b = Add("b", &a.node());
+    Node& child = b.node();
+    a.on["destroy"] = [&] { child.SetParent(nullptr); };
+    a.node().Destroy();
+    RunFrames();
+    EXPECT_TRUE(Story().ends_with("a.disable b.disable a.destroy b.enable"));
+
+    b.Destroy();
+    RunFrames(2);
+    EXPECT_EQ(Story(), "b.update b.late b.disable b.destroy");
+    EXPECT_EQ(child.componentCount(), 0);
+}
+
 TEST_F(LifeCycleTest, SceneLoadSparesKeptRootsAndQuitTakesTheChosenNodeFirst)
 {
     const Node* const roots[] = {&Add("new").node()};
@@ -165,12 +182,15 @@ TEST_F(LifeCycleTest, PoolReusesAnInstanceAsNew)
     Node* first = InstancePool::Spawn(source.node(), &pile);
     const Base::Handle<Node> outsider = first;
     first->SetLocalScale(Vec3(5));
+    Tweens::Move(*first, {9, 0, 0}, 1);
     InstancePool::Despawn(first);
     InstancePool::Despawn(first);
     EXPECT_EQ(pile.childCount(), 0);
     EXPECT_FALSE(outsider);
 
     ASSERT_EQ(InstancePool::Spawn(source.node(), &pile), first);
+    RunFrames(5);
+    EXPECT_EQ(first->position(), Vec3(0));
     EXPECT_TRUE(first->activeInHierarchy());
     EXPECT_EQ(first->localScale(), Vec3(2));
     EXPECT_EQ(first->GetComponent<Narrator>()->friends.at(0).get(), first);
