@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Rendering.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Template.h"
 
@@ -12,6 +13,7 @@ void RegisterEngine(Registry& registry)
     registry.assets.Add<Template, Scene, LayerNames, BinaryAsset>();
     RegisterAnimation(registry);
     RegisterPhysics(registry);
+    RegisterRendering(registry);
 }
 
 } // namespace Engine
