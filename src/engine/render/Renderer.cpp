@@ -27,8 +27,10 @@ namespace Engine {
 
 namespace {
 
-// How far beyond the near plane shadows reach, and how far behind what is seen a caster may stand.
-constexpr float ShadowDistance = 90;
+// Shadows fall on what the camera sees down to this height, but at most this far away; a caster may stand this far
+// behind what is seen, towards the sun.
+constexpr float ShadowFloor = -1;
+constexpr float ShadowDistance = 200;
 constexpr float ShadowCasterReach = 60;
 // Quads drawn by one call at most, so that 16-bit indices reach them all.
 constexpr std::size_t QuadsPerCall = 16384;
@@ -587,7 +589,15 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
     // A square around the part of the view that shadows reach, turned to the light, and moved only in whole texels so
     // that the edges of shadows do not crawl as the camera moves.
     const float nearClip = camera.nearClip();
-    const float farClip = std::min(camera.farClip(), nearClip + ShadowDistance);
+    const Vec3 eye = camera.node().position();
+    const Vec3 forward = camera.node().forward();
+    float seen = nearClip + 1;
+    for (const Vec2& corner : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
+        const Ray ray = camera.ViewportPointToRay(corner);
+        const float reach = ray.direction.y < -1e-3f ? (ShadowFloor - ray.origin.y) / ray.direction.y : ShadowDistance;
+        seen = std::max(seen, glm::dot(ray.At(std::max(reach, 0.0f)) - eye, forward));
+    }
+    const float farClip = std::min({camera.farClip(), seen, ShadowDistance});
     Vec3 center{0};
     std::array<Vec3, 8> corners;
     for (std::size_t i = 0; i < corners.size(); ++i) {

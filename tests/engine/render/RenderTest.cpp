@@ -5,12 +5,23 @@
 
 #include <cstdlib>
 
+#include <dlfcn.h>
+
 namespace Testing {
+
+Engine::Window& SharedWindow()
+{
+    // The leak checker runs after the graphics libraries have been unloaded, and could not tell their memory from
+    // ours; kept loaded, they keep it reachable.
+    for (const char* library : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2", "libGLdispatch.so.0"})
+        dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+    static auto* const window = new Engine::Window(
+        Engine::WindowOptions{.title = "render test", .width = 320, .height = 180, .offscreen = true});
+    return *window;
+}
 
 RenderTest::RenderTest()
 {
-    m_Window = std::make_unique<Engine::Window>(
-        Engine::WindowOptions{.title = "render test", .width = Width, .height = Height, .offscreen = true});
     Engine::Screen::SetSize(Width, Height);
 }
 
@@ -20,10 +31,15 @@ Engine::Texture RenderTest::Shoot()
     return renderer().Capture();
 }
 
-void RenderTest::Keep(const Engine::Texture& picture, const std::string& name)
+void RenderTest::Keep(const std::string& name)
 {
-    if (const char* folder = std::getenv("TIMBERYARD_SHOTS"))
-        Engine::SavePng(picture, std::filesystem::path(folder) / (name + ".png"));
+    const char* folder = std::getenv("TIMBERYARD_SHOTS");
+    if (!folder)
+        return;
+    const glm::ivec2 size{Engine::Screen::width(), Engine::Screen::height()};
+    Engine::Screen::SetSize(1280, 720);
+    Engine::SavePng(renderer().Capture(), std::filesystem::path(folder) / (name + ".png"));
+    Engine::Screen::SetSize(size.x, size.y);
 }
 
 Engine::Color MeanAround(const Engine::Texture& picture, int x, int y, int radius)

@@ -348,7 +348,7 @@ TEST_F(RendererTest, TheSunLightsTopsShadesSidesAndCastsCoolShadows)
     BuildToyYard();
     const Camera& camera = AddYardCamera();
     const Texture picture = Shoot();
-    Keep(picture, "yard");
+    Keep("yard");
     const auto at = [&](Vec3 world) {
         const Vec3 screen = camera.WorldToScreenPoint(world);
         return MeanAround(picture, static_cast<int>(screen.x), Height - 1 - static_cast<int>(screen.y), 1);

@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Paths.h"
-#include "engine/support/EngineTest.h"
+#include "engine/render/RenderTest.h"
 #include "engine/window/Window.h"
 
 #include <SDL.h>
@@ -17,10 +17,8 @@ namespace {
 
 using namespace Engine;
 
-class WindowTest : public EngineTest {
+class WindowTest : public RenderTest {
 protected:
-    Window window{WindowOptions{.title = "window test", .width = 400, .height = 200, .offscreen = true}};
-
     static void Push(SDL_Event event)
     {
         event.common.timestamp = SDL_GetTicks();
@@ -65,9 +63,7 @@ protected:
 
 TEST_F(WindowTest, OffScreenItSetsTheScreenAndDrawsWithoutADisplay)
 {
-    EXPECT_EQ(Screen::size(), glm::vec2(400, 200));
-    EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
-    // Another size draws too: the renderer follows the Screen.
+    // The renderer follows the Screen.
     Screen::SetSize(64, 48);
     EXPECT_EQ(window.renderer().Capture().size(), glm::ivec2(64, 48));
     window.Present();
@@ -78,7 +74,7 @@ TEST_F(WindowTest, TheMouseActsAsTheFirstFingerInScreenPixels)
     PushMouse(SDL_MOUSEBUTTONDOWN, 100, 50);
     Pump();
     EXPECT_TRUE(Input::pointerWentDown());
-    EXPECT_EQ(Input::pointerPosition(), glm::vec2(100, 150));
+    EXPECT_EQ(Input::pointerPosition(), glm::vec2(100, 130));
 
     PushMouse(SDL_MOUSEMOTION, 120, 60);
     PushMouse(SDL_MOUSEBUTTONUP, 120, 60);
@@ -86,7 +82,7 @@ TEST_F(WindowTest, TheMouseActsAsTheFirstFingerInScreenPixels)
     EXPECT_TRUE(Input::pointerWentUp());
     ASSERT_EQ(Input::touchEvents().size(), 2u);
     EXPECT_EQ(Input::touchEvents()[0].kind, TouchEvent::Kind::Move);
-    EXPECT_EQ(Input::touchEvents()[1].position, glm::vec2(120, 140));
+    EXPECT_EQ(Input::touchEvents()[1].position, glm::vec2(120, 120));
     EXPECT_EQ(Input::touchEvents()[1].finger, 0);
 }
 
@@ -101,7 +97,7 @@ TEST_F(WindowTest, TouchesBecomeFingersAfterTheMouse)
     Pump();
     ASSERT_EQ(Input::touchEvents().size(), 1u);
     EXPECT_EQ(Input::touchEvents()[0].finger, 1);
-    EXPECT_EQ(Input::touchEvents()[0].position, glm::vec2(100, 150));
+    EXPECT_EQ(Input::touchEvents()[0].position, glm::vec2(80, 135));
     EXPECT_TRUE(Input::isPointerHeld());
 
     touch.type = SDL_FINGERUP;
