@@ -628,6 +628,7 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
     static thread_local std::vector<MeshItem> outside;
     outside.clear();
     SceneLists& lists = SceneLists::Get();
+    const Frustum view(m_ViewProjection);
     for (const MeshItem* item : m_Opaque) {
         if (item->castsShadows)
             casters.push_back(item);
@@ -638,7 +639,7 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
             material.blend != Material::Blend::Opaque || !camera.Sees(renderer->node().layer()))
             continue;
         const Bounds& bounds = renderer->bounds();
-        if (!lightFrustum.Sees(bounds) || Frustum(m_ViewProjection).Sees(bounds))
+        if (!lightFrustum.Sees(bounds) || view.Sees(bounds))
             continue;
         MeshItem item{};
         item.key = {renderer->mesh().get(), nullptr, 0, true, false, false};

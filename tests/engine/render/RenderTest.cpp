@@ -5,16 +5,10 @@
 
 #include <cstdlib>
 
-#include <dlfcn.h>
-
 namespace Testing {
 
 Engine::Window& SharedWindow()
 {
-    // The leak checker runs after the graphics libraries have been unloaded, and could not tell their memory from
-    // ours; kept loaded, they keep it reachable.
-    for (const char* library : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2", "libGLdispatch.so.0"})
-        dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     static auto* const window = new Engine::Window(
         Engine::WindowOptions{.title = "render test", .width = 320, .height = 180, .offscreen = true});
     return *window;

@@ -8,8 +8,8 @@
 
 namespace Testing {
 
-// The off-screen window that all tests share: making and ending contexts over and over only leaks memory inside the
-// driver. It outlives every test.
+// The off-screen window that all tests share, since a context for each test would be slow and makes the driver leak.
+// It outlives every test.
 Engine::Window& SharedWindow();
 
 // An engine with an off-screen window, whose Screen is `Width` x `Height`.

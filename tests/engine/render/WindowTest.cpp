@@ -7,6 +7,8 @@
 #include "engine/render/RenderTest.h"
 #include "engine/window/Window.h"
 
+#include "base/Statics.h"
+
 #include <SDL.h>
 
 #include <csignal>
@@ -154,6 +156,9 @@ TEST_F(WindowTest, RunStepsAndDrawsUntilAQuitIsAsked)
 
 TEST(WindowErrorTest, WithoutADisplayOrPackageItSaysSoClearly)
 {
+    // Without a display SDL falls back on its off-screen driver, which the shared window has already chosen; starting
+    // SDL's video anew in one process leaks inside the libraries it probes.
+    SharedWindow();
     LogCapture log;
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";
@@ -170,6 +175,29 @@ TEST(WindowErrorTest, WithoutADisplayOrPackageItSaysSoClearly)
         ADD_FAILURE() << "it opened without a package";
     } catch (const WindowError& error) {
         EXPECT_STREQ(error.what(), "The game's data is missing. Please install the game again.");
+    }
+}
+
+} // namespace
+} // namespace Testing
+
+namespace Testing {
+namespace {
+
+// Needs a display, and a process in which the shared off-screen window has not been made yet.
+TEST(OnScreenWindowTest, SigtermAndSigintAskForAnOrderlyQuit)
+{
+    if (!std::getenv("DISPLAY") || SDL_WasInit(SDL_INIT_VIDEO))
+        GTEST_SKIP() << "there is no display, or video is already in use";
+    Base::ResetStatics();
+    Engine::Window window(Engine::WindowOptions{.title = "signals", .width = 320, .height = 180});
+    EXPECT_EQ(Engine::Screen::size(), glm::vec2(320, 180));
+    for (const int signal : {SIGTERM, SIGINT}) {
+        EXPECT_FALSE(Engine::Runtime::isQuitRequested());
+        std::raise(signal);
+        window.Run();
+        EXPECT_TRUE(Engine::Runtime::isQuitting());
+        Base::ResetStatics();
     }
 }
 
