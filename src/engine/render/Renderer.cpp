@@ -244,6 +244,11 @@ private:
     std::vector<Instance> m_Instances;
     std::vector<QuadVertex> m_QuadVertices;
     std::vector<const DrawList*> m_Sources;
+    // Casters that the camera does not see.
+    std::vector<MeshItem> m_OutsideCasters;
+    // What merged scenery is drawn with.
+    const Material m_Plain;
+    const std::shared_ptr<const Texture> m_NoTexture;
     std::int64_t m_Frames = 0;
 };
 
@@ -448,14 +453,12 @@ void Renderer::Pipeline::CollectMeshes(const Camera& camera, const Frustum& frus
         for (const StaticScenery::Patch& patch : scenery->patches()) {
             if (!frustum.Sees(patch.bounds))
                 continue;
-            static const Material plain;
             MeshItem item{};
             item.key = {patch.mesh.get(), nullptr, patch.queue, patch.lit, patch.doubleSided, false};
             item.mesh = &patch.mesh;
-            static const std::shared_ptr<const Texture> none;
-            item.texture = &none;
-            item.material = &plain;
-            item.instance = MakeInstance(Mat4(1), plain);
+            item.texture = &m_NoTexture;
+            item.material = &m_Plain;
+            item.instance = MakeInstance(Mat4(1), m_Plain);
             item.castsShadows = patch.castsShadows;
             m_MeshItems.push_back(item);
         }
@@ -625,7 +628,7 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
 
     // Casters outside the camera's view still throw shadows into it.
     std::vector<const MeshItem*> casters;
-    static thread_local std::vector<MeshItem> outside;
+    std::vector<MeshItem>& outside = m_OutsideCasters;
     outside.clear();
     SceneLists& lists = SceneLists::Get();
     const Frustum view(m_ViewProjection);

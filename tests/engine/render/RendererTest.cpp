@@ -198,12 +198,17 @@ TEST_F(RendererTest, MirroredCopiesAndCutPlanesAndTextureOffsetsArePerInstance)
             textured.material()->SetVector("_MainTex_ST", {1, 1, 0.5f, 0});
     }
     AddTopCamera();
-    const Texture picture = Shoot();
+    Texture picture = Shoot();
     EXPECT_TRUE(IsNear(At(picture, {-4, 0}), At(picture, {-4, 3}), 0.02f));
     EXPECT_EQ(Hue(At(picture, {-4, 0})), 0);
     EXPECT_TRUE(IsNear(At(picture, {0, 0}), Sky));
     EXPECT_TRUE(IsNear(At(picture, {3, 0}), Red));
     EXPECT_TRUE(IsNear(At(picture, {6, 0}), Blue));
+
+    // A texture that changes after it was drawn is sent again.
+    halves->SetPixel(0, 0, Color32(Color::White));
+    picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {3, 0}), Color::White));
 }
 
 TEST_F(RendererTest, BlendedThingsShowWhatLiesBehindAndCapturesKeepTransparency)
