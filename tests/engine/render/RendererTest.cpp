@@ -266,6 +266,41 @@ TEST_F(RendererTest, DrawListsFromSourcesAreSortedClippedAndCounted)
     EXPECT_TRUE(IsNear(At(picture, {-1, 0}), Red));
 }
 
+TEST_F(RendererTest, DistanceFieldsFillAndOutlineAndGlowAdds)
+{
+    AddTopCamera().SetBackground(Color::Black);
+    // Four texels of a field that rises from the left.
+    auto field = std::make_shared<Texture>(4, 1, Texture::Format::Alpha8);
+    const std::uint8_t rising[] = {0, 100, 200, 255};
+    for (int x = 0; x < 4; ++x)
+        field->SetPixel(x, 0, {255, 255, 255, rising[x]});
+
+    DrawList list;
+    list.toWorld = Compose({0, 10, 0}, FromEuler({90, 0, 0}), Vec3(1));
+    QuadMesh text;
+    DrawVertex look;
+    look.color = Red;
+    look.outlineColor = Blue;
+    look.edge = 0.6f;
+    look.outlineEdge = 0.3f;
+    text.Add({field, DrawStyle::Mode::DistanceField}, Rect{-8, 0, 16, 2}, {0, 0.5f}, {1, 0.5f}, look);
+    look.color = Color(0.5f, 0.5f, 0.5f);
+    text.Add({nullptr, DrawStyle::Mode::Glow}, Rect{-8, -3, 16, 2}, {0, 0}, {1, 1}, look);
+    look.color = Color(0.2f, 0.2f, 0.2f);
+    text.Add({nullptr, DrawStyle::Mode::Glow}, Rect{0, -3, 8, 2}, {0, 0}, {1, 1}, look);
+    text.DrawInto(list);
+    const auto offer = [&list](const Camera&, std::vector<const DrawList*>& lists) { lists.push_back(&list); };
+    Rendering::drawListSources().Add(Base::Delegate<void(const Camera&, std::vector<const DrawList*>&)>(offer));
+
+    const Texture picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-7, 1}), Color::Black));
+    EXPECT_TRUE(IsNear(At(picture, {-2, 1}), Blue));
+    EXPECT_TRUE(IsNear(At(picture, {3, 1}), Red));
+    EXPECT_TRUE(IsNear(At(picture, {7, 1}), Red));
+    EXPECT_TRUE(IsNear(At(picture, {-4, -2}), Color(0.5f, 0.5f, 0.5f), 0.02f));
+    EXPECT_TRUE(IsNear(At(picture, {4, -2}), Color(0.7f, 0.7f, 0.7f), 0.02f));
+}
+
 TEST_F(RendererTest, TheHookAfterTheSolidPassDrawsNamedPassesWhereTheyAreHidden)
 {
     AddFlat(BoxMesh({6, 1, 6}, Color::White), {0, 3, 0});
