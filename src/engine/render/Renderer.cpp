@@ -541,7 +541,7 @@ void Renderer::Pipeline::DrawMeshes(std::span<const MeshItem* const> items, Gpu:
         const BatchKey& key = items[first]->key;
         std::size_t end = first + 1;
         // Blended copies keep their order from far to near, so only neighbours share a call.
-        while (end < items.size() && items[end]->key == key)
+        while (end < items.size() && items[end]->key == key && items[end]->glows == items[first]->glows)
             ++end;
 
         glActiveTexture(GL_TEXTURE0);
@@ -789,16 +789,20 @@ void Renderer::Pipeline::DrawBlended()
 {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    for (const BlendedItem& blended : m_Blended) {
-        if (blended.isList) {
-            DrawQuads(m_Lists[blended.index]);
+    std::vector<const MeshItem*> run;
+    for (std::size_t i = 0; i < m_Blended.size();) {
+        if (m_Blended[i].isList) {
+            DrawQuads(m_Lists[m_Blended[i].index]);
+            ++i;
             continue;
         }
-        const MeshItem* item = &m_MeshItems[blended.index];
-        glUseProgram(m_Lit.id());
+        // Neighbours in the order of drawing may share a call.
+        run.clear();
+        for (; i < m_Blended.size() && !m_Blended[i].isList; ++i)
+            run.push_back(&m_MeshItems[m_Blended[i].index]);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        DrawMeshes(std::span(&item, 1), m_Lit, true);
+        DrawMeshes(run, m_Lit, true);
     }
     glDepthMask(GL_TRUE);
 }
