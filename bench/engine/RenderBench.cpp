@@ -46,6 +46,8 @@ void FrameOfCopiesOfOneModel(benchmark::State& state)
         node.SetLocalScale(Vec3(0.8f + static_cast<float>(i % 5) * 0.1f));
     }
     Testing::AddYardCamera({0, 0, 0}, 95);
+    // Something moves in every frame, as in the game, so the shadow map is drawn again each time.
+    Node& walker = Testing::AddModel(tree, {0, 0, -24}).node();
 
     Renderer& renderer = window.renderer();
     for (int i = 0; i < WarmUpFrames; ++i) {
@@ -53,6 +55,7 @@ void FrameOfCopiesOfOneModel(benchmark::State& state)
         renderer.Capture();
     }
     for ([[maybe_unused]] const auto iteration : state) {
+        walker.SetPosition(walker.position() + Vec3(0.01f, 0, 0));
         Runtime::Step(Time::FixedStep);
         benchmark::DoNotOptimize(renderer.Capture());
     }

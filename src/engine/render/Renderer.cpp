@@ -138,6 +138,15 @@ Instance MakeInstance(const Mat4& model, const Material& material)
     return instance;
 }
 
+// FNV-1a, continued from `hash`.
+std::uint64_t Hash(std::uint64_t hash, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
 Vec4 Premultiplied(Color color)
 {
     return {color.r * color.a, color.g * color.a, color.b * color.a, color.a};
@@ -227,6 +236,8 @@ private:
     GLuint m_ShadowFramebuffer = 0;
     GLuint m_ShadowMap = 0;
     Mat4 m_ShadowMatrix{1};
+    // Of what the shadow map was last drawn from; 0 for nothing.
+    std::uint64_t m_ShadowSignature = 0;
     float m_ShadowTexel = 0;
     bool m_HasShadows = false;
 
@@ -654,6 +665,23 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
         casters.push_back(&item);
     std::ranges::stable_sort(casters, [](const MeshItem* a, const MeshItem* b) { return a->key.mesh < b->key.mesh; });
 
+    const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+    m_ShadowMatrix = toTexture * lightViewProjection;
+    m_ShadowTexel = texel;
+    m_HasShadows = true;
+
+    // A map that would come out the same as the one already drawn is kept.
+    std::uint64_t signature = Hash(14695981039346656037ull, &lightViewProjection, sizeof lightViewProjection);
+    for (const MeshItem* caster : casters) {
+        const std::uint64_t upload = m_Resources.Get(*caster->mesh).upload;
+        signature = Hash(signature, &upload, sizeof upload);
+        signature = Hash(signature, caster->instance.model, sizeof caster->instance.model);
+        signature = Hash(signature, caster->instance.cut, sizeof caster->instance.cut);
+    }
+    if (signature == m_ShadowSignature)
+        return;
+    m_ShadowSignature = signature;
+
     glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFramebuffer);
     glViewport(0, 0, quality.shadowMapSize, quality.shadowMapSize);
     glDepthMask(GL_TRUE);
@@ -680,11 +708,6 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-
-    const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
-    m_ShadowMatrix = toTexture * lightViewProjection;
-    m_ShadowTexel = texel;
-    m_HasShadows = true;
 }
 
 void Renderer::Pipeline::DrawPass(std::string_view name)

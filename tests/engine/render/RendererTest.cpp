@@ -7,6 +7,7 @@
 #include "engine/render/QuadMesh.h"
 #include "engine/render/RenderTest.h"
 #include "engine/render/Rendering.h"
+#include "engine/render/SceneLists.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/support/RenderScene.h"
 
@@ -403,6 +404,14 @@ TEST_F(RendererTest, TheSunLightsTopsShadesSidesAndCastsCoolShadows)
     const Color shaded = at({-1.2f, 0, 0.5f});
     EXPECT_LT(Brightness(shaded), Brightness(sunlit) - 0.1f);
     EXPECT_GT(shaded.b / shaded.g, sunlit.b / sunlit.g);
+    EXPECT_GT(renderer().stats().shadowDrawCalls, 0);
+
+    // An unchanged map is kept; a moving caster draws it again.
+    const Texture again = Shoot();
+    EXPECT_EQ(renderer().stats().shadowDrawCalls, 0);
+    EXPECT_TRUE(std::ranges::equal(again.pixels(), picture.pixels()));
+    SceneLists::Get().meshes.all().back()->node().SetPosition({-4.5f, 0, 2.9f});
+    Shoot();
     EXPECT_GT(renderer().stats().shadowDrawCalls, 0);
 
     // Without a shadow map the ground is lit all over.
