@@ -437,7 +437,7 @@ void Renderer::Pipeline::RenderCamera(const Camera& camera)
     DrawMeshes(m_Opaque, m_Lit, false);
 
     if (!Rendering::afterOpaque().empty())
-        Rendering::afterOpaque().Invoke(*this);
+        Base::Guard("Render", [this] { Rendering::afterOpaque().Invoke(*this); });
 
     CollectLists(camera, frustum);
     UseLitProgram(lighting);
@@ -780,7 +780,7 @@ void Renderer::Pipeline::CollectLists(const Camera& camera, const Frustum& frust
         addList(list, material.color, material.queue());
     }
     m_Sources.clear();
-    Rendering::drawListSources().Invoke(camera, m_Sources);
+    Base::Guard("Render", [&] { Rendering::drawListSources().Invoke(camera, m_Sources); });
     for (const DrawList* list : m_Sources)
         addList(list, Color::White, Material::TransparentQueue);
 
