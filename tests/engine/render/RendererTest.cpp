@@ -384,6 +384,38 @@ TEST_F(RendererTest, SpritesAndParticlesAreDrawnInTheWorld)
     EXPECT_EQ(emitter.particleCount(), 0);
 }
 
+TEST_F(RendererTest, SlicedSpritesKeepTheirCornersTheRightWayUp)
+{
+    // Three by three texels: red, blue, green and white corners around black.
+    auto frame = std::make_shared<Texture>(3, 3);
+    for (int i = 0; i < 9; ++i)
+        frame->SetPixel(i % 3, i / 3, Color32(Color::Black));
+    frame->SetPixel(0, 0, Color32(Red));
+    frame->SetPixel(2, 0, Color32(Blue));
+    frame->SetPixel(0, 2, Color32(Color::FromBytes(40, 200, 40)));
+    frame->SetPixel(2, 2, Color32(Color::White));
+    auto sprite = Sprite::FromTexture(frame);
+    // 300 canvas units a side, which are 3 m, with borders of 1 m.
+    sprite->pixelsPerUnit = 0.01f;
+    sprite->border = {100, 100, 100, 100};
+
+    Node& node = Node::Create("frame");
+    node.SetEulerAngles({90, 0, 0});
+    SpriteRenderer& renderer = node.AddComponent<SpriteRenderer>();
+    renderer.SetSprite(sprite);
+    renderer.SetSize({6, 2});
+    AddTopCamera();
+
+    // Near the outer corners, where filtering does not yet reach the next texel.
+    const Texture picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-2.75f, 0.75f}), Red));
+    EXPECT_TRUE(IsNear(At(picture, {2.75f, 0.75f}), Blue));
+    EXPECT_TRUE(IsNear(At(picture, {-2.75f, -0.75f}), Color::FromBytes(40, 200, 40)));
+    EXPECT_TRUE(IsNear(At(picture, {2.75f, -0.75f}), Color::White));
+    EXPECT_TRUE(IsNear(At(picture, {0, 0}), Color::Black, 0.1f));
+    EXPECT_TRUE(IsNear(At(picture, {0, 1.5f}), Sky));
+}
+
 TEST_F(RendererTest, TheSunLightsTopsShadesSidesAndCastsCoolShadows)
 {
     BuildToyYard();
