@@ -225,6 +225,17 @@ TEST_F(RendererTest, BlendedThingsShowWhatLiesBehindAndCapturesKeepTransparency)
     EXPECT_TRUE(IsNear(mixed, Color(Red.r * 0.5f, Red.g * 0.5f, Red.b * 0.5f + 0.5f), 0.05f));
     EXPECT_EQ(picture.GetPixel(300, 10).a, 0);
     EXPECT_EQ(MeanAround(picture, 160 + 18 * -3, 90).a, 1);
+
+    // Panes are drawn from far to near, whatever the order they came in.
+    for (const float height : {5.0f, 3.0f}) {
+        MeshRenderer& pane = AddFlat(BoxMesh({2, 0.1f, 2}, Color::White), {4, height, 0});
+        pane.material()->blend = Material::Blend::Transparent;
+        pane.material()->color = height > 4 ? Color(1, 0, 0, 0.5f) : Color(0, 0, 1, 0.5f);
+    }
+    // Over the transparent background: red over blue, three quarters opaque.
+    const Color seen = At(Shoot(), {4, 0});
+    EXPECT_TRUE(IsNear(seen, Color(2 / 3.0f, 0, 1 / 3.0f), 0.03f));
+    EXPECT_NEAR(seen.a, 0.75f, 0.01f);
 }
 
 TEST_F(RendererTest, DrawListsFromSourcesAreSortedClippedAndCounted)
