@@ -3,15 +3,20 @@
 #include "engine/support/EngineTest.h"
 #include "foundation/CommandID.h"
 #include "kernel/support/TestWorld.h"
+#include "pack/tables/TableExport.h"
+#include "support/Paths.h"
 #include "tables/core/TableMgr.h"
 #include "tables/format/TableWriter.h"
 #include "tables/game/TDBuilding.h"
+#include "tables/game/TDConst.h"
 #include "tables/game/TDItem.h"
 #include "tables/game/TDLanguage.h"
+#include "tables/game/TDTask.h"
 #include "tables/support/Package.h"
 
 #include <gmock/gmock.h>
 
+#include <set>
 #include <thread>
 
 namespace Brell {
@@ -99,6 +104,30 @@ protected:
     std::vector<CommandID> m_Commands;
     int m_Switches = 0;
 };
+
+TEST_F(LoaderTest, AllTheShippedTablesLoadFromThePackage)
+{
+    std::map<std::string, Bytes> files;
+    for (Pack::PackedFile& file : Pack::ExportTables(Testing::SourcePath("content/tables")).files)
+        files.emplace(file.path, std::move(file.bytes));
+    Ship(files);
+    loader.PreRead();
+    loader.DelayRead();
+    std::set<float> progress;
+    ASSERT_TRUE(RunUntil([&] {
+        progress.insert(loader.tableReadProgress());
+        return !loader.isLoading();
+    }));
+    EXPECT_EQ(*progress.rbegin(), 1.0f);
+    EXPECT_THAT(m_Log.errors(), testing::IsEmpty());
+    EXPECT_EQ(m_Log.Count("Parse Success"), 16);
+
+    EXPECT_EQ(TDLanguageTable::Get("Name_ItemCash"), "Bargeld");
+    EXPECT_EQ(TDItemTable::GetItemName("ItemBoard"), "Brett");
+    EXPECT_EQ(TDConstTable::QueryInt(ConstType::TreeMaxHP, 0), 600);
+    EXPECT_EQ(TDBuildingTable::GetData(1002)->costItemList().at(0), (ItemGroup{"ItemCash", 500}));
+    EXPECT_EQ(TDTaskTable::dataList().front()->rewardItem(), (ItemGroup{"ItemCash", 100}));
+}
 
 TEST_F(LoaderTest, TheMainLoadReadsWhatItFindsAndLogsTheRest)
 {

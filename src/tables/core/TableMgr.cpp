@@ -250,6 +250,8 @@ Engine::Routine TableMgr::RunBatch(std::vector<TDTableMetaData> tables, bool sho
     const BatchLease lease(m_Batches);
 
     co_await RunSteps(tables, Phase::PreParse);
+    // As waiting for a routine started apart would: no batch ends in the frame in which it starts.
+    co_await Engine::NextFrame{};
     const std::shared_ptr<TableReadThreadWork> work = CreateTableReadJobs(&tables);
     m_Batches->work = work;
     // The worker's statics are made here, so that a reset destroys them only after the hook below has stopped it.
@@ -270,6 +272,7 @@ Engine::Routine TableMgr::RunBatch(std::vector<TDTableMetaData> tables, bool sho
         UpdateProgress(*work);
     work->Join();
     co_await RunSteps(tables, Phase::PostParse);
+    co_await Engine::NextFrame{};
     m_Batches->work.reset();
 }
 
