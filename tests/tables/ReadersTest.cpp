@@ -61,6 +61,7 @@ TEST_P(ReaderTest, ReadsTheSchemeAndARowInOrderOrByName)
 
     EXPECT_EQ(reader->ReadCurRowString("Name"), "ab");
     EXPECT_EQ(reader->ReadCurRowInt("Absent"), 0);
+    EXPECT_THROW(reader->ReadCurRowFloat("Name"), std::runtime_error);
     EXPECT_EQ(reader->ReadInt(), 5);
     EXPECT_EQ(reader->ReadString(), "ab");
     EXPECT_EQ(reader->MoreFieldOnRow(), -1);
