@@ -226,12 +226,19 @@ TEST_F(LoaderTest, ALoadStartedTwiceInAFrameReadsOnceAndAStopLetsTheNextOneRun)
     EXPECT_EQ(m_Log.Count("[Table Read]stop all start"), 1);
     EXPECT_EQ(TDBuildingTable::GetData(1)->script(), "Home");
 
+    m_Commands.clear();
+    loader.Reload();
+    ASSERT_TRUE(RunUntil([&] { return m_Log.Contains("[Table Read]reload end"); }));
+    EXPECT_THAT(m_Commands,
+                ElementsAre(CommandID::OnKeyTableStartRead, CommandID::OnKeyTableReady, CommandID::OnTableReady));
+
     // Stopped while its worker reads.
     loader.DelayRead();
     RunFrames(1);
     loader.DelayRead();
     ASSERT_TRUE(RunUntilLoaded());
     EXPECT_EQ(std::ranges::count(m_Commands, CommandID::OnTableReady), 2);
+    EXPECT_FALSE(loader.isLoading());
     EXPECT_EQ(TDBuildingTable::GetData(1)->script(), "Home");
 }
 
