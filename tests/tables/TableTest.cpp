@@ -82,6 +82,8 @@ TEST(TableTest, FindsRowsWhoseKeysCollideAndKeepsUnknownColumns)
     EXPECT_EQ(TDWoodTable::GetByPrice(20), wood);
     EXPECT_EQ(TDWoodTable::GetData(First)->price(), 10);
     EXPECT_EQ(TDWoodTable::GetData("Oak"), nullptr);
+    EXPECT_EQ(TDWoodTable::GetData("", true), nullptr);
+    EXPECT_FALSE(log.Contains("Can't find key"));
     EXPECT_EQ(TDWoodTable::count(), 0);
     EXPECT_THAT(log.errors(), testing::IsEmpty());
 }

@@ -73,6 +73,11 @@ void TableStore<Key>::PostParse()
 template <class Key>
 const TableRecord* TableStore<Key>::Find(Key key, bool showErrorTips)
 {
+    // No key, as the empty text stands for.
+    if constexpr (std::is_same_v<Key, std::string_view>) {
+        if (key.empty())
+            return nullptr;
+    }
     const std::scoped_lock lock(m_Mutex);
     if (m_IsParsing)
         return nullptr;

@@ -23,7 +23,7 @@ public:
     void Parse(TableBytes fileData, const std::string& filePath);
     void PostParse();
 
-    // Null for an unknown key and while the table is parsed. A damaged row throws.
+    // Null for an unknown or empty key and while the table is parsed. A damaged row throws.
     const TableRecord* Find(Key key, bool showErrorTips);
     // Empty unless the table is read whole.
     std::vector<const TableRecord*> dataList() const;
