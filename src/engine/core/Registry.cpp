@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Rendering.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Template.h"
 
@@ -13,6 +14,7 @@ void RegisterEngine(Registry& registry)
     registry.assets.Add<Template, Scene, LayerNames, BinaryAsset, AudioClip>();
     RegisterAnimation(registry);
     RegisterPhysics(registry);
+    RegisterRendering(registry);
 }
 
 } // namespace Engine
