@@ -1,6 +1,7 @@
 #include "engine/support/EngineTest.h"
 
 #include "base/Statics.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -26,6 +27,7 @@ void EngineTest::RestartEngine()
     Engine::Paths::SetPackageFile(m_Folder.path() / "assets.zip");
     Engine::Time::UseManualClock(sys_days(2025y / June / 2) + 12h);
     Engine::RegisterEngine(Engine::Runtime::registry());
+    Engine::Audio::UseSilence();
 }
 
 void EngineTest::RunFrames(int count)
