@@ -3,7 +3,8 @@
 #include <span>
 
 // Where the game's sound goes. Unless told otherwise, the first source that plays opens the system's default device;
-// without one the game runs silent, after one log line. Main thread only.
+// without one the game runs silent, after one log line. While the game is in the background, a device is quiet. Main
+// thread only.
 namespace Engine::Audio {
 
 // Opens the system's default device now, rather than when the first sound plays. False, after one log line, when

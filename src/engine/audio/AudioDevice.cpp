@@ -34,6 +34,8 @@ struct AudioDevice::Library {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    LPALCDEVICEPAUSESOFT pause = nullptr;
+    LPALCDEVICERESUMESOFT resume = nullptr;
 };
 
 struct AudioDevice::Buffer {
@@ -54,6 +56,7 @@ AudioDevice* AudioDevice::Peek()
 AudioDevice::AudioDevice()
 {
     Runtime::AddSystem(Phase::Output, {this, &AudioDevice::Step});
+    Runtime::onPause().Add({this, &AudioDevice::OnPause});
 }
 
 AudioDevice::~AudioDevice()
@@ -102,6 +105,12 @@ bool AudioDevice::Open(Output output, int rate)
                       ALC_FALSE};
     } else {
         library->device = alcOpenDevice(nullptr);
+        if (library->device && alcIsExtensionPresent(library->device, "ALC_SOFT_pause_device")) {
+            library->pause =
+                reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(library->device, "alcDevicePauseSOFT"));
+            library->resume =
+                reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(library->device, "alcDeviceResumeSOFT"));
+        }
     }
     attributes.push_back(0);
     if (library->device)
@@ -138,6 +147,12 @@ void AudioDevice::Close()
     alcDestroyContext(m_Library->context);
     alcCloseDevice(m_Library->device);
     m_Library.reset();
+}
+
+void AudioDevice::OnPause(bool paused)
+{
+    if (m_Library && m_Library->pause && m_Library->resume)
+        (paused ? m_Library->pause : m_Library->resume)(m_Library->device);
 }
 
 void AudioDevice::Render(std::span<float> frames)

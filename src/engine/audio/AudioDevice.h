@@ -71,6 +71,8 @@ private:
     struct Library;
 
     void Close();
+    // Silences a system device while the game is in the background.
+    void OnPause(bool paused);
     // Once a frame: the listener, the levels and places of the sources, and the voices whose one-shots are over.
     void Step();
     void PlaceListener();
