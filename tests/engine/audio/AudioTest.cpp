@@ -225,15 +225,16 @@ TEST_F(SilentAudioTest, SourcesKeepTimeWithoutADevice)
 TEST_F(SilentAudioTest, WithoutASystemDeviceOneLineSaysSo)
 {
     m_Log.Clear();
-    const bool opened = Audio::UseSystemDevice();
+    EXPECT_FALSE(Audio::UseSystemDevice()) << "the tests hide the system's devices";
     AudioSource& source = Node::Create("source").AddComponent<AudioSource>();
     source.SetClip(Tone(0.1f));
     source.Play();
     source.PlayOneShot(source.clip());
     RunFrames(3);
-    EXPECT_EQ(m_Log.lines().size(), opened ? 0u : 1u);
+    EXPECT_EQ(m_Log.lines().size(), 1u);
     EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
-    EXPECT_EQ(Audio::isSilent(), !opened);
+    EXPECT_TRUE(Audio::isSilent());
+    EXPECT_TRUE(source.isPlaying());
 }
 
 class MixerTest : public Testing::EngineTest {
