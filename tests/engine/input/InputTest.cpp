@@ -38,6 +38,18 @@ TEST_F(InputTest, WhatIsFedBetweenFramesTakesEffectWithTheNextFrameAndLastsForIt
     EXPECT_TRUE(Input::IsHeld(Key::W));
     RunFrames(2);
     EXPECT_EQ(watcher.seen, "duw^|||");
+
+    // Applied ahead of a frame, by a loop or a test, the input is not applied again by the frame.
+    Input::FeedKey(Key::W, true);
+    Input::BeginFrame();
+    Input::FeedKey(Key::A, true);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::WentDown(Key::W));
+    RunFrames();
+    EXPECT_TRUE(Input::WentDown(Key::W));
+    EXPECT_FALSE(Input::IsHeld(Key::A));
+    RunFrames();
+    EXPECT_TRUE(Input::WentDown(Key::A));
 }
 
 } // namespace
