@@ -1,4 +1,5 @@
 #include "engine/assets/Resources.h"
+#include "engine/platform/Device.h"
 #include "foundation/files/EncryptUtil.h"
 #include "foundation/net/MailConfig.h"
 #include "foundation/net/MailMgr.h"
@@ -131,6 +132,17 @@ TEST(UploadTest, GivesUpOnASilentServerAndReportsARefusal)
     EXPECT_LT(steady_clock::now() - started, 5s);
     EXPECT_THAT([&] { Helper::HttpUploadFile(UrlOf(silent), file); },
                 testing::ThrowsMessage<std::runtime_error>(HasSubstr("connect")));
+}
+
+TEST(UploadTest, OnlyACarriersNetworkIsNoWifi)
+{
+    using enum Engine::Reachability;
+    const std::vector<std::pair<Engine::Reachability, bool>> networks{
+        {None, true}, {CarrierNetwork, false}, {LocalNetwork, true}};
+    for (const auto& [network, isWifi] : networks) {
+        Engine::Device::SetReachability(network);
+        EXPECT_EQ(Helper::IsInWifi(), isWifi);
+    }
 }
 
 TEST(UploadTest, SendsTheFileUnderANameThatCannotChangeTheRequest)

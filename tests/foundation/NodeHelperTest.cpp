@@ -1,6 +1,8 @@
 #include "foundation/scene/NodeHelper.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/support/EngineTest.h"
+#include "foundation/Registration.h"
 #include "foundation/pools/GameObjectPoolMgr.h"
 #include "foundation/scene/ConstantContainer.h"
 #include "foundation/scene/GameObjectHelper.h"
@@ -151,6 +153,15 @@ TEST_F(NodeHelperTest, APathIsFoundOrBuiltNameByName)
     EXPECT_EQ(built->path(), "X/Y/Z");
     EXPECT_EQ(GameObjectHelper::FindGameObject(nullptr, "X/Y/Z", false, false), built);
     EXPECT_EQ(GameObjectHelper::FindGameObject(&root, "B/Target", false, false), &target);
+}
+
+TEST(RegistrationTest, ContentMayNameTheFoundationsClasses)
+{
+    Engine::Registry registry;
+    RegisterFoundation(registry);
+    for (const char* component : {"ShowFPS", "ObjectPoolObserver"})
+        EXPECT_TRUE(registry.components.Find(component)) << component;
+    EXPECT_TRUE(registry.assets.Find("MailConfig"));
 }
 
 } // namespace
