@@ -40,9 +40,9 @@ TEST_F(BindingTest, ObjectsHangUnderTheWorldRootWhichOutlivesSceneLoads)
     EXPECT_TRUE(IsNear(node.position(), {1, 2, 3}));
     EXPECT_EQ(node.GetComponent<LocalBehaviour>()->objectID(), thing);
 
-    Engine::Scenes::LoadAsync("Null");
-    RunFrames(2);
+    LoadEmptyScene();
     ASSERT_NE(LocalHelper::GetTransform(kernel(), thing), nullptr);
+    EXPECT_EQ(Engine::Scenes::Find("PropRoot"), nullptr);
     // A new template is made once the scene load has taken the old one.
     const ObjectID later = Spawn({6, 1});
     EXPECT_NE(LocalHelper::GetTransform(kernel(), later), nullptr);

@@ -1,6 +1,9 @@
 #include "shell/support/ShellWorld.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/Template.h"
 
 namespace Testing {
 
@@ -64,6 +67,16 @@ void ShellWorld::StopWorld()
     m_LocalSystem.reset();
     m_InitModule.reset();
     m_Modules.clear();
+}
+
+void ShellWorld::LoadEmptyScene()
+{
+    Engine::Resources::Provide("Scenes/Null", std::make_shared<Engine::Scene>());
+    const auto loading = Engine::Scenes::LoadAsync("Null");
+    ASSERT_NE(loading, nullptr);
+    RunUntil([&] { return loading->isDone(); });
+    RunFrames();
+    ASSERT_EQ(Engine::Scenes::currentName(), "Null");
 }
 
 ObjectID ShellWorld::Spawn(ObjectID id, Engine::Vec3 position, std::string_view script)

@@ -26,6 +26,9 @@ protected:
     DruneEngine::ObjectID Spawn(DruneEngine::ObjectID id, Engine::Vec3 position = Engine::Vec3(0),
                                 std::string_view script = "Thing");
 
+    // Loads an empty scene named "Null", as the scene switch does first.
+    void LoadEmptyScene();
+
     // A module that lives as long as the test.
     template <class T, class... Args>
     T* Make(Args&&... args)
