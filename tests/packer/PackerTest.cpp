@@ -6,6 +6,8 @@
 #include "engine/assets/Bundle.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/Template.h"
 #include "engine/support/EngineTest.h"
 #include "pack/Archive.h"
@@ -42,13 +44,28 @@ public:
     std::shared_ptr<Engine::AnimationClip> clip;
 };
 
+// Stands in for the engine's renderer of meshes, whose fields the packer finds by their types.
+class MeshRenderer : public Engine::Component {
+public:
+    static void Describe(Engine::Fields<MeshRenderer>& fields)
+    {
+        fields.Add("mesh", &MeshRenderer::mesh)
+            .Add("material", &MeshRenderer::material)
+            .Add("castsShadows", &MeshRenderer::castsShadows);
+    }
+
+    std::shared_ptr<const Engine::Mesh> mesh;
+    std::shared_ptr<const Engine::Material> material;
+    bool castsShadows = true;
+};
+
 class PackerTest : public Testing::EngineTest {
 protected:
     PackerTest()
     {
         RegisterContentClasses(m_Registry);
-        m_Registry.components.Add<Lamp>();
-        Engine::Runtime::registry().components.Add<Lamp>();
+        m_Registry.components.Add<Lamp, MeshRenderer>();
+        Engine::Runtime::registry().components.Add<Lamp, MeshRenderer>();
     }
 
     void Add(const std::string& path, std::string_view yaml) { m_Content.AddYaml(yaml, path, m_Loading); }
@@ -71,8 +88,7 @@ protected:
     {
         std::vector<std::shared_ptr<Engine::Bundle>> bundles;
         for (auto& [path, bytes] : PackageFiles(*m_Build)) {
-            if (path.starts_with("assets/ui/") || path.starts_with("assets/prefab/") ||
-                path.starts_with("assets/animation/") || path.starts_with("assets/scene/"))
+            if (m_Build->bundles().contains(path.substr(PackageFolder.size())))
                 bundles.push_back(Engine::Bundle::FromBytes(bytes, path));
         }
         return bundles;
@@ -149,6 +165,51 @@ template Pre_ShortPost:
     EXPECT_EQ(other.name(), "Pre_ShortPost");
     EXPECT_TRUE(other.Find("Arm/Bulb0") && !other.Find("Arm/Bulb1"));
     EXPECT_TRUE(IsNear(other.Find("Arm")->localPosition(), {0, 1, 0}));
+}
+
+TEST_F(PackerTest, ShapesMeltIntoOneMeshForEachNamedNodeAndEqualMeshesAreStoredOnce)
+{
+    Add("palette.yaml", Palette);
+    Add("depend/materials.yaml", "Material Shiny: {color: gold}");
+    Add("prefab/posts.yaml", R"(
+template Pre_Post:
+  color: ink
+  children:
+    - {box: [0.2, 2, 0.2], on: [0, 0, 0]}
+    - {cone: [0.3, 0.4], at: [0, 2.2, 0], color: gold}
+    - {name: Lamp$i, at: [$i, 1, 0], row: {count: 2, step: [1, 0, 0]}, sphere: 0.1, material: Shiny, shadow: false}
+
+template Pre_Posts:
+  children:
+    - {use: Pre_Post, at: [$i * 3, 0], repeat: 2}
+)");
+    ASSERT_EQ(Pack(), "");
+    int meshes = 0;
+    for (const auto& asset : m_Build->bundles().at("prefab/posts").assets)
+        meshes += asset.kind == "Mesh";
+    // The post with its cap, and one lamp for both.
+    EXPECT_EQ(meshes, 2);
+    EXPECT_THAT(m_Build->bundles().at("prefab/posts").dependencies, testing::ElementsAre("depend/materials"));
+
+    const auto bundles = OpenBundles();
+    const auto posts = std::dynamic_pointer_cast<Engine::Template>(Engine::Bundle::LoadFromAny("Pre_Posts"));
+    ASSERT_TRUE(posts);
+    const Node& root = posts->root();
+    ASSERT_EQ(root.childCount(), 2);
+    const Node& post = root.child(1);
+    EXPECT_EQ(post.name(), "Pre_Post");
+    EXPECT_TRUE(IsNear(post.localPosition(), {3, 0, 0}));
+    const auto& body = *post.GetComponent<MeshRenderer>();
+    ASSERT_TRUE(body.mesh);
+    EXPECT_EQ(body.mesh->triangleCount(), 12 + 8 + 6);
+    EXPECT_NEAR(body.mesh->bounds().min.y, 0, 1e-5);
+    EXPECT_NEAR(body.mesh->bounds().max.y, 2.4, 1e-5);
+    EXPECT_TRUE(body.castsShadows);
+    const auto& lamp = *post.Find("Lamp1")->GetComponent<MeshRenderer>();
+    EXPECT_EQ(lamp.mesh, post.Find("Lamp0")->GetComponent<MeshRenderer>()->mesh);
+    ASSERT_TRUE(lamp.material);
+    EXPECT_EQ(lamp.material->name(), "Shiny");
+    EXPECT_FALSE(lamp.castsShadows);
 }
 
 TEST_F(PackerTest, BundlesDependOnTheBundlesTheyReferTo)

@@ -27,6 +27,8 @@ struct ComponentSpec {
 struct ShapeSpec {
     Value shape;
     Engine::Mat4 transform{1};
+    // The `color`, `material` and `shadow` that it inherits.
+    Value style;
 };
 
 // A node of a template or scene after reuse and repeats are worked out; its fields are not yet read.

@@ -7,10 +7,12 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/BundleFile.h"
 #include "engine/core/Registry.h"
+#include "engine/render/Mesh.h"
 #include "foundation/Registration.h"
 #include "pack/BundleList.h"
 #include "pack/FieldReader.h"
 #include "pack/Nodes.h"
+#include "pack/Shapes.h"
 #include "pack/TreeWriter.h"
 
 namespace Pack {
@@ -52,15 +54,86 @@ private:
     std::string m_Bundle;
 };
 
+// Turns the shapes of each node into one mesh, stored once for each bundle however often it is used, and drawn by a
+// MeshRenderer on that node.
+class MeshMaker {
+public:
+    explicit MeshMaker(Build& build) : m_Build(build) {}
+
+    TreeWriter::ShapeBuilder For(const std::string& bundle)
+    {
+        return [this, bundle](FlatNode& node, std::vector<ComponentSpec>& extra) { Make(bundle, node, extra); };
+    }
+
+private:
+    void Make(const std::string& bundle, FlatNode& node, std::vector<ComponentSpec>& extra)
+    {
+        const Location where = node.shapes.front().shape.where();
+        const Engine::ComponentType* renderer = m_Build.registry().components.Find("MeshRenderer");
+        if (!renderer)
+            throw ContentError(where, "shapes are drawn by a MeshRenderer, which this build of the engine lacks");
+
+        Geometry geometry;
+        std::optional<Value> material;
+        bool shadow = true;
+        for (const ShapeSpec& shape : node.shapes) {
+            ShapeStyle style;
+            if (const Value* color = shape.style.Find("color"))
+                style.color = m_Build.content().palette().Read(*color);
+            if (const Value* given = shape.style.Find("material")) {
+                if (material && material->AsText() != given->AsText())
+                    given->Fail(Base::Format("the shapes of '{0}' have one material; name a node for '{1}'", node.name,
+                                             given->AsText()));
+                material = *given;
+            }
+            if (const Value* casts = shape.style.Find("shadow"))
+                shadow = casts->AsBool();
+            AddShape(geometry, shape.shape, shape.transform, m_Build.content().palette(), style);
+        }
+        Data data;
+        try {
+            data = Engine::Mesh(std::move(geometry.vertices), std::move(geometry.indices)).ToData();
+        } catch (const Engine::DataError& error) {
+            throw ContentError(where,
+                               Base::Format("the shapes of '{0}' make no sound mesh: {1}", node.name, error.what()));
+        }
+        const std::uint64_t hash =
+            HashText(std::string_view(reinterpret_cast<const char*>(data.Encode().data()), data.Encode().size()));
+        std::string& name = m_Names[{bundle, hash}];
+        if (name.empty()) {
+            name = Base::Format("mesh_{0}_{1:X}", Base::ReplaceAll(bundle, "/", "_"), hash & 0xffffffffffff);
+            m_Build.AddAsset(bundle, {name, "Mesh", std::move(data), where});
+        }
+
+        Value fields = Value::MakeMap({}, where);
+        for (const Engine::Field& field : renderer->fields.all()) {
+            const Engine::FieldType& type = *field.type;
+            if (type.kind == Engine::FieldKind::Asset && type.acceptsAsset(*m_Build.Prototype("Mesh")))
+                fields.Set(field.name, Value::Text(name, where));
+            else if (material && type.kind == Engine::FieldKind::Asset &&
+                     type.acceptsAsset(*m_Build.Prototype("Material")))
+                fields.Set(field.name, *material);
+            else if (!shadow && type.kind == Engine::FieldKind::Bool &&
+                     Base::ToLower(field.name).find("shadow") != std::string::npos)
+                fields.Set(field.name, Value::Boolean(false, where));
+        }
+        extra.push_back({renderer, std::move(fields), where});
+    }
+
+    Build& m_Build;
+    std::map<std::pair<std::string, std::uint64_t>, std::string> m_Names;
+};
+
 void PackTemplates(Build& build)
 {
     Expander expander(build.content(), build.registry());
+    MeshMaker meshes(build);
     for (const Declaration& declaration : build.content().declarations()) {
         if (declaration.kind != DeclarationKind::Template)
             continue;
         build.diagnostics().Guard([&] {
             std::unique_ptr<NodeSpec> root = expander.ExpandDeclaration(declaration);
-            TreeWriter writer(build, declaration.bundle);
+            TreeWriter writer(build, declaration.bundle, meshes.For(declaration.bundle));
             Data data = writer.Write({root.get()});
             build.AddAsset(declaration.bundle, {declaration.name, "Template", std::move(data), declaration.where});
         });
@@ -70,6 +143,7 @@ void PackTemplates(Build& build)
 void PackScenes(Build& build)
 {
     Expander expander(build.content(), build.registry());
+    MeshMaker meshes(build);
     for (const Declaration& declaration : build.content().declarations()) {
         if (declaration.kind != DeclarationKind::Scene)
             continue;
@@ -78,7 +152,7 @@ void PackScenes(Build& build)
             std::vector<NodeSpec*> pointers;
             for (const auto& root : roots)
                 pointers.push_back(root.get());
-            TreeWriter writer(build, declaration.bundle);
+            TreeWriter writer(build, declaration.bundle, meshes.For(declaration.bundle));
             Data data = writer.Write(pointers);
             build.AddAsset(declaration.bundle, {declaration.name, "Scene", std::move(data), declaration.where});
         });

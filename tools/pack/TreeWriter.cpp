@@ -171,10 +171,17 @@ private:
     int m_Owner = 0;
 };
 
-void TreeWriter::Flatten(NodeSpec& node, int parent, const Mat4& carried, int layer)
+void TreeWriter::Flatten(NodeSpec& node, int parent, const Mat4& carried, int layer, const Value& inherited)
 {
     const Mat4 local = carried * node.localMatrix();
     const int ownLayer = node.layer.value_or(layer);
+    Value style = inherited;
+    if (node.style.isMap()) {
+        for (const auto& [key, value] : node.style.AsMap())
+            style.Set(key, value);
+    }
+    for (ShapeSpec& shape : node.shapes)
+        shape.style = style;
     if (!node.isKept() && parent >= 0) {
         // Melts into the node above: its shapes join that node's, and its children hang from it.
         for (ShapeSpec shape : node.shapes) {
@@ -182,7 +189,7 @@ void TreeWriter::Flatten(NodeSpec& node, int parent, const Mat4& carried, int la
             m_Nodes[parent].shapes.push_back(std::move(shape));
         }
         for (const auto& child : node.children)
-            Flatten(*child, parent, local, ownLayer);
+            Flatten(*child, parent, local, ownLayer, style);
         return;
     }
     const Transform transform = Decompose(local);
@@ -191,14 +198,14 @@ void TreeWriter::Flatten(NodeSpec& node, int parent, const Mat4& carried, int la
     const int index = static_cast<int>(m_Nodes.size());
     m_Nodes.push_back(std::move(flat));
     for (const auto& child : node.children)
-        Flatten(*child, index, Mat4(1), ownLayer);
+        Flatten(*child, index, Mat4(1), ownLayer, style);
 }
 
 Data TreeWriter::Write(const std::vector<NodeSpec*>& roots)
 {
     m_Nodes.clear();
     for (NodeSpec* root : roots)
-        Flatten(*root, -1, Mat4(1), 0);
+        Flatten(*root, -1, Mat4(1), 0, Value());
 
     // Every node's components, those that its shapes need last, so that references can see them all.
     std::vector<std::vector<ComponentSpec>> components(m_Nodes.size());

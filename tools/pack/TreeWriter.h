@@ -41,7 +41,7 @@ public:
 private:
     class Resolver;
 
-    void Flatten(NodeSpec& node, int parent, const Engine::Mat4& carried, int layer);
+    void Flatten(NodeSpec& node, int parent, const Engine::Mat4& carried, int layer, const Value& style);
 
     Build& m_Build;
     std::string m_Bundle;
