@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "foundation/Registration.h"
 #include "pack/BundleList.h"
+#include "pack/Clips.h"
 #include "pack/FieldReader.h"
 #include "pack/Nodes.h"
 #include "pack/Shapes.h"
@@ -182,6 +183,18 @@ void PackFieldAssets(Build& build)
     }
 }
 
+void PackClips(Build& build)
+{
+    for (const Declaration& declaration : build.content().declarations()) {
+        if (declaration.kind != DeclarationKind::Clip)
+            continue;
+        build.diagnostics().Guard([&] {
+            Data data = ReadClip(declaration, build.content());
+            build.AddAsset(declaration.bundle, {declaration.name, "AnimationClip", std::move(data), declaration.where});
+        });
+    }
+}
+
 void ShipFiles(Build& build)
 {
     for (const SourceFile& file : build.content().shippedFiles()) {
@@ -304,10 +317,8 @@ Pipeline StandardPipeline()
 {
     Pipeline pipeline;
     pipeline.steps = {
-        {"files", ShipFiles},
-        {"assets", PackFieldAssets},
-        {"templates", PackTemplates},
-        {"scenes", PackScenes},
+        {"files", ShipFiles},         {"assets", PackFieldAssets}, {"clips", PackClips},
+        {"templates", PackTemplates}, {"scenes", PackScenes},
     };
     pipeline.checks = {
         {"dependency cycles", CheckCycles},
