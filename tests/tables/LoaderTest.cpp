@@ -5,6 +5,7 @@
 #include "kernel/support/TestWorld.h"
 #include "pack/tables/TableExport.h"
 #include "support/Paths.h"
+#include "tables/I18nModule.h"
 #include "tables/core/TableMgr.h"
 #include "tables/format/TableWriter.h"
 #include "tables/game/TDBuilding.h"
@@ -163,6 +164,16 @@ TEST_F(LoaderTest, TheMainLoadReadsWhatItFindsAndLogsTheRest)
         EXPECT_TRUE(m_Log.Contains(Base::Format("Parse table error TD{0}", table))) << table;
     EXPECT_EQ(m_Log.Count("Parse table error"), 13);
     EXPECT_TRUE(m_Log.Contains("[Table Read]delay read end"));
+}
+
+TEST_F(LoaderTest, TheInterfaceLanguagePicksTheLanguageFileUnlessAPrefixIsGiven)
+{
+    Ship({{"config/language.xc", Texts({{"Hi", "Hello"}})}, {"config/language_fr.xc", Texts({{"Hi", "Salut"}})}});
+    loader.SetServices({[this](Engine::Routine routine) { return m_Host.StartRoutine(std::move(routine)); }, {}});
+    I18nModule::S().SetLang("fr_FR");
+    loader.DelayRead();
+    ASSERT_TRUE(RunUntilLoaded());
+    EXPECT_EQ(TDLanguageTable::Get("Hi"), "Salut");
 }
 
 TEST_F(LoaderTest, StepsAreSpreadOverFramesAndOneThatThrowsIsLogged)
