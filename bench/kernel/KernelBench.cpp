@@ -75,7 +75,13 @@ void PropertyWriteWithOneHook(benchmark::State& state)
     Base::ResetStatics();
 }
 
-BENCHMARK(FrameOfObjects)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+// The figure that matters is the ratio of the two medians: the machine's noise easily moves one run by a tenth.
+BENCHMARK(FrameOfObjects)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(PropertyWriteWithOneHook)->Unit(benchmark::kNanosecond);
 
 } // namespace
