@@ -131,13 +131,16 @@ bool AudioDevice::Open(Output output, int rate)
 
 void AudioDevice::Close()
 {
-    m_OneShots.clear();
-    if (!m_Library)
+    if (!m_Library) {
+        m_OneShots.clear();
         return;
+    }
     for (const ALuint voice : m_AllVoices)
         alSourceStop(voice);
     if (!m_AllVoices.empty())
         alDeleteSources(static_cast<ALsizei>(m_AllVoices.size()), m_AllVoices.data());
+    // Their clips may go with them, and take their buffers along, which only voices that are gone allow.
+    m_OneShots.clear();
     if (!m_Buffers.empty())
         alDeleteBuffers(static_cast<ALsizei>(m_Buffers.size()), m_Buffers.data());
     m_AllVoices.clear();
