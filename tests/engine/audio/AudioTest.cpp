@@ -330,7 +330,8 @@ TEST_F(MixerTest, UnsoundMixerFailsToLoadWithALine)
 TEST_F(MixerTest, SourceComesFromATemplateWithItsClip)
 {
     Data source = Data::Map{{"class", "AudioSource"}};
-    source.Set("fields", Data::Map{{"clip", "Hum"}, {"loop", true}, {"positional", true}, {"maxDistance", 16}});
+    source.Set("fields",
+               Data::Map{{"clip", "Hum"}, {"loop", true}, {"positional", true}, {"maxDistance", 16}, {"volume", 3}});
     BundleWriter writer("prefab/machine");
     writer.Add("Hum", *Tone(0.5f));
     writer.Add("Machine", "Template",
@@ -343,6 +344,7 @@ TEST_F(MixerTest, SourceComesFromATemplateWithItsClip)
     EXPECT_TRUE(loaded.loop());
     EXPECT_TRUE(loaded.isPositional());
     EXPECT_EQ(loaded.maxDistance(), 16);
+    EXPECT_EQ(loaded.volume(), 1);
 }
 
 } // namespace
