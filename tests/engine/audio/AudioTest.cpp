@@ -247,6 +247,10 @@ TEST_F(SilentAudioTest, WithoutASystemDeviceOneLineSaysSo)
     EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
     EXPECT_TRUE(Audio::isSilent());
     EXPECT_TRUE(source.isPlaying());
+
+    EXPECT_FALSE(Audio::UseLoopback(-5));
+    EXPECT_TRUE(m_Log.Contains("cannot mix -5 frames"));
+    EXPECT_TRUE(Audio::isSilent());
 }
 
 class MixerTest : public Testing::EngineTest {
