@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Rendering.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Template.h"
 
@@ -14,6 +15,7 @@ void RegisterEngine(Registry& registry)
     RegisterAnimation(registry);
     RegisterAudio(registry);
     RegisterPhysics(registry);
+    RegisterRendering(registry);
 }
 
 } // namespace Engine
