@@ -1,7 +1,9 @@
 #include "engine/core/Registry.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Rendering.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Template.h"
 
@@ -9,9 +11,10 @@ namespace Engine {
 
 void RegisterEngine(Registry& registry)
 {
-    registry.assets.Add<Template, Scene, LayerNames, BinaryAsset>();
+    registry.assets.Add<Template, Scene, LayerNames, BinaryAsset, AudioClip>();
     RegisterAnimation(registry);
     RegisterPhysics(registry);
+    RegisterRendering(registry);
 }
 
 } // namespace Engine
