@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/canvas/CanvasRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Layers.h"
@@ -14,6 +15,7 @@ void RegisterEngine(Registry& registry)
     registry.assets.Add<Template, Scene, LayerNames, BinaryAsset, AudioClip>();
     RegisterAnimation(registry);
     RegisterPhysics(registry);
+    RegisterCanvas(registry);
     RegisterRendering(registry);
 }
 
