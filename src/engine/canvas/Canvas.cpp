@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Rendering.h"
 #include "engine/scene/Node.h"
 
 namespace Engine {
@@ -18,7 +19,11 @@ namespace {
 // Fits the root canvases, works out the layouts and rebuilds what changed, once a frame.
 class CanvasSystem {
 public:
-    CanvasSystem() { Runtime::AddSystem(Phase::Layout, {this, &CanvasSystem::Step}); }
+    CanvasSystem()
+    {
+        Runtime::AddSystem(Phase::Layout, {this, &CanvasSystem::Step});
+        Rendering::drawListSources().Add({this, &CanvasSystem::Supply});
+    }
 
     void Add(Canvas& canvas) { m_Canvases.push_back(canvas); }
     void Remove(const Canvas& canvas)
@@ -37,6 +42,22 @@ public:
         for (std::size_t i = 0; i < m_Canvases.size(); ++i) {
             if (Canvas* canvas = m_Canvases[i].get())
                 canvas->RebuildIfDirty();
+        }
+    }
+
+    // A canvas on a camera shows only to that camera; one without, to every camera that sees its layer.
+    void Supply(const Camera& camera, std::vector<const DrawList*>& lists)
+    {
+        for (std::size_t i = 0; i < m_Canvases.size(); ++i) {
+            Canvas* canvas = m_Canvases[i].get();
+            if (!canvas || !canvas->isActiveAndEnabled() || !camera.Sees(canvas->node().layer()))
+                continue;
+            const Camera* own = canvas->camera();
+            if (own && own != &camera)
+                continue;
+            const DrawList& list = canvas->drawList();
+            if (!list.empty())
+                lists.push_back(&list);
         }
     }
 
