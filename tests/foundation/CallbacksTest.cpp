@@ -129,6 +129,26 @@ TEST_F(StateMachineTest, AStateMayRedirectOrDestroyItsMachineAsItExits)
     EXPECT_EQ(trace, "+A-A+C-C");
 }
 
+TEST(SingletonTest, IsMadeOnceAndMayAskForItselfWhileItStarts)
+{
+    struct Registry : TSingleton<Registry> {
+        void OnSingletonInit() override
+        {
+            ++starts;
+            self = &S();
+        }
+        int starts = 0;
+        Registry* self = nullptr;
+    };
+    Registry& first = Registry::S();
+    EXPECT_EQ(&Registry::S(), &first);
+    EXPECT_EQ(first.self, &first);
+    EXPECT_EQ(first.starts, 1);
+    first.starts = 5;
+    EXPECT_EQ(Registry::ResetInstance().starts, 1) << "a new instance starts";
+    EXPECT_EQ(Registry::existing(), &Registry::S());
+}
+
 TEST(ObjectPoolTest, HonoursBothLimitsAndRefusesADoubleReturn)
 {
     struct Plank : DruneEngine::ICacheAble {
