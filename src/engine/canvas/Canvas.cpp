@@ -115,6 +115,7 @@ void Canvas::Describe(Fields<Canvas>& fields)
 {
     fields.Add("overrideSorting", &Canvas::m_OverrideSorting)
         .Add("sortingOrder", &Canvas::m_SortingOrder)
+        .Add("camera", &Canvas::m_Camera)
         .Add("planeDistance", &Canvas::m_PlaneDistance);
 }
 

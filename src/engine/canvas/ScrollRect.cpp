@@ -166,7 +166,8 @@ void ScrollRect::MoveContentTo(Vec2 anchoredPosition)
 void ScrollRect::OnBeginDrag(PointerEvent& event)
 {
     const RectTransform* view = viewport();
-    if (!m_Content || !view || !Canvas::ScreenPointToLocal(*view, event.position, m_PointerStart))
+    // From where the finger went down, so that the content keeps under it.
+    if (!m_Content || !view || !Canvas::ScreenPointToLocal(*view, event.pressPosition, m_PointerStart))
         return;
     m_ContentStart = m_Content->anchoredPosition();
     m_PreviousPosition = m_ContentStart;
