@@ -17,7 +17,8 @@ void Selectable::Describe(Fields<Selectable>& fields)
         .Add("targetGraphic", &Selectable::m_TargetGraphic)
         .Add("normalColor", &Selectable::m_NormalColor)
         .Add("pressedColor", &Selectable::m_PressedColor)
-        .Add("disabledColor", &Selectable::m_DisabledColor);
+        .Add("disabledColor", &Selectable::m_DisabledColor)
+        .Add("pressedScale", &Selectable::m_PressedScale);
 }
 
 void Selectable::OnAwake()
@@ -67,6 +68,16 @@ void Selectable::OnDisable()
 
 void Selectable::ShowState()
 {
+    if (m_PressedScale != 1) {
+        Node& self = node();
+        if (m_Pressed && !m_RestingScale) {
+            m_RestingScale = self.localScale();
+            self.SetLocalScale(*m_RestingScale * m_PressedScale);
+        } else if (!m_Pressed && m_RestingScale) {
+            self.SetLocalScale(*m_RestingScale);
+            m_RestingScale.reset();
+        }
+    }
     Graphic* graphic = m_TargetGraphic.get();
     if (!graphic)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,8 @@ namespace Engine {
 
 class Label;
 
-// A control the pointer presses. It shows its state by tinting its target graphic, and responds only while it and
-// every canvas group above it are interactable.
+// A control the pointer presses. It shows its state by tinting its target graphic and, if told to, by giving way under
+// the finger; it responds only while it and every canvas group above it are interactable.
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
 public:
     static void Describe(Fields<Selectable>& fields);
@@ -25,6 +26,9 @@ public:
 
     Graphic* targetGraphic() const { return m_TargetGraphic.get(); }
     void SetTargetGraphic(Graphic* graphic);
+    // Its scale while pressed, as a share of its scale at rest.
+    float pressedScale() const { return m_PressedScale; }
+    void SetPressedScale(float scale) { m_PressedScale = scale; }
 
     void OnPointerDown(PointerEvent& event) override;
     void OnPointerUp(PointerEvent& event) override;
@@ -41,7 +45,9 @@ private:
     Color m_NormalColor = Color::White;
     Color m_PressedColor = Color::FromBytes(200, 200, 200);
     Color m_DisabledColor = Color::FromBytes(200, 200, 200, 128);
+    float m_PressedScale = 1;
     bool m_Pressed = false;
+    std::optional<Vec3> m_RestingScale;
 };
 
 // Calls its listeners when clicked. It takes the click also when the hit lands on a child, such as its label or a
@@ -135,8 +141,9 @@ private:
 
 // One option of a list. A click opens the list under it; picking an option closes it and sets the value.
 //
-// The list is built from `template`: an inactive node whose first child is the item, a Button holding a Label.
-class Dropdown : public Selectable, public IPointerClickHandler {
+// The list is built from `template`: an inactive node whose first child is the item, a Button holding a Label. A press
+// anywhere else closes it.
+class Dropdown : public Selectable, public IPointerClickHandler, public ISelectHandler {
 public:
     static void Describe(Fields<Dropdown>& fields);
 
@@ -156,6 +163,8 @@ public:
     void Hide();
 
     void OnPointerClick(PointerEvent& event) override;
+    void OnSelect() override {}
+    void OnDeselect() override { Hide(); }
 
 private:
     void OnCreate() override { ShowValue(); }

@@ -189,8 +189,9 @@ const Font* Label::ResolvedFont() const
         return m_Font.get();
     if (!m_DefaultFont) {
         m_DefaultFont = Resources::Load<Font>(DefaultFontPath);
-        if (!m_DefaultFont)
+        if (!m_DefaultFont && !m_WarnedNoFont)
             Base::Log::Error("[Label]there is no font at '{0}' for '{1}'", DefaultFontPath, node().path());
+        m_WarnedNoFont = true;
     }
     return m_DefaultFont.get();
 }

@@ -95,6 +95,7 @@ private:
     float m_OutlineWidth = 0;
 
     mutable std::shared_ptr<const Font> m_DefaultFont;
+    mutable bool m_WarnedNoFont = false;
     float m_DrawnFontSize = 0;
     int m_MissingGlyphs = 0;
 };

@@ -109,12 +109,22 @@ TEST_F(PointerTest, ButtonTakesClicksUntilItsListenerGoesOrItIsNotInteractable)
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(other, 1);
 
+    // A button that gives under the finger comes back when released.
+    button.SetPressedScale(0.9f);
+    Input::FeedPress(ScreenOf({300, 0}));
+    RunFrames();
+    EXPECT_TRUE(IsNear(button.node().localScale(), Vec3(0.9f)));
+    Input::FeedRelease(ScreenOf({300, 0}));
+    RunFrames();
+    EXPECT_EQ(button.node().localScale(), Vec3(1));
+    EXPECT_EQ(clicks, 3);
+
     button.SetInteractable(false);
     Tap({300, 0});
     button.SetInteractable(true);
     button.node().AddComponent<CanvasGroup>().SetInteractable(false);
     Tap({300, 0});
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 3);
 }
 
 TEST_F(PointerTest, ClickReachesTheButtonThroughAChildOrWithItsImageOff)
@@ -228,6 +238,12 @@ TEST_F(PointerTest, DropdownListPicksAnOption)
     ASSERT_TRUE(dropdown.isExpanded());
     // The list's top lies at 300 - 200 + 150; the third item two rows of 60 below that.
     Tap({0, 250 - 120 - 30});
+    EXPECT_FALSE(dropdown.isExpanded());
+    EXPECT_EQ(dropdown.value(), 2);
+
+    Tap({0, 300});
+    ASSERT_TRUE(dropdown.isExpanded());
+    Tap({-800, -400});
     EXPECT_FALSE(dropdown.isExpanded());
     EXPECT_EQ(dropdown.value(), 2);
 }
