@@ -142,6 +142,17 @@ void Image::SetSprite(std::shared_ptr<const Sprite> sprite)
     LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 
+bool Image::SetSprite(const Atlas& atlas, std::string_view name, bool nativeSize)
+{
+    std::shared_ptr<const Sprite> sprite = atlas.GetSprite(name);
+    if (!sprite)
+        return false;
+    SetSprite(std::move(sprite));
+    if (nativeSize)
+        SetNativeSize();
+    return true;
+}
+
 void Image::SetType(Type type)
 {
     m_Type = type;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/canvas/RectTransform.h"
@@ -9,6 +10,7 @@
 namespace Engine {
 
 class Canvas;
+class Atlas;
 class Sprite;
 
 // Quads of one element in its node's local space, grouped by what they are drawn with.
@@ -100,6 +102,8 @@ public:
 
     const std::shared_ptr<const Sprite>& sprite() const { return m_Sprite; }
     void SetSprite(std::shared_ptr<const Sprite> sprite);
+    // The atlas's sprite of that name, sized to its own size if asked. False, changing nothing, when it has none.
+    bool SetSprite(const Atlas& atlas, std::string_view name, bool nativeSize = false);
     Type type() const { return m_Type; }
     void SetType(Type type);
     FillMethod fillMethod() const { return m_FillMethod; }

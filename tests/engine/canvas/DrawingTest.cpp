@@ -54,6 +54,23 @@ TEST_F(CanvasTest, NineSlicedImageKeepsItsCornersAtAnySize)
     EXPECT_EQ(positions[1].y - positions[0].y, 4);
 }
 
+TEST_F(CanvasTest, ImagesTakeSpritesFromAtlasesByName)
+{
+    Canvas& canvas = MakeCanvas();
+    auto coin = std::make_shared<Sprite>(*whiteSprite());
+    coin->SetName("IconCoins");
+    coin->region = {0, 0, 8, 4};
+    Atlas atlas;
+    atlas.sprites.push_back(coin);
+    Image& image = MakeImage(canvas.node(), {100, 100});
+
+    EXPECT_TRUE(image.SetSprite(atlas, "iconcoins", true));
+    EXPECT_EQ(image.sprite(), coin);
+    EXPECT_EQ(image.rectTransform().size(), Vec2(8, 4));
+    EXPECT_FALSE(image.SetSprite(atlas, "IconGems"));
+    EXPECT_EQ(image.sprite(), coin);
+}
+
 TEST_F(CanvasTest, FilledImageDrawsItsShare)
 {
     Canvas& canvas = MakeCanvas();

@@ -88,6 +88,10 @@ TEST_F(PointerTest, RootCanvasFillsTheCameraViewAtAnyAspect)
             << width << 'x' << height;
         EXPECT_TRUE(IsNear(corner.node().position(), {5.0f * width / height, 5, 100}));
     }
+    // Fitted once, the canvas stays as it is.
+    const int rebuilds = Canvas::rebuildCount();
+    RunFrames(3);
+    EXPECT_EQ(Canvas::rebuildCount(), rebuilds);
 }
 
 TEST_F(PointerTest, ButtonTakesClicksUntilItsListenerGoesOrItIsNotInteractable)
