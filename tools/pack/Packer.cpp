@@ -12,6 +12,7 @@
 #include "pack/BundleList.h"
 #include "pack/Clips.h"
 #include "pack/FieldReader.h"
+#include "pack/Icons.h"
 #include "pack/Nodes.h"
 #include "pack/Shapes.h"
 #include "pack/Sound.h"
@@ -339,8 +340,15 @@ Pipeline StandardPipeline()
 {
     Pipeline pipeline;
     pipeline.steps = {
-        {"files", ShipFiles},   {"assets", PackFieldAssets},  {"clips", PackClips},
-        {"sounds", PackSounds}, {"templates", PackTemplates}, {"scenes", PackScenes},
+        // clang-format off
+        {"files", ShipFiles},
+        {"icons", PackIcons},
+        {"assets", PackFieldAssets},
+        {"clips", PackClips},
+        {"sounds", PackSounds},
+        {"templates", PackTemplates},
+        {"scenes", PackScenes},
+        // clang-format on
     };
     pipeline.checks = {
         {"dependency cycles", CheckCycles},
