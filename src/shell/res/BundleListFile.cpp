@@ -94,7 +94,7 @@ struct Object {
 
 class Reader {
 public:
-    explicit Reader(ByteSpan bytes) : m_Bytes(bytes) {}
+    explicit Reader(ByteSpan bytes) : m_Bytes(bytes), m_Budget(BudgetFactor * bytes.size()) {}
 
     AssetBundleList Read()
     {
@@ -392,6 +392,14 @@ private:
 
     // Building the two classes from what was read
 
+    // Objects may be referred to many times; what they add up to is held to a multiple of the stream's size.
+    void Spend(std::size_t bytes)
+    {
+        if (bytes > m_Budget)
+            Fail("the list refers to the same objects too often");
+        m_Budget -= bytes;
+    }
+
     const Object& Resolve(const Value& value, Object::Kind kind, std::string_view what) const
     {
         if (value.kind != Value::Kind::Reference)
@@ -413,18 +421,22 @@ private:
         return nullptr;
     }
 
-    std::optional<std::vector<std::string>> Strings(const Value* value, std::string_view what) const
+    std::optional<std::vector<std::string>> Strings(const Value* value, std::string_view what)
     {
         if (!value || value->kind == Value::Kind::Null)
             return std::nullopt;
         std::vector<std::string> texts;
-        for (const Value& element : Resolve(*value, Object::Kind::Array, what).values)
-            texts.push_back(Resolve(element, Object::Kind::String, what).text);
+        for (const Value& element : Resolve(*value, Object::Kind::Array, what).values) {
+            const std::string& text = Resolve(element, Object::Kind::String, what).text;
+            Spend(text.size() + 1);
+            texts.push_back(text);
+        }
         return texts;
     }
 
-    AssetBundleInfo BuildInfo(const Object& object) const
+    AssetBundleInfo BuildInfo(const Object& object)
     {
+        Spend(sizeof(AssetBundleInfo));
         if (object.info->name != InfoClassName)
             Fail(Base::Format("a bundle entry is a {0}", object.info->name));
         AssetBundleInfo info;
@@ -432,6 +444,7 @@ private:
         if (!name)
             Fail("a bundle entry has no name");
         info.name = Resolve(*name, Object::Kind::String, "a bundle name").text;
+        Spend(info.name.size());
         info.assetList = Strings(Member(object, "assetList"), "an asset list");
         info.depends = Strings(Member(object, "depends"), "a dependency list");
         if (const Value* size = Member(object, "size")) {
@@ -442,7 +455,7 @@ private:
         return info;
     }
 
-    AssetBundleList Build() const
+    AssetBundleList Build()
     {
         const Object& root = Resolve({Value::Kind::Reference, m_RootId}, Object::Kind::Class, "the root");
         if (root.info->name != ListClassName)
@@ -456,7 +469,10 @@ private:
         return list;
     }
 
+    static constexpr std::size_t BudgetFactor = 16;
+
     ByteSpan m_Bytes;
+    std::size_t m_Budget;
     std::size_t m_At = 0;
     int m_Depth = 0;
     std::int32_t m_RootId = 0;
