@@ -1,3 +1,4 @@
+#include "foundation/Bytes.h"
 #include "foundation/files/FileMgr.h"
 #include "shell/res/AssetBundleDBMgr.h"
 #include "shell/res/BundleListFile.h"

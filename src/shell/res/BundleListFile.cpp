@@ -94,7 +94,7 @@ struct Object {
 
 class Reader {
 public:
-    explicit Reader(ByteSpan bytes) : m_Bytes(bytes), m_Budget(BudgetFactor * bytes.size()) {}
+    explicit Reader(std::span<const std::uint8_t> bytes) : m_Bytes(bytes), m_Budget(BudgetFactor * bytes.size()) {}
 
     AssetBundleList Read()
     {
@@ -471,7 +471,7 @@ private:
 
     static constexpr std::size_t BudgetFactor = 16;
 
-    ByteSpan m_Bytes;
+    std::span<const std::uint8_t> m_Bytes;
     std::size_t m_Budget;
     std::size_t m_At = 0;
     int m_Depth = 0;
@@ -484,7 +484,7 @@ class Writer {
 public:
     explicit Writer(std::string_view libraryName) : m_LibraryName(libraryName) {}
 
-    Bytes Write(const AssetBundleList& list)
+    std::vector<std::uint8_t> Write(const AssetBundleList& list)
     {
         constexpr std::int32_t RootId = 1;
         constexpr std::int32_t LibraryId = 2;
@@ -620,7 +620,7 @@ private:
     }
 
     std::string m_LibraryName;
-    Bytes m_Bytes;
+    std::vector<std::uint8_t> m_Bytes;
     std::int32_t m_LastId = 2; // the root and the library
     std::unordered_map<std::string, std::int32_t> m_Strings;
     std::vector<std::pair<std::int32_t, const std::vector<std::string>*>> m_Pending;
@@ -628,12 +628,12 @@ private:
 
 } // namespace
 
-AssetBundleList Read(ByteSpan bytes)
+AssetBundleList Read(std::span<const std::uint8_t> bytes)
 {
     return Reader(bytes).Read();
 }
 
-Bytes Write(const AssetBundleList& list, std::string_view libraryName)
+std::vector<std::uint8_t> Write(const AssetBundleList& list, std::string_view libraryName)
 {
     return Writer(libraryName).Write(list);
 }
