@@ -546,7 +546,7 @@ public:
             Int32(info.size);
         }
 
-        // The string arrays that the entries refer to, as the format's own writer places them: after the array.
+        // The string arrays that the entries refer to, where writers of the format usually put them: after the array.
         for (std::size_t i = 0; i < m_Pending.size(); ++i) {
             const auto& [id, texts] = m_Pending[i];
             Byte(RecordType::ArraySingleString);

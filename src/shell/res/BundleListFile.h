@@ -8,8 +8,8 @@
 #include <vector>
 
 // The bundle list: which bundle holds which asset, which bundles each one needs first, and how large it is. It is
-// stored as one object graph in the .NET binary object-stream format ([MS-NRBF]): a root "Brell.AssetBundleList" whose
-// member "bundleList" is an array of "Brell.AssetBundleInfo" {name, assetList, depends, size}.
+// stored as one object graph in the binary object-stream format published as [MS-NRBF]: a root "Brell.AssetBundleList"
+// whose member "bundleList" is an array of "Brell.AssetBundleInfo" {name, assetList, depends, size}.
 //
 // The file may come from the writable folder, so the reader trusts nothing: it knows only these two classes, strings,
 // string arrays, object arrays and primitives, checks every length and reference against the stream, and throws
