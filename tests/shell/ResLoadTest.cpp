@@ -7,6 +7,7 @@
 #include "shell/res/ResKinds.h"
 #include "shell/res/ResLoadMgr.h"
 #include "shell/res/ResLoader.h"
+#include "shell/res/ResStrategyModule.h"
 #include "shell/res/ResourceMgr.h"
 #include "shell/support/ResWorld.h"
 
@@ -360,6 +361,28 @@ TEST_F(ResLoadTest, TheGameCanBeLaunchedAgainInTheSameProcess)
         RestartEngine();
     }
     EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+}
+
+TEST_F(ResLoadTest, EarlierPrioritiesWaitInFrontAndEqualOnesKeepTheirOrder)
+{
+    ResStrategyModule strategy;
+    const auto res = [&](std::string fullName) { return std::make_shared<ResourceRes>(nullptr, std::move(fullName)); };
+    std::vector<BaseRes::Ptr> waiting;
+    const auto add = [&](const std::string& fullName) {
+        const BaseRes::Ptr added = res(fullName);
+        waiting.insert(waiting.begin() + static_cast<std::ptrdiff_t>(strategy.GetWaitLoadPos(waiting, *added)), added);
+    };
+    for (const char* fullName : {"prefab/a", "texture/b", "prefab/c", "scene/d", "audio/e"})
+        add(fullName);
+
+    std::vector<std::string> order;
+    for (const BaseRes::Ptr& entry : waiting)
+        order.push_back(entry->fullName());
+    EXPECT_EQ(order, (std::vector<std::string>{"texture/b", "scene/d", "prefab/a", "prefab/c", "audio/e"}));
+
+    strategy.SetStrategy(ResType::Max, -5, 0, true);
+    strategy.SetStrategy(ResType::Invalid, -5, 0, true);
+    EXPECT_EQ(m_Log.Count("[ResStrategyModule:SetStrategy]invalid res type."), 2);
 }
 
 } // namespace
