@@ -311,6 +311,17 @@ TEST_F(ResLoadTest, ANameCallbackRunsAfterTheBatchAndAtOnceForAFinishedResource)
     ResLoader other;
     other.AddRes("texture/wood Wood", [&](const std::string& name) { calls.push_back("again " + name); });
     EXPECT_EQ(calls.back(), "again texture/wood Wood");
+
+    // Finished after the name was added, before the handle was started: the callback still runs, after the batch.
+    WriteBundles({{"texture/wood", {"Wood"}}, {"texture/oak", {"Oak"}}});
+    ResLoader late;
+    late.AddRes("texture/oak Oak", [&](const std::string& name) { calls.push_back("late " + name); });
+    ResLoader early;
+    early.AddRes("texture/oak Oak");
+    ASSERT_TRUE(Load(early));
+    late.StartLoad([&] { calls.push_back("late batch"); });
+    EXPECT_EQ(calls, (std::vector<std::string>{"batch", "texture/wood Wood", "again texture/wood Wood", "late batch",
+                                               "late texture/oak Oak"}));
 }
 
 TEST_F(ResLoadTest, ARedirectedBundleLoadsAnotherFile)
