@@ -26,7 +26,7 @@ public:
 
     std::span<const DrawVertex> vertices() const { return m_Vertices; }
 
-    // `toList` leads to the list's x and y; depth is dropped.
+    // `toList` leads to the list's x and y; depth is dropped. `clip`, in the list's space, narrows each style's own.
     void DrawInto(DrawList& list, const Mat4& toList = Mat4(1), Color tint = Color::White,
                   const std::optional<Rect>& clip = {}) const;
 

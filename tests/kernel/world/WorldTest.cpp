@@ -156,6 +156,24 @@ TEST_F(WorldTest, ComponentsAreResetForAnUnpooledOwnerAndComeBackEnabled)
     EXPECT_TRUE(kernel.RemoveComponent<Probe>(Second));
 }
 
+TEST_F(WorldTest, EveryReleasedComponentIsResetOnceEvenBeyondFullPools)
+{
+    constexpr int PooledComponents = 1024;
+    constexpr int PooledSceneObjects = 200;
+    Start();
+    std::vector<Probe*> probes;
+    kernel.CreateObject(First, "Thing");
+    for (int i = 0; i < PooledComponents; ++i)
+        probes.push_back(kernel.AddComponent<Probe>(First));
+    for (std::uint32_t serial = 1; serial <= PooledSceneObjects + 1; ++serial)
+        probes.push_back(kernel.AddComponent<Probe>(kernel.CreateObject({3, serial}, "Thing")));
+
+    kernel.Destroy(First);
+    for (std::uint32_t serial = 1; serial <= PooledSceneObjects + 1; ++serial)
+        kernel.Destroy({3, serial});
+    EXPECT_EQ(std::ranges::count(probes, 1, &Probe::resets), std::ssize(probes));
+}
+
 TEST_F(WorldTest, AnObjectTurnsInPlaceAndWalksAPath)
 {
     Start([&] { kernel.AddEventHook("Thing", LogicEvent::OnStop, Note("stop")); });
