@@ -1,9 +1,9 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
 #include "kernel/IKernel.h"
-#include "shell/I18nModule.h"
 #include "shell/KernelExtend.h"
 #include "shell/support/ShellWorld.h"
+#include "tables/I18nModule.h"
 
 using namespace Brell;
 using namespace DruneEngine;

@@ -1,4 +1,4 @@
-#include "shell/I18nModule.h"
+#include "tables/I18nModule.h"
 
 #include "base/Text.h"
 #include "engine/platform/Preferences.h"

@@ -10,7 +10,7 @@ namespace Brell {
 
 // The language of the user interface: the stored choice, else the device's. Its short lower-case prefix ("en", "zh",
 // "tw", ...) picks the language table and the language entries of the app configuration; the table loader reads it
-// from the shared instance through its services.
+// from the shared instance.
 class I18nModule final : public DruneEngine::TLogicModule<I18nModule> {
 public:
     // The preference that holds the choice; absent or negative follows the device.
