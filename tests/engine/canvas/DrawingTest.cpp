@@ -140,6 +140,17 @@ TEST_F(CanvasTest, MaskClipsWhatLiesBelowIt)
     EXPECT_EQ(*batch.style.clip, (Rect{0, -100, 200, 200}));
     // The image wholly outside is dropped.
     EXPECT_EQ(batch.vertices.size(), 4u);
+
+    // A canvas nested below the mask is cut too, in its own space.
+    Node& cell = MakeRect(window.node(), {50, 50}, {0, 50}).node();
+    Canvas& nested = cell.AddComponent<Canvas>();
+    MakeImage(cell, {50, 50});
+    RunFrames();
+    ASSERT_EQ(BatchCount(nested), 1);
+    EXPECT_EQ(nested.drawList().batches()[0].style.clip, (Rect{-100, -150, 200, 200}));
+    window.SetSizeDelta({100, 100});
+    RunFrames();
+    EXPECT_EQ(nested.drawList().batches()[0].style.clip, (Rect{-50, -100, 100, 100}));
 }
 
 } // namespace
