@@ -185,6 +185,14 @@ TEST_F(PointerTest, TheTopMostHitTakesTheClick)
     Tap({25, 0});
     EXPECT_EQ(below, 2);
     EXPECT_EQ(above, 2);
+
+    // Nor is a button parked at scale 0 hit, anywhere.
+    int parked = 0;
+    MakeButton(m_Canvas.node(), {10, 10}, {500, 300}, &parked).node().SetLocalScale(Vec3(0));
+    RunFrames();
+    Tap({25, 0});
+    EXPECT_EQ(parked, 0);
+    EXPECT_EQ(below, 3);
 }
 
 TEST_F(PointerTest, AHitAreaTakesTouchesAndATurnedElementIsHitWhereItShows)
