@@ -12,6 +12,8 @@ namespace Brell {
 // Broadcasts a command once after a delay; requests for a command that already waits are dropped, not merged.
 class DelayCommandModule final : public DruneEngine::TLogicModule<DelayCommandModule> {
 public:
+    DelayCommandModule() : TLogicModule(DruneEngine::ModuleStep::Update) {}
+
     static constexpr std::int64_t NORMAL_MIN_DELAY_TIME = 200;
 
     // The delay is in milliseconds, and at least NORMAL_MIN_DELAY_TIME.

@@ -112,6 +112,7 @@ TEST_F(FilesTest, AutoSaveWritesADirtyObjectEveryThreeMinutes)
         for (int second = 0; second < seconds; ++second)
             Engine::Runtime::Step(1);
     };
+    EXPECT_EQ(Handler::dataFilePath(), FilePath::persistentDataPath() + "/cache/Brell.Wallet");
     Handler::Load();
     Handler::EnableAutoSave();
     Handler::EnableAutoSave();

@@ -1,3 +1,4 @@
+#include "foundation/Bytes.h"
 #include "foundation/files/FileMgr.h"
 #include "shell/res/AssetBundleDBMgr.h"
 #include "shell/res/BundleListFile.h"
@@ -121,6 +122,70 @@ TEST_F(BundleListTest, AnAssetThatComesToDependOnItselfKeepsNoDependencies)
     EXPECT_TRUE(m_Log.Contains("Recursive depend prefab/a A"));
     ASSERT_NE(db.GetAssetDepends("prefab/a A"), nullptr);
     EXPECT_TRUE(db.GetAssetDepends("prefab/a A")->empty());
+}
+
+// Writes a stream by hand, record by record.
+class Stream {
+public:
+    Stream& Byte(std::uint8_t value)
+    {
+        bytes.push_back(value);
+        return *this;
+    }
+    Stream& Int(std::int32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
+        return *this;
+    }
+    Stream& Text(std::string_view text)
+    {
+        bytes.push_back(static_cast<std::uint8_t>(text.size()));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return *this;
+    }
+
+    Bytes bytes;
+};
+
+TEST_F(BundleListTest, OneListReferredToByEveryEntryIsRefusedBeforeItFillsMemory)
+{
+    constexpr int Entries = 20000;
+    constexpr int Paths = 1000;
+    Stream stream;
+    stream.Byte(0).Int(1).Int(-1).Int(1).Int(0);
+    stream.Byte(12).Int(2).Text("Timberyard");
+    stream.Byte(5).Int(1).Text("Brell.AssetBundleList").Int(1).Text("bundleList").Byte(5).Int(2);
+    stream.Byte(9).Int(3);
+    stream.Byte(16).Int(3).Int(Entries);
+    stream.Byte(5).Int(4).Text("Brell.AssetBundleInfo").Int(4);
+    stream.Text("name").Text("assetList").Text("depends").Text("size").Byte(1).Byte(6).Byte(6).Byte(0).Byte(8).Int(2);
+    stream.Byte(6).Int(5).Text("b").Byte(9).Int(100).Byte(10).Int(0);
+    for (int entry = 1; entry < Entries; ++entry)
+        stream.Byte(1).Int(1000 + entry).Int(4).Byte(9).Int(5).Byte(9).Int(100).Byte(10).Int(0);
+    stream.Byte(17).Int(100).Int(Paths);
+    for (int path = 0; path < Paths; ++path)
+        stream.Byte(6).Int(200000 + path).Text("Assets/" + std::to_string(path));
+    stream.Byte(11);
+
+    EXPECT_THROW(BundleListFile::Read(stream.bytes), BundleListError);
+
+    // The same shape with a few entries is a sound list.
+    Stream small;
+    small.Byte(0).Int(1).Int(-1).Int(1).Int(0);
+    small.Byte(5).Int(1).Text("Brell.AssetBundleList").Int(1).Text("bundleList").Byte(5).Int(2);
+    small.Byte(9).Int(3);
+    small.Byte(16).Int(3).Int(3);
+    small.Byte(5).Int(4).Text("Brell.AssetBundleInfo").Int(4);
+    small.Text("name").Text("assetList").Text("depends").Text("size").Byte(1).Byte(6).Byte(6).Byte(0).Byte(8).Int(2);
+    small.Byte(6).Int(5).Text("b").Byte(9).Int(100).Byte(10).Int(7);
+    small.Byte(13).Byte(2); // two null entries
+    small.Byte(17).Int(100).Int(2).Byte(6).Int(6).Text("x/A.png").Byte(10);
+    small.Byte(11);
+    const AssetBundleList list = BundleListFile::Read(small.bytes);
+    ASSERT_EQ(list.bundleList.size(), 1u);
+    EXPECT_EQ(list.bundleList[0].assetList, std::vector<std::string>{"x/A.png"});
+    EXPECT_EQ(list.bundleList[0].size, 7);
 }
 
 } // namespace

@@ -136,4 +136,14 @@ TEST_F(GlobalResTest, MarkedNodesSurviveASceneLoad)
     EXPECT_EQ(Engine::Scenes::Find("Plain"), nullptr);
 }
 
+TEST_F(GlobalResTest, WithoutParticipantsAStageIsLoadedAtOnce)
+{
+    m_GlobalRes = Make<GlobalResMgrModule>();
+    StartWorld({m_GlobalRes});
+    m_GlobalRes->Load(GlobalResLoadStage::InSplash);
+    EXPECT_TRUE(m_GlobalRes->IsLoaded(GlobalResLoadStage::InSplash));
+    m_GlobalRes->Load(GlobalResLoadStage::Max);
+    EXPECT_FALSE(m_GlobalRes->IsLoaded(GlobalResLoadStage::Max));
+}
+
 } // namespace

@@ -82,6 +82,8 @@ TEST(TableTest, FindsRowsWhoseKeysCollideAndKeepsUnknownColumns)
     EXPECT_EQ(TDWoodTable::GetByPrice(20), wood);
     EXPECT_EQ(TDWoodTable::GetData(First)->price(), 10);
     EXPECT_EQ(TDWoodTable::GetData("Oak"), nullptr);
+    EXPECT_EQ(TDWoodTable::GetData("", true), nullptr);
+    EXPECT_FALSE(log.Contains("Can't find key"));
     EXPECT_EQ(TDWoodTable::count(), 0);
     EXPECT_THAT(log.errors(), testing::IsEmpty());
 }
@@ -91,7 +93,10 @@ TEST(TableTest, ARepeatedKeyHasItsFirstPlaceAndItsLastData)
     TableWriter writer({{"ID", "int"}, {"Text", "string"}});
     for (const auto& [id, text] : {std::pair(9, "old"), {3, "other"}, {9, "new"}})
         writer.AddRow(std::vector<FieldData>{id, text});
+    Testing::LogCapture log;
     Load(TDStepTable::metaData(), writer.bytes());
+    EXPECT_EQ(TDStepTable::GetData(std::numeric_limits<int>::min(), true), nullptr);
+    EXPECT_FALSE(log.Contains("Can't find key"));
 
     EXPECT_EQ(TDStepTable::Dump(), "9\tnew\t\n3\tother\t\n");
     EXPECT_THAT(TDStepTable::dataList(), testing::ElementsAre(TDStepTable::GetData(9), TDStepTable::GetData(3)));

@@ -14,6 +14,8 @@ std::string AssetKindOf(const Declaration& declaration)
     case DeclarationKind::Clip: return "AnimationClip";
     case DeclarationKind::Font: return "Font";
     case DeclarationKind::Sprite: return "Sprite";
+    case DeclarationKind::Sound:
+    case DeclarationKind::Music: return "AudioClip";
     default: return declaration.kindWord;
     }
 }

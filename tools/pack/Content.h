@@ -15,7 +15,7 @@
 namespace Pack {
 
 // What a declaration `KIND NAME:` declares.
-enum class DeclarationKind { Template, Scene, Part, Colors, Values, Style, Clip, Sprite, Font, Asset };
+enum class DeclarationKind { Template, Scene, Part, Colors, Values, Style, Clip, Sprite, Font, Sound, Music, Asset };
 
 struct Declaration {
     DeclarationKind kind;

@@ -12,8 +12,10 @@
 #include "pack/BundleList.h"
 #include "pack/Clips.h"
 #include "pack/FieldReader.h"
+#include "pack/Icons.h"
 #include "pack/Nodes.h"
 #include "pack/Shapes.h"
+#include "pack/Sound.h"
 #include "pack/TreeWriter.h"
 
 namespace Pack {
@@ -195,6 +197,27 @@ void PackClips(Build& build)
     }
 }
 
+// Sounds peak a little below full scale, and the music lower still, so that several together rarely clip.
+constexpr float SoundPeak = 0.8f;
+constexpr float MusicPeak = 0.5f;
+
+void PackSounds(Build& build)
+{
+    for (const Declaration& declaration : build.content().declarations()) {
+        if (declaration.kind != DeclarationKind::Sound && declaration.kind != DeclarationKind::Music)
+            continue;
+        build.diagnostics().Guard([&] {
+            const Value recipe = Evaluate(declaration.body, build.content().globals());
+            const bool music = declaration.kind == DeclarationKind::Music;
+            const Samples samples = music ? SynthesizeMusic(recipe) : SynthesizeSound(recipe);
+            const float peak = static_cast<float>(recipe.Find("volume") ? recipe.Find("volume")->AsNumber() : 1) *
+                               (music ? MusicPeak : SoundPeak);
+            build.AddAsset(declaration.bundle, {declaration.name, "AudioClip",
+                                                ClipData(samples, std::clamp(peak, 0.0f, 0.95f)), declaration.where});
+        });
+    }
+}
+
 void ShipFiles(Build& build)
 {
     for (const SourceFile& file : build.content().shippedFiles()) {
@@ -317,8 +340,15 @@ Pipeline StandardPipeline()
 {
     Pipeline pipeline;
     pipeline.steps = {
-        {"files", ShipFiles},         {"assets", PackFieldAssets}, {"clips", PackClips},
-        {"templates", PackTemplates}, {"scenes", PackScenes},
+        // clang-format off
+        {"files", ShipFiles},
+        {"icons", PackIcons},
+        {"assets", PackFieldAssets},
+        {"clips", PackClips},
+        {"sounds", PackSounds},
+        {"templates", PackTemplates},
+        {"scenes", PackScenes},
+        // clang-format on
     };
     pipeline.checks = {
         {"dependency cycles", CheckCycles},

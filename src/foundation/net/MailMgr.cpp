@@ -71,6 +71,13 @@ MailMgr::SendResult Send(const Mail& mail, std::stop_token cancellation)
 
 } // namespace
 
+MailMgr::MailMgr()
+{
+    // The threads log. Statics go in the reverse order of their making, so the logger's settings are made before this
+    // and outlive the threads that the destructor waits for.
+    Debugger::logLevel();
+}
+
 MailMgr::~MailMgr()
 {
     m_Cancellation.request_stop();

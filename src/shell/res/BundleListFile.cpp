@@ -94,7 +94,7 @@ struct Object {
 
 class Reader {
 public:
-    explicit Reader(ByteSpan bytes) : m_Bytes(bytes) {}
+    explicit Reader(std::span<const std::uint8_t> bytes) : m_Bytes(bytes), m_Budget(BudgetFactor * bytes.size()) {}
 
     AssetBundleList Read()
     {
@@ -392,6 +392,14 @@ private:
 
     // Building the two classes from what was read
 
+    // Objects may be referred to many times; what they add up to is held to a multiple of the stream's size.
+    void Spend(std::size_t bytes)
+    {
+        if (bytes > m_Budget)
+            Fail("the list refers to the same objects too often");
+        m_Budget -= bytes;
+    }
+
     const Object& Resolve(const Value& value, Object::Kind kind, std::string_view what) const
     {
         if (value.kind != Value::Kind::Reference)
@@ -413,18 +421,22 @@ private:
         return nullptr;
     }
 
-    std::optional<std::vector<std::string>> Strings(const Value* value, std::string_view what) const
+    std::optional<std::vector<std::string>> Strings(const Value* value, std::string_view what)
     {
         if (!value || value->kind == Value::Kind::Null)
             return std::nullopt;
         std::vector<std::string> texts;
-        for (const Value& element : Resolve(*value, Object::Kind::Array, what).values)
-            texts.push_back(Resolve(element, Object::Kind::String, what).text);
+        for (const Value& element : Resolve(*value, Object::Kind::Array, what).values) {
+            const std::string& text = Resolve(element, Object::Kind::String, what).text;
+            Spend(text.size() + 1);
+            texts.push_back(text);
+        }
         return texts;
     }
 
-    AssetBundleInfo BuildInfo(const Object& object) const
+    AssetBundleInfo BuildInfo(const Object& object)
     {
+        Spend(sizeof(AssetBundleInfo));
         if (object.info->name != InfoClassName)
             Fail(Base::Format("a bundle entry is a {0}", object.info->name));
         AssetBundleInfo info;
@@ -432,6 +444,7 @@ private:
         if (!name)
             Fail("a bundle entry has no name");
         info.name = Resolve(*name, Object::Kind::String, "a bundle name").text;
+        Spend(info.name.size());
         info.assetList = Strings(Member(object, "assetList"), "an asset list");
         info.depends = Strings(Member(object, "depends"), "a dependency list");
         if (const Value* size = Member(object, "size")) {
@@ -442,7 +455,7 @@ private:
         return info;
     }
 
-    AssetBundleList Build() const
+    AssetBundleList Build()
     {
         const Object& root = Resolve({Value::Kind::Reference, m_RootId}, Object::Kind::Class, "the root");
         if (root.info->name != ListClassName)
@@ -456,7 +469,10 @@ private:
         return list;
     }
 
-    ByteSpan m_Bytes;
+    static constexpr std::size_t BudgetFactor = 16;
+
+    std::span<const std::uint8_t> m_Bytes;
+    std::size_t m_Budget;
     std::size_t m_At = 0;
     int m_Depth = 0;
     std::int32_t m_RootId = 0;
@@ -468,7 +484,7 @@ class Writer {
 public:
     explicit Writer(std::string_view libraryName) : m_LibraryName(libraryName) {}
 
-    Bytes Write(const AssetBundleList& list)
+    std::vector<std::uint8_t> Write(const AssetBundleList& list)
     {
         constexpr std::int32_t RootId = 1;
         constexpr std::int32_t LibraryId = 2;
@@ -530,7 +546,7 @@ public:
             Int32(info.size);
         }
 
-        // The string arrays that the entries refer to, as the format's own writer places them: after the array.
+        // The string arrays that the entries refer to, where writers of the format usually put them: after the array.
         for (std::size_t i = 0; i < m_Pending.size(); ++i) {
             const auto& [id, texts] = m_Pending[i];
             Byte(RecordType::ArraySingleString);
@@ -604,7 +620,7 @@ private:
     }
 
     std::string m_LibraryName;
-    Bytes m_Bytes;
+    std::vector<std::uint8_t> m_Bytes;
     std::int32_t m_LastId = 2; // the root and the library
     std::unordered_map<std::string, std::int32_t> m_Strings;
     std::vector<std::pair<std::int32_t, const std::vector<std::string>*>> m_Pending;
@@ -612,12 +628,12 @@ private:
 
 } // namespace
 
-AssetBundleList Read(ByteSpan bytes)
+AssetBundleList Read(std::span<const std::uint8_t> bytes)
 {
     return Reader(bytes).Read();
 }
 
-Bytes Write(const AssetBundleList& list, std::string_view libraryName)
+std::vector<std::uint8_t> Write(const AssetBundleList& list, std::string_view libraryName)
 {
     return Writer(libraryName).Write(list);
 }

@@ -15,6 +15,8 @@ namespace Brell {
 // scene-switch pipelines poll IsLoaded. Creating the scene object starts BeforeSceneReady.
 class GlobalResMgrModule final : public DruneEngine::ILogicModule {
 public:
+    GlobalResMgrModule() : ILogicModule(DruneEngine::ModuleStep::Update) {}
+
     // Refused with a warning while another stage is being worked on.
     void Load(GlobalResLoadStage stage);
     // Every module has started the stage and completed it. Completing the stage being worked on ends the work.

@@ -29,7 +29,7 @@ bool IsBlank(char c)
 
 } // namespace
 
-ResLoadMgr::ResLoadMgr() = default;
+ResLoadMgr::ResLoadMgr() : ILogicModule(DruneEngine::ModuleStep::Update) {}
 ResLoadMgr::~ResLoadMgr() = default;
 
 // ---- Requests

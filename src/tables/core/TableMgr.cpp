@@ -6,6 +6,7 @@
 #include "foundation/files/FileMgr.h"
 #include "kernel/IKernel.h"
 #include "kernel/log/Debugger.h"
+#include "tables/I18nModule.h"
 #include "tables/core/TableStringDB.h"
 #include "tables/game/GameTables.h"
 
@@ -95,7 +96,8 @@ TableMgr::~TableMgr()
 const TableConfig& TableMgr::tableConfig()
 {
     if (!m_TableConfig) {
-        const std::string prefix = m_Services.languagePrefix ? m_Services.languagePrefix() : std::string();
+        const std::string prefix =
+            m_Services.languagePrefix ? m_Services.languagePrefix() : I18nModule::S().langugePrefix();
         m_TableConfig = TableConfig{{}, GameTables(prefix)};
     }
     return *m_TableConfig;

@@ -33,7 +33,7 @@ public:
     struct Services {
         // Starts a routine on the one persistent host, running its first step at once.
         std::function<Engine::RoutineHandle(Engine::Routine)> startCoroutineGlobal;
-        // The language of the interface, as "en", "zh" or "tw".
+        // The language of the interface, as "en", "zh" or "tw"; by default the interface language module's.
         std::function<std::string()> languagePrefix;
     };
 

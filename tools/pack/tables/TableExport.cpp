@@ -157,7 +157,11 @@ struct Records {
     std::vector<std::vector<FieldData>> rows;
 };
 
-Records ReadRecords(const std::vector<CsvRow>& csvRows, const Columns& columns, Source& source)
+// What must fit into the 16-bit length of a table row: the whole source row, or the key with each other cell (a
+// language source gives a file per column).
+enum class RowSpan { Whole, KeyAndEachCell };
+
+Records ReadRecords(const std::vector<CsvRow>& csvRows, const Columns& columns, RowSpan span, Source& source)
 {
     Records records;
     std::map<std::string, int> keyRows;
@@ -183,8 +187,10 @@ Records ReadRecords(const std::vector<CsvRow>& csvRows, const Columns& columns, 
                 isSound = false;
                 continue;
             }
-            length += Brell::TableWriter::CellSize(cell.value);
-            if (length > MaxRowLength && isSound) {
+            const int size = Brell::TableWriter::CellSize(cell.value);
+            if (span == RowSpan::Whole || column == 0)
+                length += size;
+            if ((span == RowSpan::Whole ? length : length + size) > MaxRowLength && isSound) {
                 source.Fault(csv.line, columnNumber,
                              Base::Format("the row is longer than {0} bytes from this cell on", MaxRowLength));
                 isSound = false;
@@ -250,7 +256,7 @@ void ExportTable(const std::vector<CsvRow>& csvRows, const Brell::TableScheme& s
     const std::optional<Columns> columns = ReadHeader(csvRows.front(), scheme.columns, source);
     if (!columns)
         return;
-    const Records records = ReadRecords(csvRows, *columns, source);
+    const Records records = ReadRecords(csvRows, *columns, RowSpan::Whole, source);
     if (source.isSound())
         files.push_back({ConfigPath(scheme.name), Write(*columns, records.rows)});
 }
@@ -284,7 +290,7 @@ void ExportLanguages(const std::vector<CsvRow>& csvRows, const Brell::TableSchem
         source.Fault(header.line, 0, Base::Format("the column {0} is missing", English));
     if (!source.isSound())
         return;
-    const Records records = ReadRecords(csvRows, columns, source);
+    const Records records = ReadRecords(csvRows, columns, RowSpan::KeyAndEachCell, source);
     if (!source.isSound())
         return;
 
