@@ -141,8 +141,9 @@ private:
 
 // One option of a list. A click opens the list under it; picking an option closes it and sets the value.
 //
-// The list is built from `template`: an inactive node whose first child is the item, a Button holding a Label. A press
-// anywhere else closes it.
+// The list is built from `template`: an inactive node whose first child is the item, a Button or a Toggle holding a
+// Label. For a long list the item may lie in the content of a ScrollRect inside the template. A press anywhere else
+// closes the list.
 class Dropdown : public Selectable, public IPointerClickHandler, public ISelectHandler {
 public:
     static void Describe(Fields<Dropdown>& fields);

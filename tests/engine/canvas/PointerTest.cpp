@@ -260,6 +260,44 @@ TEST_F(PointerTest, DropdownListPicksAnOption)
     EXPECT_EQ(dropdown.value(), 2);
 }
 
+TEST_F(PointerTest, DropdownListMayScrollAndMarksTheChosenOption)
+{
+    Dropdown& dropdown = MakeImage(m_Canvas.node(), {300, 80}, {0, 300}).node().AddComponent<Dropdown>();
+    Node& list = MakeImage(dropdown.node(), {300, 120}, {0, -100}).node();
+    list.AddComponent<RectMask>();
+    auto& scroll = list.AddComponent<ScrollRect>();
+    RectTransform& content = MakeRect(list, {0, 0});
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetSizeDelta({0, 0});
+    content.SetAnchoredPosition({0, 0});
+    content.node().AddComponent<VerticalLayoutGroup>();
+    content.node().AddComponent<ContentSizeFitter>().SetFit(ContentSizeFitter::Fit::Unconstrained,
+                                                            ContentSizeFitter::Fit::PreferredSize);
+    scroll.SetContent(&content);
+    Image& item = MakeImage(content.node(), {300, 60});
+    item.node().AddComponent<Toggle>();
+    MakeLabel(item.node(), "", {300, 60});
+    dropdown.SetTemplate(&list);
+    dropdown.SetOptions({"English", "Dansk", "Deutsch", "Español", "Français"});
+    dropdown.SetValue(1);
+    RunFrames();
+
+    Tap({0, 300});
+    ASSERT_TRUE(dropdown.isExpanded());
+    RunFrames();
+    EXPECT_EQ(content.node().childCount(), 5);
+    EXPECT_EQ(content.size().y, 5 * 60);
+    EXPECT_TRUE(content.node().child(1).GetComponent<Toggle>()->isOn());
+    EXPECT_FALSE(content.node().child(0).GetComponent<Toggle>()->isOn());
+    // Scrolled to its end, the list shows the last two options below its top at 300 - 100 + 60.
+    scroll.SetVerticalNormalizedPosition(0);
+    RunFrames();
+    Tap({0, 260 - 60 - 30});
+    EXPECT_FALSE(dropdown.isExpanded());
+    EXPECT_EQ(dropdown.value(), 4);
+}
+
 TEST_F(PointerTest, SliderFollowsThePointer)
 {
     Slider& slider = MakeImage(m_Canvas.node(), {400, 40}, {0, -200}).node().AddComponent<Slider>();
