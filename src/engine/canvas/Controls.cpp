@@ -6,6 +6,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/ScrollRect.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
 namespace Engine {
@@ -404,6 +405,13 @@ void Dropdown::OnPointerClick(PointerEvent&)
 
 // TextInput
 
+namespace {
+
+constexpr char Caret = '|';
+constexpr double CaretBlinkSeconds = 0.5;
+
+} // namespace
+
 void TextInput::Describe(Fields<TextInput>& fields)
 {
     fields.Inherit<Selectable>()
@@ -456,10 +464,10 @@ void TextInput::ShowText()
 {
     if (Label* label = m_TextLabel.get()) {
         label->SetRichText(false);
-        label->SetText(m_Text);
+        label->SetText(m_CaretShown ? m_Text + Caret : m_Text);
     }
     if (Graphic* placeholder = m_Placeholder.get())
-        placeholder->SetEnabled(m_Text.empty());
+        placeholder->SetEnabled(m_Text.empty() && !m_Focused);
 }
 
 void TextInput::OnPointerClick(PointerEvent&)
@@ -474,6 +482,7 @@ void TextInput::OnSelect()
         return;
     m_Focused = true;
     Input::SetTextEntryActive(true);
+    ShowText();
 }
 
 void TextInput::OnDeselect()
@@ -481,7 +490,9 @@ void TextInput::OnDeselect()
     if (!m_Focused)
         return;
     m_Focused = false;
+    m_CaretShown = false;
     Input::SetTextEntryActive(false);
+    ShowText();
     m_OnEndEdit.Invoke(m_Text);
 }
 
@@ -508,6 +519,11 @@ void TextInput::OnUpdate()
             text += c;
     }
     Change(std::move(text));
+    const bool caret = std::fmod(Time::unscaledTime(), 2 * CaretBlinkSeconds) < CaretBlinkSeconds;
+    if (caret != m_CaretShown) {
+        m_CaretShown = caret;
+        ShowText();
+    }
     if (Input::WentDown(Key::Enter))
         EventSystem::SetSelected(nullptr);
 }

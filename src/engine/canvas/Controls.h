@@ -179,7 +179,7 @@ private:
     Base::Event<int> m_OnValueChanged;
 };
 
-// A line of text the player types. It takes the keyboard while selected.
+// A line of text the player types. It takes the keyboard while selected, and shows a blinking caret at the end.
 class TextInput : public Selectable, public IPointerClickHandler, public ISelectHandler {
 public:
     static void Describe(Fields<TextInput>& fields);
@@ -213,6 +213,7 @@ private:
     std::string m_Text;
     int m_CharacterLimit = 0;
     bool m_Focused = false;
+    bool m_CaretShown = false;
     Base::Handle<Label> m_TextLabel;
     Base::Handle<Graphic> m_Placeholder;
     Base::Event<const std::string&> m_OnValueChanged;

@@ -362,11 +362,14 @@ TEST_F(PointerTest, TextInputTakesTypingWhileSelected)
     Input::FeedText("n und mehr");
     RunFrames();
     EXPECT_EQ(input.text(), "Hölzen u");
-    EXPECT_EQ(text.text(), "Hölzen u");
+    EXPECT_TRUE(text.text().starts_with("Hölzen u"));
+    EXPECT_TRUE(RunUntil([&] { return text.text() == "Hölzen u|"; }, 1.5));
+    EXPECT_TRUE(RunUntil([&] { return text.text() == "Hölzen u"; }, 1.5));
 
     Tap({0, -400});
     EXPECT_FALSE(input.isFocused());
     EXPECT_EQ(ended, "Hölzen u");
+    EXPECT_EQ(text.text(), "Hölzen u");
 }
 
 class ScrollTest : public PointerTest {
