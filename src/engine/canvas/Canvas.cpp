@@ -45,9 +45,11 @@ public:
         }
     }
 
-    // A canvas on a camera shows only to that camera; one without, to every camera that sees its layer.
+    // A canvas on a camera shows only to that camera; one without, to every camera that sees its layer. Lists of one
+    // sorting order go out outer canvases first, so that a nested canvas that keeps its parent's order draws on top.
     void Supply(const Camera& camera, std::vector<const DrawList*>& lists)
     {
+        m_Shown.clear();
         for (std::size_t i = 0; i < m_Canvases.size(); ++i) {
             Canvas* canvas = m_Canvases[i].get();
             if (!canvas || !canvas->isActiveAndEnabled() || !camera.Sees(canvas->node().layer()))
@@ -55,6 +57,13 @@ public:
             const Camera* own = canvas->camera();
             if (own && own != &camera)
                 continue;
+            int nesting = 0;
+            for (const Canvas* above = canvas->parentCanvas(); above; above = above->parentCanvas())
+                ++nesting;
+            m_Shown.emplace_back(nesting, canvas);
+        }
+        std::ranges::stable_sort(m_Shown, {}, &std::pair<int, Canvas*>::first);
+        for (const auto& [nesting, canvas] : m_Shown) {
             const DrawList& list = canvas->drawList();
             if (!list.empty())
                 lists.push_back(&list);
@@ -65,6 +74,7 @@ public:
 
 private:
     std::vector<Base::Handle<Canvas>> m_Canvases;
+    std::vector<std::pair<int, Canvas*>> m_Shown;
 };
 
 constinit Base::Static<CanvasSystem> s_System;

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Rendering.h"
 
 namespace Engine {
 namespace {
@@ -92,6 +93,32 @@ TEST_F(PointerTest, RootCanvasFillsTheCameraViewAtAnyAspect)
     const int rebuilds = Canvas::rebuildCount();
     RunFrames(3);
     EXPECT_EQ(Canvas::rebuildCount(), rebuilds);
+}
+
+TEST_F(PointerTest, CamerasGetTheListsOfTheirCanvasesOuterFirst)
+{
+    Node& inner = MakeRect(m_Canvas.node(), {300, 300}).node();
+    MakeImage(inner, {100, 100});
+    Canvas& nested = inner.AddComponent<Canvas>();
+    MakeImage(m_Canvas.node(), {100, 100}).node().SetAsFirstSibling();
+    Camera& other = MakeCamera();
+    Canvas& elsewhere = MakeScreenCanvas(other);
+    MakeImage(elsewhere.node(), {100, 100});
+    // Switched off and on, the outer canvas is now known after the nested one.
+    m_Canvas.SetEnabled(false);
+    m_Canvas.SetEnabled(true);
+    RunFrames();
+
+    std::vector<const DrawList*> lists;
+    Rendering::drawListSources().Invoke(m_Camera, lists);
+    EXPECT_EQ(lists, (std::vector<const DrawList*>{&m_Canvas.drawList(), &nested.drawList()}));
+
+    // The hidden layer is not among what a UI camera sees.
+    m_Camera.SetCullingMask(MaskOf(UILayer));
+    inner.ForEachInSubtree([](Node& node) { node.SetLayer(HiddenUILayer); });
+    lists.clear();
+    Rendering::drawListSources().Invoke(m_Camera, lists);
+    EXPECT_EQ(lists, (std::vector<const DrawList*>{&m_Canvas.drawList()}));
 }
 
 TEST_F(PointerTest, ButtonTakesClicksUntilItsListenerGoesOrItIsNotInteractable)
