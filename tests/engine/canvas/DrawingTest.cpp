@@ -1,6 +1,7 @@
 #include "engine/canvas/CanvasFixture.h"
 #include "engine/canvas/Layout.h"
 #include "engine/render/Sprite.h"
+#include "engine/tween/Tweens.h"
 
 namespace Engine {
 namespace {
@@ -88,6 +89,18 @@ TEST_F(CanvasTest, FilledImageDrawsItsShare)
     RunFrames();
     // Half a turn from the top is four eighths.
     EXPECT_EQ(Positions(canvas).size(), 4u * 4);
+}
+
+TEST_F(CanvasTest, GraphicsAndGroupsFadeByTween)
+{
+    Canvas& canvas = MakeCanvas();
+    Image& image = MakeImage(canvas.node(), {100, 100});
+    auto& group = image.node().AddComponent<CanvasGroup>();
+    Tweens::Fade(image, 0.5f, 0.1f);
+    Tweens::Fade(group, 0.5f, 0.1f);
+    RunSeconds(0.2);
+    EXPECT_FLOAT_EQ(image.alpha(), 0.5f);
+    EXPECT_EQ(canvas.drawList().batches()[0].vertices[0].color.a, 64);
 }
 
 TEST_F(CanvasTest, GroupsFadeAndTheHiddenLayerHidesASubtree)
