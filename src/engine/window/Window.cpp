@@ -61,6 +61,8 @@ struct Window::Parts {
     SDL_GLContext context = nullptr;
     std::unique_ptr<Renderer> renderer;
     bool offscreen = false;
+    bool videoStarted = false;
+    bool signalsTaken = false;
     bool minimised = false;
     bool mouseHeld = false;
     bool screenAwake = false;
@@ -76,8 +78,9 @@ struct Window::Parts {
             SDL_GL_DeleteContext(context);
         if (window)
             SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        if (!offscreen) {
+        if (videoStarted)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (signalsTaken) {
             std::signal(SIGINT, previousInterrupt);
             std::signal(SIGTERM, previousTerminate);
         }
@@ -268,6 +271,7 @@ Window::Window(const WindowOptions& options) : m_Parts(std::make_unique<Parts>()
         Base::Log::Error("The video system did not start: {0}", SDL_GetError());
         throw noDisplay();
     }
+    parts.videoStarted = true;
     // Without a display SDL falls back on drivers that show nothing.
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!options.offscreen && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
@@ -318,6 +322,7 @@ Window::Window(const WindowOptions& options) : m_Parts(std::make_unique<Parts>()
     if (!options.offscreen) {
         parts.previousInterrupt = std::signal(SIGINT, OnQuitSignal);
         parts.previousTerminate = std::signal(SIGTERM, OnQuitSignal);
+        parts.signalsTaken = true;
     }
     parts.KeepScreenAwake();
 }

@@ -7,6 +7,7 @@
 #include "engine/render/QuadMesh.h"
 #include "engine/render/RenderTest.h"
 #include "engine/render/Rendering.h"
+#include "engine/render/SceneLists.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/support/RenderScene.h"
 
@@ -198,12 +199,17 @@ TEST_F(RendererTest, MirroredCopiesAndCutPlanesAndTextureOffsetsArePerInstance)
             textured.material()->SetVector("_MainTex_ST", {1, 1, 0.5f, 0});
     }
     AddTopCamera();
-    const Texture picture = Shoot();
+    Texture picture = Shoot();
     EXPECT_TRUE(IsNear(At(picture, {-4, 0}), At(picture, {-4, 3}), 0.02f));
     EXPECT_EQ(Hue(At(picture, {-4, 0})), 0);
     EXPECT_TRUE(IsNear(At(picture, {0, 0}), Sky));
     EXPECT_TRUE(IsNear(At(picture, {3, 0}), Red));
     EXPECT_TRUE(IsNear(At(picture, {6, 0}), Blue));
+
+    // A texture that changes after it was drawn is sent again.
+    halves->SetPixel(0, 0, Color32(Color::White));
+    picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {3, 0}), Color::White));
 }
 
 TEST_F(RendererTest, BlendedThingsShowWhatLiesBehindAndCapturesKeepTransparency)
@@ -259,6 +265,41 @@ TEST_F(RendererTest, DrawListsFromSourcesAreSortedClippedAndCounted)
     upper.sortingOrder = -1;
     picture = Shoot();
     EXPECT_TRUE(IsNear(At(picture, {-1, 0}), Red));
+}
+
+TEST_F(RendererTest, DistanceFieldsFillAndOutlineAndGlowAdds)
+{
+    AddTopCamera().SetBackground(Color::Black);
+    // Four texels of a field that rises from the left.
+    auto field = std::make_shared<Texture>(4, 1, Texture::Format::Alpha8);
+    const std::uint8_t rising[] = {0, 100, 200, 255};
+    for (int x = 0; x < 4; ++x)
+        field->SetPixel(x, 0, {255, 255, 255, rising[x]});
+
+    DrawList list;
+    list.toWorld = Compose({0, 10, 0}, FromEuler({90, 0, 0}), Vec3(1));
+    QuadMesh text;
+    DrawVertex look;
+    look.color = Red;
+    look.outlineColor = Blue;
+    look.edge = 0.6f;
+    look.outlineEdge = 0.3f;
+    text.Add({field, DrawStyle::Mode::DistanceField}, Rect{-8, 0, 16, 2}, {0, 0.5f}, {1, 0.5f}, look);
+    look.color = Color(0.5f, 0.5f, 0.5f);
+    text.Add({nullptr, DrawStyle::Mode::Glow}, Rect{-8, -3, 16, 2}, {0, 0}, {1, 1}, look);
+    look.color = Color(0.2f, 0.2f, 0.2f);
+    text.Add({nullptr, DrawStyle::Mode::Glow}, Rect{0, -3, 8, 2}, {0, 0}, {1, 1}, look);
+    text.DrawInto(list);
+    const auto offer = [&list](const Camera&, std::vector<const DrawList*>& lists) { lists.push_back(&list); };
+    Rendering::drawListSources().Add(Base::Delegate<void(const Camera&, std::vector<const DrawList*>&)>(offer));
+
+    const Texture picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-7, 1}), Color::Black));
+    EXPECT_TRUE(IsNear(At(picture, {-2, 1}), Blue));
+    EXPECT_TRUE(IsNear(At(picture, {3, 1}), Red));
+    EXPECT_TRUE(IsNear(At(picture, {7, 1}), Red));
+    EXPECT_TRUE(IsNear(At(picture, {-4, -2}), Color(0.5f, 0.5f, 0.5f), 0.02f));
+    EXPECT_TRUE(IsNear(At(picture, {4, -2}), Color(0.7f, 0.7f, 0.7f), 0.02f));
 }
 
 TEST_F(RendererTest, TheHookAfterTheSolidPassDrawsNamedPassesWhereTheyAreHidden)
@@ -348,7 +389,7 @@ TEST_F(RendererTest, TheSunLightsTopsShadesSidesAndCastsCoolShadows)
     BuildToyYard();
     const Camera& camera = AddYardCamera();
     const Texture picture = Shoot();
-    Keep(picture, "yard");
+    Keep("yard");
     const auto at = [&](Vec3 world) {
         const Vec3 screen = camera.WorldToScreenPoint(world);
         return MeanAround(picture, static_cast<int>(screen.x), Height - 1 - static_cast<int>(screen.y), 1);
@@ -363,6 +404,14 @@ TEST_F(RendererTest, TheSunLightsTopsShadesSidesAndCastsCoolShadows)
     const Color shaded = at({-1.2f, 0, 0.5f});
     EXPECT_LT(Brightness(shaded), Brightness(sunlit) - 0.1f);
     EXPECT_GT(shaded.b / shaded.g, sunlit.b / sunlit.g);
+    EXPECT_GT(renderer().stats().shadowDrawCalls, 0);
+
+    // An unchanged map is kept; a moving caster draws it again.
+    const Texture again = Shoot();
+    EXPECT_EQ(renderer().stats().shadowDrawCalls, 0);
+    EXPECT_TRUE(std::ranges::equal(again.pixels(), picture.pixels()));
+    SceneLists::Get().meshes.all().back()->node().SetPosition({-4.5f, 0, 2.9f});
+    Shoot();
     EXPECT_GT(renderer().stats().shadowDrawCalls, 0);
 
     // Without a shadow map the ground is lit all over.
