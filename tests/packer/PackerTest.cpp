@@ -249,6 +249,8 @@ TEST_F(PackerTest, FaultsNameTheirFileLineAndCause)
         {"prefab/a.yaml", "template A:\n  Lamp: {power: $watts}\n", "prefab/a.yaml:2: '$watts' means nothing here"},
         {"prefab/a.yaml", "template A: {Lamp: {power: 1}\n", "prefab/a.yaml:"},
         {"cars/a.yaml", "template A: {}\n", "cars/a.yaml: 'cars' is no kind of bundle"},
+        {"font/a.yaml", "font F: {package: fonts-none, file: Nowhere.ttf}\n",
+         "font/a.yaml:1: there is no font file 'Nowhere.ttf': install the package fonts-none"},
         {"resources/ui.yaml", "template Brell/UI/Root: {Lamp: {clip: Blink}}\nAnimationClip Blink: {}\n", ""},
         {"resources/ui.yaml", "template Brell/UI/Root: {Lamp: {clip: Fade}}\n", "a built-in resource cannot refer"},
     };

@@ -73,8 +73,6 @@ private:
     {
         const Location where = node.shapes.front().shape.where();
         const Engine::ComponentType* renderer = m_Build.registry().components.Find("MeshRenderer");
-        if (!renderer)
-            throw ContentError(where, "shapes are drawn by a MeshRenderer, which this build of the engine lacks");
 
         Geometry geometry;
         std::optional<Value> material;
@@ -108,6 +106,12 @@ private:
             m_Build.AddAsset(bundle, {name, "Mesh", std::move(data), where});
         }
 
+        if (!renderer) {
+            // Until the engine registers its renderer of meshes, models are packed without one.
+            m_Build.diagnostics().Warn(
+                "the engine registers no MeshRenderer: the meshes are packed, but nothing draws them");
+            return;
+        }
         Value fields = Value::MakeMap({}, where);
         for (const Engine::Field& field : renderer->fields.all()) {
             const Engine::FieldType& type = *field.type;
@@ -214,6 +218,42 @@ void PackSounds(Build& build)
                                (music ? MusicPeak : SoundPeak);
             build.AddAsset(declaration.bundle, {declaration.name, "AudioClip",
                                                 ClipData(samples, std::clamp(peak, 0.0f, 0.95f)), declaration.where});
+        });
+    }
+}
+
+// Where Debian installs the files of its font packages.
+constexpr std::string_view SystemFonts = "/usr/share/fonts";
+
+// Fonts come from the system's font packages, copied as they are: `font Quicksand: {package: fonts-quicksand, file:
+// Quicksand-Bold.ttf}`.
+void PackFonts(Build& build)
+{
+    std::map<std::string, std::filesystem::path> installed;
+    std::error_code ignored;
+    for (auto entry = std::filesystem::recursive_directory_iterator(SystemFonts, ignored);
+         entry != std::filesystem::recursive_directory_iterator(); entry.increment(ignored)) {
+        if (entry->is_regular_file(ignored))
+            installed.emplace(entry->path().filename().string(), entry->path());
+    }
+    for (const Declaration& declaration : build.content().declarations()) {
+        if (declaration.kind != DeclarationKind::Font)
+            continue;
+        build.diagnostics().Guard([&] {
+            const Value* file = declaration.body.Find("file");
+            const Value* package = declaration.body.Find("package");
+            if (!file || !package)
+                throw ContentError(declaration.where, "a font names its 'package' and its 'file'");
+            const auto found = installed.find(file->AsText());
+            if (found == installed.end())
+                file->Fail(Base::Format("there is no font file '{0}': install the package {1}", file->AsText(),
+                                        package->AsText()));
+            std::ifstream stream(found->second, std::ios::binary);
+            const Bytes bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+            if (bytes.empty())
+                file->Fail(Base::Format("the font file '{0}' cannot be read", file->AsText()));
+            build.AddAsset(declaration.bundle,
+                           {declaration.name, "BinaryAsset", Engine::BinaryAsset(bytes).ToData(), declaration.where});
         });
     }
 }
@@ -346,6 +386,7 @@ Pipeline StandardPipeline()
         {"assets", PackFieldAssets},
         {"clips", PackClips},
         {"sounds", PackSounds},
+        {"fonts", PackFonts},
         {"templates", PackTemplates},
         {"scenes", PackScenes},
         // clang-format on

@@ -74,6 +74,8 @@ int PackAll(const Engine::Registry& registry, const std::filesystem::path& folde
             Base::Format("pack: {0} {1}; nothing was written", faults.size(), faults.size() == 1 ? "fault" : "faults"));
         return 1;
     }
+    for (const std::string& warning : build.diagnostics().warnings())
+        PrintError("pack: warning: " + warning);
     const std::map<std::string, Engine::Bytes> files = Pack::PackageFiles(build);
     if (const std::string fault = Pack::WriteArchive(out, files); !fault.empty()) {
         PrintError("pack: " + fault);
