@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Template.h"
 #include "engine/support/EngineTest.h"
 #include "pack/Archive.h"
@@ -44,28 +45,13 @@ public:
     std::shared_ptr<Engine::AnimationClip> clip;
 };
 
-// Stands in for the engine's renderer of meshes, whose fields the packer finds by their types.
-class MeshRenderer : public Engine::Component {
-public:
-    static void Describe(Engine::Fields<MeshRenderer>& fields)
-    {
-        fields.Add("mesh", &MeshRenderer::mesh)
-            .Add("material", &MeshRenderer::material)
-            .Add("castsShadows", &MeshRenderer::castsShadows);
-    }
-
-    std::shared_ptr<const Engine::Mesh> mesh;
-    std::shared_ptr<const Engine::Material> material;
-    bool castsShadows = true;
-};
-
 class PackerTest : public Testing::EngineTest {
 protected:
     PackerTest()
     {
         RegisterContentClasses(m_Registry);
-        m_Registry.components.Add<Lamp, MeshRenderer>();
-        Engine::Runtime::registry().components.Add<Lamp, MeshRenderer>();
+        m_Registry.components.Add<Lamp>();
+        Engine::Runtime::registry().components.Add<Lamp>();
     }
 
     void Add(const std::string& path, std::string_view yaml) { m_Content.AddYaml(yaml, path, m_Loading); }
@@ -199,17 +185,18 @@ template Pre_Posts:
     const Node& post = root.child(1);
     EXPECT_EQ(post.name(), "Pre_Post");
     EXPECT_TRUE(IsNear(post.localPosition(), {3, 0, 0}));
+    using Engine::MeshRenderer;
     const auto& body = *post.GetComponent<MeshRenderer>();
-    ASSERT_TRUE(body.mesh);
-    EXPECT_EQ(body.mesh->triangleCount(), 12 + 8 + 6);
-    EXPECT_NEAR(body.mesh->bounds().min.y, 0, 1e-5);
-    EXPECT_NEAR(body.mesh->bounds().max.y, 2.4, 1e-5);
-    EXPECT_TRUE(body.castsShadows);
+    ASSERT_TRUE(body.mesh());
+    EXPECT_EQ(body.mesh()->triangleCount(), 12 + 8 + 6);
+    EXPECT_NEAR(body.mesh()->bounds().min.y, 0, 1e-5);
+    EXPECT_NEAR(body.mesh()->bounds().max.y, 2.4, 1e-5);
+    EXPECT_TRUE(body.castsShadows());
     const auto& lamp = *post.Find("Lamp1")->GetComponent<MeshRenderer>();
-    EXPECT_EQ(lamp.mesh, post.Find("Lamp0")->GetComponent<MeshRenderer>()->mesh);
-    ASSERT_TRUE(lamp.material);
-    EXPECT_EQ(lamp.material->name(), "Shiny");
-    EXPECT_FALSE(lamp.castsShadows);
+    EXPECT_EQ(lamp.mesh(), post.Find("Lamp0")->GetComponent<MeshRenderer>()->mesh());
+    ASSERT_TRUE(lamp.sharedMaterial());
+    EXPECT_EQ(lamp.sharedMaterial()->name(), "Shiny");
+    EXPECT_FALSE(lamp.castsShadows());
 }
 
 TEST_F(PackerTest, BundlesDependOnTheBundlesTheyReferTo)

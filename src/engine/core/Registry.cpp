@@ -1,7 +1,8 @@
 #include "engine/core/Registry.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/canvas/CanvasRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Layers.h"
@@ -11,9 +12,11 @@ namespace Engine {
 
 void RegisterEngine(Registry& registry)
 {
-    registry.assets.Add<Template, Scene, LayerNames, BinaryAsset, AudioClip>();
+    registry.assets.Add<Template, Scene, LayerNames, BinaryAsset>();
     RegisterAnimation(registry);
+    RegisterAudio(registry);
     RegisterPhysics(registry);
+    RegisterCanvas(registry);
     RegisterRendering(registry);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Statics.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 
@@ -15,6 +16,11 @@ public:
     Node* target() const { return m_Target.get(); }
     void SetTarget(Node* target) { m_Target = Base::Handle<Node>(target); }
 
+    // From the target to the point in the middle of the screen.
+    Vec3 aimOffset() const { return m_AimOffset; }
+    void SetAimOffset(Vec3 offset) { m_AimOffset = offset; }
+    // From that point back to the camera.
+    float distance() const { return m_Distance; }
     void SetDistance(float distance) { m_Distance = distance; }
     // In this many seconds the camera makes up about two thirds of its lag; 0 follows rigidly.
     float damping() const { return m_Damping; }
@@ -25,15 +31,14 @@ public:
 
 private:
     Base::Handle<Node> m_Target;
-    // From the target to the point in the middle of the screen.
     Vec3 m_AimOffset{0};
     float m_Distance = 30;
     float m_Damping = 0.15f;
 };
 
 // Moves its node, a camera's, as a rig says: after tweens and animation, and before the late steps, so that labels
-// over the world never trail it. It jumps to the first target it gets. While it is disabled other code may move the
-// camera, which afterwards glides back.
+// over the world never trail it. It runs on scaled time. It jumps to the first target it gets. While it is disabled
+// other code may move the camera, which afterwards glides back.
 class FollowDriver final : public Component {
 public:
     static void Describe(Fields<FollowDriver>& fields);
@@ -43,6 +48,7 @@ public:
 
 private:
     struct System;
+    static Base::Static<System> s_System;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -25,6 +25,9 @@ public:
 
     static Lighting current();
 
+    // Its colours, travelling along the node's forward direction.
+    Lighting lighting() const;
+    void SetColors(Color sun, Color sky, Color ground);
     void SetCastsShadows(bool casts) { m_CastsShadows = casts; }
 
 private:

@@ -3,8 +3,10 @@
 #include "engine/render/Drawable.h"
 #include "engine/render/Mesh.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Engine {
 
@@ -26,21 +28,66 @@ public:
     // The same in the world.
     const Bounds& bounds() const;
 
+    // Whether a StaticScenery draws it as part of a merged patch.
+    bool isMerged() const { return m_IsMerged; }
+
 private:
+    friend class StaticScenery;
+
     void OnEnable() override;
     void OnDisable() override;
 
     std::shared_ptr<const Mesh> m_Mesh;
     bool m_CastsShadows = true;
+    bool m_IsMerged = false;
+    // It moved or changed while merged, and is no longer scenery.
+    bool m_HasLeftScenery = false;
     std::optional<Bounds> m_LocalBounds;
     mutable Bounds m_Bounds;
     // The node's transform version for which m_Bounds holds.
     mutable std::optional<std::uint32_t> m_BoundsVersion;
 };
 
-// Marks its subtree as scenery that seldom changes: fences, rocks, the ground. The solid meshes in it are merged into
-// one for each patch of land, which saves draw calls when there are many different ones. A mesh that moves or changes
-// after all simply leaves its patch.
-class StaticScenery final : public Component {};
+// Marks its subtree as scenery that seldom changes: fences, rocks, the ground. The solid, untextured, uncut meshes in
+// it are merged into one for each patch of land, which saves draw calls when there are many different ones. A mesh that
+// moves or changes after all simply leaves its patch.
+class StaticScenery final : public Component {
+public:
+    // The side of a patch of land, in metres.
+    static constexpr float PatchSize = 24;
+
+    struct Patch {
+        std::shared_ptr<const Mesh> mesh;
+        // In the world, as the mesh is.
+        Bounds bounds;
+        bool lit = true;
+        bool doubleSided = false;
+        bool castsShadows = true;
+        int queue = Material::OpaqueQueue;
+    };
+
+    // Brings the patches up to date with the subtree.
+    const std::vector<Patch>& patches();
+    // Merges anew before the next frame is drawn; enabling and disabling a mesh below does this already.
+    void MarkChanged() { m_IsStale = true; }
+
+private:
+    struct Member {
+        Base::Handle<MeshRenderer> renderer;
+        std::uint32_t transformVersion;
+        const Mesh* mesh;
+        const Material* material;
+    };
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Release();
+    void Merge();
+    static bool IsMergeable(const MeshRenderer& renderer);
+
+    std::vector<Member> m_Members;
+    std::vector<Patch> m_Patches;
+    bool m_IsStale = true;
+};
 
 } // namespace Engine

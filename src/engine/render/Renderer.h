@@ -2,6 +2,8 @@
 
 #include "engine/render/Texture.h"
 
+#include <glm/vec2.hpp>
+
 #include <memory>
 
 namespace Engine {
@@ -17,25 +19,31 @@ struct RenderQuality {
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
-    // Spent on the shadow map, besides the above. Only what has moved is drawn there again.
+    // Spent on the shadow maps, besides the above.
     int shadowDrawCalls = 0;
     int shadowTriangles = 0;
 };
 
-// Draws the scene's cameras with OpenGL ES 3.0, at the size of the Screen. It needs a current context for all its
-// life; a Window has both.
+// Draws the scene's cameras with OpenGL ES 3.0, at the size of the Screen, each camera over the ones of lower depth.
+// It needs a current context for all its life; a Window has both.
+//
+// Solid meshes are culled, merged where they are static scenery, and drawn with one instanced call for each mesh and
+// kind of material; each camera that sees a lit one first draws a shadow map around what it sees. Then come the
+// afterOpaque listeners, and last everything blended, by sorting order, queue and distance.
 class Renderer {
 public:
     // Throws std::runtime_error when the driver cannot do what it needs.
     explicit Renderer(RenderQuality quality = {});
     ~Renderer();
 
-    // Into the context's own framebuffer.
-    void Draw();
+    // Into the context's own framebuffer, which is `drawableSize` pixels large, scaled if the Screen's size differs.
+    void Draw(glm::ivec2 drawableSize);
     // Into a picture. It is transparent where only a camera's transparent background shows.
     Texture Capture();
 
     const RenderStats& stats() const;
+    // As far as the driver allows.
+    const RenderQuality& quality() const;
 
 private:
     class Pipeline;

@@ -2,9 +2,12 @@
 
 #include "base/Statics.h"
 #include "engine/core/Registry.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FollowRig.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace Engine {
 
@@ -36,6 +39,8 @@ Base::Event<RenderContext&>& afterOpaque()
 void RegisterRendering(Registry& registry)
 {
     registry.assets.Add<Texture, Mesh, Material, Sprite, Atlas>();
+    registry.components
+        .Add<Camera, Light, MeshRenderer, StaticScenery, SpriteRenderer, ParticleEmitter, FollowRig, FollowDriver>();
 }
 
 } // namespace Engine

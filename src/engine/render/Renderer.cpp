@@ -1,0 +1,878 @@
+#include "engine/render/Renderer.h"
+
+#include "base/Log.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gpu.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/SceneLists.h"
+#include "engine/render/Shaders.h"
+#include "engine/scene/Node.h"
+
+#include <GLES3/gl3.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+
+namespace Engine {
+
+namespace {
+
+// How far beyond the near plane shadows reach, and how far behind what is seen a caster may stand.
+constexpr float ShadowDistance = 90;
+constexpr float ShadowCasterReach = 60;
+// Quads drawn by one call at most, so that 16-bit indices reach them all.
+constexpr std::size_t QuadsPerCall = 16384;
+
+// What one copy of a mesh carries to the GPU.
+struct Instance {
+    float model[16];
+    float color[4];
+    float uvTransform[4];
+    float cut[4];
+};
+
+struct Frustum {
+    std::array<Vec4, 6> planes;
+
+    explicit Frustum(const Mat4& clip)
+    {
+        const auto row = [&](int i) { return Vec4(clip[0][i], clip[1][i], clip[2][i], clip[3][i]); };
+        for (int i = 0; i < 3; ++i) {
+            planes[static_cast<std::size_t>(i * 2)] = row(3) + row(i);
+            planes[static_cast<std::size_t>(i * 2 + 1)] = row(3) - row(i);
+        }
+    }
+
+    bool Sees(const Bounds& box) const
+    {
+        for (const Vec4& plane : planes) {
+            const Vec3 normal(plane);
+            const Vec3 farthest = glm::mix(box.min, box.max, glm::greaterThan(normal, Vec3(0)));
+            if (glm::dot(normal, farthest) + plane.w < 0)
+                return false;
+        }
+        return true;
+    }
+};
+
+// Which copies may be drawn by one call.
+struct BatchKey {
+    const Mesh* mesh = nullptr;
+    const Texture* texture = nullptr;
+    int queue = 0;
+    bool lit = true;
+    bool doubleSided = false;
+    bool mirrored = false;
+
+    auto Tie() const { return std::tie(queue, mesh, texture, lit, doubleSided, mirrored); }
+    bool operator<(const BatchKey& other) const { return Tie() < other.Tie(); }
+    bool operator==(const BatchKey& other) const { return Tie() == other.Tie(); }
+};
+
+struct MeshItem {
+    BatchKey key;
+    const std::shared_ptr<const Mesh>* mesh;
+    const std::shared_ptr<const Texture>* texture;
+    const Material* material;
+    Instance instance;
+    float distance;
+    bool castsShadows;
+    bool blended;
+    bool glows;
+};
+
+struct ListItem {
+    const DrawList* list;
+    Color tint;
+    // Where its batches' vertices begin in the frame's stream.
+    std::size_t firstVertex = 0;
+};
+
+// Something blended, in the order of drawing.
+struct BlendedItem {
+    int sortingOrder;
+    int queue;
+    float distance;
+    // Into the mesh items, or into the list items.
+    std::size_t index;
+    bool isList;
+};
+
+// A DrawVertex as the GPU reads it.
+struct QuadVertex {
+    float position[3];
+    float uv[2];
+    std::uint8_t color[4];
+    std::uint8_t outline[4];
+    float edges[2];
+};
+
+Instance MakeInstance(const Mat4& model, const Material& material)
+{
+    Instance instance{};
+    std::memcpy(instance.model, glm::value_ptr(model), sizeof instance.model);
+    const Vec4 color = material.color.ToVec4();
+    std::memcpy(instance.color, glm::value_ptr(color), sizeof instance.color);
+    std::memcpy(instance.uvTransform, glm::value_ptr(material.textureTransform), sizeof instance.uvTransform);
+    const Vec3 normal = Normalized(material.cutNormal);
+    if (material.isCut && normal != Vec3(0)) {
+        instance.cut[0] = normal.x;
+        instance.cut[1] = normal.y;
+        instance.cut[2] = normal.z;
+        instance.cut[3] = glm::dot(normal, material.cutPoint);
+    } else {
+        instance.cut[3] = 1;
+    }
+    return instance;
+}
+
+Vec4 Premultiplied(Color color)
+{
+    return {color.r * color.a, color.g * color.a, color.b * color.a, color.a};
+}
+
+struct Target {
+    GLuint framebuffer = 0;
+    GLuint color = 0;
+    GLuint depth = 0;
+    glm::ivec2 size{0};
+    int samples = 0;
+
+    void Release()
+    {
+        if (framebuffer)
+            glDeleteFramebuffers(1, &framebuffer);
+        if (color)
+            glDeleteRenderbuffers(1, &color);
+        if (depth)
+            glDeleteRenderbuffers(1, &depth);
+        *this = {};
+    }
+
+    // Keeps what it has when the size is the same.
+    void Ensure(glm::ivec2 wanted, int wantedSamples, bool withDepth)
+    {
+        if (framebuffer && size == wanted && samples == wantedSamples)
+            return;
+        Release();
+        size = wanted;
+        samples = wantedSamples;
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        if (withDepth) {
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw std::runtime_error("the driver cannot draw into a picture of this kind");
+    }
+};
+
+} // namespace
+
+class Renderer::Pipeline final : private RenderContext {
+public:
+    explicit Pipeline(RenderQuality quality);
+    ~Pipeline();
+
+    void Render();
+    void Present(glm::ivec2 drawableSize);
+    Texture Read();
+
+    RenderStats stats;
+    RenderQuality quality;
+
+private:
+    const Camera& camera() const override { return *m_Camera; }
+    void DrawPass(std::string_view name) override;
+
+    void RenderCamera(const Camera& camera);
+    void CollectMeshes(const Camera& camera, const Frustum& frustum);
+    void RenderShadowMap(const Camera& camera, const Lighting& lighting);
+    void DrawMeshes(std::span<const MeshItem* const> items, Gpu::Program& program, bool blended);
+    void DrawInstances(const std::shared_ptr<const Mesh>& mesh, std::size_t first, std::size_t count);
+    void UploadInstances(std::span<const MeshItem* const> items);
+    void UseLitProgram(const Lighting& lighting);
+    void CollectLists(const Camera& camera, const Frustum& frustum);
+    void DrawBlended();
+    void DrawQuads(const ListItem& item);
+
+    Gpu::Resources m_Resources;
+    Gpu::Program m_Lit;
+    Gpu::Program m_Depth;
+    Gpu::Program m_Flat;
+    Gpu::Program m_Quads;
+
+    Target m_Scene;
+    Target m_Resolved;
+
+    GLuint m_ShadowFramebuffer = 0;
+    GLuint m_ShadowMap = 0;
+    Mat4 m_ShadowMatrix{1};
+    float m_ShadowTexel = 0;
+    bool m_HasShadows = false;
+
+    GLuint m_InstanceBuffer = 0;
+    GLuint m_QuadArray = 0;
+    GLuint m_QuadBuffer = 0;
+    GLuint m_QuadIndices = 0;
+
+    const Camera* m_Camera = nullptr;
+    Mat4 m_ViewProjection{1};
+    std::vector<MeshItem> m_MeshItems;
+    std::vector<const MeshItem*> m_Opaque;
+    std::vector<ListItem> m_Lists;
+    std::vector<BlendedItem> m_Blended;
+    std::vector<Instance> m_Instances;
+    std::vector<QuadVertex> m_QuadVertices;
+    std::vector<const DrawList*> m_Sources;
+    std::int64_t m_Frames = 0;
+};
+
+Renderer::Pipeline::Pipeline(RenderQuality wanted)
+    : quality(wanted), m_Lit("lit", {Shaders::MeshInputs, Shaders::LitVertex}, {Shaders::LitFragment}),
+      m_Depth("depth", {Shaders::MeshInputs, Shaders::DepthVertex}, {Shaders::DepthFragment}),
+      m_Flat("flat", {Shaders::MeshInputs, Shaders::DepthVertex}, {Shaders::FlatFragment}),
+      m_Quads("quads", {Shaders::QuadVertex}, {Shaders::QuadFragment})
+{
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    quality.samples = std::clamp(quality.samples, 1, std::max(maxSamples, 1));
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    quality.shadowMapSize = std::clamp(quality.shadowMapSize, 0, maxSize);
+
+    glGenBuffers(1, &m_InstanceBuffer);
+
+    glGenVertexArrays(1, &m_QuadArray);
+    glGenBuffers(1, &m_QuadBuffer);
+    glGenBuffers(1, &m_QuadIndices);
+    glBindVertexArray(m_QuadArray);
+    std::vector<std::uint16_t> indices;
+    indices.reserve(QuadsPerCall * 6);
+    for (std::size_t quad = 0; quad < QuadsPerCall; ++quad) {
+        const auto first = static_cast<std::uint16_t>(quad * 4);
+        for (const int corner : {0, 1, 2, 0, 2, 3})
+            indices.push_back(static_cast<std::uint16_t>(first + corner));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    for (GLuint attribute = 0; attribute < 5; ++attribute)
+        glEnableVertexAttribArray(attribute);
+    glBindVertexArray(0);
+
+    if (quality.shadowMapSize > 0) {
+        glGenTextures(1, &m_ShadowMap);
+        glBindTexture(GL_TEXTURE_2D, m_ShadowMap);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, quality.shadowMapSize, quality.shadowMapSize);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &m_ShadowFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_ShadowMap, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Base::Log::Warning("The driver cannot draw shadow maps, so there are no shadows.");
+            quality.shadowMapSize = 0;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+Renderer::Pipeline::~Pipeline()
+{
+    m_Scene.Release();
+    m_Resolved.Release();
+    if (m_ShadowFramebuffer)
+        glDeleteFramebuffers(1, &m_ShadowFramebuffer);
+    if (m_ShadowMap)
+        glDeleteTextures(1, &m_ShadowMap);
+    glDeleteBuffers(1, &m_InstanceBuffer);
+    glDeleteVertexArrays(1, &m_QuadArray);
+    glDeleteBuffers(1, &m_QuadBuffer);
+    glDeleteBuffers(1, &m_QuadIndices);
+}
+
+void Renderer::Pipeline::Render()
+{
+    stats = {};
+    if (++m_Frames % 120 == 0)
+        m_Resources.Collect();
+
+    const glm::ivec2 size{Screen::width(), Screen::height()};
+    m_Scene.Ensure(size, quality.samples > 1 ? quality.samples : 0, true);
+    m_Resolved.Ensure(size, 0, false);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Scene.framebuffer);
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClearDepthf(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    SceneLists* lists = SceneLists::Peek();
+    if (lists) {
+        std::vector<const Camera*> cameras(lists->cameras.begin(), lists->cameras.end());
+        std::ranges::stable_sort(cameras, {}, &Camera::depth);
+        for (const Camera* camera : cameras)
+            Base::Guard("Render", [&] { RenderCamera(*camera); });
+    }
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Scene.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Resolved.framebuffer);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void Renderer::Pipeline::Present(glm::ivec2 drawableSize)
+{
+    const glm::ivec2 size = m_Resolved.size;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Resolved.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, drawableSize.x, drawableSize.y, GL_COLOR_BUFFER_BIT,
+                      size == drawableSize ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Texture Renderer::Pipeline::Read()
+{
+    const glm::ivec2 size = m_Resolved.size;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Resolved.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    // The framebuffer holds premultiplied colour, bottom row first.
+    Texture picture(size.x, size.y);
+    const std::span<std::uint8_t> pixels = picture.EditPixels();
+    const std::size_t rowBytes = static_cast<std::size_t>(size.x) * 4;
+    for (int y = 0; y < size.y; ++y) {
+        const std::uint8_t* from = &rows[static_cast<std::size_t>(size.y - 1 - y) * rowBytes];
+        std::uint8_t* to = &pixels[static_cast<std::size_t>(y) * rowBytes];
+        for (std::size_t i = 0; i < rowBytes; i += 4) {
+            const std::uint8_t alpha = from[i + 3];
+            for (std::size_t c = 0; c < 3; ++c)
+                to[i + c] = alpha == 0 || alpha == 255
+                                ? from[i + c]
+                                : static_cast<std::uint8_t>(std::min(255, (from[i + c] * 255 + alpha / 2) / alpha));
+            to[i + 3] = alpha;
+        }
+    }
+    return picture;
+}
+
+void Renderer::Pipeline::RenderCamera(const Camera& camera)
+{
+    m_Camera = &camera;
+    m_ViewProjection = camera.projectionMatrix() * camera.viewMatrix();
+    const Frustum frustum(m_ViewProjection);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Scene.framebuffer);
+    glViewport(0, 0, m_Scene.size.x, m_Scene.size.y);
+    glDepthMask(GL_TRUE);
+    if (camera.clear() == Camera::Clear::Background) {
+        const Vec4 background = Premultiplied(camera.background());
+        glClearColor(background.r, background.g, background.b, background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    CollectMeshes(camera, frustum);
+    const Lighting lighting = Light::current();
+    m_HasShadows = false;
+    const bool anyLit = std::ranges::any_of(m_Opaque, [](const MeshItem* item) { return item->key.lit; });
+    if (anyLit && lighting.castsShadows && quality.shadowMapSize > 0)
+        RenderShadowMap(camera, lighting);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Scene.framebuffer);
+    glViewport(0, 0, m_Scene.size.x, m_Scene.size.y);
+    UseLitProgram(lighting);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    DrawMeshes(m_Opaque, m_Lit, false);
+
+    if (!Rendering::afterOpaque().empty())
+        Rendering::afterOpaque().Invoke(*this);
+
+    CollectLists(camera, frustum);
+    UseLitProgram(lighting);
+    DrawBlended();
+
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    m_Camera = nullptr;
+}
+
+void Renderer::Pipeline::CollectMeshes(const Camera& camera, const Frustum& frustum)
+{
+    m_MeshItems.clear();
+    m_Opaque.clear();
+    SceneLists& lists = SceneLists::Get();
+    const Vec3 eye = camera.node().position();
+    const Vec3 forward = camera.node().forward();
+
+    // Scenery first, since it decides which meshes are merged.
+    for (StaticScenery* scenery : lists.sceneries) {
+        if (!camera.Sees(scenery->node().layer()))
+            continue;
+        for (const StaticScenery::Patch& patch : scenery->patches()) {
+            if (!frustum.Sees(patch.bounds))
+                continue;
+            static const Material plain;
+            MeshItem item{};
+            item.key = {patch.mesh.get(), nullptr, patch.queue, patch.lit, patch.doubleSided, false};
+            item.mesh = &patch.mesh;
+            static const std::shared_ptr<const Texture> none;
+            item.texture = &none;
+            item.material = &plain;
+            item.instance = MakeInstance(Mat4(1), plain);
+            item.castsShadows = patch.castsShadows;
+            m_MeshItems.push_back(item);
+        }
+    }
+
+    for (const MeshRenderer* renderer : lists.meshes.all()) {
+        const Node& node = renderer->node();
+        if (renderer->isMerged() || !renderer->mesh() || renderer->mesh()->triangleCount() == 0 ||
+            !camera.Sees(node.layer()))
+            continue;
+        const Bounds& bounds = renderer->bounds();
+        if (!frustum.Sees(bounds))
+            continue;
+        const Material& material = renderer->activeMaterial();
+        const Mat4& model = node.worldMatrix();
+        MeshItem item{};
+        item.key = {renderer->mesh().get(), material.texture.get(), material.queue(),
+                    material.lit,           material.doubleSided,   IsMirroring(model)};
+        item.mesh = &renderer->mesh();
+        item.texture = &material.texture;
+        item.material = &material;
+        item.instance = MakeInstance(model, material);
+        item.distance = glm::dot(bounds.center() - eye, forward);
+        item.blended = material.blend != Material::Blend::Opaque;
+        item.glows = material.blend == Material::Blend::Glow;
+        item.castsShadows = renderer->castsShadows() && !item.blended;
+        m_MeshItems.push_back(item);
+    }
+
+    for (const MeshItem& item : m_MeshItems) {
+        if (!item.blended)
+            m_Opaque.push_back(&item);
+    }
+    std::ranges::stable_sort(m_Opaque, [](const MeshItem* a, const MeshItem* b) { return a->key < b->key; });
+}
+
+void Renderer::Pipeline::UploadInstances(std::span<const MeshItem* const> items)
+{
+    m_Instances.clear();
+    for (const MeshItem* item : items)
+        m_Instances.push_back(item->instance);
+    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_Instances.size() * sizeof(Instance)), m_Instances.data(),
+                 GL_STREAM_DRAW);
+}
+
+void Renderer::Pipeline::DrawInstances(const std::shared_ptr<const Mesh>& mesh, std::size_t first, std::size_t count)
+{
+    const Gpu::MeshBuffers& buffers = m_Resources.Get(mesh);
+    glBindVertexArray(buffers.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = first * sizeof(Instance);
+    const auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(4 + column);
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(Instance, model) + column * 4 * sizeof(float)));
+        glVertexAttribDivisor(4 + column, 1);
+    }
+    const std::array<std::size_t, 3> offsets{offsetof(Instance, color), offsetof(Instance, uvTransform),
+                                             offsetof(Instance, cut)};
+    for (GLuint i = 0; i < offsets.size(); ++i) {
+        glEnableVertexAttribArray(8 + i);
+        glVertexAttribPointer(8 + i, 4, GL_FLOAT, GL_FALSE, stride, at(offsets[i]));
+        glVertexAttribDivisor(8 + i, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    glBindVertexArray(0);
+}
+
+void Renderer::Pipeline::DrawMeshes(std::span<const MeshItem* const> items, Gpu::Program& program, bool blended)
+{
+    if (items.empty())
+        return;
+    UploadInstances(items);
+    glUseProgram(program.id());
+    glUniformMatrix4fv(program["u_ViewProjection"], 1, GL_FALSE, glm::value_ptr(m_ViewProjection));
+    for (std::size_t first = 0; first < items.size();) {
+        const BatchKey& key = items[first]->key;
+        std::size_t end = first + 1;
+        // Blended copies keep their order from far to near, so only neighbours share a call.
+        while (end < items.size() && items[end]->key == key)
+            ++end;
+
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_Resources.Get(*items[first]->texture));
+        glUniform1f(program["u_Lit"], key.lit ? 1.0f : 0.0f);
+        if (key.doubleSided) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(key.mirrored ? GL_CCW : GL_CW);
+        }
+        if (blended) {
+            if (items[first]->glows)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        DrawInstances(*items[first]->mesh, first, end - first);
+        ++stats.drawCalls;
+        stats.triangles += items[first]->mesh->get()->triangleCount() * static_cast<int>(end - first);
+        first = end;
+    }
+}
+
+void Renderer::Pipeline::UseLitProgram(const Lighting& lighting)
+{
+    glUseProgram(m_Lit.id());
+    glUniform1i(m_Lit["u_Texture"], 0);
+    glUniform1i(m_Lit["u_ShadowMap"], 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_ShadowMap);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1f(m_Lit["u_Shadows"], m_HasShadows ? 1.0f : 0.0f);
+    glUniformMatrix4fv(m_Lit["u_ShadowMatrix"], 1, GL_FALSE, glm::value_ptr(m_ShadowMatrix));
+    glUniform1f(m_Lit["u_ShadowTexel"], m_ShadowTexel);
+    const Vec3 toSun = -Normalized(lighting.direction);
+    glUniform3f(m_Lit["u_ToSun"], toSun.x, toSun.y, toSun.z);
+    glUniform3f(m_Lit["u_Sun"], lighting.sun.r, lighting.sun.g, lighting.sun.b);
+    glUniform3f(m_Lit["u_Sky"], lighting.sky.r, lighting.sky.g, lighting.sky.b);
+    glUniform3f(m_Lit["u_Ground"], lighting.ground.r, lighting.ground.g, lighting.ground.b);
+    const Vec3 eye = m_Camera->node().position();
+    glUniform3f(m_Lit["u_Eye"], eye.x, eye.y, eye.z);
+}
+
+void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& lighting)
+{
+    // A square around the part of the view that shadows reach, turned to the light, and moved only in whole texels so
+    // that the edges of shadows do not crawl as the camera moves.
+    const float nearClip = camera.nearClip();
+    const float farClip = std::min(camera.farClip(), nearClip + ShadowDistance);
+    Vec3 center{0};
+    std::array<Vec3, 8> corners;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        corners[i] = camera.ViewportToWorldPoint(
+            {static_cast<float>(i & 1), static_cast<float>((i >> 1) & 1), (i & 4) ? farClip : nearClip});
+        center += corners[i] / 8.0f;
+    }
+    float radius = 0;
+    for (const Vec3& corner : corners)
+        radius = std::max(radius, glm::distance(corner, center));
+    radius = std::ceil(radius);
+
+    const Vec3 direction = Normalized(lighting.direction);
+    const Vec3 up = std::abs(direction.y) > 0.99f ? Axis::Forward : Axis::Up;
+    const Mat4 lightView = glm::inverse(Compose(Vec3(0), LookRotation(direction, up), Vec3(1)));
+    Vec3 centerInLight = Vec3(lightView * Vec4(center, 1));
+    const float texel = 2 * radius / static_cast<float>(quality.shadowMapSize);
+    centerInLight.x = std::floor(centerInLight.x / texel) * texel;
+    centerInLight.y = std::floor(centerInLight.y / texel) * texel;
+    const Mat4 lightProjection = glm::orthoLH_NO(
+        centerInLight.x - radius, centerInLight.x + radius, centerInLight.y - radius, centerInLight.y + radius,
+        centerInLight.z - radius - ShadowCasterReach, centerInLight.z + radius);
+    const Mat4 lightViewProjection = lightProjection * lightView;
+    const Frustum lightFrustum(lightViewProjection);
+
+    // Casters outside the camera's view still throw shadows into it.
+    std::vector<const MeshItem*> casters;
+    static thread_local std::vector<MeshItem> outside;
+    outside.clear();
+    SceneLists& lists = SceneLists::Get();
+    for (const MeshItem* item : m_Opaque) {
+        if (item->castsShadows)
+            casters.push_back(item);
+    }
+    for (const MeshRenderer* renderer : lists.meshes.all()) {
+        const Material& material = renderer->activeMaterial();
+        if (renderer->isMerged() || !renderer->castsShadows() || !renderer->mesh() ||
+            material.blend != Material::Blend::Opaque || !camera.Sees(renderer->node().layer()))
+            continue;
+        const Bounds& bounds = renderer->bounds();
+        if (!lightFrustum.Sees(bounds) || Frustum(m_ViewProjection).Sees(bounds))
+            continue;
+        MeshItem item{};
+        item.key = {renderer->mesh().get(), nullptr, 0, true, false, false};
+        item.mesh = &renderer->mesh();
+        item.instance = MakeInstance(renderer->node().worldMatrix(), material);
+        outside.push_back(item);
+    }
+    for (const MeshItem& item : outside)
+        casters.push_back(&item);
+    std::ranges::stable_sort(casters, [](const MeshItem* a, const MeshItem* b) { return a->key.mesh < b->key.mesh; });
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFramebuffer);
+    glViewport(0, 0, quality.shadowMapSize, quality.shadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+
+    if (!casters.empty()) {
+        UploadInstances(casters);
+        glUseProgram(m_Depth.id());
+        glUniformMatrix4fv(m_Depth["u_ViewProjection"], 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        for (std::size_t first = 0; first < casters.size();) {
+            std::size_t end = first + 1;
+            while (end < casters.size() && casters[end]->key.mesh == casters[first]->key.mesh)
+                ++end;
+            DrawInstances(*casters[first]->mesh, first, end - first);
+            ++stats.shadowDrawCalls;
+            stats.shadowTriangles += casters[first]->mesh->get()->triangleCount() * static_cast<int>(end - first);
+            first = end;
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+    m_ShadowMatrix = toTexture * lightViewProjection;
+    m_ShadowTexel = texel;
+    m_HasShadows = true;
+}
+
+void Renderer::Pipeline::DrawPass(std::string_view name)
+{
+    if (!m_Camera)
+        return;
+    std::vector<const MeshItem*> items;
+    std::vector<Color> colors;
+    for (const MeshItem& item : m_MeshItems) {
+        if (const Material::Pass* pass = item.material->FindPass(name)) {
+            items.push_back(&item);
+            colors.push_back(pass->color);
+        }
+    }
+    if (items.empty())
+        return;
+
+    UploadInstances(items);
+    glUseProgram(m_Flat.id());
+    glUniformMatrix4fv(m_Flat["u_ViewProjection"], 1, GL_FALSE, glm::value_ptr(m_ViewProjection));
+    // Only where something else lies in front.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_GREATER);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        glFrontFace(items[i]->key.mirrored ? GL_CCW : GL_CW);
+        glUniform4f(m_Flat["u_Color"], colors[i].r, colors[i].g, colors[i].b, colors[i].a);
+        DrawInstances(*items[i]->mesh, i, 1);
+        ++stats.drawCalls;
+        stats.triangles += items[i]->mesh->get()->triangleCount();
+    }
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Pipeline::CollectLists(const Camera& camera, const Frustum& frustum)
+{
+    m_Lists.clear();
+    m_Blended.clear();
+    const Vec3 eye = camera.node().position();
+    const Vec3 forward = camera.node().forward();
+    const auto distanceTo = [&](const Bounds& bounds) { return glm::dot(bounds.center() - eye, forward); };
+
+    for (std::size_t i = 0; i < m_MeshItems.size(); ++i) {
+        const MeshItem& item = m_MeshItems[i];
+        if (item.blended)
+            m_Blended.push_back({0, item.material->queue(), item.distance, i, false});
+    }
+
+    const auto addList = [&](const DrawList* list, Color tint, int queue) {
+        if (!list || list->empty())
+            return;
+        const Bounds bounds = list->bounds().Transformed(list->toWorld);
+        if (!frustum.Sees(bounds))
+            return;
+        m_Blended.push_back({list->sortingOrder, queue, distanceTo(bounds), m_Lists.size(), true});
+        m_Lists.push_back({list, tint});
+    };
+
+    for (QuadDrawable* drawable : SceneLists::Get().quads.all()) {
+        if (!camera.Sees(drawable->node().layer()))
+            continue;
+        const Material& material = drawable->activeMaterial();
+        const DrawList* list = nullptr;
+        Base::Guard("Render", [&] { list = &drawable->Prepare(camera); });
+        addList(list, material.color, material.queue());
+    }
+    m_Sources.clear();
+    Rendering::drawListSources().Invoke(camera, m_Sources);
+    for (const DrawList* list : m_Sources)
+        addList(list, Color::White, Material::TransparentQueue);
+
+    std::ranges::stable_sort(m_Blended, [](const BlendedItem& a, const BlendedItem& b) {
+        return std::tie(a.sortingOrder, a.queue, b.distance) < std::tie(b.sortingOrder, b.queue, a.distance);
+    });
+
+    // All quads of this camera go up at once.
+    m_QuadVertices.clear();
+    for (ListItem& item : m_Lists) {
+        item.firstVertex = m_QuadVertices.size();
+        for (const DrawList::Batch& batch : item.list->batches()) {
+            for (const DrawVertex& v : batch.vertices)
+                m_QuadVertices.push_back({{v.position.x, v.position.y, v.position.z},
+                                          {v.uv.x, v.uv.y},
+                                          {v.color.r, v.color.g, v.color.b, v.color.a},
+                                          {v.outlineColor.r, v.outlineColor.g, v.outlineColor.b, v.outlineColor.a},
+                                          {v.edge, v.outlineEdge}});
+        }
+    }
+    if (!m_QuadVertices.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, m_QuadBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_QuadVertices.size() * sizeof(QuadVertex)),
+                     m_QuadVertices.data(), GL_STREAM_DRAW);
+    }
+}
+
+void Renderer::Pipeline::DrawBlended()
+{
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const BlendedItem& blended : m_Blended) {
+        if (blended.isList) {
+            DrawQuads(m_Lists[blended.index]);
+            continue;
+        }
+        const MeshItem* item = &m_MeshItems[blended.index];
+        glUseProgram(m_Lit.id());
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        DrawMeshes(std::span(&item, 1), m_Lit, true);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::Pipeline::DrawQuads(const ListItem& item)
+{
+    const Engine::DrawList& list = *item.list;
+    glUseProgram(m_Quads.id());
+    const Mat4 matrix = m_ViewProjection * list.toWorld;
+    glUniformMatrix4fv(m_Quads["u_Matrix"], 1, GL_FALSE, glm::value_ptr(matrix));
+    glUniform1i(m_Quads["u_Texture"], 0);
+    glUniform4f(m_Quads["u_Tint"], item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+    glDisable(GL_CULL_FACE);
+    if (list.isDepthTested) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glBindVertexArray(m_QuadArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_QuadBuffer);
+
+    std::size_t vertex = item.firstVertex;
+    for (const DrawList::Batch& batch : list.batches()) {
+        const DrawStyle& style = batch.style;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_Resources.Get(style.texture));
+        glUniform1i(m_Quads["u_Mode"], style.mode == DrawStyle::Mode::DistanceField ? 1 : 0);
+        if (style.mode == DrawStyle::Mode::Glow)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1f(m_Quads["u_Clipped"], style.clip ? 1.0f : 0.0f);
+        if (style.clip)
+            glUniform4f(m_Quads["u_Clip"], style.clip->x, style.clip->y, style.clip->x + style.clip->width,
+                        style.clip->y + style.clip->height);
+
+        const std::size_t quads = batch.vertices.size() / 4;
+        for (std::size_t done = 0; done < quads; done += QuadsPerCall) {
+            const std::size_t count = std::min(QuadsPerCall, quads - done);
+            const std::size_t base = (vertex + done * 4) * sizeof(QuadVertex);
+            const auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+            constexpr auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, position)));
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, uv)));
+            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(QuadVertex, color)));
+            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(QuadVertex, outline)));
+            glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, edges)));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+            ++stats.drawCalls;
+            stats.triangles += static_cast<int>(count * 2);
+        }
+        vertex += batch.vertices.size();
+    }
+    glBindVertexArray(0);
+}
+
+Renderer::Renderer(RenderQuality quality)
+{
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || std::string_view(version).find("OpenGL ES 3") == std::string_view::npos)
+        throw std::runtime_error(std::string("the driver offers ") + (version ? version : "no OpenGL") +
+                                 " instead of OpenGL ES 3");
+    m_Pipeline = std::make_unique<Pipeline>(quality);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::Draw(glm::ivec2 drawableSize)
+{
+    m_Pipeline->Render();
+    m_Pipeline->Present(drawableSize);
+}
+
+Texture Renderer::Capture()
+{
+    m_Pipeline->Render();
+    return m_Pipeline->Read();
+}
+
+const RenderStats& Renderer::stats() const
+{
+    return m_Pipeline->stats;
+}
+
+const RenderQuality& Renderer::quality() const
+{
+    return m_Pipeline->quality;
+}
+
+} // namespace Engine

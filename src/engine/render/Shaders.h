@@ -1,0 +1,217 @@
+#pragma once
+
+// The renderer's shaders, in GLSL ES 3.00. Only the renderer includes this.
+
+namespace Engine::Shaders {
+
+// Mesh attributes 0 to 3 and instance attributes 4 to 10, shared by the mesh programs.
+inline constexpr const char* MeshInputs = R"(#version 300 es
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec4 a_Color;
+layout(location = 3) in vec2 a_Uv;
+layout(location = 4) in vec4 i_Model0;
+layout(location = 5) in vec4 i_Model1;
+layout(location = 6) in vec4 i_Model2;
+layout(location = 7) in vec4 i_Model3;
+layout(location = 8) in vec4 i_Color;
+layout(location = 9) in vec4 i_UvTransform;
+layout(location = 10) in vec4 i_Cut;
+)";
+
+inline constexpr const char* LitVertex = R"(
+uniform mat4 u_ViewProjection;
+out vec3 v_World;
+out vec3 v_Normal;
+out vec4 v_Color;
+out vec2 v_Uv;
+out vec4 v_Cut;
+
+void main()
+{
+    mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
+    vec4 world = model * vec4(a_Position, 1.0);
+    // The inverse transpose of a scaled rotation, without inverting it.
+    vec3 squares = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
+                        dot(model[2].xyz, model[2].xyz));
+    v_Normal = mat3(model) * (a_Normal / max(squares, vec3(1e-12)));
+    v_World = world.xyz;
+    v_Color = a_Color * i_Color;
+    v_Uv = a_Uv * i_UvTransform.xy + i_UvTransform.zw;
+    v_Cut = i_Cut;
+    gl_Position = u_ViewProjection * world;
+}
+)";
+
+inline constexpr const char* LitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+
+in vec3 v_World;
+in vec3 v_Normal;
+in vec4 v_Color;
+in vec2 v_Uv;
+in vec4 v_Cut;
+
+uniform sampler2D u_Texture;
+uniform sampler2DShadow u_ShadowMap;
+uniform mat4 u_ShadowMatrix;
+uniform float u_ShadowTexel;
+uniform float u_Shadows;
+uniform float u_Lit;
+uniform vec3 u_ToSun;
+uniform vec3 u_Sun;
+uniform vec3 u_Sky;
+uniform vec3 u_Ground;
+uniform vec3 u_Eye;
+
+out vec4 o_Color;
+
+float SunShare(vec3 normal, float facing)
+{
+    if (u_Shadows < 0.5)
+        return 1.0;
+    // Offset along the normal, more so on slopes that face away, against acne.
+    vec3 offset = normal * u_ShadowTexel * (1.5 + 2.0 * (1.0 - facing));
+    vec4 place = u_ShadowMatrix * vec4(v_World + offset, 1.0);
+    vec3 p = place.xyz / place.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
+        return 1.0;
+    float step = 1.0 / float(textureSize(u_ShadowMap, 0).x);
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(u_ShadowMap, vec3(p.xy + vec2(x, y) * step, p.z));
+    return lit / 9.0;
+}
+
+void main()
+{
+    if (dot(v_Cut.xyz, v_World) > v_Cut.w)
+        discard;
+    vec4 albedo = v_Color * texture(u_Texture, v_Uv);
+    if (u_Lit < 0.5) {
+        o_Color = albedo;
+        return;
+    }
+    vec3 normal = normalize(v_Normal);
+    if (!gl_FrontFacing)
+        normal = -normal;
+    float facing = dot(normal, u_ToSun);
+    float sun = max(facing, 0.0) * SunShare(normal, max(facing, 0.0));
+    vec3 fill = mix(u_Ground, u_Sky, normal.y * 0.5 + 0.5);
+    vec3 light = fill + u_Sun * sun;
+    // A faint brightening at grazing angles keeps dark sides from going flat.
+    vec3 toEye = normalize(u_Eye - v_World);
+    float rim = pow(1.0 - max(dot(normal, toEye), 0.0), 3.0) * 0.12;
+    o_Color = vec4(albedo.rgb * light + rim * u_Sky * albedo.rgb, albedo.a);
+}
+)";
+
+inline constexpr const char* DepthVertex = R"(
+uniform mat4 u_ViewProjection;
+out vec3 v_World;
+out vec4 v_Cut;
+
+void main()
+{
+    mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
+    vec4 world = model * vec4(a_Position, 1.0);
+    v_World = world.xyz;
+    v_Cut = i_Cut;
+    gl_Position = u_ViewProjection * world;
+}
+)";
+
+inline constexpr const char* DepthFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_World;
+in vec4 v_Cut;
+
+void main()
+{
+    if (dot(v_Cut.xyz, v_World) > v_Cut.w)
+        discard;
+}
+)";
+
+// Draws a material's extra pass: one flat colour.
+inline constexpr const char* FlatFragment = R"(#version 300 es
+precision highp float;
+in vec3 v_World;
+in vec4 v_Cut;
+uniform vec4 u_Color;
+out vec4 o_Color;
+
+void main()
+{
+    if (dot(v_Cut.xyz, v_World) > v_Cut.w)
+        discard;
+    o_Color = u_Color;
+}
+)";
+
+inline constexpr const char* QuadVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec2 a_Uv;
+layout(location = 2) in vec4 a_Color;
+layout(location = 3) in vec4 a_Outline;
+layout(location = 4) in vec2 a_Edges;
+uniform mat4 u_Matrix;
+out vec2 v_Local;
+out vec2 v_Uv;
+out vec4 v_Color;
+out vec4 v_Outline;
+out vec2 v_Edges;
+
+void main()
+{
+    v_Local = a_Position.xy;
+    v_Uv = a_Uv;
+    v_Color = a_Color;
+    v_Outline = a_Outline;
+    v_Edges = a_Edges;
+    gl_Position = u_Matrix * vec4(a_Position, 1.0);
+}
+)";
+
+inline constexpr const char* QuadFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_Local;
+in vec2 v_Uv;
+in vec4 v_Color;
+in vec4 v_Outline;
+in vec2 v_Edges;
+uniform sampler2D u_Texture;
+uniform int u_Mode;
+uniform vec4 u_Clip;
+uniform float u_Clipped;
+uniform vec4 u_Tint;
+out vec4 o_Color;
+
+void main()
+{
+    if (u_Clipped > 0.5 && (v_Local.x < u_Clip.x || v_Local.y < u_Clip.y || v_Local.x >= u_Clip.z ||
+                            v_Local.y >= u_Clip.w))
+        discard;
+    vec4 texel = texture(u_Texture, v_Uv);
+    vec4 color;
+    if (u_Mode == 1) {
+        float field = texel.a;
+        float soft = max(fwidth(field) * 0.5, 1e-4);
+        float fill = v_Color.a * smoothstep(v_Edges.x - soft, v_Edges.x + soft, field);
+        float under = v_Outline.a * smoothstep(v_Edges.y - soft, v_Edges.y + soft, field) * (1.0 - fill);
+        float alpha = fill + under;
+        vec3 rgb = alpha > 0.0 ? (v_Color.rgb * fill + v_Outline.rgb * under) / alpha : v_Color.rgb;
+        color = vec4(rgb, alpha);
+    } else {
+        color = v_Color * texel;
+    }
+    color *= u_Tint;
+    if (color.a <= 0.0)
+        discard;
+    o_Color = color;
+}
+)";
+
+} // namespace Engine::Shaders

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Paths.h"
+#include "engine/support/EngineTest.h"
+#include "engine/window/Window.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdlib>
+
+namespace Testing {
+namespace {
+
+using namespace Engine;
+
+class WindowTest : public EngineTest {
+protected:
+    Window window{WindowOptions{.title = "window test", .width = 400, .height = 200, .offscreen = true}};
+
+    static void Push(SDL_Event event)
+    {
+        event.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    static void PushMouse(Uint32 type, int x, int y)
+    {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        Push(event);
+    }
+    static void PushKey(SDL_Scancode code, bool down)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.scancode = code;
+        Push(event);
+    }
+    static void PushWindowEvent(SDL_WindowEventID id)
+    {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(id);
+        Push(event);
+    }
+    // Pumps the window and begins a frame, as the main loop does.
+    void Pump()
+    {
+        window.PumpEvents();
+        Input::BeginFrame();
+        RunFrames();
+    }
+};
+
+TEST_F(WindowTest, OffScreenItSetsTheScreenAndDrawsWithoutADisplay)
+{
+    EXPECT_EQ(Screen::size(), glm::vec2(400, 200));
+    EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
+    // Another size draws too: the renderer follows the Screen.
+    Screen::SetSize(64, 48);
+    EXPECT_EQ(window.renderer().Capture().size(), glm::ivec2(64, 48));
+    window.Present();
+}
+
+TEST_F(WindowTest, TheMouseActsAsTheFirstFingerInScreenPixels)
+{
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 50);
+    Pump();
+    EXPECT_TRUE(Input::pointerWentDown());
+    EXPECT_EQ(Input::pointerPosition(), glm::vec2(100, 150));
+
+    PushMouse(SDL_MOUSEMOTION, 120, 60);
+    PushMouse(SDL_MOUSEBUTTONUP, 120, 60);
+    Pump();
+    EXPECT_TRUE(Input::pointerWentUp());
+    ASSERT_EQ(Input::touchEvents().size(), 2u);
+    EXPECT_EQ(Input::touchEvents()[0].kind, TouchEvent::Kind::Move);
+    EXPECT_EQ(Input::touchEvents()[1].position, glm::vec2(120, 140));
+    EXPECT_EQ(Input::touchEvents()[1].finger, 0);
+}
+
+TEST_F(WindowTest, TouchesBecomeFingersAfterTheMouse)
+{
+    SDL_Event touch{};
+    touch.type = SDL_FINGERDOWN;
+    touch.tfinger.fingerId = 77;
+    touch.tfinger.x = 0.25f;
+    touch.tfinger.y = 0.25f;
+    Push(touch);
+    Pump();
+    ASSERT_EQ(Input::touchEvents().size(), 1u);
+    EXPECT_EQ(Input::touchEvents()[0].finger, 1);
+    EXPECT_EQ(Input::touchEvents()[0].position, glm::vec2(100, 150));
+    EXPECT_TRUE(Input::isPointerHeld());
+
+    touch.type = SDL_FINGERUP;
+    Push(touch);
+    Pump();
+    EXPECT_TRUE(Input::pointerWentUp());
+}
+
+TEST_F(WindowTest, ArrowsAndWasdDriveTheAxes)
+{
+    PushKey(SDL_SCANCODE_LEFT, true);
+    PushKey(SDL_SCANCODE_W, true);
+    Pump();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), -1);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 1);
+    EXPECT_TRUE(Input::WentDown(Key::W));
+
+    PushKey(SDL_SCANCODE_LEFT, false);
+    PushKey(SDL_SCANCODE_D, true);
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    Pump();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 1);
+    EXPECT_TRUE(Input::WentDown(Key::Back));
+}
+
+TEST_F(WindowTest, MinimisingPausesAndClosingQuits)
+{
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    window.PumpEvents();
+    EXPECT_TRUE(Runtime::isPaused());
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    window.PumpEvents();
+    EXPECT_FALSE(Runtime::isPaused());
+
+    EXPECT_FALSE(Runtime::isQuitRequested());
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    window.PumpEvents();
+    EXPECT_TRUE(Runtime::isQuitRequested());
+}
+
+TEST_F(WindowTest, RunStepsAndDrawsUntilAQuitIsAsked)
+{
+    Runtime::SetTargetFrameRate(200);
+    int frames = 0;
+    const auto stop = [&frames] {
+        if (++frames == 5)
+            Runtime::RequestQuit();
+    };
+    Runtime::AddSystem(Phase::EndOfFrame, Base::Delegate<void()>(stop));
+    window.Run();
+    EXPECT_EQ(frames, 5);
+    EXPECT_TRUE(Runtime::isQuitting());
+}
+
+TEST(WindowErrorTest, WithoutADisplayOrPackageItSaysSoClearly)
+{
+    LogCapture log;
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    EXPECT_THROW(Window(WindowOptions{.title = "no display"}), WindowError);
+    if (!saved.empty())
+        setenv("DISPLAY", saved.c_str(), 1);
+
+    TempFolder folder;
+    Paths::SetPackageFile((folder.path() / "missing.zip").string());
+    try {
+        Window(WindowOptions{.offscreen = true, .needsPackage = true});
+        ADD_FAILURE() << "it opened without a package";
+    } catch (const WindowError& error) {
+        EXPECT_STREQ(error.what(), "The game's data is missing. Please install the game again.");
+    }
+}
+
+} // namespace
+} // namespace Testing
