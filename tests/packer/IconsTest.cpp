@@ -7,6 +7,7 @@
 #include "engine/render/Texture.h"
 #include "engine/support/EngineTest.h"
 #include "pack/Packer.h"
+#include "support/Paths.h"
 
 namespace Pack {
 namespace {
@@ -90,6 +91,18 @@ TEST_F(IconsTest, WhatCannotBeDrawnFailsWithItsLine)
     const std::string faults = Pack();
     EXPECT_THAT(faults, testing::HasSubstr("ui/bad.svg:3: <text> cannot be drawn"));
     EXPECT_THAT(faults, testing::HasSubstr("ui/worse.svg:2: 'plum' is no colour of the palette"));
+}
+
+TEST_F(IconsTest, TablesJoinThePackageAndTheirFaultsFailIt)
+{
+    std::filesystem::create_directories(m_Folder.path() / "content");
+    std::filesystem::copy(Testing::SourcePath("content/tables"), m_Folder.path() / "content/tables");
+    ASSERT_EQ(Pack(), "");
+    EXPECT_TRUE(PackageFiles(*m_Build).contains("assets/config/task.xc"));
+
+    m_Content = Content();
+    m_Folder.Write("content/tables/task.csv", "ID,Type,Target,Reward,Text\n1,one,10,,Task_Chop\n");
+    EXPECT_THAT(Pack(), testing::HasSubstr("tables/task.csv:2"));
 }
 
 } // namespace

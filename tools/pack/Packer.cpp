@@ -17,6 +17,7 @@
 #include "pack/Shapes.h"
 #include "pack/Sound.h"
 #include "pack/TreeWriter.h"
+#include "pack/tables/TableExport.h"
 
 namespace Pack {
 namespace {
@@ -258,6 +259,21 @@ void PackFonts(Build& build)
     }
 }
 
+// content/tables/*.csv become the table files "config/*.xc".
+void PackTables(Build& build)
+{
+    const std::filesystem::path folder = build.content().folder() / "tables";
+    if (build.content().folder().empty() || !std::filesystem::is_directory(folder))
+        return;
+    TableExport exported = ExportTables(folder);
+    for (const TableError& error : exported.errors) {
+        const std::string column = error.column > 0 ? Base::Format("column {0}: ", error.column) : std::string();
+        build.diagnostics().Report({error.file, error.row}, column + error.cause);
+    }
+    for (PackedFile& file : exported.files)
+        build.diagnostics().Guard([&] { build.AddFile(file.path, std::move(file.bytes), {"tables", 0}); });
+}
+
 void ShipFiles(Build& build)
 {
     for (const SourceFile& file : build.content().shippedFiles()) {
@@ -382,6 +398,7 @@ Pipeline StandardPipeline()
     pipeline.steps = {
         // clang-format off
         {"files", ShipFiles},
+        {"tables", PackTables},
         {"icons", PackIcons},
         {"assets", PackFieldAssets},
         {"clips", PackClips},
