@@ -12,7 +12,7 @@ std::string AssetKindOf(const Declaration& declaration)
     case DeclarationKind::Template: return "Template";
     case DeclarationKind::Scene: return "Scene";
     case DeclarationKind::Clip: return "AnimationClip";
-    case DeclarationKind::Font: return "BinaryAsset";
+    case DeclarationKind::Font: return "Font";
     case DeclarationKind::Sprite: return "Sprite";
     case DeclarationKind::Sound:
     case DeclarationKind::Music: return "AudioClip";

@@ -18,6 +18,7 @@
 #include "pack/Sound.h"
 #include "pack/TreeWriter.h"
 #include "pack/tables/TableExport.h"
+#include "shell/Registration.h"
 
 namespace Pack {
 namespace {
@@ -227,7 +228,7 @@ void PackSounds(Build& build)
 constexpr std::string_view SystemFonts = "/usr/share/fonts";
 
 // Fonts come from the system's font packages, copied as they are: `font Quicksand: {package: fonts-quicksand, file:
-// Quicksand-Bold.ttf}`.
+// Quicksand-Bold.ttf, fallbacks: [Cjk]}`; `face` picks one font of a collection.
 void PackFonts(Build& build)
 {
     std::map<std::string, std::filesystem::path> installed;
@@ -245,6 +246,21 @@ void PackFonts(Build& build)
             const Value* package = declaration.body.Find("package");
             if (!file || !package)
                 throw ContentError(declaration.where, "a font names its 'package' and its 'file'");
+            for (const auto& [key, value] : declaration.body.AsMap()) {
+                if (key != "file" && key != "package" && key != "face" && key != "fallbacks")
+                    value.Fail(Base::Format("'{0}' is no key of a font: package, file, face, fallbacks", key));
+            }
+            Data::List fallbacks;
+            if (const Value* list = declaration.body.Find("fallbacks")) {
+                for (const Value& name : list->AsList()) {
+                    const AssetEntry* entry = build.FindAsset(name.AsText());
+                    if (!entry || entry->kind != "Font")
+                        name.Fail(Base::Format("there is no font named '{0}'", name.AsText()));
+                    build.AddDependency(declaration.bundle, entry->bundle);
+                    fallbacks.emplace_back(name.AsText());
+                }
+            }
+            const int face = declaration.body.Find("face") ? declaration.body.Find("face")->AsInt() : 0;
             const auto found = installed.find(file->AsText());
             if (found == installed.end())
                 file->Fail(Base::Format("there is no font file '{0}': install the package {1}", file->AsText(),
@@ -254,7 +270,9 @@ void PackFonts(Build& build)
             if (bytes.empty())
                 file->Fail(Base::Format("the font file '{0}' cannot be read", file->AsText()));
             build.AddAsset(declaration.bundle,
-                           {declaration.name, "BinaryAsset", Engine::BinaryAsset(bytes).ToData(), declaration.where});
+                           {declaration.name, "Font",
+                            Data::Map{{"bytes", bytes}, {"face", face}, {"fallbacks", std::move(fallbacks)}},
+                            declaration.where});
         });
     }
 }
@@ -390,6 +408,7 @@ void RegisterContentClasses(Engine::Registry& registry)
 {
     Engine::RegisterEngine(registry);
     Brell::RegisterFoundation(registry);
+    Brell::RegisterShell(registry);
 }
 
 Pipeline StandardPipeline()
