@@ -21,6 +21,8 @@ constexpr std::array ShapeWords = {"box",   "cylinder", "cone", "sphere", "dome"
 constexpr std::array ShapeOptions = {"on",    "bevel", "taper",  "top",   "sides", "cap",   "axis", "fade",
                                      "rough", "seed",  "smooth", "depth", "tooth", "thick", "round"};
 constexpr std::array StyleKeys = {"color", "material", "shadow"};
+constexpr std::array RectKeys = {"anchor", "size", "pos",   "inset", "pivot",
+                                 "image",  "text", "style", "align", "fontSize"};
 constexpr std::array RepeatKeys = {"repeat", "each", "points", "row", "grid", "ring", "along", "scatter"};
 // Handled before the other keys of a node, or by whoever reads the node.
 constexpr std::array StructuralKeys = {"use", "params", "let", "if", "mirror", "flip"};
@@ -320,6 +322,11 @@ private:
 
 } // namespace
 
+bool IsRectKey(std::string_view key)
+{
+    return IsOneOf(key, RectKeys);
+}
+
 bool IsShapeKey(std::string_view key)
 {
     return IsOneOf(key, ShapeWords) || IsOneOf(key, ShapeOptions);
@@ -502,6 +509,8 @@ void Expander::ApplyKey(NodeSpec& node, const std::string& key, const Value& wri
         node.scale = ReadVector(value, false);
     } else if (IsOneOf(key, StyleKeys)) {
         node.style.Set(key, value);
+    } else if (IsOneOf(key, RectKeys)) {
+        node.rect.Set(key, value);
     } else {
         written.Fail(Base::Format("'{0}' is no key of a node", key));
     }
