@@ -99,6 +99,8 @@ TEST_F(PackerTest, TemplatesReuseRepeatAndReferToTheirNodesAndAssets)
 part Bulb:
   params: {glow: ~}
   Lamp: {tint: $glow, power: ($glow == gold) * 2}
+
+part SpareBulb: {use: Bulb}
 )");
     Add("animation/blink.yaml", "AnimationClip Blink: {length: 0.5}");
     Add("prefab/post.yaml", R"(
@@ -108,7 +110,7 @@ template Pre_Post:
   children:
     - {name: Arm, at: [0, 2, 0], children: [{use: Bulb, glow: $tint, name: Bulb$i, row: {count: $count, step: [1, 0, 0]}}]}
     - {name: Slot$i, at: [$i * 2, 0], repeat: 2}
-    - {use: Bulb, glow: ink, name: Spare$side, at: [0.5, 0, 0], mirror: x}
+    - {use: SpareBulb, glow: ink, name: Spare$side, at: [0.5, 0, 0], mirror: x}
     - {at: [9, 9, 9], children: [{name: Deep, at: [1, 0, 0]}]}
 
 template Pre_ShortPost:

@@ -429,8 +429,14 @@ std::unique_ptr<NodeSpec> Expander::ExpandUse(const Value& node, const Scope& sc
                 inner.Define(param, Evaluate(fallback, inner));
         }
     }
+    // Parameters of what the used declaration uses in turn pass through it.
+    Value body = used->body;
+    for (const auto& [key, value] : node.AsMap()) {
+        if ((!params || !params->Has(key)) && TakesParam(*used, key))
+            body.Set(key, Evaluate(value, scope));
+    }
     const Using using_(m_Using, used);
-    std::unique_ptr<NodeSpec> spec = Expand(used->body, inner);
+    std::unique_ptr<NodeSpec> spec = Expand(body, inner);
     if (used->kind == DeclarationKind::Template) {
         spec->name = std::string(used->shortName());
         spec->isTemplate = true;
@@ -438,14 +444,22 @@ std::unique_ptr<NodeSpec> Expander::ExpandUse(const Value& node, const Scope& sc
     return spec;
 }
 
+bool Expander::TakesParam(const Declaration& declaration, std::string_view key, int depth) const
+{
+    if (const Value* params = declaration.body.Find("params"); params && params->Has(key))
+        return true;
+    const Value* use = declaration.body.Find("use");
+    const Declaration* base = use && use->isText() ? m_Content.Find(use->AsText()) : nullptr;
+    return base && depth < 16 && TakesParam(*base, key, depth + 1);
+}
+
 void Expander::ApplyKeys(NodeSpec& node, const Value& keys, const Scope& scope, const Declaration* used)
 {
-    const Value* params = used ? used->body.Find("params") : nullptr;
     const bool hasShape =
         std::ranges::any_of(keys.AsMap(), [](const auto& entry) { return IsOneOf(entry.first, ShapeWords); });
     Value shape = Value::MakeMap({}, keys.where());
     for (const auto& [key, value] : keys.AsMap()) {
-        if (IsOneOf(key, StructuralKeys) || IsOneOf(key, RepeatKeys) || (params && params->Has(key)))
+        if (IsOneOf(key, StructuralKeys) || IsOneOf(key, RepeatKeys) || (used && TakesParam(*used, key)))
             continue;
         if (IsShapeKey(key)) {
             if (!hasShape)

@@ -74,6 +74,8 @@ private:
     std::unique_ptr<NodeSpec> Expand(const Value& node, const Scope& scope);
     std::unique_ptr<NodeSpec> ExpandUse(const Value& node, const Scope& scope, const Declaration*& used);
     void ApplyKeys(NodeSpec& node, const Value& keys, const Scope& scope, const Declaration* used);
+    // Whether `key` is a parameter of the declaration or of one that it uses in turn.
+    bool TakesParam(const Declaration& declaration, std::string_view key, int depth = 0) const;
     void ApplyKey(NodeSpec& node, const std::string& key, const Value& value, const Scope& scope);
     void MergeComponent(NodeSpec& node, const std::string& className, const Value& fields);
     void AddChildren(NodeSpec& parent, const Value& children, const Scope& scope);
