@@ -4,6 +4,8 @@
 
 #include "base/Format.h"
 #include "engine/assets/Bundle.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
@@ -74,6 +76,36 @@ std::string Preview(const Build& build, const std::vector<std::string>& names, c
         const std::string bundle = path.substr(PackageFolder.size());
         if (build.bundles().contains(bundle))
             open.push_back(Engine::Bundle::FromBytes(bytes, bundle));
+    }
+
+    // Screens are drawn as the game draws its root canvas: on an orthographic camera, scaled from 1920 x 1080.
+    const auto isScreen = [](const std::string& name) {
+        const auto model = std::dynamic_pointer_cast<Engine::Template>(Engine::Bundle::LoadFromAny(name));
+        return model && model->root().GetComponent<Engine::RectTransform>();
+    };
+    if (std::ranges::all_of(wanted, isScreen)) {
+        constexpr float HalfHeight = 5;
+        Engine::Node& eye = Engine::Node::Create("UICamera");
+        Engine::Camera& camera = eye.AddComponent<Engine::Camera>();
+        camera.SetOrthographic(HalfHeight);
+        camera.SetBackground(Engine::Color::FromBytes(0x6f, 0x9f, 0x5a));
+        eye.SetPosition(Vec3(0, 0, -10));
+        Engine::Node& root = Engine::Node::Create("Canvas");
+        Engine::Canvas& canvas = root.AddComponent<Engine::Canvas>();
+        canvas.SetCamera(&camera);
+        root.AddComponent<Engine::CanvasScaler>().SetReferenceResolution({1920, 1080});
+        for (const std::string& name : wanted) {
+            const auto model = std::dynamic_pointer_cast<Engine::Template>(Engine::Bundle::LoadFromAny(name));
+            Engine::Node& copy = model->Instantiate(&root);
+            if (Engine::Canvas* own = copy.GetComponent<Engine::Canvas>())
+                own->SetCamera(&camera);
+        }
+        Engine::Runtime::Step(0);
+        Engine::Canvas::ForceUpdateCanvases();
+        window->renderer().Draw(window->drawableSize());
+        if (!Engine::SavePng(window->renderer().Capture(), out))
+            return Base::Format("{0} cannot be written", out.string());
+        return {};
     }
 
     // Side by side along x, each on the ground.
