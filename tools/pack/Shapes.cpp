@@ -407,10 +407,70 @@ Solid Build(const Value& shape, const Palette& palette, Color color)
     } else if (const Value* polygon = shape.Find("polygon")) {
         Flat(solid, Outline(*polygon, 3), color);
         return solid;
+    } else if (const Value* torus = shape.Find("torus")) {
+        const std::vector<float> size = Numbers(*torus, 2, "[radius, thickness]");
+        const int sides = Count(shape, "sides", 12, 3);
+        // The tube's cross-section, spun about y; the outline closes on itself.
+        std::vector<Vec2> profile;
+        const int around = std::max(6, sides / 2);
+        for (int i = 0; i <= around; ++i) {
+            const float angle = 2 * Pi * static_cast<float>(i % around) / static_cast<float>(around) - Pi / 2;
+            profile.emplace_back(size[0] + std::cos(angle) * size[1] / 2, std::sin(angle) * size[1] / 2);
+        }
+        Lathe(solid, profile, sides, color, cap, false);
+    } else if (const Value* gear = shape.Find("gear")) {
+        const std::vector<float> size = Numbers(*gear, 2, "[radius, height]");
+        const int teeth = Count(shape, "sides", 12, 3);
+        const float tooth = Number(shape, "tooth", size[0] * 0.15f);
+        std::vector<Vec2> outline;
+        for (int i = 0; i < teeth * 4; ++i) {
+            const float angle = 2 * Pi * static_cast<float>(i) / static_cast<float>(teeth * 4);
+            const float r = (i % 4 == 1 || i % 4 == 2) ? size[0] : size[0] - tooth;
+            outline.emplace_back(std::sin(angle) * r, std::cos(angle) * r);
+        }
+        Solid disc;
+        Extrude(disc, outline, size[1], color, cap);
+        for (Face& face : disc.faces) {
+            // The outline lies on the ground, and the disc stands `height` tall about y.
+            for (Vec3& corner : face.corners)
+                corner = Vec3(corner.x, corner.z, corner.y);
+            face.outward = Vec3(face.outward.x, face.outward.z, face.outward.y);
+            solid.faces.push_back(std::move(face));
+        }
+    } else if (const Value* beam = shape.Find("beam")) {
+        std::vector<Vec3> points;
+        for (const Value& point : beam->AsList()) {
+            const std::vector<float> xyz = Numbers(point, 3, "a point [x, y, z]");
+            points.emplace_back(xyz[0], xyz[1], xyz[2]);
+        }
+        if (points.size() < 2)
+            beam->Fail("a beam runs through at least two points");
+        const float thick = Number(shape, "thick", 0.1f);
+        const int sides = Count(shape, "sides", 4, 3);
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const Vec3 along = points[i + 1] - points[i];
+            const float length = glm::length(along);
+            if (length <= 0)
+                continue;
+            // A bar along y of that length, turned onto the piece.
+            Solid bar;
+            Lathe(bar, {{thick / 2, 0}, {thick / 2, length}}, sides, color, cap, true);
+            const Vec3 direction = along / length;
+            const Vec3 helper = std::abs(direction.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+            const Vec3 x = glm::normalize(glm::cross(helper, direction));
+            const Vec3 z = glm::cross(x, direction);
+            const glm::mat3 turn(x, direction, z);
+            for (Face& face : bar.faces) {
+                for (Vec3& corner : face.corners)
+                    corner = points[i] + turn * corner;
+                face.outward = turn * face.outward;
+                solid.faces.push_back(std::move(face));
+            }
+        }
+        return solid;
     } else {
-        shape.Fail(
-            "this shape is not made yet: use box, roof, cylinder, cone, sphere, dome, lathe, extrude, plane, disc "
-            "or polygon");
+        shape.Fail("this is no shape: box, roof, cylinder, cone, sphere, dome, torus, lathe, extrude, gear, beam, "
+                   "plane, disc or polygon");
     }
     if (const Value* axis = shape.Find("axis")) {
         const std::string name = axis->AsText();
