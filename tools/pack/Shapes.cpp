@@ -493,7 +493,9 @@ Solid Build(const Value& shape, const Palette& palette, Color color)
 Vec3 Roughen(Vec3 corner, float rough, std::uint64_t seed)
 {
     const glm::ivec3 cell = glm::ivec3(glm::round(corner * 1000.0f));
-    const Location where{"rough", cell.x * 73856093 ^ cell.y * 19349663 ^ cell.z * 83492791};
+    const auto mix = static_cast<std::uint32_t>(cell.x) * 73856093u ^ static_cast<std::uint32_t>(cell.y) * 19349663u ^
+                     static_cast<std::uint32_t>(cell.z) * 83492791u;
+    const Location where{"rough", static_cast<int>(mix & 0x7fffffff)};
     return corner + Vec3(RandomFraction(seed, where, 0) - 0.5, RandomFraction(seed, where, 1) - 0.5,
                          RandomFraction(seed, where, 2) - 0.5) *
                         (2 * rough);

@@ -150,20 +150,7 @@ public:
 
     Data Asset(const Value& name, const Engine::FieldType& type) override
     {
-        const std::string text = name.AsText();
-        const AssetEntry* entry = m_Writer.m_Build.FindAsset(text);
-        const std::string wanted = Engine::ClassName(*type.target);
-        if (!entry)
-            name.Fail(Base::Format("there is no {0} named '{1}'", wanted, text));
-        const auto prototype = m_Writer.m_Build.Prototype(entry->kind);
-        if (!prototype || !type.acceptsAsset(*prototype))
-            name.Fail(Base::Format("'{0}' is a {1}, not a {2}", text, entry->kind, wanted));
-        if (m_Writer.m_Bundle == BuiltinBundle && entry->bundle != BuiltinBundle)
-            name.Fail(
-                Base::Format("a built-in resource cannot refer to '{0}' of the bundle '{1}'", text, entry->bundle));
-        if (entry->bundle != BuiltinBundle)
-            m_Writer.m_Build.AddDependency(m_Writer.m_Bundle, entry->bundle);
-        return text;
+        return ReferToAsset(m_Writer.m_Build, m_Writer.m_Bundle, name, type);
     }
 
 private:
