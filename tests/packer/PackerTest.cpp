@@ -4,8 +4,10 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/assets/Bundle.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Paths.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -199,6 +201,31 @@ template Pre_Posts:
     ASSERT_TRUE(lamp.sharedMaterial());
     EXPECT_EQ(lamp.sharedMaterial()->name(), "Shiny");
     EXPECT_FALSE(lamp.castsShadows());
+}
+
+TEST_F(PackerTest, TheGameFindsBundlesAndBuiltInResourcesInThePackage)
+{
+    Add("animation/blink.yaml", "AnimationClip Blink: {length: 0.5}");
+    Add("prefab/post.yaml", "template Pre_Post: {Lamp: {clip: Blink}}");
+    Add("resources/settings.yaml", "template Brell/UI/UIRoot: {Lamp: {power: 3}}\nAnimationClip Settings/Fade: {}\n");
+    ASSERT_EQ(Pack(), "");
+    const std::map<std::string, Engine::Bytes> files = PackageFiles(*m_Build);
+    EXPECT_TRUE(files.contains("assets/builtin"));
+    EXPECT_TRUE(files.contains("assets/res/bundlelist.dat"));
+    ASSERT_EQ(WriteArchive(m_Folder.path() / "assets.zip", files), "");
+    Engine::Paths::SetPackageFile((m_Folder.path() / "assets.zip").string());
+
+    const auto root = Engine::Resources::Load<Engine::Template>("Brell/UI/UIRoot");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->root().GetComponent<Lamp>()->power, 3);
+    EXPECT_TRUE(Engine::Resources::Load<Engine::AnimationClip>("Fade"));
+    const auto clips = Engine::Bundle::Open(Engine::Paths::streamingFolder() + "/animation/blink");
+    const auto posts = Engine::Bundle::Open(Engine::Paths::streamingFolder() + "/prefab/post");
+    ASSERT_TRUE(clips && posts);
+    EXPECT_EQ(posts->dependencies(), std::vector<std::string>{"animation/blink"});
+    const auto post = posts->Load<Engine::Template>("Pre_Post");
+    ASSERT_TRUE(post);
+    EXPECT_FLOAT_EQ(post->root().GetComponent<Lamp>()->clip->length, 0.5f);
 }
 
 TEST_F(PackerTest, BundlesDependOnTheBundlesTheyReferTo)
