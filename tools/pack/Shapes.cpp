@@ -44,10 +44,11 @@ float Number(const Value& shape, std::string_view key, float fallback)
 
 int Count(const Value& shape, std::string_view key, int fallback, int least)
 {
+    constexpr int Most = 256;
     const Value* value = shape.Find(key);
     const int count = value ? value->AsInt() : fallback;
-    if (count < least)
-        value->Fail(Base::Format("'{0}' is at least {1}", key, least));
+    if (count < least || count > Most)
+        value->Fail(Base::Format("'{0}' is from {1} to {2}", key, least, Most));
     return count;
 }
 
