@@ -124,15 +124,15 @@ TEST(ShapesTest, ShapesTakeTheirColourAndStandOnTheirPoint)
     palette.Add("bark", Value::Text("#806040"));
     palette.Add("leaf", Value::Text("#40a040"));
     Geometry geometry;
-    AddShape(geometry, Shape("{box: [1, 2, 1], on: [0, 1, 0], fade: leaf}"), Engine::Mat4(1), palette,
+    AddShape(geometry, Shape("{box: [1, 2, 1], on: [0, 5, 0], fade: leaf}"), Engine::Mat4(1), palette,
              {palette.Read(Value::Text("bark"))});
     float low = 10;
     for (const auto& vertex : geometry.vertices) {
         low = std::min(low, vertex.position.y);
-        const bool bottom = vertex.position.y < 1.5f;
+        const bool bottom = vertex.position.y < 0.5f;
         EXPECT_EQ(vertex.color, bottom ? Engine::Color32(0x80, 0x60, 0x40) : Engine::Color32(0x40, 0xa0, 0x40));
     }
-    EXPECT_FLOAT_EQ(low, 1);
+    EXPECT_FLOAT_EQ(low, 0);
     EXPECT_THROW(AddShape(geometry, Shape("{box: [1, 2]}"), Engine::Mat4(1), palette, {}), ContentError);
     EXPECT_THROW(AddShape(geometry, Shape("{box: [1, 1, 1], color: plum}"), Engine::Mat4(1), palette, {}),
                  ContentError);

@@ -481,8 +481,12 @@ void Expander::ApplyKeys(NodeSpec& node, const Value& keys, const Scope& scope, 
         }
         ApplyKey(node, key, value, scope);
     }
-    if (hasShape)
+    if (hasShape) {
+        // `on` stands in for `at`: the node goes there, and the shape stands on it.
+        if (const Value* on = shape.Find("on"))
+            node.position = ReadVector(*on, true);
         node.shapes.push_back({std::move(shape)});
+    }
 }
 
 void Expander::ApplyKey(NodeSpec& node, const std::string& key, const Value& written, const Scope& scope)

@@ -519,17 +519,8 @@ void AddShape(Geometry& geometry, const Value& shape, const Mat4& transform, con
             high = std::max(high, corner.y);
         }
     }
-    Vec3 offset(0);
-    if (const Value* on = shape.Find("on")) {
-        const Value::List& items = on->AsList();
-        if (items.size() == 2)
-            offset = Vec3(items[0].AsNumber(), 0, items[1].AsNumber());
-        else if (items.size() == 3)
-            offset = Vec3(items[0].AsNumber(), items[1].AsNumber(), items[2].AsNumber());
-        else
-            on->Fail("expected [x, y, z] or [x, z]");
-        offset.y -= low;
-    }
+    // With `on`, its lowest point lies at the node's origin; the node stands where `on` says.
+    const Vec3 offset(0, shape.Has("on") ? -low : 0, 0);
     const Value* fadeValue = shape.Find("fade");
     const std::optional<Color> fade = fadeValue ? std::optional(palette.Read(*fadeValue)) : std::nullopt;
     const float rough = Number(shape, "rough", 0);
