@@ -34,7 +34,9 @@ public:
     {
         if (T* const ready = s_Ready.load(std::memory_order_acquire))
             return *ready;
-        const std::scoped_lock lock(s_lock);
+        // The lock of all statics, since a singleton and another static may each make the other as they start: with
+        // a lock of its own, two threads that did so at once could wait for each other for ever.
+        const std::scoped_lock lock(Base::StaticsMutex());
         return m_Instance ? *m_Instance : Create();
     }
 
@@ -44,9 +46,8 @@ public:
     // Destroys the instance and makes a new one. Nobody may be using the old one.
     static T& ResetInstance()
     {
-        const std::scoped_lock lock(s_lock);
         Destroy();
-        return Create();
+        return S();
     }
 
     void OnSingletonInit() override {}
@@ -66,14 +67,18 @@ private:
         return *m_Instance;
     }
 
+    // The instance is deleted outside the lock, since its destructor may wait for threads that make statics.
     static void Destroy()
     {
-        const std::scoped_lock lock(s_lock);
-        s_Ready.store(nullptr, std::memory_order_release);
-        delete std::exchange(m_Instance, nullptr);
+        T* instance = nullptr;
+        {
+            const std::scoped_lock lock(Base::StaticsMutex());
+            s_Ready.store(nullptr, std::memory_order_release);
+            instance = std::exchange(m_Instance, nullptr);
+        }
+        delete instance;
     }
 
-    static inline std::recursive_mutex s_lock;
     // Under the lock. Set while the initialisation runs, which only its own thread can see.
     static inline T* m_Instance = nullptr;
     static inline std::atomic<T*> s_Ready = nullptr;

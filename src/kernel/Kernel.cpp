@@ -111,11 +111,9 @@ void Kernel::Broadcast(std::string_view op, int commandID, ObjectID self, const 
         LogErrorF("[Kernel:{0}]can only excute dynamic command after world created.", op);
 }
 
-bool Kernel::AddBeat(std::string_view op, ObjectID objID, std::string_view cbName, float time, std::optional<int> count)
+bool Kernel::AddBeat(std::string_view op, ObjectID objID, const PerfHeartbeatCallBack& pcb, float time,
+                     std::optional<int> count)
 {
-    const PerfHeartbeatCallBack* hook = m_GameWorld.cbLib().FindHeartBeatHook(cbName);
-    if (!IsRegistered(hook, op, cbName))
-        return false;
     if (!(time > 0)) {
         LogErrorF("[Kernel:{0}]time must above 0.", op);
         return false;
@@ -125,7 +123,7 @@ bool Kernel::AddBeat(std::string_view op, ObjectID objID, std::string_view cbNam
         return false;
     }
     return OnObject(objID, op,
-                    [&](GameObject& obj) { return obj.heartBeats().AddCountBeat(*hook, time, count.value_or(0)); });
+                    [&](GameObject& obj) { return obj.heartBeats().AddCountBeat(pcb, time, count.value_or(0)); });
 }
 
 ComponentBase* Kernel::Attach(ObjectID objID, const ComponentType& type, ComponentFilter existing, bool runOnEnable)
@@ -641,12 +639,28 @@ bool Kernel::RemoveRecLateHook(ObjectID objID, std::string_view recName, std::st
 
 bool Kernel::AddHeartBeat(ObjectID objID, std::string_view cbName, float time)
 {
-    return AddBeat("AddHeartBeat", objID, cbName, time, std::nullopt);
+    const PerfHeartbeatCallBack* pcb = m_GameWorld.cbLib().FindHeartBeatHook(cbName);
+    return IsRegistered(pcb, "AddHeartBeat", cbName) && AddBeat("AddHeartBeat", objID, *pcb, time, std::nullopt);
 }
 
 bool Kernel::AddCountBeat(ObjectID objID, std::string_view cbName, float time, int count)
 {
-    return AddBeat("AddCountBeat", objID, cbName, time, count);
+    const PerfHeartbeatCallBack* pcb = m_GameWorld.cbLib().FindHeartBeatHook(cbName);
+    return IsRegistered(pcb, "AddCountBeat", cbName) && AddBeat("AddCountBeat", objID, *pcb, time, count);
+}
+
+bool Kernel::AddHeartBeat(ObjectID objID, const PerfHeartbeatCallBack* pcb, float time)
+{
+    if (!pcb)
+        LogError("[Kernel:AddHeartBeat]call back function is null.");
+    return pcb && AddBeat("AddHeartBeat", objID, *pcb, time, std::nullopt);
+}
+
+bool Kernel::AddCountBeat(ObjectID objID, const PerfHeartbeatCallBack* pcb, float time, int count)
+{
+    if (!pcb)
+        LogError("[Kernel:AddCountBeat]call back function is null.");
+    return pcb && AddBeat("AddCountBeat", objID, *pcb, time, count);
 }
 
 bool Kernel::FindHeartBeat(ObjectID objID, std::string_view cbName)

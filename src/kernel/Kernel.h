@@ -119,6 +119,9 @@ public:
     bool RemoveRecLateHook(ObjectID objID, std::string_view recName, std::string_view cbName) override;
     bool AddHeartBeat(ObjectID objID, std::string_view cbName, float time) override;
     bool AddCountBeat(ObjectID objID, std::string_view cbName, float time, int count) override;
+    // These two take a registered callback itself rather than its name.
+    bool AddHeartBeat(ObjectID objID, const PerfHeartbeatCallBack* pcb, float time);
+    bool AddCountBeat(ObjectID objID, const PerfHeartbeatCallBack* pcb, float time, int count);
     bool FindHeartBeat(ObjectID objID, std::string_view cbName) override;
     bool RemoveHeartBeat(ObjectID objID, std::string_view cbName) override;
 
@@ -208,7 +211,8 @@ private:
     CLogicCreator* ClassToHook(std::string_view logicClass, std::string_view op, bool needsLogicInit = false) const;
     CLogicCreator* WorldClass(std::string_view op) const;
     void Broadcast(std::string_view op, int commandID, ObjectID self, const IVarList& args);
-    bool AddBeat(std::string_view op, ObjectID objID, std::string_view cbName, float time, std::optional<int> count);
+    bool AddBeat(std::string_view op, ObjectID objID, const PerfHeartbeatCallBack& pcb, float time,
+                 std::optional<int> count);
 
     // Each gives the action's result, or the neutral value when what the action needs is missing.
     template <class Action>

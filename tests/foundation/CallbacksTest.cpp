@@ -49,6 +49,38 @@ TEST(BinaryHeapTest, StaysInOrderThroughGrowthRemovalAndRescoring)
     EXPECT_TRUE(std::ranges::is_sorted(popped));
 }
 
+TEST(BinaryHeapTest, GrowsByItsRuleAndNeverLetsAnEqualScoreOvertake)
+{
+    std::vector<Scored> elements(200, Scored{5});
+    BinaryHeap<Scored> heap(128, eBinaryHeapSortMode::kMin);
+    for (int i = 0; i < 127; ++i)
+        heap.Insert(&elements[i]);
+    EXPECT_EQ(heap.slotCount(), 128);
+    heap.Insert(&elements[127]);
+    EXPECT_EQ(heap.slotCount(), 205);
+    EXPECT_EQ(heap.Top(), &elements[0]);
+    EXPECT_THROW(heap.Insert(nullptr), std::invalid_argument);
+
+    BinaryHeap<Scored> pair(2, eBinaryHeapSortMode::kMin);
+    pair.Insert(&elements[198]);
+    pair.Insert(&elements[199]);
+    EXPECT_EQ(pair.Pop(), &elements[198]);
+    EXPECT_EQ(pair.Pop(), &elements[199]);
+    EXPECT_EQ(elements[199].slot, 1) << "a popped element keeps its last slot";
+
+    std::vector<Scored> bulk{{3}, {1}, {2}};
+    std::vector<Scored*> pointers{&bulk[0], &bulk[1], &bulk[2]};
+    BinaryHeap<Scored> built(pointers, eBinaryHeapSortMode::kMin);
+    EXPECT_EQ(built.Top(), &bulk[1]);
+    for (int slot = 1; slot <= built.count(); ++slot)
+        EXPECT_EQ(built.GetElement(slot)->slot, slot);
+    built.Sort(eBinaryHeapSortMode::kMax);
+    EXPECT_EQ(built.Top(), &bulk[0]);
+    built.Clear();
+    EXPECT_FALSE(built.Pop());
+    EXPECT_EQ(built.slotCount(), 10);
+}
+
 TEST(TimerClassTest, ATimerRevivedLaterInThePassKeepsRunning)
 {
     TimerClass timers;
@@ -127,6 +159,26 @@ TEST_F(StateMachineTest, AStateMayRedirectOrDestroyItsMachineAsItExits)
     machine->SetCurrentState(Make('B'));
     machine->SetCurrentState(Make('D'));
     EXPECT_EQ(trace, "+A-A+C-C");
+}
+
+TEST(SingletonTest, IsMadeOnceAndMayAskForItselfWhileItStarts)
+{
+    struct Registry : TSingleton<Registry> {
+        void OnSingletonInit() override
+        {
+            ++starts;
+            self = &S();
+        }
+        int starts = 0;
+        Registry* self = nullptr;
+    };
+    Registry& first = Registry::S();
+    EXPECT_EQ(&Registry::S(), &first);
+    EXPECT_EQ(first.self, &first);
+    EXPECT_EQ(first.starts, 1);
+    first.starts = 5;
+    EXPECT_EQ(Registry::ResetInstance().starts, 1) << "a new instance starts";
+    EXPECT_EQ(Registry::existing(), &Registry::S());
 }
 
 TEST(ObjectPoolTest, HonoursBothLimitsAndRefusesADoubleReturn)

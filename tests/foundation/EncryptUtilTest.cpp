@@ -1,7 +1,12 @@
 #include "foundation/files/EncryptUtil.h"
 #include "foundation/net/Digests.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <optional>
 
 namespace Brell::EncryptUtil {
 namespace {
@@ -18,6 +23,37 @@ TEST(EncryptUtilTest, SaveCipherAgreesWithTheOpensslCommand)
     EXPECT_EQ(UnAesStr(encrypted + "\n", Key, Iv), "Timber 木材 yard!");
     EXPECT_THROW(UnAesStr(encrypted, "another long key", Iv), CryptoError);
     EXPECT_THROW(AesStr("text", "too short", Iv), CryptoError);
+}
+
+// The output of the command, or nothing when it failed.
+std::optional<std::string> RunCommand(const std::string& command)
+{
+    std::FILE* const pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    std::string output;
+    std::array<char, 256> buffer;
+    for (std::size_t read; (read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        output.append(buffer.data(), read);
+    return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
+}
+
+TEST(EncryptUtilTest, TheOpensslCommandReadsWhatTheSaveCipherWritesAndBack)
+{
+    if (!RunCommand("openssl version"))
+        GTEST_SKIP() << "there is no openssl command";
+    const Testing::TempFolder folder;
+    const std::string cipher = "openssl enc -aes-128-cbc -a -A -K " + Helper::ConvertMD5String(FormatByte(Key)) +
+                               " -iv " + Helper::ConvertMD5String(FormatByte(Iv)) + " -in ";
+    // Longer than one line of Base64, and not a whole number of blocks.
+    const std::string text = "Sägewerk 木材: 3 logs, 2 blocks and 1 board are waiting at the yard's gate.";
+
+    const auto ours = folder.Write("ours", AesStr(text, Key, Iv));
+    EXPECT_EQ(RunCommand(cipher + ours.string() + " -d"), text);
+    const auto theirs = folder.Write("theirs", text);
+    const std::optional<std::string> encrypted = RunCommand(cipher + theirs.string());
+    ASSERT_TRUE(encrypted);
+    EXPECT_EQ(UnAesStr(*encrypted, Key, Iv), text);
 }
 
 TEST(EncryptUtilTest, DigestsMatchThePublishedVectors)

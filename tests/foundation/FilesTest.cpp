@@ -1,3 +1,4 @@
+#include "engine/core/Runtime.h"
 #include "engine/platform/Paths.h"
 #include "foundation/files/DataClassHandler.h"
 #include "foundation/files/FileMgr.h"
@@ -26,6 +27,12 @@ struct Wallet : IDataClass {
 
 class FilesTest : public testing::Test {
 protected:
+    ~FilesTest() override
+    {
+        for (const char* secret : {"pworetyhumixq", "vobnitrasoleqmuza"})
+            EXPECT_FALSE(log.Contains(secret)) << "the save cipher's settings were logged";
+    }
+
     Testing::GameFolder folder;
     Testing::LogCapture log;
     const std::string save = folder.path() / "save";
@@ -92,6 +99,36 @@ TEST_F(FilesTest, ADataClassStaysDirtyUntilItIsWritten)
     Handler::Save();
     EXPECT_FALSE(Handler::data()->GetIsDataDirty());
     EXPECT_EQ(DeserializeJson<Wallet>(Handler::dataFilePath(), true)->coins, 5);
+}
+
+TEST_F(FilesTest, AutoSaveWritesADirtyObjectEveryThreeMinutes)
+{
+    using Handler = DataClassHandler<Wallet>;
+    const auto savedCoins = [] {
+        const auto saved = DeserializeJson<Wallet>(Handler::dataFilePath(), false);
+        return saved ? saved->coins : -1;
+    };
+    const auto runSeconds = [](int seconds) {
+        for (int second = 0; second < seconds; ++second)
+            Engine::Runtime::Step(1);
+    };
+    EXPECT_EQ(Handler::dataFilePath(), FilePath::persistentDataPath() + "/cache/Brell.Wallet");
+    Handler::Load();
+    Handler::EnableAutoSave();
+    Handler::EnableAutoSave();
+    runSeconds(180);
+    EXPECT_EQ(savedCoins(), -1);
+    runSeconds(1);
+    EXPECT_EQ(savedCoins(), 0);
+
+    Handler::data()->coins = 7;
+    Handler::data()->SetDataDirty();
+    Handler::DisableAutoSave();
+    runSeconds(400);
+    EXPECT_EQ(savedCoins(), 0) << "a second timer was left running";
+    Handler::EnableAutoSave();
+    runSeconds(181);
+    EXPECT_EQ(savedCoins(), 7);
 }
 
 TEST_F(FilesTest, TheWritableFolderWinsOverThePackage)

@@ -1,4 +1,5 @@
 #include "support/TempFolder.h"
+#include "tables/format/DataStreamReader.h"
 #include "tables/format/DataStreamReaderTxt.h"
 #include "tables/format/DataStreamReaderXCData.h"
 #include "tables/format/DataStreamReaderXCFile.h"
@@ -60,6 +61,7 @@ TEST_P(ReaderTest, ReadsTheSchemeAndARowInOrderOrByName)
 
     EXPECT_EQ(reader->ReadCurRowString("Name"), "ab");
     EXPECT_EQ(reader->ReadCurRowInt("Absent"), 0);
+    EXPECT_THROW(reader->ReadCurRowFloat("Name"), std::runtime_error);
     EXPECT_EQ(reader->ReadInt(), 5);
     EXPECT_EQ(reader->ReadString(), "ab");
     EXPECT_EQ(reader->MoreFieldOnRow(), -1);
@@ -153,6 +155,46 @@ TEST(TextReaderTest, ReadsFinishedLinesAndFillsInMissingFields)
     EXPECT_EQ(reader.MoreFieldOnRow(), -1);
     EXPECT_EQ(reader.ReadCurRowString("Place"), "");
     EXPECT_EQ(reader.ReadInt(), 6);
+}
+
+// Columns Weight, ID and Name in the older layout, whose type block has a kind byte and a sample cell per column.
+Bytes OlderTable(const Bytes& cells)
+{
+    const Bytes types = {0x05, 0x05, 0, 0, 0, 0, 0x01, 0x01, 9, 0x06, 0x16, 1, 'x'};
+    const std::string_view names = "\26\6Weight\26\2ID\26\4Name";
+    const auto rowLength = static_cast<std::uint8_t>(cells.size() + 2);
+    Bytes file = {0, 0, 0, 0,
+                  0, 0, 0, 3,
+                  0, 0, 0, 4,
+                  0, 0, 0, 3,
+                  0, 0, 0, static_cast<std::uint8_t>(types.size()),
+                  0, 0, 0, static_cast<std::uint8_t>(names.size()),
+                  0, 0, 0, rowLength,
+                  6, 6, 6};
+    file.insert(file.end(), types.begin(), types.end());
+    file.insert(file.end(), names.begin(), names.end());
+    file.insert(file.end(), {0, rowLength});
+    file.insert(file.end(), cells.begin(), cells.end());
+    return file;
+}
+
+TEST(OlderReaderTest, TakesColumnKindsFromSampleCellsAndKnowsNoLongIntegers)
+{
+    DataStreamReader reader(OlderTable({0x05, 0x3F, 0x80, 0, 0, 0x09, 0x16, 2, 'a', 'b'}));
+    using Type = DataStreamReader::FieldType;
+    EXPECT_THAT(reader.fieldTypes(), testing::ElementsAre(Type::Float, Type::Int, Type::String));
+    EXPECT_EQ(DataStreamReader::GetFieldType(12), Type::String);
+
+    reader.ParseDataRowHead();
+    EXPECT_EQ(reader.ReadCurRowString("Name"), "ab");
+    EXPECT_EQ(reader.ReadFloat(), 1.0f);
+    EXPECT_EQ(reader.MoreFieldOnRow(), 0);
+    EXPECT_EQ(reader.ReadInt(), 0);
+    EXPECT_EQ(reader.ReadString(), "ab");
+
+    std::ostringstream dump;
+    DataStreamReader(OlderTable({0x05, 0x3F, 0x80, 0, 0, 0x01, 7, 0x16, 2, 'a', 'b'})).DebugConsole(dump);
+    EXPECT_EQ(dump.str(), "1\n7\nab\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ReaderTest, testing::Values(Source::Memory, Source::File));

@@ -1,6 +1,7 @@
 #include "tables/core/Table.h"
 
 #include "support/LogCapture.h"
+#include "tables/core/TDUniversallyTable.h"
 #include "tables/core/TableStringDB.h"
 #include "tables/format/TableWriter.h"
 
@@ -81,6 +82,8 @@ TEST(TableTest, FindsRowsWhoseKeysCollideAndKeepsUnknownColumns)
     EXPECT_EQ(TDWoodTable::GetByPrice(20), wood);
     EXPECT_EQ(TDWoodTable::GetData(First)->price(), 10);
     EXPECT_EQ(TDWoodTable::GetData("Oak"), nullptr);
+    EXPECT_EQ(TDWoodTable::GetData("", true), nullptr);
+    EXPECT_FALSE(log.Contains("Can't find key"));
     EXPECT_EQ(TDWoodTable::count(), 0);
     EXPECT_THAT(log.errors(), testing::IsEmpty());
 }
@@ -90,7 +93,10 @@ TEST(TableTest, ARepeatedKeyHasItsFirstPlaceAndItsLastData)
     TableWriter writer({{"ID", "int"}, {"Text", "string"}});
     for (const auto& [id, text] : {std::pair(9, "old"), {3, "other"}, {9, "new"}})
         writer.AddRow(std::vector<FieldData>{id, text});
+    Testing::LogCapture log;
     Load(TDStepTable::metaData(), writer.bytes());
+    EXPECT_EQ(TDStepTable::GetData(std::numeric_limits<int>::min(), true), nullptr);
+    EXPECT_FALSE(log.Contains("Can't find key"));
 
     EXPECT_EQ(TDStepTable::Dump(), "9\tnew\t\n3\tother\t\n");
     EXPECT_THAT(TDStepTable::dataList(), testing::ElementsAre(TDStepTable::GetData(9), TDStepTable::GetData(3)));
@@ -147,6 +153,45 @@ TEST(TableTest, ADamagedFileThrowsOrLoadsAndTheNextLoadRecovers)
     EXPECT_TRUE(log.Contains("Damaged table"));
     ASSERT_TRUE(loads(sound));
     EXPECT_EQ(TDWoodTable::GetData(Second)->price(), 20);
+}
+
+TEST(TableHelperTest, NamesTheFirstReaderOfARunOnly)
+{
+    for (int run = 0; run < 2; ++run) {
+        Testing::LogCapture log;
+        const TableWriter writer({{"Id", "int"}, {"Price", "int"}});
+        static_cast<void>(TableHelper::CreateDataStreamReader(writer.bytes(), "first"));
+        static_cast<void>(TableHelper::CreateDataStreamReader(writer.bytes(), "second"));
+        EXPECT_EQ(log.Count("CreateDataStreamReader"), 1);
+        EXPECT_TRUE(log.Contains("CreateDataStreamReader DataStreamReaderXCData first"));
+        Base::ResetStatics();
+    }
+}
+
+TEST(TDUniversallyTableTest, KeysRowsByTheirIdTextAndFindsValuesByColumnName)
+{
+    Testing::LogCapture log;
+    TDUniversallyTable table("sawmill");
+    TableWriter writer({{"Speed", "float"}, {"Id", "int"}, {"Place", "vector3"}});
+    for (const int id : {4, 9, 4})
+        writer.AddRow(std::vector<FieldData>{1.5f, id, glm::vec3(1, 2, 3)});
+    const TDTableMetaData& steps = table.metaData();
+    steps.onParse(writer.bytes(), "sawmill");
+    EXPECT_EQ(log.Count("Invaild,  TDsawmillTable Id already exists 4"), 1);
+
+    ASSERT_EQ(table.Count(), 2);
+    const TDUniversally& row = *table.GetData("9");
+    EXPECT_EQ(table.GetDataByIndex(1), &row);
+    EXPECT_EQ(table.GetDataByIndex(2), nullptr);
+    EXPECT_EQ(row.GetVector3("Place", {}), glm::vec3(1, 2, 3));
+    EXPECT_EQ(row.GetVector2("Place", {7, 7}), glm::vec2());
+    EXPECT_EQ(row.GetFloat("Absent", 2), 2);
+    EXPECT_EQ(row.GetFieldData("Speed"), FieldType::Float);
+    EXPECT_EQ(table.GetData("5"), nullptr);
+    EXPECT_TRUE(log.Contains("Can't find key 5 in TDsawmill"));
+
+    TableWriter twice({{"Id", "string"}, {"Id", "int"}});
+    EXPECT_THROW(table.Reload(twice.bytes(), "sawmill"), std::invalid_argument);
 }
 
 } // namespace

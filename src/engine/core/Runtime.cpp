@@ -6,6 +6,7 @@
 #include "base/Statics.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/RoutineRun.h"
 #include "engine/scene/SceneGraph.h"
@@ -56,6 +57,7 @@ void Runtime::Step(double seconds)
         return;
     }
     SceneGraph& scene = SceneGraph::instance();
+    Input::BeginFrame();
     Time::BeginFrame(seconds);
     scene.FinishLoads();
     RunSystems(Phase::Input);

@@ -10,8 +10,9 @@ struct Registry;
 
 // The places in a frame where a system can run, in order. The engine's own work lies between them:
 //
-//     scene loads, Input, { OnFixedUpdate, Physics } for each fixed step owed, OnUpdate, repeating calls, routines,
-//     Tweens, Animation, OnLateUpdate, Cameras, destruction, Layout, Output, EndOfFrame
+//     what was fed to Input takes effect, scene loads, Input, { OnFixedUpdate, Physics } for each fixed step owed,
+//     OnUpdate, repeating calls, routines, Tweens, Animation, OnLateUpdate, Cameras, destruction, Layout, Output,
+//     EndOfFrame
 //
 // Drawing is not part of the frame: the window's loop draws after each Step.
 enum class Phase { Input, Physics, Tweens, Animation, Cameras, Layout, Output, EndOfFrame };

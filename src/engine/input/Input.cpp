@@ -1,11 +1,13 @@
 #include "engine/input/Input.h"
 
 #include "base/Statics.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 #include <bitset>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine::Input {
@@ -44,6 +46,8 @@ struct State {
     bool pointerWentDown = false;
     bool pointerWentUp = false;
     bool textEntry = false;
+    // The number of frames run when what was fed was last applied.
+    std::int64_t appliedAfterFrame = -1;
 };
 
 constinit Base::Static<State> s_State;
@@ -208,6 +212,8 @@ void FeedFocusLoss()
 
 void BeginFrame()
 {
+    if (std::exchange(s_State->appliedAfterFrame, Time::frameCount()) == Time::frameCount())
+        return;
     std::swap(s_State->current, s_State->fed);
     s_State->fed.Clear();
     s_State->held = s_State->fedHeld;

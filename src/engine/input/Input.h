@@ -69,7 +69,8 @@ void FeedText(std::string_view text);
 // Lets go of every key and cancels every touch without a click, as when the window loses the focus.
 void FeedFocusLoss();
 
-// Applies what was fed. The frame loop calls this before anything else.
+// Applies what was fed, once between two frames: a second call before the next frame does nothing. Runtime::Step calls
+// it before anything else, so a caller needs it only to see what was fed without running a frame.
 void BeginFrame();
 
 } // namespace Input

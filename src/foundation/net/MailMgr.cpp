@@ -23,6 +23,7 @@ struct Mail {
     std::string host;
     std::string body;
     std::string attachmentPath;
+    Transfer::Limits limits = Transfer::limits();
 };
 
 // Base64 keeps whatever the player wrote apart from the protocol.
@@ -55,7 +56,7 @@ MailMgr::SendResult Send(const Mail& mail, std::stop_token cancellation)
 {
     try {
         const MailConfig& config = *mail.config;
-        Transfer transfer(Base::Format("smtp://{0}:{1}", mail.host, config.smtpPort), "smtp");
+        Transfer transfer(Base::Format("smtp://{0}:{1}", mail.host, config.smtpPort), "smtp", mail.limits);
         transfer.Set(CURLOPT_USERNAME, config.mailSender.c_str());
         transfer.Set(CURLOPT_PASSWORD, config.mailPWD.c_str());
         transfer.Set(CURLOPT_USE_SSL, static_cast<long>(config.enableSSL ? CURLUSESSL_ALL : CURLUSESSL_NONE));
@@ -69,6 +70,13 @@ MailMgr::SendResult Send(const Mail& mail, std::stop_token cancellation)
 }
 
 } // namespace
+
+MailMgr::MailMgr()
+{
+    // The threads log. Statics go in the reverse order of their making, so the logger's settings are made before this
+    // and outlive the threads that the destructor waits for.
+    Debugger::logLevel();
+}
 
 MailMgr::~MailMgr()
 {

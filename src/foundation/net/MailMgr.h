@@ -23,6 +23,7 @@ public:
         std::optional<std::string> error;
     };
 
+    MailMgr();
     // Cancels the mails that are under way and waits for their threads.
     ~MailMgr() override;
 

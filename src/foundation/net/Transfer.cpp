@@ -1,5 +1,7 @@
 #include "foundation/net/Transfer.h"
 
+#include "base/Statics.h"
+
 #include <curl/curl.h>
 
 #include <stdexcept>
@@ -7,8 +9,7 @@
 namespace Brell {
 namespace {
 
-constexpr long ConnectSeconds = 15;
-constexpr long TotalSeconds = 100;
+constinit Base::Static<Transfer::Limits> s_Limits;
 
 std::size_t AppendToText(char* data, std::size_t, std::size_t size, void* text)
 {
@@ -30,15 +31,25 @@ void SetOption(CURL* handle, int option, T value)
 
 } // namespace
 
-Transfer::Transfer(const std::string& url, const char* protocols)
+Transfer::Transfer(const std::string& url, const char* protocols, Limits limits)
     : m_Handle(curl_easy_init(), curl_easy_cleanup), m_Error(CURL_ERROR_SIZE, 0)
 {
     Set(CURLOPT_URL, url.c_str());
     Set(CURLOPT_PROTOCOLS_STR, protocols);
-    Set(CURLOPT_CONNECTTIMEOUT, ConnectSeconds);
-    Set(CURLOPT_TIMEOUT, TotalSeconds);
+    Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
+    Set(CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count()));
     Set(CURLOPT_NOSIGNAL, 1L);
     Set(CURLOPT_ERRORBUFFER, m_Error.data());
+}
+
+void Transfer::SetLimits(Limits limits)
+{
+    *s_Limits = limits;
+}
+
+Transfer::Limits Transfer::limits()
+{
+    return *s_Limits;
 }
 
 Transfer::~Transfer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <stop_token>
 #include <string>
@@ -14,8 +15,19 @@ namespace Brell {
 // One blocking libcurl exchange that always ends, for the sources of this folder.
 class Transfer {
 public:
+    // How long an exchange may wait for its connection, and take in all.
+    struct Limits {
+        std::chrono::milliseconds connect{15'000};
+        std::chrono::milliseconds total{100'000};
+    };
+
+    // For the exchanges that begin later, so that a test need not wait out the real limits. Resetting the statics
+    // brings back the defaults.
+    static void SetLimits(Limits limits);
+    static Limits limits();
+
     // `protocols` lists the schemes that the address and any redirect may have, such as "http,https".
-    Transfer(const std::string& url, const char* protocols);
+    Transfer(const std::string& url, const char* protocols, Limits limits = Transfer::limits());
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer();

@@ -12,6 +12,8 @@ enum class ScheduleType { Global = 0, CreateHeadUI = 1, GenerateAvatar = 2, Char
 // refused asks again in the next frame.
 class ScheduleModule final : public DruneEngine::ILogicModule {
 public:
+    ScheduleModule() : ILogicModule(DruneEngine::ModuleStep::LateUpdate) {}
+
     // Spends `cost` if the budget of that kind still holds it.
     bool RequestWork(ScheduleType type, float cost);
     // What RequestWork would answer; spends nothing.

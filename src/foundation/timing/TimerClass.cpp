@@ -12,10 +12,11 @@ using DruneEngine::Debugger;
 
 namespace {
 
-void Advance(TimerItem& timer, float nowTime)
+// True when the timer is to be dropped after the pass.
+bool Advance(TimerItem& timer, float nowTime)
 {
     if (timer.isRemoved)
-        return;
+        return true;
     if (timer.lastTime <= 0) {
         timer.lastTime = nowTime;
     } else if (const float deltaTime = nowTime - timer.lastTime; deltaTime >= timer.interval) {
@@ -23,7 +24,9 @@ void Advance(TimerItem& timer, float nowTime)
         if (timer.count > 0 && --timer.count == 0)
             timer.isRemoved = true;
         timer.Run(deltaTime);
+        return timer.isRemoved;
     }
+    return false;
 }
 
 } // namespace
@@ -96,13 +99,19 @@ void TimerClass::Update(float nowTime)
 
     const Base::Handle<TimerClass> untilCleared(this);
     const std::size_t countAtStart = m_AllTimerList.size();
+    std::vector<std::shared_ptr<TimerItem>> removeList;
     for (std::size_t i = 0; i < std::min(countAtStart, m_AllTimerList.size()); ++i) {
-        const std::shared_ptr<TimerItem> timer = m_AllTimerList[i];
-        Advance(*timer, nowTime);
+        std::shared_ptr<TimerItem> timer = m_AllTimerList[i];
+        const bool isDropped = Advance(*timer, nowTime);
         if (!untilCleared)
             return;
+        if (isDropped)
+            removeList.push_back(std::move(timer));
     }
-    std::erase_if(m_AllTimerList, [](const auto& timer) { return timer->isRemoved; });
+    // One that was marked after its turn waits for the next pass, and one that was revived stays.
+    std::erase_if(m_AllTimerList, [&](const auto& timer) {
+        return timer->isRemoved && std::ranges::find(removeList, timer) != removeList.end();
+    });
 }
 
 TimerItem* TimerClass::InnerFindTimer(std::string_view timerName) const

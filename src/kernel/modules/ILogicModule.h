@@ -4,16 +4,32 @@ namespace DruneEngine {
 
 class IKernel;
 
+// The per-frame steps that a module class defines. Only a module that names a step is called for it.
+enum class ModuleStep : unsigned { None = 0, Update = 1, LateUpdate = 2 };
+
+constexpr ModuleStep operator|(ModuleStep left, ModuleStep right)
+{
+    return static_cast<ModuleStep>(static_cast<unsigned>(left) | static_cast<unsigned>(right));
+}
+
+constexpr bool HasStep(ModuleStep steps, ModuleStep step)
+{
+    return (static_cast<unsigned>(steps) & static_cast<unsigned>(step)) != 0;
+}
+
 // Base of every service and feature of the game. A module lives for the whole run; the world calls the steps of all
-// modules in list order, each inside its own guard. Override the steps you need and nothing else.
+// modules in list order, each inside its own guard. Override the steps you need and nothing else, and name the frame
+// steps among them in the constructor: `BagModule() : ILogicModule(ModuleStep::Update) {}`.
 class ILogicModule {
 public:
-    ILogicModule() = default;
+    // Read once, when the module joins the world.
+    explicit ILogicModule(ModuleStep steps = ModuleStep::None) : m_Steps(steps) {}
     ILogicModule(const ILogicModule&) = delete;
     ILogicModule& operator=(const ILogicModule&) = delete;
     virtual ~ILogicModule() = default;
 
     void SetKernel(IKernel* kernel) { m_Kernel = kernel; }
+    ModuleStep steps() const { return m_Steps; }
 
     void Init() { OnInit(); }
     void Close() { OnClose(); }
@@ -32,9 +48,9 @@ protected:
     virtual void OnClose() {}
     // The world object and everything under it are gone; a new world object follows.
     virtual void OnReset() {}
-    // After the frame step of all objects.
+    // After the frame step of all objects; only with ModuleStep::Update.
     virtual void OnUpdate() {}
-    // Before the late step of all objects.
+    // Before the late step of all objects; only with ModuleStep::LateUpdate.
     virtual void OnLateUpdate() {}
     virtual void OnBackground() {}
     virtual void OnForeground() {}
@@ -42,6 +58,9 @@ protected:
     virtual void OnLuaClose() {}
 
     IKernel* m_Kernel = nullptr; // set before OnInit
+
+private:
+    ModuleStep m_Steps;
 };
 
 } // namespace DruneEngine

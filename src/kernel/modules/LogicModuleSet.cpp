@@ -17,6 +17,10 @@ void LogicModuleSet::AddModule(ILogicModule& module)
     m_ModuleNames.push_back(ClassName(typeid(module)));
     m_NameDict[m_ModuleNames.back()] = &module;
     m_TypeDict[typeid(module)] = &module;
+    if (HasStep(module.steps(), ModuleStep::Update))
+        m_UpdateModules.push_back(&module);
+    if (HasStep(module.steps(), ModuleStep::LateUpdate))
+        m_LateUpdateModules.push_back(&module);
 }
 
 void LogicModuleSet::Init(std::span<ILogicModule* const> logicModules)
@@ -30,32 +34,32 @@ void LogicModuleSet::Init(std::span<ILogicModule* const> logicModules)
 
 void LogicModuleSet::Update()
 {
-    RunStep(&ILogicModule::Update);
+    RunStep(m_UpdateModules, &ILogicModule::Update);
 }
 
 void LogicModuleSet::LateUpdate()
 {
-    RunStep(&ILogicModule::LateUpdate);
+    RunStep(m_LateUpdateModules, &ILogicModule::LateUpdate);
 }
 
 void LogicModuleSet::Background()
 {
-    RunStep(&ILogicModule::Background);
+    RunStep(m_Modules, &ILogicModule::Background);
 }
 
 void LogicModuleSet::Foreground()
 {
-    RunStep(&ILogicModule::Foreground);
+    RunStep(m_Modules, &ILogicModule::Foreground);
 }
 
 void LogicModuleSet::Close()
 {
-    RunStep(&ILogicModule::Close);
+    RunStep(m_Modules, &ILogicModule::Close);
 }
 
 void LogicModuleSet::Reset()
 {
-    RunStep(&ILogicModule::Reset);
+    RunStep(m_Modules, &ILogicModule::Reset);
 }
 
 void LogicModuleSet::LuaInit()
@@ -70,7 +74,7 @@ void LogicModuleSet::LuaClose()
                             m_InitStage == InitStage::LuaInit ? "LuaInit" : "LogicInit");
         return;
     }
-    RunStep(&ILogicModule::LuaClose);
+    RunStep(m_Modules, &ILogicModule::LuaClose);
 }
 
 ILogicModule* LogicModuleSet::GetModule(std::type_index type) const
@@ -95,10 +99,10 @@ void LogicModuleSet::Dump(VarList& result) const
     }
 }
 
-void LogicModuleSet::RunStep(Step step)
+void LogicModuleSet::RunStep(const std::vector<ILogicModule*>& modules, Step step)
 {
-    for (std::size_t i = 0, count = m_Modules.size(); i < count; ++i)
-        CExceptionRunner::Run(step, m_Modules[i]);
+    for (std::size_t i = 0, count = modules.size(); i < count; ++i)
+        CExceptionRunner::Run(step, modules[i]);
 }
 
 void LogicModuleSet::RunInitStage(InitStage stage, Step step)

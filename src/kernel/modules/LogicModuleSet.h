@@ -19,7 +19,8 @@ class LogicModuleSet final : public IDumpAble {
 public:
     explicit LogicModuleSet(IKernel& kernel) : m_Kernel(kernel) {}
 
-    // A module that is already in the set is ignored. Lookups answer with the last one added of its class.
+    // A module that is already in the set is ignored. Lookups answer with the last one added of its class. Only the
+    // steps that the module names when it is added are ever called for it.
     void AddModule(ILogicModule& module);
 
     // Each of these runs one step of every module, in registration order.
@@ -47,11 +48,13 @@ public:
 private:
     using Step = void (ILogicModule::*)();
 
-    void RunStep(Step step);
+    static void RunStep(const std::vector<ILogicModule*>& modules, Step step);
     void RunInitStage(InitStage stage, Step step);
 
     IKernel& m_Kernel;
     std::vector<ILogicModule*> m_Modules;
+    std::vector<ILogicModule*> m_UpdateModules;
+    std::vector<ILogicModule*> m_LateUpdateModules;
     std::vector<std::string> m_ModuleNames;
     Base::StringMap<ILogicModule*> m_NameDict;
     std::unordered_map<std::type_index, ILogicModule*> m_TypeDict;

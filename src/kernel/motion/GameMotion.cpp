@@ -6,6 +6,7 @@
 #include "kernel/host/ILocalSystem.h"
 #include "kernel/host/ISceneMap.h"
 #include "kernel/host/IServerLink.h"
+#include "kernel/motion/PosUtil.h"
 #include "kernel/objects/GameObject.h"
 
 #include <cmath>
@@ -474,7 +475,7 @@ float GameMotion::GetLineOrient(float x1, float z1, float x2, float z2)
 
 float GameMotion::Distance2D(float x1, float z1, float x2, float z2)
 {
-    return std::hypot(x1 - x2, z1 - z2);
+    return PosUtil::Distance2D(x1, z1, x2, z2);
 }
 
 float GameMotion::Distance3D(float x1, float y1, float z1, float x2, float y2, float z2)

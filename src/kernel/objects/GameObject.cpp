@@ -25,6 +25,11 @@ constinit Base::Static<MotionPool> s_GameMotionPool;
 } // namespace
 
 GameObject::GameObject() = default;
+
+GameObject::GameObject(GameWorld& gameWorld, ObjectID objectID) : m_GameWorld(&gameWorld)
+{
+    m_Data = {.id = objectID, .serverData = &gameWorld.serverData()};
+}
 GameObject::~GameObject() = default;
 
 const std::string& GameObject::script() const

@@ -26,6 +26,8 @@ enum class ObjectType { None = -1, ObjectInScene, ObjectInView, Scene, View, Max
 class GameObject final : public IGameObject, public ICacheAble, public IDumpAble {
 public:
     GameObject();
+    // An object of that world and id that no factory knows of: it is neither found nor ticked.
+    GameObject(GameWorld& gameWorld, ObjectID objectID);
     ~GameObject() override;
 
     // ---- Identity

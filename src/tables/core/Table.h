@@ -33,6 +33,7 @@ public:
     static std::string Dump() { return store().Dump(); }
 
     static FieldSourceMap GetFieldHeadIndex() { return Record().GetFieldHeadIndex(); }
+    static std::vector<std::pair<std::string_view, FieldType>> columns() { return Record().columns(); }
     static TDTableMetaData metaData() { return {PreParse, Parse, PostParse, std::string(Self::FileName)}; }
     static void PreParse() { store().PreParse(); }
     static void Parse(TableBytes fileData, const std::string& filePath)

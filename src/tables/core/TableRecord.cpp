@@ -26,6 +26,14 @@ FieldSourceMap TableRecord::GetFieldHeadIndex() const
     return fields;
 }
 
+std::vector<std::pair<std::string_view, FieldType>> TableRecord::columns() const
+{
+    std::vector<std::pair<std::string_view, FieldType>> known;
+    for (const Cell* cell : m_Cells)
+        known.emplace_back(cell->name, cell->value.fieldType());
+    return known;
+}
+
 std::string TableRecord::ToString() const
 {
     std::string text;

@@ -40,6 +40,8 @@ public:
     virtual void Reset() {}
 
     FieldSourceMap GetFieldHeadIndex() const;
+    // The known columns, the key first, each with its type.
+    std::vector<std::pair<std::string_view, FieldType>> columns() const;
     const FieldData& key() const { return m_Cells.front()->value; }
     const TDUniversallySet& extend() const
     {

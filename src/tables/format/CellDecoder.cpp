@@ -18,8 +18,9 @@ void Require(bool sound, const char* fault)
 
 } // namespace
 
-void CellDecoder::ReadScheme()
+void CellDecoder::ReadScheme(Layout layout)
 {
+    m_Layout = layout;
     Require(size() >= FIXED_HEADER_LEN, "the header is cut off");
     Require(size() <= std::numeric_limits<int>::max(), "the file is too large");
     MoveTo(FILE_TAG_LEN);
@@ -41,8 +42,12 @@ void CellDecoder::ReadScheme()
             "the file is too short for its rows");
 
     m_Comments = ReadBlock(FIXED_HEADER_LEN);
-    for (const std::string& name : ReadBlock(typeBlock))
-        m_FieldTypes.push_back(ParseFieldType(name));
+    if (layout == Layout::Older) {
+        m_FieldTypes = ReadKindBlock(typeBlock);
+    } else {
+        for (const std::string& name : ReadBlock(typeBlock))
+            m_FieldTypes.push_back(ParseFieldType(name));
+    }
     m_SchemeNames = ReadBlock(nameBlock);
     SkipHeadAndField();
 }
@@ -54,6 +59,23 @@ std::vector<std::string> CellDecoder::ReadBlock(std::int64_t position)
     for (int column = 0; column < m_Col; ++column)
         texts.push_back(ReadString());
     return texts;
+}
+
+std::vector<FieldType> CellDecoder::ReadKindBlock(std::int64_t position)
+{
+    MoveTo(position);
+    std::vector<FieldType> types;
+    for (int column = 0; column < m_Col; ++column) {
+        const auto kind = static_cast<CellKind>(ReadInt1() & 0x0F);
+        types.push_back(kind <= CellKind::VECTOR3TYPE ? FieldTypeOf(kind) : FieldType::String);
+        SkipField();
+    }
+    return types;
+}
+
+int CellDecoder::PayloadOf(CellKind kind) const
+{
+    return m_Layout == Layout::Older && kind > CellKind::VECTOR3TYPE ? 0 : PayloadSize(kind);
 }
 
 void CellDecoder::MoveTo(std::int64_t position)
@@ -79,8 +101,7 @@ FieldType CellDecoder::NextFiledType() const
 void CellDecoder::SkipField()
 {
     if (const auto head = BeginCell()) {
-        const std::int64_t length =
-            head->kind == CellKind::STRINGTYPE ? ReadTextLength(*head) : PayloadSize(head->kind);
+        const std::int64_t length = head->kind == CellKind::STRINGTYPE ? ReadTextLength(*head) : PayloadOf(head->kind);
         m_Cursor.position += length;
     }
 }
@@ -111,6 +132,15 @@ void CellDecoder::BeginDataRow(int cursor)
 void CellDecoder::SkipHeadAndField()
 {
     MoveTo(m_FirstRow);
+}
+
+std::optional<CellKind> CellDecoder::PeekCellKind()
+{
+    if (m_Cursor.position >= size())
+        return std::nullopt;
+    std::array<std::uint8_t, 1> type{};
+    Fetch(m_Cursor.position, type);
+    return static_cast<CellKind>(type[0] & 0x0F);
 }
 
 std::optional<CellDecoder::CellHead> CellDecoder::BeginCell()
@@ -170,7 +200,9 @@ std::int64_t CellDecoder::ReadInt64()
     if (!head)
         return 0;
     const FieldType type = FieldTypeOf(head->kind);
-    return type == FieldType::Int || type == FieldType::Int64 ? ReadSigned(PayloadSize(head->kind)) : 0;
+    return type == FieldType::Int || (type == FieldType::Int64 && m_Layout == Layout::Current)
+               ? ReadSigned(PayloadSize(head->kind))
+               : 0;
 }
 
 bool CellDecoder::ReadBool()

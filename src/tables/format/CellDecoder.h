@@ -49,9 +49,18 @@ public:
     static float ReadSingleBigEndian(std::span<const std::uint8_t> data, std::size_t offset);
     static float ReadSingleLittleEndian(std::span<const std::uint8_t> data, std::size_t offset);
 
+    // The kind of the cell at the cursor, without moving; nothing at the end of the data.
+    std::optional<CellKind> PeekCellKind();
+
 protected:
+    // How a file describes its columns. The older layout knows integers of at most 4 bytes, and gives each column a
+    // kind byte and a sample cell in place of a type name.
+    enum class Layout { Current, Older };
+
     // Call it once the bytes can be fetched. Leaves the cursor at the first data row.
-    void ReadScheme();
+    void ReadScheme(Layout layout = Layout::Current);
+    // Takes back the count of the last cell read.
+    void UncountField() { --m_Cursor.column; }
 
     virtual std::int64_t size() const = 0;
     // Positions and lengths are never negative, but may lie past the end.
@@ -73,6 +82,8 @@ private:
 
     void MoveTo(std::int64_t position);
     std::vector<std::string> ReadBlock(std::int64_t position);
+    std::vector<FieldType> ReadKindBlock(std::int64_t position);
+    int PayloadOf(CellKind kind) const;
     // Counts the column; nothing at the end of the data.
     std::optional<CellHead> BeginCell();
     std::optional<CellHead> BeginCell(CellKind required, const char* mismatch);
@@ -83,6 +94,7 @@ private:
     std::vector<std::string> m_Comments;
     std::vector<FieldType> m_FieldTypes;
     std::vector<std::string> m_SchemeNames;
+    Layout m_Layout = Layout::Current;
     int m_Col = 0;
     int m_Row = SHEME_ROW_COUNT;
     std::int64_t m_FirstRow = 0;

@@ -5,23 +5,23 @@
 
 namespace Brell {
 
-DataStreamReaderXCData::DataStreamReaderXCData(std::vector<std::uint8_t> data) : m_Data(std::move(data))
+MemoryDecoder::MemoryDecoder(std::vector<std::uint8_t> data, Layout layout) : m_Data(std::move(data))
 {
-    ReadScheme();
+    ReadScheme(layout);
 }
 
-void DataStreamReaderXCData::Fetch(std::int64_t position, std::span<std::uint8_t> bytes)
+void MemoryDecoder::Fetch(std::int64_t position, std::span<std::uint8_t> bytes)
 {
     std::ranges::copy(Slice(position, std::ssize(bytes)), bytes.begin());
 }
 
-std::string DataStreamReaderXCData::FetchText(std::int64_t position, std::int64_t length)
+std::string MemoryDecoder::FetchText(std::int64_t position, std::int64_t length)
 {
     const auto bytes = Slice(position, length);
     return {bytes.begin(), bytes.end()};
 }
 
-std::span<const std::uint8_t> DataStreamReaderXCData::Slice(std::int64_t position, std::int64_t length) const
+std::span<const std::uint8_t> MemoryDecoder::Slice(std::int64_t position, std::int64_t length) const
 {
     if (position + length > size())
         throw std::out_of_range("Damaged table: a cell ends past the end of the file");

@@ -4,10 +4,10 @@
 
 namespace Brell {
 
-// Reads a table that is held in memory. A cell that runs past the end throws std::out_of_range.
-class DataStreamReaderXCData final : public CellDecoder {
-public:
-    explicit DataStreamReaderXCData(std::vector<std::uint8_t> data);
+// Decodes a table that is held in memory. A cell that runs past the end throws std::out_of_range.
+class MemoryDecoder : public CellDecoder {
+protected:
+    MemoryDecoder(std::vector<std::uint8_t> data, Layout layout);
 
 private:
     std::int64_t size() const override { return std::ssize(m_Data); }
@@ -17,6 +17,12 @@ private:
     std::span<const std::uint8_t> Slice(std::int64_t position, std::int64_t length) const;
 
     std::vector<std::uint8_t> m_Data;
+};
+
+// Reads a table file that is held in memory; the reader that the game uses.
+class DataStreamReaderXCData final : public MemoryDecoder {
+public:
+    explicit DataStreamReaderXCData(std::vector<std::uint8_t> data) : MemoryDecoder(std::move(data), Layout::Current) {}
 };
 
 } // namespace Brell

@@ -50,9 +50,15 @@ T IDataStreamReader::ReadNamed(std::string_view schemeName, T (IDataStreamReader
     CacheState();
     if (!SkipToCurRowSchemeNameCol(schemeName))
         return T();
-    T value = (this->*read)();
-    RestoreState();
-    return value;
+    try {
+        T value = (this->*read)();
+        RestoreState();
+        return value;
+    } catch (...) {
+        // A damaged row leaves the cursor where the next named read of the row expects it.
+        RestoreState();
+        throw;
+    }
 }
 
 int IDataStreamReader::ReadCurRowInt(std::string_view schemeName)

@@ -91,6 +91,13 @@ void TableWriter::AddRow(std::span<const FieldData> cells)
     ++m_RowCount;
 }
 
+int TableWriter::CellSize(const FieldData& cell)
+{
+    Bytes bytes;
+    PutCell(bytes, cell);
+    return static_cast<int>(bytes.size());
+}
+
 std::vector<std::uint8_t> TableWriter::bytes() const
 {
     Bytes comments, types, names;

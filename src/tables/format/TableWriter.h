@@ -23,6 +23,9 @@ public:
 
     std::vector<std::uint8_t> bytes() const;
 
+    // The bytes that a cell takes in a row, its type byte included.
+    static int CellSize(const FieldData& cell);
+
 private:
     std::vector<Column> m_Columns;
     std::vector<std::uint8_t> m_Rows;

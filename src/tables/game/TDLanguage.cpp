@@ -1,6 +1,7 @@
 #include "tables/game/TDLanguage.h"
 
 #include "base/Text.h"
+#include "foundation/files/FileMgr.h"
 #include "foundation/text/Amounts.h"
 
 namespace Brell {
@@ -15,6 +16,17 @@ constexpr std::string_view TagClose = "/>";
 void TDLanguage::Reset()
 {
     m_Content = TDLanguageTable::ValidateValue(m_Stored());
+}
+
+TDTableMetaData TDLanguageTable::GetMetaData(std::string_view languagePrefix)
+{
+    TDTableMetaData table = metaData();
+    if (languagePrefix.empty())
+        return table;
+    std::string name = Base::Format("{0}_{1}", FileName, languagePrefix);
+    if (FileMgr::S().IsFileExist(TableHelper::GetTableFilePath(name)))
+        table.tableName = std::move(name);
+    return table;
 }
 
 std::string TDLanguageTable::Get(std::string_view key, bool showErrorTips)

@@ -27,6 +27,9 @@ public:
 
     TDLanguageTable() : Table("TDLanguage", Records::OnFirstLookup) {}
 
+    // The file of the language, "language_<prefix>", when there is one; else the table's own, "language".
+    static TDTableMetaData GetMetaData(std::string_view languagePrefix);
+
     // The key itself when the table has no text for it.
     static std::string Get(std::string_view key, bool showErrorTips = false);
     template <class... Args>

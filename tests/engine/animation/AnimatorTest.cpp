@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
+#include "engine/assets/Bundle.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "engine/support/EngineTest.h"
 
 namespace Engine {
 namespace {
+
+using Testing::IsNear;
 
 // Holds the leg and the hand at `x`, with one event half way.
 ClipPtr Holding(float x)
@@ -106,6 +111,68 @@ TEST_F(AnimatorTest, AnEventMayEndItsOwnStateAndNode)
     Runtime::Step(0.25);
     Runtime::Step(0.25);
     EXPECT_EQ(hits, 1);
+}
+
+using AnimationLoadTest = Testing::EngineTest;
+
+Data Track(std::string_view bone, float time, Vec3 at)
+{
+    return Data::Map{{"bone", bone}, {"linear", true}, {"at", Data::List{Data::Map{{"time", time}, {"value", at}}}}};
+}
+
+Data Clip(Data tracks, Data events = Data::List{}, float length = 1)
+{
+    return Data::Map{{"length", length}, {"events", std::move(events)}, {"tracks", std::move(tracks)}};
+}
+
+TEST_F(AnimationLoadTest, ClipsAndMasksComeFromABundleAndPlayOnATemplate)
+{
+    Data body = Data::Map{{"name", "body"}};
+    body.Set("components", Data::List{Data::Map{{"class", "Animator"}, {"fields", Data::Map{{"clip", "Walk"}}}}});
+    const Data nodes =
+        Data::List{body, Data::Map{{"name", "leg"}, {"parent", 0}}, Data::Map{{"name", "arm"}, {"parent", 0}},
+                   Data::Map{{"name", "hand"}, {"parent", 2}}};
+    BundleWriter writer("character/porter");
+    writer.Add("Porter", "Template", Data::Map{{"nodes", nodes}});
+    writer.Add("Walk", "AnimationClip", Clip(Data::List{Track("leg", 0, {0, 2, 0}), Track("hand", 0, {0, 2, 0})}));
+    writer.Add("Wave", "AnimationClip", Clip(Data::List{Track("leg", 0, {5, 0, 0}), Track("hand", 0, {5, 0, 0})}));
+    writer.Add("Upper", "BoneMask", Data::Map{{"bones", Data::List{"arm"}}});
+    const auto bundle = Bundle::FromBytes(writer.Finish(), "test");
+    ASSERT_TRUE(bundle);
+
+    Node& porter = bundle->Load<Template>("porter")->Instantiate();
+    Animator& animator = *porter.GetComponent<Animator>();
+    animator.SetMask(1, bundle->Load<BoneMask>("upper"));
+    animator.Play(bundle->Load<AnimationClip>("wave"), 0, 1);
+    RunFrames();
+    EXPECT_TRUE(IsNear(porter.Find("leg")->localPosition(), {0, 2, 0})) << "the default clip plays by itself";
+    EXPECT_TRUE(IsNear(porter.Find("arm/hand")->localPosition(), {5, 0, 0})) << "the masked layer holds the arm";
+    EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+}
+
+TEST_F(AnimationLoadTest, ClipWithTimesOutOfOrderOrRangeFailsToLoad)
+{
+    const Data faults[] = {
+        Clip(Data::List{}, Data::List{}, 0),
+        Clip(Data::List{}, Data::List{0.7f, 0.2f}),
+        Clip(Data::List{}, Data::List{1.5f}),
+        Clip(Data::List{Track("leg", -0.1f, Vec3(0))}),
+        Clip(Data::List{Track("leg", 0, Vec3(0))}, Data::List{}, std::numeric_limits<float>::infinity()),
+        Data::Map{{"tracks", Data::List{Data::Map{{"bone", "leg"}, {"at", 3}}}}},
+    };
+    BundleWriter writer("animation/bad");
+    writer.Add("Good", "AnimationClip", Clip(Data::List{Track("leg", 1, Vec3(0))}, Data::List{0.0f, 1.0f}));
+    for (int index = 0; const Data& fault : faults)
+        writer.Add("Bad" + std::to_string(index++), "AnimationClip", fault);
+    const auto bundle = Bundle::FromBytes(writer.Finish(), "test");
+    ASSERT_TRUE(bundle);
+
+    EXPECT_TRUE(bundle->Load<AnimationClip>("good"));
+    for (std::size_t index = 0; index < std::size(faults); ++index) {
+        m_Log.Clear();
+        EXPECT_FALSE(bundle->Load("bad" + std::to_string(index))) << index;
+        EXPECT_EQ(m_Log.errors().size(), 1u) << index;
+    }
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <zip.h>
 
+#include "engine/assets/BundleFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Paths.h"
 #include "engine/scene/Node.h"
+#include "engine/support/EngineTest.h"
 
 namespace Engine {
 namespace {
@@ -82,12 +86,19 @@ TEST(PhysicsTest, SwitchingATriggerAroundThePlayerGivesEnterAndExit)
 
 TEST(PhysicsTest, ATriggerMayDestroyItself)
 {
+    static std::string s_Heard;
     struct Pickup : Component {
-        void OnTriggerEnter(Collider&) override { node().Destroy(); }
+        void OnTriggerEnter(Collider&) override
+        {
+            s_Heard += '+';
+            node().Destroy();
+        }
+        void OnTriggerStay(Collider&) override { s_Heard += '='; }
     };
     Node& player = Walker(PlayerLayer);
     Box("A", Vec3(0), Vec3(2), true).node().AddComponent<Pickup>();
     EXPECT_EQ(Step(player), "+A=A");
+    EXPECT_EQ(s_Heard, "+") << "once destroyed, it hears no more";
     EXPECT_EQ(Step(player), "");
 }
 
@@ -154,6 +165,49 @@ TEST(PhysicsTest, BoxQueryIsOrientedAndStopsWhenItsBufferIsFull)
     const Vec3 plank(0.2f, 1, 5);
     EXPECT_EQ(Physics::OverlapBox(Vec3(0), plank, FromEuler({0, 45, 0}), found), 16);
     EXPECT_EQ(Physics::OverlapBox(Vec3(0), plank, FromEuler({0, -45, 0}), found), 0);
+}
+
+class CollisionTableTest : public Testing::EngineTest {
+protected:
+    // Ships the table as a built-in resource of the package.
+    static void Ship(const Data& table)
+    {
+        BundleWriter writer("builtin");
+        writer.Add(std::string(CollisionTable::ResourcePath), "CollisionTable", table);
+        const Bytes bytes = writer.Finish();
+        zip_t* zip = zip_open(Paths::packageFile().c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+        zip_file_add(zip, "assets/builtin", zip_source_buffer(zip, bytes.data(), bytes.size(), 0), 0);
+        ASSERT_EQ(zip_close(zip), 0);
+    }
+
+    // Whether a player walker, standing in a trigger on `layer`, hears of it.
+    static bool PlayerHearsTriggerOn(int layer)
+    {
+        const std::string zone = "zone" + std::to_string(layer);
+        Box(zone, Vec3(0), Vec3(4), true).node().SetLayer(layer);
+        return Step(Walker(PlayerLayer)).find("+" + zone) != std::string::npos;
+    }
+};
+
+TEST_F(CollisionTableTest, ContentSaysWhichLayersMeet)
+{
+    Ship(Data::Map{{"pairs", Data::List{Data::List{PlayerLayer, 9}}}});
+    EXPECT_TRUE(PlayerHearsTriggerOn(9));
+    EXPECT_FALSE(PlayerHearsTriggerOn(NpcLayer));
+    EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+}
+
+TEST_F(CollisionTableTest, DamagedTableIsNamedAndEveryLayerMeets)
+{
+    for (const Data& pairs : {Data(Data::List{Data::List{PlayerLayer, 32}}), Data(Data::List{Data::List{1, 2, 3}}),
+                              Data(Data::List{Data::List{PlayerLayer}}), Data("all")}) {
+        RestartEngine();
+        Ship(Data::Map{{"pairs", pairs}});
+        m_Log.Clear();
+        EXPECT_TRUE(PlayerHearsTriggerOn(NpcLayer));
+        EXPECT_TRUE(m_Log.Contains("Settings/Collision"));
+        EXPECT_EQ(m_Log.errors().size(), 1u);
+    }
 }
 
 } // namespace

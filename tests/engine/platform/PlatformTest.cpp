@@ -1,7 +1,20 @@
+#include <atomic>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include "base/Text.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Download.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Package.h"
+#include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/support/EngineTest.h"
 
@@ -9,6 +22,66 @@ namespace Engine {
 namespace {
 
 using PlatformTest = Testing::EngineTest;
+
+// A web server on the loopback address that answers each request from a table of paths, and holds the connection
+// without an answer for a path it does not know.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(std::map<std::string, std::string> answers) : m_Answers(std::move(answers))
+    {
+        m_Socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        socklen_t length = sizeof address;
+        if (bind(m_Socket, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(m_Socket, 8) != 0 ||
+            getsockname(m_Socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no loopback socket");
+        m_Port = ntohs(address.sin_port);
+        m_Thread = std::thread([this] { Serve(); });
+    }
+
+    ~LoopbackServer()
+    {
+        m_Stop = true;
+        m_Thread.join();
+        for (const int client : m_Held)
+            close(client);
+        close(m_Socket);
+    }
+
+    std::string Url(std::string_view path) const { return Base::Format("http://127.0.0.1:{0}{1}", m_Port, path); }
+
+private:
+    void Serve()
+    {
+        // Never longer than a minute, whatever the test does.
+        for (int round = 0; round < 600 && !m_Stop; ++round) {
+            pollfd waiting{.fd = m_Socket, .events = POLLIN};
+            if (poll(&waiting, 1, 100) <= 0)
+                continue;
+            const int client = accept4(m_Socket, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            std::string request(4096, '\0');
+            const ssize_t count = recv(client, request.data(), request.size(), 0);
+            request.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+            const std::size_t start = request.find(' ') + 1;
+            const auto answer = m_Answers.find(request.substr(start, request.find(' ', start) - start));
+            if (answer == m_Answers.end()) {
+                m_Held.push_back(client);
+                continue;
+            }
+            send(client, answer->second.data(), answer->second.size(), MSG_NOSIGNAL);
+            close(client);
+        }
+    }
+
+    std::map<std::string, std::string> m_Answers;
+    std::vector<int> m_Held;
+    int m_Socket = -1;
+    int m_Port = 0;
+    std::atomic<bool> m_Stop = false;
+    std::thread m_Thread;
+};
 
 TEST_F(PlatformTest, ReplacingAFileLeavesNoTemporaryEvenWhenItFails)
 {
@@ -45,6 +118,86 @@ TEST_F(PlatformTest, DownloadGivesTheBodyOrAnError)
     EXPECT_EQ(found.bytes(), (Bytes{'a', 'b'}));
     EXPECT_EQ(found.error(), "");
     EXPECT_NE(missing.error(), "");
+}
+
+TEST_F(PlatformTest, DownloadSpeaksHttpOnLoopbackAndNeverFollowsIntoFiles)
+{
+    std::string body(100'000, ' ');
+    for (std::size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<char>('a' + i % 26);
+    const std::string secret = m_Folder.Write("secret", "private").string();
+    const LoopbackServer server({
+        {"/body",
+         Base::Format("HTTP/1.1 200 OK\r\nContent-Length: {0}\r\nConnection: close\r\n\r\n{1}", body.size(), body)},
+        {"/gone", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
+        {"/moved", "HTTP/1.1 302 Found\r\nLocation: /body\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
+        {"/sly", Base::Format("HTTP/1.1 302 Found\r\nLocation: file://{0}\r\nContent-Length: 0\r\n\r\n", secret)},
+    });
+
+    Download found(server.Url("/body"));
+    Download moved(server.Url("/moved"));
+    Download gone(server.Url("/gone"));
+    Download sly(server.Url("/sly"));
+    // The server lives in real time, which the manual clock of the frames does not see.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(found.isDone() && moved.isDone() && gone.isDone() && sly.isDone())) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(std::string(found.bytes().begin(), found.bytes().end()), body);
+    EXPECT_EQ(found.progress(), 1);
+    EXPECT_EQ(moved.bytes(), found.bytes());
+    EXPECT_NE(gone.error(), "");
+    EXPECT_NE(sly.error(), "");
+    EXPECT_TRUE(sly.bytes().empty());
+
+    // A request that gets no answer is dropped without waiting for one.
+    const auto before = std::chrono::steady_clock::now();
+    {
+        Download held(server.Url("/held"));
+        for (int poll = 0; poll < 100; ++poll) {
+            held.isDone();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(held.isDone());
+        EXPECT_EQ(held.progress(), 0);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+}
+
+TEST_F(PlatformTest, PackageServesTwoThreadsAtOnceIgnoringCase)
+{
+    std::vector<std::string> contents;
+    zip_t* zip = zip_open(Paths::packageFile().c_str(), ZIP_CREATE, nullptr);
+    for (int index = 0; index < 20; ++index) {
+        std::string& content = contents.emplace_back(static_cast<std::size_t>(1000 + index * 997), 'a' + index);
+        const std::string name = Base::Format("assets/Config/Table{0}.dat", index);
+        zip_file_add(zip, name.c_str(), zip_source_buffer(zip, content.data(), content.size(), 0), 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+    const std::shared_ptr<Package> package = Package::Shipped();
+    ASSERT_TRUE(package);
+
+    const auto readAll = [&](bool upper) {
+        int matches = 0;
+        for (int round = 0; round < 20; ++round) {
+            for (int index = 0; index < 20; ++index) {
+                std::string name = Base::Format("assets/config/table{0}.dat", index);
+                if (upper)
+                    name = Base::ToUpper(name);
+                const auto bytes = package->Read(name);
+                matches += bytes && std::ranges::equal(*bytes, contents[static_cast<std::size_t>(index)]);
+            }
+        }
+        return matches;
+    };
+    int fromOther = 0;
+    std::thread other([&] { fromOther = readAll(true); });
+    const int fromHere = readAll(false);
+    other.join();
+    EXPECT_EQ(fromHere, 400);
+    EXPECT_EQ(fromOther, 400);
+    EXPECT_FALSE(package->Read("assets/config/table20.dat"));
 }
 
 TEST_F(PlatformTest, DeviceKnowsLanguagesAndOpensOnlyWebAddresses)

@@ -1,6 +1,9 @@
 #include "engine/support/EngineTest.h"
 
+#include <cstdlib>
+
 #include "base/Statics.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -26,6 +29,11 @@ void EngineTest::RestartEngine()
     Engine::Paths::SetPackageFile(m_Folder.path() / "assets.zip");
     Engine::Time::UseManualClock(sys_days(2025y / June / 2) + 12h);
     Engine::RegisterEngine(Engine::Runtime::registry());
+    // No test reaches a real sound device: the library is told of no backend, and its loopback device needs none.
+    setenv("ALSOFT_DRIVERS", "none", 1);
+    // The software renderer draws on the calling thread, so that the thread sanitizer sees only the tests' own threads.
+    setenv("LP_NUM_THREADS", "0", 1);
+    Engine::Audio::UseSilence();
 }
 
 void EngineTest::RunFrames(int count)

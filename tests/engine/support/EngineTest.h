@@ -10,7 +10,8 @@
 
 namespace Testing {
 
-// An engine without a display: its classes registered, a manual clock, a data folder of its own and no package.
+// An engine without a display or sound: its classes registered, a manual clock, a data folder of its own and no
+// package.
 class EngineTest : public testing::Test {
 protected:
     // Each frame holds one fixed step.

@@ -7,6 +7,19 @@
 namespace Engine {
 namespace {
 
+// The two accessors that canvas elements and groups give to tweens.
+class Panel : public Component {
+public:
+    Vec2 anchoredPosition() const { return m_Anchored; }
+    void SetAnchoredPosition(Vec2 position) { m_Anchored = position; }
+    float alpha() const { return m_Alpha; }
+    void SetAlpha(float alpha) { m_Alpha = alpha; }
+
+private:
+    Vec2 m_Anchored{0};
+    float m_Alpha = 1;
+};
+
 class TweenTest : public testing::Test {
 protected:
     static void Pass(float seconds)
@@ -166,6 +179,51 @@ TEST_F(TweenTest, EndsSilentlyWithItsNode)
     Pass(2);
     EXPECT_FALSE(move.isActive());
     EXPECT_EQ(notes, "");
+}
+
+TEST_F(TweenTest, FadesAndMovesACanvasElementOnItsNode)
+{
+    Panel& panel = node.AddComponent<Panel>();
+    Tweens::Fade(panel, 0.2f, 1).SetDelay(0.5f);
+    Tweens::MoveAnchored(panel, {100, -50}, 0.5f).SetEase(Ease::InQuad);
+    panel.SetAlpha(0.6f);
+    Pass(0.25f);
+    EXPECT_FLOAT_EQ(panel.anchoredPosition().x, 25);
+    Pass(0.75f);
+    EXPECT_NEAR(panel.alpha(), 0.4f, 1e-5f) << "the fade starts from the alpha it finds after its delay";
+    EXPECT_EQ(panel.anchoredPosition(), Vec2(100, -50));
+
+    // Both belong to the node, and end with it.
+    EXPECT_TRUE(Tweens::IsTweening(node));
+    EXPECT_FALSE(Tweens::IsTweening(panel));
+    EXPECT_EQ(Tweens::Kill(node, Ending::Complete), 1);
+    EXPECT_FLOAT_EQ(panel.alpha(), 0.2f);
+}
+
+TEST(EaseTest, EachEaseHasItsShapeAndMeetsBothEndsExactly)
+{
+    const float c = 1.70158f;
+    const std::tuple<Ease, std::function<float(float)>> eases[] = {
+        {Ease::Linear, [](float t) { return t; }},
+        {Ease::InQuad, [](float t) { return t * t; }},
+        {Ease::InCubic, [](float t) { return t * t * t; }},
+        {Ease::OutCubic, [](float t) { return 1 - std::pow(1 - t, 3.0f); }},
+        {Ease::InOutCubic, [](float t) { return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2; }},
+        {Ease::InQuart, [](float t) { return t * t * t * t; }},
+        {Ease::OutBack, [c](float t) { return 1 + (c + 1) * std::pow(t - 1, 3.0f) + c * std::pow(t - 1, 2.0f); }},
+    };
+    for (const auto& [ease, shape] : eases) {
+        EXPECT_EQ(Evaluate(ease, 0), 0);
+        EXPECT_EQ(Evaluate(ease, 1), 1);
+        EXPECT_EQ(Evaluate(ease, -0.5f), 0);
+        EXPECT_EQ(Evaluate(ease, 1.5f), 1);
+        for (const float t : {0.1f, 0.25f, 0.5f, 0.75f, 0.9f})
+            EXPECT_NEAR(Evaluate(ease, t), shape(t), 1e-5f) << static_cast<int>(ease) << " at " << t;
+    }
+    float highest = 0;
+    for (int step = 0; step <= 1000; ++step)
+        highest = std::max(highest, Evaluate(Ease::OutBack, static_cast<float>(step) / 1000));
+    EXPECT_NEAR(highest, 1.1f, 0.001f);
 }
 
 } // namespace

@@ -1,0 +1,14 @@
+#include "shell/Registration.h"
+
+#include "engine/core/Registry.h"
+#include "shell/LocalBehaviour.h"
+#include "shell/res/DontDestory.h"
+
+namespace Brell {
+
+void RegisterShell(Engine::Registry& registry)
+{
+    registry.components.Add<LocalBehaviour, DontDestory>();
+}
+
+} // namespace Brell

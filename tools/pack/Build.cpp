@@ -1,0 +1,99 @@
+#include "pack/Build.h"
+
+#include "base/Format.h"
+#include "engine/assets/Asset.h"
+#include "engine/core/Registry.h"
+
+namespace Pack {
+
+std::string AssetKindOf(const Declaration& declaration)
+{
+    switch (declaration.kind) {
+    case DeclarationKind::Template: return "Template";
+    case DeclarationKind::Scene: return "Scene";
+    case DeclarationKind::Clip: return "AnimationClip";
+    case DeclarationKind::Font: return "Font";
+    case DeclarationKind::Sprite: return "Sprite";
+    case DeclarationKind::Sound:
+    case DeclarationKind::Music: return "AudioClip";
+    default: return declaration.kindWord;
+    }
+}
+
+Build::Build(const Content& content, const Engine::Registry& registry) : m_Content(content), m_Registry(registry)
+{
+    for (const Declaration& declaration : content.declarations()) {
+        if (!declaration.makesAsset() && declaration.kind != DeclarationKind::Sprite)
+            continue;
+        const AssetEntry entry{AssetKindOf(declaration), declaration.bundle, declaration.where};
+        m_Assets.emplace(Base::ToLower(declaration.shortName()), entry);
+        m_Assets.emplace(Base::ToLower(declaration.name), entry);
+    }
+}
+
+void Build::AddAsset(const std::string& bundle, PackedAsset asset)
+{
+    const std::string shortName = Base::ToLower(std::string_view(asset.name).substr(asset.name.rfind('/') + 1));
+    const Declaration* declared = m_Content.Find(asset.name);
+    const bool fromItsDeclaration =
+        declared && declared->where.file == asset.where.file && declared->where.line == asset.where.line;
+    if (const auto present = m_Assets.find(shortName); present != m_Assets.end()) {
+        const bool same = fromItsDeclaration && present->second.bundle == bundle;
+        if (!same)
+            throw ContentError(asset.where, Base::Format("the asset name '{0}' is taken by {1}", asset.name,
+                                                         present->second.where.ToString()));
+    }
+    const AssetEntry entry{asset.kind, bundle, asset.where};
+    m_Assets.insert_or_assign(shortName, entry);
+    m_Assets.insert_or_assign(Base::ToLower(asset.name), entry);
+    PackedBundle& packed = m_Bundles[bundle];
+    packed.name = bundle;
+    packed.assets.push_back(std::move(asset));
+}
+
+void Build::AddFile(const std::string& path, Engine::Bytes bytes, const Location& where)
+{
+    if (!m_Files.emplace(path, std::move(bytes)).second)
+        throw ContentError(where, Base::Format("the package already has a file '{0}'", path));
+}
+
+const AssetEntry* Build::FindAsset(std::string_view name) const
+{
+    const auto found = m_Assets.find(Base::ToLower(name));
+    return found == m_Assets.end() ? nullptr : &found->second;
+}
+
+const PackedAsset* Build::FindPacked(std::string_view name) const
+{
+    const AssetEntry* entry = FindAsset(name);
+    const auto bundle = entry ? m_Bundles.find(entry->bundle) : m_Bundles.end();
+    if (bundle == m_Bundles.end())
+        return nullptr;
+    for (const PackedAsset& asset : bundle->second.assets) {
+        const std::string_view shortName = std::string_view(asset.name).substr(asset.name.rfind('/') + 1);
+        if (Base::EqualsIgnoreCase(asset.name, name) || Base::EqualsIgnoreCase(shortName, name))
+            return &asset;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Engine::Asset> Build::Prototype(const std::string& kind) const
+{
+    if (const auto found = m_Prototypes.find(kind); found != m_Prototypes.end())
+        return found->second;
+    const Engine::AssetKind* assetKind = m_Registry.assets.Find(kind);
+    auto prototype = assetKind ? assetKind->create() : nullptr;
+    m_Prototypes.emplace(kind, prototype);
+    return prototype;
+}
+
+void Build::AddDependency(const std::string& from, const std::string& to)
+{
+    if (from == to)
+        return;
+    PackedBundle& bundle = m_Bundles[from];
+    bundle.name = from;
+    bundle.dependencies.insert(to);
+}
+
+} // namespace Pack
