@@ -73,6 +73,9 @@ struct Window::Parts {
 
     ~Parts()
     {
+        // The renderer frees its objects in the current context, which must be its own.
+        if (context)
+            SDL_GL_MakeCurrent(window, context);
         renderer.reset();
         if (context)
             SDL_GL_DeleteContext(context);
@@ -331,6 +334,8 @@ Window::~Window() = default;
 
 Renderer& Window::renderer()
 {
+    // Another window may have taken the context in the meantime.
+    SDL_GL_MakeCurrent(m_Parts->window, m_Parts->context);
     return *m_Parts->renderer;
 }
 
@@ -379,7 +384,7 @@ void Window::PumpEvents()
 void Window::Present()
 {
     Parts& parts = *m_Parts;
-    parts.renderer->Draw(parts.DrawableSize());
+    renderer().Draw(parts.DrawableSize());
     SDL_GL_SwapWindow(parts.window);
 }
 
@@ -401,7 +406,6 @@ void Window::Run()
         }
 
         const Clock::time_point now = Clock::now();
-        Input::BeginFrame();
         Runtime::Step(std::chrono::duration<double>(now - last).count());
         last = now;
         Present();

@@ -4,7 +4,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTest.h"
+#include "engine/scene/Node.h"
 #include "engine/window/Window.h"
 
 #include "base/Statics.h"
@@ -58,7 +60,6 @@ protected:
     void Pump()
     {
         window.PumpEvents();
-        Input::BeginFrame();
         RunFrames();
     }
 };
@@ -199,6 +200,25 @@ TEST(OnScreenWindowTest, SigtermAndSigintAskForAnOrderlyQuit)
         EXPECT_TRUE(Engine::Runtime::isQuitting());
         Base::ResetStatics();
     }
+}
+
+} // namespace
+} // namespace Testing
+
+namespace Testing {
+namespace {
+
+class TwoWindowsTest : public RenderTest {};
+
+TEST_F(TwoWindowsTest, EachDrawsWithItsOwnContextAndOneEndingLeavesTheOtherWorking)
+{
+    Engine::Node::Create("camera").AddComponent<Engine::Camera>().SetBackground(Engine::Color::White);
+    {
+        Engine::Window other(Engine::WindowOptions{.title = "other", .width = 64, .height = 64, .offscreen = true});
+        Engine::Screen::SetSize(Width, Height);
+        EXPECT_EQ(other.renderer().Capture().GetPixel(5, 5), Engine::Color32(255, 255, 255));
+    }
+    EXPECT_EQ(Shoot().GetPixel(5, 5), Engine::Color32(255, 255, 255));
 }
 
 } // namespace
