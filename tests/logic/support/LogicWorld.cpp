@@ -81,9 +81,9 @@ void LogicWorld::ConnectOutlets()
     links.analytics = &m_Outlets;
 }
 
-void LogicWorld::StartLogic(std::vector<ILogicModule*> modules)
+void LogicWorld::StartLogic(std::vector<ILogicModule*> modules, std::function<void()> init)
 {
-    StartWorld(std::move(modules));
+    StartWorld(std::move(modules), std::move(init));
 }
 
 void LogicWorld::Relaunch()
