@@ -1,0 +1,19 @@
+#include "world/buildings/BuildingsRegistration.h"
+
+#include "engine/core/Registry.h"
+#include "world/buildings/BuildingController.h"
+#include "world/buildings/BuildingLockItem.h"
+#include "world/buildings/BuildingTrigger.h"
+#include "world/buildings/ItemStackArea.h"
+#include "world/buildings/RawStoreController.h"
+#include "world/buildings/StoreMono.h"
+
+namespace Brell {
+
+void RegisterBuildings(Engine::Registry& registry)
+{
+    registry.components.Add<BuildingTrigger, BuildingLockItem, ItemStackArea, StoreMono, BuildingController,
+                            ModelBuildingController, HomeBaseController, CoinsFactoryController, RawStoreController>();
+}
+
+} // namespace Brell
