@@ -4,6 +4,8 @@
 #include "world/buildings/BuildingController.h"
 #include "world/buildings/BuildingLockItem.h"
 #include "world/buildings/BuildingTrigger.h"
+#include "world/buildings/FactoryBuildingController.h"
+#include "world/buildings/FactoryMachineController.h"
 #include "world/buildings/ItemStackArea.h"
 #include "world/buildings/RawStoreController.h"
 #include "world/buildings/StoreMono.h"
@@ -14,6 +16,8 @@ void RegisterBuildings(Engine::Registry& registry)
 {
     registry.components.Add<BuildingTrigger, BuildingLockItem, ItemStackArea, StoreMono, BuildingController,
                             ModelBuildingController, HomeBaseController, CoinsFactoryController, RawStoreController>();
+    registry.components.Add<FactoryBuildingController, FactoryBuildingController_Normal, FactoryMachineController,
+                            FactoryMachine_Normal, FactoryMachine_Plate, ItemMaterialController>();
 }
 
 } // namespace Brell

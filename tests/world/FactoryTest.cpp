@@ -1,0 +1,220 @@
+#include "engine/scene/Node.h"
+#include "logic/BagModule.h"
+#include "logic/BuildingModule.h"
+#include "shell/KernelExtend.h"
+#include "tables/game/TDBuilding.h"
+#include "tables/game/TDBuildingUpgrade.h"
+#include "tables/support/LoadRows.h"
+#include "world/buildings/BuildingTrigger.h"
+#include "world/buildings/FactoryBuildingController.h"
+#include "world/buildings/FactoryMachineController.h"
+#include "world/buildings/GOCFactoryRender.h"
+#include "world/buildings/StoreMono.h"
+#include "world/support/BuildingWorld.h"
+
+#include <gmock/gmock.h>
+
+namespace Brell {
+namespace {
+
+using namespace DruneEngine;
+using Engine::Node;
+using Engine::Vec3;
+
+constexpr int Saw = 6;
+constexpr int Press = 7;
+const std::string In1(BuildingDefine::IN_STORE_REC_1);
+const std::string In2(BuildingDefine::IN_STORE_REC_2);
+const std::string Out(BuildingDefine::OUT_STORE_REC);
+
+class FactoryTest : public Testing::BuildingWorld {
+protected:
+    void SetUp() override
+    {
+        Testing::LoadRows(TDBuildingTable::metaData(),
+                          {"UID", "Script", "InStoreItem1", "InStoreItem2", "OutStoreItem", "OutItemCount",
+                           "MaterialStoreCapacity", "StoreCapacity", "LvUpgradeID", "StarPrefabNames"},
+                          {{Saw, "Factory", "ItemWood", "", "ItemBoard", 1, 5, 5, 1, "Pre_Saw_0;Pre_Saw_1"},
+                           {Press, "Factory", "ItemWood", "ItemGlue", "ItemPlate", 2, 5, 1, 1, "Pre_Saw_0"}});
+        // Machine efficiency 3 s with a 50 % bonus: a batch every 2 s.
+        Testing::LoadRows(TDBuildingUpgradeTable::metaData(),
+                          {"UID", "GroupID", "UpgradeType", "UpgradeLevel", "Param"},
+                          {{1, 1, 1001, 1, 3.0f}, {2, 1, 1002, 1, 5000.0f}});
+        for (const std::string item : {"ItemWood", "ItemGlue", "ItemBoard", "ItemPlate"})
+            AddItem(item);
+        for (const std::string model : {"Pre_Saw_0", "Pre_Saw_1"})
+            AddMachineModel(model);
+        StartBuildings();
+    }
+
+    void AddMachineModel(const std::string& name)
+    {
+        Node& root = AddModel(name);
+        Node& machineNode = Node::Create("Machine", &root);
+        auto point = [&machineNode](const char* pointName, float x) {
+            Node& at = Node::Create(pointName, &machineNode);
+            at.SetLocalPosition(Vec3(x, 0.5f, 0));
+            return Base::Handle<Node>(at);
+        };
+        auto& machine = machineNode.AddComponent<FactoryMachine_Normal>();
+        Testing::SetField(machine, "m_InPos", point("In", -2));
+        Testing::SetField(machine, "m_MiddlePos", point("Middle", 0));
+        Testing::SetField(machine, "m_OutPos", point("Out", 2));
+        Testing::SetField(machine, "m_EndPos", point("End", 3));
+    }
+
+    FactoryBuildingController& PlaceFactory(int uid, int inputs)
+    {
+        auto& factory = PlaceController<FactoryBuildingController>(Vec3(0), [&](FactoryBuildingController& f) {
+            std::vector<Base::Handle<StoreMono>> ins;
+            for (int i = 0; i < inputs; ++i)
+                ins.emplace_back(&Pile(f.node(), i == 0 ? In1 : In2, Vec3(-5, 0, static_cast<float>(i) * 3)));
+            Testing::SetField(f, "m_InStores", ins);
+            Testing::SetField(f, "m_OutStore", Base::Handle<StoreMono>(&Pile(f.node(), Out, Vec3(5, 0, 0))));
+            Testing::SetField(f, "m_ActiveRoot", Base::Handle<Node>(Node::Create("ActiveRoot", &f.node())));
+            Testing::SetField(f, "m_InTrigger", TriggerOf(Vec3(-8, 0, 0), f.node()));
+            Testing::SetField(f, "m_OutTrigger", TriggerOf(Vec3(8, 0, 0), f.node()));
+        });
+        m_Building = MakeReady(factory, uid, "Factory");
+        return factory;
+    }
+
+    StoreMono& Pile(Node& parent, const std::string& record, Vec3 at)
+    {
+        Node& node = Node::Create(record, &parent);
+        node.SetLocalPosition(at);
+        auto& pile = node.AddComponent<StoreMono>();
+        pile.InitInfo(Vec3(1), {2, 2, 2}, 0);
+        pile.SetStoreRecName(record);
+        return pile;
+    }
+
+    Base::Handle<BuildingTrigger> TriggerOf(Vec3 at, Node& parent)
+    {
+        return TriggerAt(at, Vec3(2), &parent).GetComponent<BuildingTrigger>();
+    }
+
+    void Stock(std::string_view record, const std::string& item, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            BuildingModule::S().AddItem(m_Building, record, item, true);
+    }
+
+    int Visible(const std::string& record)
+    {
+        int visible = 0;
+        if (const RecordPtr rows = kernel().FindRecord(m_Building, record)) {
+            for (int row = 0; row < rows->rowCount(); ++row)
+                visible += rows->GetInt64(row, 1) <= clientNow() ? 1 : 0;
+        }
+        return visible;
+    }
+
+    static std::int64_t clientNow() { return KernelExtend::GetClientTimeStamp(); }
+
+    GOCFactoryRender* render() { return kernel().GetComponent<GOCFactoryRender>(m_Building); }
+    bool ModelLoaded()
+    {
+        return RunUntil([this] { return render() && render()->curModel(); }, 2);
+    }
+
+    ObjectID m_Building;
+};
+
+TEST_F(FactoryTest, AFactoryTurnsEachInputIntoProductsAtItsMachineSpeed)
+{
+    PlaceFactory(Saw, 1);
+    Stock(In1, "ItemWood", 3);
+    ASSERT_TRUE(ModelLoaded());
+    EXPECT_FLOAT_EQ(render()->prodDuration(), 2);
+    ASSERT_EQ(render()->machines().size(), 1u);
+    EXPECT_FLOAT_EQ(render()->machines()[0]->maxSpeed(), 4) << "a belt of 8 units in 2 s";
+
+    ASSERT_TRUE(RunUntil([this] { return Rows(m_Building, In1).size() == 2; }, 1));
+    EXPECT_EQ(Rows(m_Building, Out).size(), 1u) << "the product is stored at once, hidden";
+    EXPECT_EQ(Visible(Out), 0);
+    EXPECT_TRUE(render()->machines()[0]->isRunning());
+    RunSeconds(1.3);
+    EXPECT_EQ(Rows(m_Building, In1).size(), 2u) << "the next check comes 1.4 s after a batch";
+    RunSeconds(0.2);
+    EXPECT_EQ(Rows(m_Building, In1).size(), 1u);
+
+    ASSERT_TRUE(RunUntil([this] { return Visible(Out) == 3; }, 8)) << "each board shows when it lands";
+    EXPECT_EQ(Rows(m_Building, In1).size(), 0u);
+    EXPECT_EQ(Rows(m_Building, Out).size(), 3u) << "one board for each log, none made or lost";
+    EXPECT_EQ(render()->flyingCount(), 0);
+    RunSeconds(1);
+    EXPECT_FALSE(render()->machines()[0]->isRunning()) << "the machine stops without wood";
+}
+
+TEST_F(FactoryTest, AnEmptyInputStopsTheMachineAndTakesNothingFromTheOther)
+{
+    PlaceFactory(Press, 2);
+    Stock(In1, "ItemWood", 2);
+    ASSERT_TRUE(ModelLoaded());
+    RunSeconds(2);
+    EXPECT_EQ(Rows(m_Building, In1).size(), 2u);
+    EXPECT_FALSE(render()->machines()[0]->isRunning());
+
+    Stock(In2, "ItemGlue", 1);
+    ASSERT_TRUE(RunUntil([this] { return Rows(m_Building, In2).empty(); }, 1));
+    EXPECT_EQ(Rows(m_Building, In1).size(), 1u) << "one unit of each input per batch";
+    EXPECT_EQ(Rows(m_Building, Out).size(), 1u) << "the second product finds the store full";
+}
+
+TEST_F(FactoryTest, ANewStarLevelReplacesTheModelAndLandsTheFlyingProducts)
+{
+    PlaceFactory(Saw, 1);
+    Stock(In1, "ItemWood", 1);
+    ASSERT_TRUE(ModelLoaded());
+    ASSERT_TRUE(RunUntil([this] { return Rows(m_Building, In1).empty(); }, 1));
+    Node* first = render()->curModel();
+    EXPECT_GT(render()->flyingCount(), 0);
+
+    kernel().SetInt(m_Building, "StarLevel", 1);
+    ASSERT_TRUE(RunUntil([&] { return render()->curModel() && render()->curModel() != first; }, 2));
+    EXPECT_EQ(render()->flyingCount(), 0);
+    EXPECT_EQ(Visible(Out), 1) << "the product of the cut flight is shown";
+    EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+}
+
+TEST_F(FactoryTest, TheIdlePlayerHandsWoodInAndTakesBoardsOut)
+{
+    PlaceFactory(Saw, 1);
+    ASSERT_TRUE(ModelLoaded());
+    const ObjectID player = AddPlayer(Vec3(30, 0, 0), 3);
+    FillBag(player, "ItemWood", 3);
+    MovePlayer(Vec3(-8, 0, 0));
+    ASSERT_TRUE(RunUntil([&] { return BagModule::S().IsBagEmpty(player); }, 1));
+    EXPECT_GE(Rows(m_Building, In1).size() + Rows(m_Building, Out).size(), 1u);
+
+    ASSERT_TRUE(RunUntil([this] { return Visible(Out) == 3; }, 10));
+    MovePlayer(Vec3(8, 0, 0));
+    ASSERT_TRUE(RunUntil([&] { return BagModule::S().GetItemCount(player) == 3; }, 1));
+    EXPECT_EQ(BagModule::S().GetItemNum(player, "ItemBoard"), 3);
+    EXPECT_TRUE(Rows(m_Building, Out).empty());
+}
+
+TEST_F(FactoryTest, TheMachineEasesItsSpeedAndScrollsItsBelt)
+{
+    FactoryMachine_Normal& machine = Node::Create("M").AddComponent<FactoryMachine_Normal>();
+    machine.SetMachineState(true);
+    machine.UpdateMachine(0.5f);
+    EXPECT_EQ(machine.curSpeed(), 0) << "no speed until the factory sets one";
+
+    machine.SetMaxSpeed(4);
+    machine.UpdateMachine(0.5f);
+    EXPECT_FLOAT_EQ(machine.curSpeed(), 2);
+    machine.UpdateMachine(2);
+    EXPECT_FLOAT_EQ(machine.curSpeed(), 4) << "a long frame reaches the target at once";
+    EXPECT_EQ(m_Bubbles.sounds[machine.machineAudioId()], "playing");
+
+    machine.SetMachineState(false);
+    EXPECT_FLOAT_EQ(machine.targetSpeed(), 0);
+    machine.UpdateMachine(2);
+    machine.UpdateMachine(0.02f);
+    EXPECT_EQ(m_Bubbles.sounds[machine.machineAudioId()], "paused");
+}
+
+} // namespace
+} // namespace Brell
