@@ -8,6 +8,7 @@
 #include "world/buildings/BuildingTrigger.h"
 #include "world/buildings/FactoryBuildingController.h"
 #include "world/buildings/FactoryMachineController.h"
+#include "world/buildings/GOCCanPortage.h"
 #include "world/buildings/GOCFactoryRender.h"
 #include "world/buildings/StoreMono.h"
 #include "world/support/BuildingWorld.h"
@@ -23,6 +24,8 @@ using Engine::Vec3;
 
 constexpr int Saw = 6;
 constexpr int Press = 7;
+constexpr int GlueMaker = 8;
+constexpr int WoodMaker = 9;
 const std::string In1(BuildingDefine::IN_STORE_REC_1);
 const std::string In2(BuildingDefine::IN_STORE_REC_2);
 const std::string Out(BuildingDefine::OUT_STORE_REC);
@@ -35,7 +38,9 @@ protected:
                           {"UID", "Script", "InStoreItem1", "InStoreItem2", "OutStoreItem", "OutItemCount",
                            "MaterialStoreCapacity", "StoreCapacity", "LvUpgradeID", "StarPrefabNames"},
                           {{Saw, "Factory", "ItemWood", "", "ItemBoard", 1, 5, 5, 1, "Pre_Saw_0;Pre_Saw_1"},
-                           {Press, "Factory", "ItemWood", "ItemGlue", "ItemPlate", 2, 5, 1, 1, "Pre_Saw_0"}});
+                           {Press, "Factory", "ItemWood", "ItemGlue", "ItemPlate", 2, 5, 1, 1, "Pre_Saw_0"},
+                           {GlueMaker, "Factory", "ItemWood", "", "ItemGlue", 1, 5, 5, 1, "Pre_Saw_0"},
+                           {WoodMaker, "Factory", "ItemGlue", "", "ItemWood", 1, 5, 5, 1, "Pre_Saw_0"}});
         // Machine efficiency 3 s with a 50 % bonus: a batch every 2 s.
         Testing::LoadRows(TDBuildingUpgradeTable::metaData(),
                           {"UID", "GroupID", "UpgradeType", "UpgradeLevel", "Param"},
@@ -74,6 +79,8 @@ protected:
             Testing::SetField(f, "m_ActiveRoot", Base::Handle<Node>(Node::Create("ActiveRoot", &f.node())));
             Testing::SetField(f, "m_InTrigger", TriggerOf(Vec3(-8, 0, 0), f.node()));
             Testing::SetField(f, "m_OutTrigger", TriggerOf(Vec3(8, 0, 0), f.node()));
+            Testing::SetField(f, "m_EnterPoint", Point(f.node(), Vec3(0, 0, 3)));
+            Testing::SetField(f, "m_ExitPoint", Point(f.node(), Vec3(0, 0, -3)));
         });
         m_Building = MakeReady(factory, uid, "Factory");
         return factory;
@@ -89,15 +96,22 @@ protected:
         return pile;
     }
 
+    static Base::Handle<Node> Point(Node& parent, Vec3 at)
+    {
+        Node& point = Node::Create("Point", &parent);
+        point.SetLocalPosition(at);
+        return point;
+    }
+
     Base::Handle<BuildingTrigger> TriggerOf(Vec3 at, Node& parent)
     {
         return TriggerAt(at, Vec3(2), &parent).GetComponent<BuildingTrigger>();
     }
 
-    void Stock(std::string_view record, const std::string& item, int count)
+    void Stock(std::string_view record, const std::string& item, int count, ObjectID building = {})
     {
         for (int i = 0; i < count; ++i)
-            BuildingModule::S().AddItem(m_Building, record, item, true);
+            BuildingModule::S().AddItem(building.isZero() ? m_Building : building, record, item, true);
     }
 
     int Visible(const std::string& record)
@@ -214,6 +228,116 @@ TEST_F(FactoryTest, TheMachineEasesItsSpeedAndScrollsItsBelt)
     machine.UpdateMachine(2);
     machine.UpdateMachine(0.02f);
     EXPECT_EQ(m_Bubbles.sounds[machine.machineAudioId()], "paused");
+}
+
+using CarrierTest = FactoryTest;
+
+TEST_F(CarrierTest, CarriersQueueNearestFirstOneUnitApart)
+{
+    PlaceFactory(Saw, 1);
+    auto& portage = *kernel().GetComponent<GOCCanPortage>(m_Building);
+    const ObjectID far = AddWorker(ObjectID(Saw, 1), Vec3(40, 0, 0));
+    const ObjectID near = AddWorker(ObjectID(Saw, 2), Vec3(10, 0, 0));
+    const ObjectID middle = AddWorker(ObjectID(Saw, 3), Vec3(20, 0, 0));
+    EXPECT_EQ(portage.AddOutRole(far), 0);
+    EXPECT_EQ(portage.AddOutRole(near), 0);
+    EXPECT_EQ(portage.AddOutRole(middle), 1);
+    EXPECT_EQ(portage.AddOutRole(middle), -1) << "once only";
+    EXPECT_THAT(portage.outRoles(), testing::ElementsAre(near, middle, far));
+    // The line starts at the exit point and runs towards world -z.
+    EXPECT_FLOAT_EQ(kernel().GetFloat(near, "ToTargetPosZ"), -3);
+    EXPECT_FLOAT_EQ(kernel().GetFloat(middle, "ToTargetPosZ"), -4);
+    EXPECT_FLOAT_EQ(kernel().GetFloat(far, "ToTargetPosZ"), -5);
+
+    portage.RemoveOutRole(near);
+    EXPECT_FLOAT_EQ(kernel().GetFloat(far, "ToTargetPosZ"), -4);
+
+    const ObjectID porter = AddWorker(ObjectID(Saw, 4), Vec3(0, 0, 9));
+    portage.AddPutRole(porter);
+    EXPECT_FLOAT_EQ(kernel().GetFloat(porter, "ToTargetPosZ"), 3) << "the put line starts at the enter point";
+}
+
+TEST_F(CarrierTest, TheHeadIsServedOnlyWhenReadyAndLeavesWithAFullBag)
+{
+    PlaceFactory(Saw, 1);
+    auto& portage = *kernel().GetComponent<GOCCanPortage>(m_Building);
+    Stock(Out, "ItemBoard", 5);
+    const ObjectID head = AddWorker(ObjectID(Saw, 1), Vec3(1, 0, 0), 2);
+    const ObjectID next = AddWorker(ObjectID(Saw, 2), Vec3(5, 0, 0), 4);
+    portage.AddOutRole(head);
+    portage.AddOutRole(next);
+    EXPECT_EQ(portage.GetOutItemCount(next), 3) << "the head's free space is spoken for";
+    kernel().SetBool(next, "CanTakeOut", true);
+    RunSeconds(0.5);
+    EXPECT_EQ(Rows(m_Building, Out).size(), 5u) << "a head that is not ready blocks the line";
+
+    kernel().SetBool(head, "CanTakeOut", true);
+    RunSeconds(0.35);
+    EXPECT_EQ(BagModule::S().GetItemCount(head), 2);
+    EXPECT_THAT(portage.outRoles(), testing::ElementsAre(next)) << "a full bag leaves the line";
+    EXPECT_EQ(Rows(m_Building, Out).size() + BagModule::S().GetItemCount(head) + BagModule::S().GetItemCount(next), 5u);
+}
+
+TEST_F(CarrierTest, AFullHeadTakesNothingFromTheStore)
+{
+    PlaceFactory(Saw, 1);
+    auto& portage = *kernel().GetComponent<GOCCanPortage>(m_Building);
+    Stock(Out, "ItemBoard", 3);
+    const ObjectID head = AddWorker(ObjectID(Saw, 1), Vec3(1, 0, 0), 1);
+    FillBag(head, "ItemWood", 1);
+    portage.AddOutRole(head);
+    kernel().SetBool(head, "CanTakeOut", true);
+    RunSeconds(0.3);
+    EXPECT_EQ(Rows(m_Building, Out).size(), 3u) << "no board is lost";
+    EXPECT_TRUE(portage.outRoles().empty());
+}
+
+TEST_F(CarrierTest, AReadyPorterHandsOverOneUnitOfEachInputPerStep)
+{
+    PlaceFactory(Press, 2);
+    auto& portage = *kernel().GetComponent<GOCCanPortage>(m_Building);
+    const ObjectID porter = AddWorker(ObjectID(Press, 1), Vec3(1, 0, 0));
+    FillBag(porter, "ItemWood", 2);
+    FillBag(porter, "ItemGlue", 2);
+    portage.AddPutRole(porter);
+    kernel().SetBool(porter, "CanPut", true);
+    ASSERT_TRUE(RunUntil([&] { return BagModule::S().GetItemCount(porter) == 2; }, 0.2));
+    EXPECT_EQ(Rows(m_Building, In1).size(), 1u);
+    EXPECT_EQ(Rows(m_Building, In2).size(), 1u);
+    ASSERT_TRUE(RunUntil([&] { return portage.putRoles().empty(); }, 0.5)) << "an empty bag leaves the line";
+}
+
+TEST_F(CarrierTest, ACarrierIsSentToTheSourceOfTheScarcestInput)
+{
+    PlaceFactory(Press, 2);
+    const ObjectID press = m_Building;
+    auto& portage = *kernel().GetComponent<GOCCanPortage>(press);
+    const ObjectID porter = AddWorker(ObjectID(Press, 1), Vec3(1, 0, 0));
+    Stock(In1, "ItemWood", 3, press);
+    Stock(In2, "ItemGlue", 1, press);
+    EXPECT_EQ(portage.GetGoToTargetBuilding(porter), nullptr) << "nobody makes glue yet";
+
+    PlaceFactory(GlueMaker, 1);
+    const ObjectID glue = m_Building;
+    PlaceFactory(WoodMaker, 1);
+    const ObjectID wood = m_Building;
+    EXPECT_EQ(portage.GetGoToTargetBuilding(porter), kernel().GetComponent<GOCCanPortage>(glue));
+
+    Stock(In2, "ItemGlue", 3, press);
+    EXPECT_EQ(portage.GetGoToTargetBuilding(porter), kernel().GetComponent<GOCCanPortage>(wood));
+}
+
+TEST_F(CarrierTest, NobodyIsServedBeforeTheBuildingIsUnlocked)
+{
+    PlaceFactory(Saw, 1);
+    kernel().SetBool(m_Building, "IsUnlock", false);
+    auto& portage = *kernel().GetComponent<GOCCanPortage>(m_Building);
+    Stock(Out, "ItemBoard", 2);
+    const ObjectID head = AddWorker(ObjectID(Saw, 1), Vec3(1, 0, 0));
+    portage.AddOutRole(head);
+    kernel().SetBool(head, "CanTakeOut", true);
+    RunSeconds(0.5);
+    EXPECT_TRUE(BagModule::S().IsBagEmpty(head));
 }
 
 } // namespace
