@@ -9,6 +9,7 @@
 #include "world/buildings/ItemStackArea.h"
 #include "world/buildings/RawStoreController.h"
 #include "world/buildings/StoreMono.h"
+#include "world/buildings/TrashCanController.h"
 
 namespace Brell {
 
@@ -16,8 +17,9 @@ void RegisterBuildings(Engine::Registry& registry)
 {
     registry.components.Add<BuildingTrigger, BuildingLockItem, ItemStackArea, StoreMono, BuildingController,
                             ModelBuildingController, HomeBaseController, CoinsFactoryController, RawStoreController>();
-    registry.components.Add<FactoryBuildingController, FactoryBuildingController_Normal, FactoryMachineController,
-                            FactoryMachine_Normal, FactoryMachine_Plate, ItemMaterialController>();
+    registry.components
+        .Add<FactoryBuildingController, FactoryBuildingController_Normal, FactoryMachineController,
+             FactoryMachine_Normal, FactoryMachine_Plate, ItemMaterialController, TrashCanController, TrashCanEntity>();
 }
 
 } // namespace Brell
