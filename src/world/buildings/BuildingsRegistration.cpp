@@ -4,6 +4,7 @@
 #include "world/buildings/BuildingController.h"
 #include "world/buildings/BuildingLockItem.h"
 #include "world/buildings/BuildingTrigger.h"
+#include "world/buildings/CashBoxController.h"
 #include "world/buildings/FactoryBuildingController.h"
 #include "world/buildings/FactoryMachineController.h"
 #include "world/buildings/ItemStackArea.h"

@@ -94,7 +94,10 @@ void FakeBubbles::HideHelpDesc(ObjectID owner, int extraID)
 
 Node* FakeBubbles::GetCashBoxDesc()
 {
-    return nullptr;
+    Node& bubble = Node::Create("CashBoxDesc");
+    bubble.AddComponent<FakeCashBoxDesc>();
+    cashBoxDescs.emplace_back(bubble);
+    return &bubble;
 }
 
 void FakeBubbles::ShowUpgradeDesc(ObjectID building, int, Vec3)

@@ -44,6 +44,22 @@ public:
     Engine::Node* GetBagRoot() const override;
 };
 
+// The cash-box bubble: it counts its calls, and its hiding ends at once.
+class FakeCashBoxDesc final : public Engine::Component, public Brell::ICashBoxDesc {
+public:
+    int shows = 0;
+    int hides = 0;
+    Engine::Vec3 follows{0};
+
+    void SetFollowPosition(Engine::Vec3 position) override { follows = position; }
+    void Show() override { ++shows; }
+    void Hide(Base::Delegate<void()> done) override
+    {
+        ++hides;
+        done();
+    }
+};
+
 // Keeps what the buildings show over the yard.
 class FakeBubbles final : public Brell::IBuildingBubbles, public Brell::IWorldLabels, public Brell::IBuildingSounds {
 public:
@@ -57,6 +73,7 @@ public:
     std::vector<Popup> popups;
     std::map<std::string, std::function<void()>> helpClicks;
     int prizes = 0;
+    std::vector<Base::Handle<Engine::Node>> cashBoxDescs;
     int loops = 0;
     std::map<int, std::string> sounds; // by id: "playing", "paused", "stopped"
 
