@@ -1,11 +1,14 @@
+#include "engine/physics/Collider.h"
 #include "engine/scene/InstancePool.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/CommandID.h"
 #include "logic/BagModule.h"
 #include "shell/KernelExtend.h"
+#include "shell/LocalHelper.h"
 #include "tables/game/TDBuilding.h"
 #include "tables/support/LoadRows.h"
 #include "world/buildings/BuildingTrigger.h"
+#include "world/buildings/ItemFlights.h"
 #include "world/buildings/RawStoreController.h"
 #include "world/buildings/StoreMono.h"
 #include "world/support/BuildingWorld.h"
@@ -118,6 +121,19 @@ TEST_F(PileTest, ABurstEmptiesThePileAndPopsUpTheValue)
     EXPECT_EQ(m_Bubbles.prizes, 1);
 }
 
+TEST_F(PileTest, AFlightWithoutAModelLandsAtOnce)
+{
+    int landed = 0;
+    Helper::PlayPutInItem("ItemNone", Vec3(0), Engine::NoRotation, Vec3(3), Engine::NoRotation,
+                          [&landed] { ++landed; });
+    EXPECT_EQ(landed, 1) << "the unit is never left in flight";
+    Helper::PlayPutInItem("ItemWood", Vec3(0), Engine::NoRotation, Vec3(3), Engine::NoRotation,
+                          [&landed] { ++landed; });
+    EXPECT_EQ(landed, 1);
+    RunSeconds(0.6);
+    EXPECT_EQ(landed, 2);
+}
+
 class RawStoreTest : public Testing::BuildingWorld {
 protected:
     void SetUp() override
@@ -204,6 +220,17 @@ TEST_F(RawStoreTest, AnIdlePlayerHandsInAndAMovingOneDoesNot)
     EXPECT_EQ(Carried(player), 2);
     EXPECT_GE(full, 8);
     EXPECT_LE(full, 10) << "at most once every 0.1 s";
+}
+
+TEST_F(RawStoreTest, AWorkerStandingInTheSpotDoesNotShutThePlayerOut)
+{
+    const ObjectID worker = AddWorker(ObjectID(WoodStore, 1), Vec3(5, 0, 0));
+    Brell::LocalHelper::GetTransform(kernel(), worker)->AddComponent<Engine::BoxCollider>().SetSize(Vec3(0.5f));
+    const ObjectID player = AddPlayer(Vec3(30, 0, 0));
+    FillBag(player, "ItemWood", 4);
+    MovePlayer(Vec3(5.2f, 0, 0));
+    RunSeconds(0.25);
+    EXPECT_EQ(Carried(player), 1) << "one log every 0.1 s, as when the player stands there alone";
 }
 
 TEST_F(RawStoreTest, AFlyingLogCannotBeTakenOutUntilItLands)
