@@ -242,6 +242,11 @@ void GOCBuildingLock::Reset2Cache()
     m_ObjItemRoot = nullptr;
     m_Items.clear();
     m_Unlocked = false;
+    // A pooled area may serve another building next: it starts as a new one.
+    m_CheckTimer = StepSeconds;
+    m_Spd = 0.005f;
+    m_FlyCoinTime = 0;
+    m_LockArea = {};
     m_TrsLockRoot = nullptr;
     m_DataBaseModule = nullptr;
     m_BuildingModule = nullptr;
