@@ -69,9 +69,9 @@ TruckModule::~TruckModule() = default;
 
 void TruckModule::OnInit()
 {
-    m_BuildingModule = FindLinkedModule<IBuildingQueries>(*m_Kernel);
-    m_BagModule = FindLinkedModule<IBagItems>(*m_Kernel);
-    m_SaveDataModule = FindLinkedModule<ISavedObjects>(*m_Kernel);
+    m_BuildingModule = FindModuleOf<IBuildingQueries>(*m_Kernel);
+    m_BagModule = FindModuleOf<IBagItems>(*m_Kernel);
+    m_SaveDataModule = FindModuleOf<ISavedObjects>(*m_Kernel);
     m_RoleModule = m_Kernel->GetModule<RoleModule>();
     m_GoodsRandom = std::make_unique<TruckGoodsRandom>(m_BuildingModule);
 

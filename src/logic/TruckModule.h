@@ -3,6 +3,7 @@
 #include "foundation/ItemGroup.h"
 #include "kernel/IKernel.h"
 #include "kernel/modules/ILogicModule.h"
+#include "logic/ModuleLinks.h"
 #include "logic/TruckGoodsRandom.h"
 
 #include <cstdint>
@@ -29,7 +30,7 @@ struct TruckGoodsRecCol {
 // The order trucks: a pool of ten that drive in one by one, wait in line, park in the free parking spaces, take
 // goods one item at a time, and pay onto the space's money piles once their order is loaded; a truck that has left is
 // made again under its id with a new order. The world's truck behaviour drives them and reports back.
-class TruckModule final : public DruneEngine::ILogicModule {
+class TruckModule final : public DruneEngine::ILogicModule, public ITruckPrice {
 public:
     // A special kind of truck, paid in gems.
     struct TruckData {
@@ -74,7 +75,7 @@ public:
     // None while no special kinds are configured.
     std::optional<TruckData> SafeGetTruckData(int type);
     std::int64_t GetTruckOrderBasePrice();
-    std::int64_t GetTruckOrderPrice();
+    std::int64_t GetTruckOrderPrice() override;
     void RandomTruckGoods(DruneEngine::ObjectID truck, int type);
 
     // Fills the pool once the forklift factory works.

@@ -27,8 +27,8 @@ ObjectID ForkliftOf(ObjectID parkingSpace)
 
 void XTruckModule::OnInit()
 {
-    m_BuildingModule = FindLinkedModule<IBuildingQueries>(*m_Kernel);
-    m_SaveDataModule = FindLinkedModule<ISavedObjects>(*m_Kernel);
+    m_BuildingModule = FindModuleOf<IBuildingQueries>(*m_Kernel);
+    m_SaveDataModule = FindModuleOf<ISavedObjects>(*m_Kernel);
     m_Kernel->AddEventHook(FORKLIFT_SCRIPT, LogicEvent::OnEntry, {this, &XTruckModule::OnForkliftEntry});
     m_Kernel->AddEventHook(FORKLIFT_SCRIPT, LogicEvent::OnLeave, {this, &XTruckModule::OnForkliftLeave});
     KernelExtend::AddCommandHook(*m_Kernel, FORKLIFT_SCRIPT, CommandID::OnAvatarGenerate,
