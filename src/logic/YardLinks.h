@@ -132,6 +132,12 @@ public:
     virtual bool PlayPutInItem(DruneEngine::ObjectID role, DruneEngine::ObjectID truck, int slot, int inFlight,
                                std::function<void()> landed) = 0;
 
+    // The cash box's money bag: its model is loaded, instantiated at the top of the scene turned half round and kept
+    // hidden; `done` tells whether the template was found. Placing shows it; a new load replaces an old bag.
+    virtual void LoadCashBox(std::string_view templateName, std::function<void(bool loaded)> done) = 0;
+    virtual void PlaceCashBox(Engine::Vec3 position) = 0;
+    virtual void DestroyCashBox() = 0;
+
     // The truck roads
 
     virtual WorldPoint GetEnterPoint() = 0;

@@ -93,6 +93,12 @@ public:
     std::optional<Engine::Vec3> GetTruckHeadPos(DruneEngine::ObjectID) override { return std::nullopt; }
     bool PlayPutInItem(DruneEngine::ObjectID role, DruneEngine::ObjectID truck, int slot, int inFlight,
                        std::function<void()> landed) override;
+    // The cash box: loads answer at once unless held; the bag's place while it is out.
+    bool cashBoxExists = true;
+    std::optional<Engine::Vec3> cashBox;
+    void LoadCashBox(std::string_view, std::function<void(bool)> done) override { done(cashBoxExists); }
+    void PlaceCashBox(Engine::Vec3 position) override { cashBox = position; }
+    void DestroyCashBox() override { cashBox.reset(); }
     Brell::WorldPoint GetEnterPoint() override { return {}; }
     Brell::WorldPoint GetWaitPoint(int waitPos) override { return {Engine::Vec3(0, 0, float(waitPos)), 0}; }
     std::vector<DruneEngine::ObjectID> GetParkingSpaces() override { return parkingSpaces; }
