@@ -16,6 +16,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Engine {
+class Node;
+}
+
 // What the modules of the yard's people and vehicles ask of the others: of the buildings, the save and the bags in
 // this layer, and of the world and the screens above it. Each is found at initialisation; one that is absent reads as
 // null, and every call through it is skipped with a neutral answer.
@@ -111,6 +115,11 @@ public:
     virtual std::optional<Engine::Vec3> GetCarryInPos(DruneEngine::ObjectID building, int index) = 0;
     // The scene object of that name, such as "GuideTree"; none when there is none.
     virtual std::optional<Engine::Vec3> FindScenePoint(std::string_view name) = 0;
+
+    // A forklift's driver model sits under its seat: it plays the drive clip of the animation set, with the mask on
+    // its upper layer.
+    virtual void SeatDriver(DruneEngine::ObjectID forklift, Engine::Node& driver, std::string_view animSet,
+                            std::string_view avatarMask) = 0;
 
     // Trucks
 

@@ -93,6 +93,11 @@ public:
     std::optional<Engine::Vec3> GetTruckHeadPos(DruneEngine::ObjectID) override { return std::nullopt; }
     bool PlayPutInItem(DruneEngine::ObjectID role, DruneEngine::ObjectID truck, int slot, int inFlight,
                        std::function<void()> landed) override;
+    std::vector<std::string> seatedDrivers;
+    void SeatDriver(DruneEngine::ObjectID, Engine::Node&, std::string_view animSet, std::string_view) override
+    {
+        seatedDrivers.emplace_back(animSet);
+    }
     // The cash box: loads answer at once unless held; the bag's place while it is out.
     bool cashBoxExists = true;
     std::optional<Engine::Vec3> cashBox;
