@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "foundation/values/ParamReader.h"
+#include "logic/LogicLinks.h"
 #include "logic/Numbers.h"
 #include "logic/RoleModule.h"
 #include "logic/YardLinks.h"
@@ -604,12 +605,12 @@ void TruckModule::SellTruckGoods(ObjectID truck)
 {
     const ItemGroup payment = GetGoodsPrice(truck);
     AddCurrency(truck, payment);
-    if (IYardScreens* screens = YardLinks::Get().screens) {
-        screens->PopupItem(KernelExtend::GetPosition(*m_Kernel, truck) + Engine::Vec3(0, POPUP_HEIGHT, 0),
-                           payment.itemID, payment.count, 1);
+    if (IWorldLabels* labels = LogicLinks::Get().worldLabels) {
+        labels->PopupItem(KernelExtend::GetPosition(*m_Kernel, truck) + Engine::Vec3(0, POPUP_HEIGHT, 0),
+                          payment.itemID, payment.count, 1);
         GetTruckNeedItems(truck, m_TempTruckNeedItems);
-        screens->PushTruckOrder(m_Kernel->GetInt(truck, TRUCK_TYPE) > 0, payment.itemID, payment.count,
-                                m_TempTruckNeedItems);
+        labels->PushTruckOrder(m_Kernel->GetInt(truck, TRUCK_TYPE) > 0, payment.itemID, payment.count,
+                               m_TempTruckNeedItems);
     }
 }
 
@@ -687,18 +688,18 @@ void TruckModule::OnParkStateChanged(ObjectID self, std::string_view, const Var&
 
 void TruckModule::RefreshGoodsDesc(ObjectID truck)
 {
-    IYardScreens* screens = YardLinks::Get().screens;
+    IWorldLabels* labels = LogicLinks::Get().worldLabels;
     IYardWorld* world = YardLinks::Get().world;
-    if (!screens)
+    if (!labels)
         return;
     if (!IsParked(truck)) {
-        screens->HideTruckDesc(truck);
+        labels->HideTruckDesc(truck);
         return;
     }
     if (!world || !hasModel(truck))
         return;
     if (const std::optional<Engine::Vec3> head = world->GetTruckHeadPos(truck))
-        screens->ShowTruckDesc(truck, *head);
+        labels->ShowTruckDesc(truck, *head);
 }
 
 void TruckModule::OnAvatarGenerate(ObjectID self, ObjectID, const IVarList&)

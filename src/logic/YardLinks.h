@@ -158,25 +158,17 @@ public:
     virtual std::optional<WorldPoint> GetForkliftPoint(DruneEngine::ObjectID parkingSpace) = 0;
 };
 
-// The screens and labels that these rules use.
+// What the task page asks of the world labels, beside the common outlets of LogicLinks.
 class IYardScreens {
 public:
     virtual ~IYardScreens() = default;
 
-    virtual void ShowMessage(std::string_view text) = 0;
-    virtual void ShowGetItem(std::string_view text, std::string_view itemID, std::int64_t amount) = 0;
-    virtual void OpenOfflineReward(std::int64_t reward) = 0;
     // Whether the upgrade bubble of the building is shown.
     virtual bool IsUpgradeDescShown(DruneEngine::ObjectID building) = 0;
-    virtual void ShowTruckDesc(DruneEngine::ObjectID truck, Engine::Vec3 position) = 0;
-    virtual void HideTruckDesc(DruneEngine::ObjectID truck) = 0;
-    virtual void PopupItem(Engine::Vec3 position, std::string_view itemID, std::int64_t amount, float scale) = 0;
-    // A card on the truck-order page, when that page is open.
-    virtual void PushTruckOrder(bool isSpecialTruck, std::string_view currencyID, std::int64_t amount,
-                                std::span<const ItemGroup> goods) = 0;
 };
 
-// Where these rules find the world and the screens. Not owned; the application sets them before the world starts.
+// Where these rules find the world and the screens; the common screens and labels are those of LogicLinks. Not owned;
+// the application sets them before the world starts.
 struct YardLinks {
     IYardWorld* world = nullptr;
     IYardScreens* screens = nullptr;

@@ -126,6 +126,12 @@ std::optional<WorldPoint> YardOutlets::GetForkliftPoint(ObjectID parkingSpace)
     return found == forkliftPoints.end() ? std::nullopt : std::optional(found->second);
 }
 
+void YardOutlets::OpenPanel(GamePanel panel, const IVarList& args)
+{
+    if (panel == GamePanel::OfflineRewardPanel)
+        offlineRewards.push_back(args.GetInt64(0));
+}
+
 void YardOutlets::ShowGetItem(std::string_view text, std::string_view itemID, std::int64_t amount)
 {
     messages.push_back(std::string(text) + " " + std::string(itemID) + " " + std::to_string(amount));
@@ -176,12 +182,15 @@ YardWorld::YardWorld()
         m_Classes.push_back({name, parent});
     YardLinks::Get().world = &m_Outlets;
     YardLinks::Get().screens = &m_Outlets;
+    LogicLinks::Get().ui = &m_Outlets;
+    LogicLinks::Get().worldLabels = &m_Outlets;
 }
 
 YardWorld::~YardWorld()
 {
     StopWorld();
     YardLinks::Get() = {};
+    LogicLinks::Get() = {};
 }
 
 void YardWorld::StartYard(std::vector<ILogicModule*> modules)

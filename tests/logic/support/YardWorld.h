@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CommandID.h"
+#include "logic/LogicLinks.h"
 #include "logic/YardLinks.h"
 #include "shell/support/ShellWorld.h"
 
@@ -57,7 +58,10 @@ public:
 };
 
 // Records what the rules ask of the world and the screens.
-class YardOutlets final : public Brell::IYardWorld, public Brell::IYardScreens {
+class YardOutlets final : public Brell::IYardWorld,
+                          public Brell::IYardScreens,
+                          public Brell::IGameUI,
+                          public Brell::IWorldLabels {
 public:
     std::vector<std::pair<DruneEngine::ObjectID, Brell::WorldBehaviour>> attached;
     std::map<DruneEngine::ObjectID, Engine::Vec3> carryInPos;
@@ -110,12 +114,19 @@ public:
     std::optional<Brell::WorldPoint> GetParkStopPoint(DruneEngine::ObjectID parkingSpace) override;
     std::optional<Brell::WorldPoint> GetForkliftPoint(DruneEngine::ObjectID parkingSpace) override;
 
+    bool IsUpgradeDescShown(DruneEngine::ObjectID) override { return false; }
+
+    void OpenPanel(Brell::GamePanel panel, const DruneEngine::IVarList& args) override;
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
     void ShowGetItem(std::string_view text, std::string_view itemID, std::int64_t amount) override;
-    void OpenOfflineReward(std::int64_t reward) override { offlineRewards.push_back(reward); }
-    bool IsUpgradeDescShown(DruneEngine::ObjectID) override { return false; }
+    void ShowConfirm(std::string_view, std::string_view, std::function<void()>, std::function<void()>) override {}
+
+    void ShowBuildingHead(DruneEngine::ObjectID, Engine::Vec3) override {}
     void ShowTruckDesc(DruneEngine::ObjectID, Engine::Vec3) override {}
+    void RefreshTruckDesc(DruneEngine::ObjectID) override {}
     void HideTruckDesc(DruneEngine::ObjectID) override {}
+    void ShowUpgradeDesc(DruneEngine::ObjectID, int, Engine::Vec3) override {}
+    void HideUpgradeDesc(DruneEngine::ObjectID) override {}
     void PopupItem(Engine::Vec3, std::string_view itemID, std::int64_t amount, float) override;
     void PushTruckOrder(bool isSpecialTruck, std::string_view currencyID, std::int64_t amount,
                         std::span<const Brell::ItemGroup> goods) override;
