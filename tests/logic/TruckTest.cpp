@@ -153,6 +153,12 @@ TEST_F(TruckTest, TheQuantitiesMakeTheOrderWorthAtLeastTheBudget)
     EXPECT_EQ(record->GetInt(0, TruckGoodsRecCol::NeedNum), 34);
     EXPECT_EQ(record->GetInt(0, TruckGoodsRecCol::CurNum), 0);
 
+    // A huge budget takes no round per five units.
+    SetPrice(2'000'000'000, 0);
+    m_Trucks->RandomTruckGoods(Truck1, 0);
+    ASSERT_EQ(record->rowCount(), 1);
+    EXPECT_EQ(record->GetInt(0, TruckGoodsRecCol::NeedNum), 66'666'667);
+
     SetPrice(0, 0);
     m_Trucks->RandomTruckGoods(Truck1, 0);
     EXPECT_EQ(record->rowCount(), 0);
