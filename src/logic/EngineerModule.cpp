@@ -172,8 +172,7 @@ void EngineerModule::RefreshEngineerInfo(int buildingUID)
 
 void EngineerModule::OnAvatarGenerate(ObjectID self, ObjectID, const IVarList&)
 {
-    if (IYardWorld* world = YardLinks::Get().world)
-        world->Attach(self, WorldBehaviour::Engineer);
+    AttachWorldBehaviour(*m_Kernel, self, WorldBehaviour::Engineer);
 }
 
 namespace EngineerHelper {

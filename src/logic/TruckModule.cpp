@@ -724,8 +724,7 @@ void TruckModule::OnParkingSpaceEntry(ObjectID self, ObjectID, const IVarList&)
 {
     m_Kernel->AddPropHook(self, COINS_COUNT, COINS_COUNT_HOOK);
     m_Kernel->AddPropHook(self, GEMS_COUNT, GEMS_COUNT_HOOK);
-    if (IYardWorld* world = YardLinks::Get().world)
-        world->Attach(self, WorldBehaviour::ParkingMoneyArea);
+    AttachWorldBehaviour(*m_Kernel, self, WorldBehaviour::ParkingMoneyArea);
 }
 
 void TruckModule::OnParkingSpaceReady(ObjectID self, ObjectID, const IVarList&)

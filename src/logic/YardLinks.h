@@ -88,7 +88,7 @@ public:
 
 // The world behaviours that the rules attach to an object once its model exists.
 enum class WorldBehaviour {
-    MainPlayer,       // a body that stands upright, and the player's controller
+    MainPlayer,       // a body that stands upright, the model's behaviours bound, and the player's controller
     Engineer,         // a body that stands upright, and the engineer's controller
     Lumberjack,       // the model's behaviours bound, and the lumberjack's controller
     Porter,           // a body that stands upright, the model's behaviours bound, and the porter's controller
@@ -96,6 +96,9 @@ enum class WorldBehaviour {
     ParkingMoneyArea, // the money piles of a parking space
     CoinsFactoryPile, // the coin pile of a coins factory
 };
+
+// The contact layers that the main player's body ignores: IgnoreRaycast and TrafficObstacle.
+inline constexpr int MAIN_PLAYER_IGNORED_LAYERS = 260;
 
 // A point in the world with the yaw in degrees.
 struct WorldPoint {
@@ -109,8 +112,9 @@ class IYardWorld {
 public:
     virtual ~IYardWorld() = default;
 
-    // Adds the behaviour, reusing one already attached.
-    virtual void Attach(DruneEngine::ObjectID objID, WorldBehaviour behaviour) = 0;
+    // Gets or adds a physics body on the object's engine object that turns and rises with nothing, and whose
+    // contacts ignore the layers of the mask. Nothing without an engine object.
+    virtual void SetUpBody(DruneEngine::ObjectID objID, int ignoredLayerMask) = 0;
     // A carrier's hand-in spot at a store or factory; none without a controller.
     virtual std::optional<Engine::Vec3> GetCarryInPos(DruneEngine::ObjectID building, int index) = 0;
     // The scene object of that name, such as "GuideTree"; none when there is none.
@@ -166,6 +170,10 @@ public:
     // Whether the upgrade bubble of the building is shown.
     virtual bool IsUpgradeDescShown(DruneEngine::ObjectID building) = 0;
 };
+
+// Sets up the behaviour: the body through the world, the model's behaviours bound to the object, and the world's
+// kernel component of LogicLinks, reusing one already attached. What the world or the links lack is skipped.
+void AttachWorldBehaviour(DruneEngine::IKernel& kernel, DruneEngine::ObjectID objID, WorldBehaviour behaviour);
 
 // Where these rules find the world and the screens; the common screens and labels are those of LogicLinks. Not owned;
 // the application sets them before the world starts.

@@ -82,11 +82,6 @@ bool FakeYard::AddCurrency(std::string_view currencyID, std::int64_t amount, std
 
 // ---- YardOutlets
 
-void YardOutlets::Attach(ObjectID objID, WorldBehaviour behaviour)
-{
-    attached.emplace_back(objID, behaviour);
-}
-
 std::optional<Engine::Vec3> YardOutlets::GetCarryInPos(ObjectID building, int index)
 {
     const auto found = carryInPos.find(building);
@@ -184,6 +179,13 @@ YardWorld::YardWorld()
     YardLinks::Get().screens = &m_Outlets;
     LogicLinks::Get().ui = &m_Outlets;
     LogicLinks::Get().worldLabels = &m_Outlets;
+    WorldComponents& components = LogicLinks::Get().components;
+    components.mainPlayerController = ComponentType::Of<MainPlayerMarker>();
+    components.engineerController = ComponentType::Of<EngineerMarker>();
+    components.lumberjackController = ComponentType::Of<LumberjackMarker>();
+    components.porterController = ComponentType::Of<PorterMarker>();
+    components.parkingMoneyArea = ComponentType::Of<ParkingMoneyMarker>();
+    components.coinsFactoryMoneyArea = ComponentType::Of<CoinPileMarker>();
 }
 
 YardWorld::~YardWorld()

@@ -63,7 +63,8 @@ class YardOutlets final : public Brell::IYardWorld,
                           public Brell::IGameUI,
                           public Brell::IWorldLabels {
 public:
-    std::vector<std::pair<DruneEngine::ObjectID, Brell::WorldBehaviour>> attached;
+    // Objects given a body, with the layers it ignores.
+    std::vector<std::pair<DruneEngine::ObjectID, int>> bodies;
     std::map<DruneEngine::ObjectID, Engine::Vec3> carryInPos;
     std::map<std::string, Engine::Vec3> scenePoints;
     std::vector<std::string> messages;
@@ -80,7 +81,10 @@ public:
     std::vector<std::function<void()>> flights;
     bool canFly = true;
 
-    void Attach(DruneEngine::ObjectID objID, Brell::WorldBehaviour behaviour) override;
+    void SetUpBody(DruneEngine::ObjectID objID, int ignoredLayerMask) override
+    {
+        bodies.emplace_back(objID, ignoredLayerMask);
+    }
     std::optional<Engine::Vec3> GetCarryInPos(DruneEngine::ObjectID building, int index) override;
     std::optional<Engine::Vec3> FindScenePoint(std::string_view name) override;
 
@@ -134,6 +138,16 @@ public:
 private:
     void Call(std::string_view what, DruneEngine::ObjectID id);
 };
+
+// Stands in for the world's controller and pile components; the number tells them apart.
+template <int Kind>
+class WorldMarker final : public DruneEngine::ComponentBase {};
+using MainPlayerMarker = WorldMarker<0>;
+using EngineerMarker = WorldMarker<1>;
+using LumberjackMarker = WorldMarker<2>;
+using PorterMarker = WorldMarker<3>;
+using ParkingMoneyMarker = WorldMarker<4>;
+using CoinPileMarker = WorldMarker<5>;
 
 // The shell's world with the yard's classes, a fake yard and fake outlets linked in, and a manual wall clock.
 class YardWorld : public ShellWorld {
