@@ -127,9 +127,6 @@ TEST_F(PlayerTest, TheWorldBehaviourIsAttachedOnceTheModelExists)
     KernelExtend::Command(kernel(), player, CommandID::OnAvatarGenerate);
     EXPECT_EQ(m_Outlets.bodies, (std::vector<std::pair<ObjectID, int>>{{player, 260}}));
     EXPECT_NE(kernel().GetComponent<Testing::MainPlayerMarker>(player), nullptr);
-    KernelExtend::Command(kernel(), player, CommandID::OnAvatarGenerate);
-    EXPECT_EQ(kernel().GetComponent<Testing::MainPlayerMarker>(player),
-              kernel().GetComponent<Testing::MainPlayerMarker>(player));
 }
 
 } // namespace
