@@ -1,0 +1,16 @@
+#include "ui/Registration.h"
+
+#include "engine/core/Registry.h"
+#include "ui/AbstractPage.h"
+#include "ui/UIHelper.h"
+#include "ui/UIRoot.h"
+
+namespace Brell {
+
+void RegisterUI(Engine::Registry& registry)
+{
+    registry.components.Add<AbstractPage, AbstractPanel, UIRoot, UIScreenAdapter, UIBreakSafeArea, UIShellPanelScaler,
+                            UIHelper::UIEffectCell>();
+}
+
+} // namespace Brell
