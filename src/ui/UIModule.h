@@ -137,6 +137,8 @@ public:
 
 protected:
     void OnInit() override;
+    // Destroys every panel, so that their resource handles let go while the resource modules still stand.
+    void OnClose() override { DestroyAllPanel(); }
     void OnReset() override;
     void OnLateUpdate() override;
 

@@ -56,6 +56,9 @@ protected:
             KernelExtend::AddDynamicCommand(kernel(), command, Listener(command));
     }
 
+    // The world closes its panels, which tells the listeners below.
+    ~PanelTest() override { StopWorld(); }
+
     DruneEngine::LogicEventCallBack Listener(CommandID command)
     {
         return [this, command](DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList& args) {
