@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "ui/AbstractPage.h"
+#include "ui/FloatMessage.h"
 #include "ui/MsgBox.h"
 #include "ui/UIHelper.h"
 #include "ui/UIRoot.h"
@@ -10,8 +11,9 @@ namespace Brell {
 
 void RegisterUI(Engine::Registry& registry)
 {
-    registry.components.Add<AbstractPage, AbstractPanel, MsgBoxPanel, SystemMsgBoxPanel, AdsMsgBoxPanel, UIRoot,
-                            UIScreenAdapter, UIBreakSafeArea, UIShellPanelScaler, UIHelper::UIEffectCell>();
+    registry.components.Add<AbstractPage, AbstractPanel, MsgBoxPanel, SystemMsgBoxPanel, AdsMsgBoxPanel,
+                            FloatMessagePanel, FloatMessageCell, FloatMsgCellGetItem, UIRoot, UIScreenAdapter,
+                            UIBreakSafeArea, UIShellPanelScaler, UIHelper::UIEffectCell>();
 }
 
 } // namespace Brell
