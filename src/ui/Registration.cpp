@@ -3,17 +3,20 @@
 #include "engine/core/Registry.h"
 #include "ui/AbstractPage.h"
 #include "ui/FloatMessage.h"
+#include "ui/Localizer.h"
 #include "ui/MsgBox.h"
 #include "ui/UIHelper.h"
 #include "ui/UIRoot.h"
+#include "ui/WorldUI.h"
 
 namespace Brell {
 
 void RegisterUI(Engine::Registry& registry)
 {
     registry.components.Add<AbstractPage, AbstractPanel, MsgBoxPanel, SystemMsgBoxPanel, AdsMsgBoxPanel,
-                            FloatMessagePanel, FloatMessageCell, FloatMsgCellGetItem, UIRoot, UIScreenAdapter,
-                            UIBreakSafeArea, UIShellPanelScaler, UIHelper::UIEffectCell>();
+                            FloatMessagePanel, FloatMessageCell, FloatMsgCellGetItem, Localizer, LocalizerForTMP_Text,
+                            WorldUIBindPos, WorldUIBindTransform, UIRoot, UIScreenAdapter, UIBreakSafeArea,
+                            UIShellPanelScaler, UIHelper::UIEffectCell>();
 }
 
 } // namespace Brell
