@@ -5,6 +5,7 @@
 #include "ui/FloatMessage.h"
 #include "ui/Localizer.h"
 #include "ui/MsgBox.h"
+#include "ui/TypeTextComponent.h"
 #include "ui/UIHelper.h"
 #include "ui/UIRoot.h"
 #include "ui/WorldUI.h"
@@ -15,8 +16,8 @@ void RegisterUI(Engine::Registry& registry)
 {
     registry.components.Add<AbstractPage, AbstractPanel, MsgBoxPanel, SystemMsgBoxPanel, AdsMsgBoxPanel,
                             FloatMessagePanel, FloatMessageCell, FloatMsgCellGetItem, Localizer, LocalizerForTMP_Text,
-                            WorldUIBindPos, WorldUIBindTransform, UIRoot, UIScreenAdapter, UIBreakSafeArea,
-                            UIShellPanelScaler, UIHelper::UIEffectCell>();
+                            WorldUIBindPos, WorldUIBindTransform, TypeTextComponent, UIRoot, UIScreenAdapter,
+                            UIBreakSafeArea, UIShellPanelScaler, UIHelper::UIEffectCell>();
 }
 
 } // namespace Brell
