@@ -5,6 +5,8 @@
 #include "ui/FloatMessage.h"
 #include "ui/Localizer.h"
 #include "ui/MsgBox.h"
+#include "ui/ScrollView.h"
+#include "ui/SingleScrollView.h"
 #include "ui/TypeTextComponent.h"
 #include "ui/UIHelper.h"
 #include "ui/UIRoot.h"
@@ -16,8 +18,8 @@ void RegisterUI(Engine::Registry& registry)
 {
     registry.components.Add<AbstractPage, AbstractPanel, MsgBoxPanel, SystemMsgBoxPanel, AdsMsgBoxPanel,
                             FloatMessagePanel, FloatMessageCell, FloatMsgCellGetItem, Localizer, LocalizerForTMP_Text,
-                            WorldUIBindPos, WorldUIBindTransform, TypeTextComponent, UIRoot, UIScreenAdapter,
-                            UIBreakSafeArea, UIShellPanelScaler, UIHelper::UIEffectCell>();
+                            WorldUIBindPos, WorldUIBindTransform, TypeTextComponent, ScrollView, SingleScrollView,
+                            UIRoot, UIScreenAdapter, UIBreakSafeArea, UIShellPanelScaler, UIHelper::UIEffectCell>();
 }
 
 } // namespace Brell
