@@ -7,6 +7,7 @@
 #include "ui/MsgBox.h"
 #include "ui/ScrollView.h"
 #include "ui/SingleScrollView.h"
+#include "ui/Tips.h"
 #include "ui/TypeTextComponent.h"
 #include "ui/UIHelper.h"
 #include "ui/UIRoot.h"
@@ -16,10 +17,11 @@ namespace Brell {
 
 void RegisterUI(Engine::Registry& registry)
 {
-    registry.components.Add<AbstractPage, AbstractPanel, MsgBoxPanel, SystemMsgBoxPanel, AdsMsgBoxPanel,
-                            FloatMessagePanel, FloatMessageCell, FloatMsgCellGetItem, Localizer, LocalizerForTMP_Text,
-                            WorldUIBindPos, WorldUIBindTransform, TypeTextComponent, ScrollView, SingleScrollView,
-                            UIRoot, UIScreenAdapter, UIBreakSafeArea, UIShellPanelScaler, UIHelper::UIEffectCell>();
+    registry.components
+        .Add<AbstractPage, AbstractPanel, MsgBoxPanel, SystemMsgBoxPanel, AdsMsgBoxPanel, FloatMessagePanel,
+             FloatMessageCell, FloatMsgCellGetItem, Localizer, LocalizerForTMP_Text, WorldUIBindPos,
+             WorldUIBindTransform, TypeTextComponent, ScrollView, SingleScrollView, EscItem, TipsBehaviour, TipsPanel,
+             TipsPanelGroup, UIRoot, UIScreenAdapter, UIBreakSafeArea, UIShellPanelScaler, UIHelper::UIEffectCell>();
 }
 
 } // namespace Brell

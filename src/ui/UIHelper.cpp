@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "shell/res/ResPath.h"
 #include "shell/res/ResourceMgr.h"
+#include "ui/Tips.h"
 #include "ui/UIModule.h"
 
 #include <algorithm>
@@ -110,6 +111,8 @@ bool IsClickable(const Engine::Node* obj)
 {
     if (!obj)
         return false;
+    if (obj->GetComponent<TipsBehaviour>())
+        return true;
     const Engine::Camera* const camera = UIModule::S().uiCamera();
     if (!camera)
         return false;

@@ -13,7 +13,9 @@
 #include "kernel/log/Debugger.h"
 #include "kernel/values/VarList.h"
 #include "shell/KernelExtend.h"
+#include "ui/Tips.h"
 #include "ui/UIDataTable.h"
+#include "ui/UIHelper.h"
 #include "ui/UIPanelActive.h"
 #include "ui/UIRoot.h"
 
@@ -576,6 +578,30 @@ void UIModule::OnPanelObjectChanged(DruneEngine::ObjectID, DruneEngine::ObjectID
 void UIModule::OnLowMemory(DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList&)
 {
     DestoryAllCachePanel();
+}
+
+} // namespace Brell
+
+namespace Brell {
+
+void UIModule::RetrunToMainPanel()
+{
+    const std::vector<Base::Handle<Engine::Node>> items = EscItem::allItems();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        Engine::Node* const node = it->get();
+        if (!node || !UIHelper::IsClickable(node))
+            continue;
+        Engine::PointerEvent event;
+        std::vector<Base::Handle<Engine::Component>> handlers;
+        for (Engine::Component& component : node->components()) {
+            if (dynamic_cast<Engine::IPointerClickHandler*>(&component))
+                handlers.emplace_back(&component);
+        }
+        for (const Base::Handle<Engine::Component>& handler : handlers) {
+            if (auto* click = dynamic_cast<Engine::IPointerClickHandler*>(handler.get()))
+                Base::Guard("UIModule:RetrunToMainPanel", [&] { click->OnPointerClick(event); });
+        }
+    }
 }
 
 } // namespace Brell

@@ -129,6 +129,8 @@ public:
     void StartBlockUIClick(float seconds);
     void FinishBlockUIClick();
     bool isBlockingClicks() const;
+    // Taps every back-key item that a touch would reach, the newest first.
+    void RetrunToMainPanel();
     // Does nothing.
     void ActiveGC(PanelHideMask) {}
 
