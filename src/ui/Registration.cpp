@@ -8,6 +8,7 @@
 #include "ui/ScrollView.h"
 #include "ui/SingleScrollView.h"
 #include "ui/Tips.h"
+#include "ui/TreeMenuView.h"
 #include "ui/TypeTextComponent.h"
 #include "ui/UIHelper.h"
 #include "ui/UIRoot.h"
@@ -17,11 +18,11 @@ namespace Brell {
 
 void RegisterUI(Engine::Registry& registry)
 {
-    registry.components
-        .Add<AbstractPage, AbstractPanel, MsgBoxPanel, SystemMsgBoxPanel, AdsMsgBoxPanel, FloatMessagePanel,
-             FloatMessageCell, FloatMsgCellGetItem, Localizer, LocalizerForTMP_Text, WorldUIBindPos,
-             WorldUIBindTransform, TypeTextComponent, ScrollView, SingleScrollView, EscItem, TipsBehaviour, TipsPanel,
-             TipsPanelGroup, UIRoot, UIScreenAdapter, UIBreakSafeArea, UIShellPanelScaler, UIHelper::UIEffectCell>();
+    registry.components.Add<AbstractPage, AbstractPanel, MsgBoxPanel, SystemMsgBoxPanel, AdsMsgBoxPanel,
+                            FloatMessagePanel, FloatMessageCell, FloatMsgCellGetItem, Localizer, LocalizerForTMP_Text,
+                            WorldUIBindPos, WorldUIBindTransform, TypeTextComponent, ScrollView, SingleScrollView,
+                            EscItem, TipsBehaviour, TipsPanel, TipsPanelGroup, TreeMenuView, TreeMenuCellOperator,
+                            UIRoot, UIScreenAdapter, UIBreakSafeArea, UIShellPanelScaler, UIHelper::UIEffectCell>();
 }
 
 } // namespace Brell
