@@ -1,3 +1,4 @@
+#include "pack/BundleList.h"
 #include "foundation/Bytes.h"
 #include "foundation/files/FileMgr.h"
 #include "shell/res/AssetBundleDBMgr.h"
@@ -10,31 +11,41 @@ namespace {
 
 class BundleListTest : public Testing::ResWorld {
 protected:
-    static AssetBundleList Sample()
+    static const std::vector<Pack::BundleInfo>& Sample()
     {
-        return {{{"prefab/items", std::vector<std::string>{"Assets/Items/Pre_Wood.prefab", "Assets/Shared.mat"},
-                  std::vector<std::string>{"texture/wood"}, 1200},
-                 {"texture/wood", std::nullopt, std::nullopt, 300},
-                 {"ui/panels", std::vector<std::string>{"Assets/UI/Shared.mat"}, std::nullopt, 50}}};
+        static const std::vector<Pack::BundleInfo> sample{
+            {"prefab/items", std::vector<std::string>{"Assets/Items/Pre_Wood.prefab", "Assets/Shared.mat"},
+             std::vector<std::string>{"texture/wood"}, 1200},
+            {"texture/wood", std::nullopt, std::nullopt, 300},
+            {"ui/panels", std::vector<std::string>{"Assets/UI/Shared.mat"}, std::nullopt, 50}};
+        return sample;
     }
+
+    static Bytes SampleBytes() { return Pack::WriteBundleList(Sample()); }
 };
 
-TEST_F(BundleListTest, TheListReadsBackAsWritten)
+TEST_F(BundleListTest, TheListThatThePackerWritesReads)
 {
-    const AssetBundleList read = BundleListFile::Read(BundleListFile::Write(Sample()));
+    const std::vector<Pack::BundleInfo> packed{
+        {"prefab/items", std::vector<std::string>{"Assets/Pre_Wood.prefab"}, std::vector<std::string>{"texture/wood"},
+         9},
+        {"texture/wood", std::vector<std::string>{"Assets/Wood.png", "Assets/Bark.png"}, std::nullopt, 4},
+        {"audio/clips", std::nullopt, std::vector<std::string>{}, 0}};
 
-    ASSERT_EQ(read.bundleList.size(), 3u);
-    EXPECT_EQ(read.bundleList[0].name, "prefab/items");
-    EXPECT_EQ(read.bundleList[0].assetList, Sample().bundleList[0].assetList);
-    EXPECT_EQ(read.bundleList[0].depends, std::vector<std::string>{"texture/wood"});
-    EXPECT_EQ(read.bundleList[0].size, 1200);
-    EXPECT_FALSE(read.bundleList[1].assetList);
-    EXPECT_FALSE(read.bundleList[1].depends);
+    const AssetBundleList read = BundleListFile::Read(Pack::WriteBundleList(packed));
+
+    ASSERT_EQ(read.bundleList.size(), packed.size());
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        EXPECT_EQ(read.bundleList[i].name, packed[i].name);
+        EXPECT_EQ(read.bundleList[i].assetList, packed[i].assetList);
+        EXPECT_EQ(read.bundleList[i].depends, packed[i].depends);
+        EXPECT_EQ(read.bundleList[i].size, packed[i].size);
+    }
 }
 
 TEST_F(BundleListTest, LookupsGoByExactFileNameAndTheLaterBundleWins)
 {
-    WriteListBytes(BundleListFile::Write(Sample()));
+    WriteListBytes(SampleBytes());
     StartResources();
     const AssetBundleDBMgr& db = AssetBundleDBMgr::S();
 
@@ -50,7 +61,7 @@ TEST_F(BundleListTest, LookupsGoByExactFileNameAndTheLaterBundleWins)
 
 TEST_F(BundleListTest, EveryTruncationOfTheStreamIsRefusedCleanly)
 {
-    const Bytes whole = BundleListFile::Write(Sample());
+    const Bytes whole = SampleBytes();
     for (std::size_t length = 0; length < whole.size(); ++length) {
         const Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
         EXPECT_THROW(BundleListFile::Read(part), BundleListError) << "at " << length;
@@ -59,7 +70,7 @@ TEST_F(BundleListTest, EveryTruncationOfTheStreamIsRefusedCleanly)
 
 TEST_F(BundleListTest, DamagedStreamsAreRefused)
 {
-    const Bytes whole = BundleListFile::Write(Sample());
+    const Bytes whole = SampleBytes();
     const auto with = [&](std::size_t at, std::uint8_t value) {
         Bytes changed = whole;
         changed.at(at) = value;
@@ -82,7 +93,7 @@ TEST_F(BundleListTest, DamagedStreamsAreRefused)
 
 TEST_F(BundleListTest, AListOfAnotherClassIsTheWrongType)
 {
-    Bytes bytes = BundleListFile::Write(Sample());
+    Bytes bytes = SampleBytes();
     const std::string listName(BundleListFile::ListClassName);
     const auto at = std::search(bytes.begin(), bytes.end(), listName.begin(), listName.end());
     ASSERT_NE(at, bytes.end());
@@ -97,7 +108,7 @@ TEST_F(BundleListTest, AListOfAnotherClassIsTheWrongType)
 
 TEST_F(BundleListTest, ABrokenListLeavesEveryLookupEmpty)
 {
-    Bytes bytes = BundleListFile::Write(Sample());
+    Bytes bytes = SampleBytes();
     bytes.resize(bytes.size() - 20);
     WriteListBytes(bytes);
     StartResources();

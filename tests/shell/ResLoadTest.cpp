@@ -1,5 +1,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/render/ImageFile.h"
+#include "foundation/Bytes.h"
+
 #include "kernel/IKernel.h"
 #include "shell/KernelExtend.h"
 #include "shell/res/AssetBundleDBMgr.h"
@@ -10,6 +13,7 @@
 #include "shell/res/ResStrategyModule.h"
 #include "shell/res/ResourceMgr.h"
 #include "shell/support/ResWorld.h"
+#include <filesystem>
 
 using namespace Brell;
 using namespace DruneEngine;
@@ -394,6 +398,31 @@ TEST_F(ResLoadTest, EarlierPrioritiesWaitInFrontAndEqualOnesKeepTheirOrder)
     strategy.SetStrategy(ResType::Max, -5, 0, true);
     strategy.SetStrategy(ResType::Invalid, -5, 0, true);
     EXPECT_EQ(m_Log.Count("[ResStrategyModule:SetStrategy]invalid res type."), 2);
+}
+
+TEST_F(ResLoadTest, DownloadedImagesAndBundlesArePublished)
+{
+    StartResources();
+    Engine::Texture picture(2, 3);
+    const auto image = m_Folder.path() / "net" / "icon.png";
+    std::filesystem::create_directories(image.parent_path());
+    ASSERT_TRUE(Engine::SavePng(picture, image));
+    Engine::BundleWriter writer("net");
+    writer.Add("Banner", Engine::BinaryAsset({7}));
+    m_Folder.Write("net/banner.assetbundle", AsText(writer.Finish()));
+
+    const std::string folder = "NetImage:file://" + (m_Folder.path() / "net").string();
+    ResLoader loader;
+    for (const char* file : {"/icon.png", "/banner.assetbundle", "/missing.png"})
+        loader.AddRes(folder + file);
+    ASSERT_TRUE(Load(loader));
+
+    const auto texture = ResourceMgr::S().GetResource<Engine::Texture>(folder + "/icon.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->size(), glm::ivec2(2, 3));
+    EXPECT_NE(ResourceMgr::S().GetResource<Engine::BinaryAsset>(folder + "/banner.assetbundle"), nullptr);
+    EXPECT_EQ(ResourceMgr::S().GetResource(folder + "/missing.png"), nullptr);
+    EXPECT_TRUE(m_Log.Contains("WWW Errors:"));
 }
 
 } // namespace

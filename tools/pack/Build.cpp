@@ -63,6 +63,20 @@ const AssetEntry* Build::FindAsset(std::string_view name) const
     return found == m_Assets.end() ? nullptr : &found->second;
 }
 
+const PackedAsset* Build::FindPacked(std::string_view name) const
+{
+    const AssetEntry* entry = FindAsset(name);
+    const auto bundle = entry ? m_Bundles.find(entry->bundle) : m_Bundles.end();
+    if (bundle == m_Bundles.end())
+        return nullptr;
+    for (const PackedAsset& asset : bundle->second.assets) {
+        const std::string_view shortName = std::string_view(asset.name).substr(asset.name.rfind('/') + 1);
+        if (Base::EqualsIgnoreCase(asset.name, name) || Base::EqualsIgnoreCase(shortName, name))
+            return &asset;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<Engine::Asset> Build::Prototype(const std::string& kind) const
 {
     if (const auto found = m_Prototypes.find(kind); found != m_Prototypes.end())

@@ -84,6 +84,7 @@ void Content::Load(const fs::path& folder, Diagnostics& diagnostics)
         diagnostics.Report({folder.filename().string(), 0}, "there is no content folder");
         return;
     }
+    m_Folder = folder;
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file())

@@ -13,7 +13,7 @@
 //
 // The file may come from the writable folder, so the reader trusts nothing: it knows only these two classes, strings,
 // string arrays, object arrays and primitives, checks every length and reference against the stream, and throws
-// BundleListError for anything else. It needs only the base layer, so that the packer may write lists too.
+// BundleListError for anything else. The packer writes the list.
 namespace Brell {
 
 struct AssetBundleInfo {
@@ -45,9 +45,6 @@ class WrongRootType : public BundleListError {
 public:
     using BundleListError::BundleListError;
 };
-
-// The same calls give the same bytes. Repeated texts are written once and referred to.
-std::vector<std::uint8_t> Write(const AssetBundleList& list, std::string_view libraryName = "Timberyard");
 
 } // namespace BundleListFile
 
