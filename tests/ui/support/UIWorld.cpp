@@ -11,7 +11,7 @@
 #include "foundation/timing/ScheduleModule.h"
 #include "shell/Registration.h"
 #include "shell/res/AssetBundleDBMgr.h"
-#include "shell/res/BundleListFile.h"
+#include "pack/BundleList.h"
 #include "shell/res/GlobalResMgrModule.h"
 #include "shell/res/ResLoadMgr.h"
 #include "shell/res/ResStrategyModule.h"
@@ -118,18 +118,18 @@ UIWorld::UIWorld()
 
 void UIWorld::WriteUIBundles(const std::vector<UIBundle>& bundles)
 {
-    Brell::AssetBundleList list;
+    std::vector<Pack::BundleInfo> list;
     for (const UIBundle& spec : bundles) {
         Engine::BundleWriter writer(spec.name);
-        Brell::AssetBundleInfo info{spec.name, std::vector<std::string>(), std::vector<std::string>(), 0};
+        Pack::BundleInfo info{spec.name, std::vector<std::string>(), std::vector<std::string>(), 0};
         for (const auto& [asset, nodes] : spec.templates) {
             writer.Add(asset, "Template", TemplateData(nodes));
             info.assetList->push_back("Assets/UI/" + asset + ".prefab");
         }
         m_Folder.Write("data/Res/" + spec.name, Brell::AsText(writer.Finish()));
-        list.bundleList.push_back(std::move(info));
+        list.push_back(std::move(info));
     }
-    WriteListBytes(Brell::BundleListFile::Write(list));
+    WriteListBytes(Pack::WriteBundleList(list));
 }
 
 void UIWorld::StartUI(std::vector<DruneEngine::ILogicModule*> before)
