@@ -7,6 +7,7 @@
 #include "ui/UIDataTable.h"
 #include "ui/UIModule.h"
 #include "ui/UIPanelActive.h"
+#include "ui/UIRoot.h"
 #include "ui/support/ProbePanel.h"
 #include "ui/support/UIWorld.h"
 
@@ -173,6 +174,34 @@ TEST_F(PanelTest, AHideMaskActsOnThePanelsBelowOnly)
     EXPECT_TRUE(Panel(PanelA)->node().GetComponent<Engine::GraphicRaycaster>()->enabled());
     Tap(Centre);
     EXPECT_EQ(Panel(PanelA)->clicks, 1);
+}
+
+TEST_F(PanelTest, VisibleFlagsAndCameraListsPlaceAndShowPanels)
+{
+    ui().OpenPanel(PanelA);
+    ui().OpenPanel(PanelB);
+    ASSERT_TRUE(WaitFor(PanelA) && WaitFor(PanelB));
+    ui().SetPanelVisible(PanelA, false);
+    EXPECT_EQ(Panel(PanelA)->node().layer(), UILayer::Hide_UI);
+    ui().SetPanelAlwaysVisible(PanelA, true);
+    EXPECT_EQ(Panel(PanelA)->node().layer(), UILayer::UI);
+    Panel(PanelB)->SetHideMask(PanelHideMask::Hide);
+    RunFrames();
+    EXPECT_EQ(Panel(PanelA)->node().layer(), UILayer::Hide_UI);
+
+    // A panel of the top camera's list sits under the top root, shown whatever lies above it.
+    Engine::Node* const topRoot = UIRoot::S()->topUIRoot();
+    EXPECT_FALSE(topRoot->activeSelf());
+    ui().SetPanelsInTopCamera(std::vector<UIID>{PanelA});
+    EXPECT_TRUE(topRoot->activeSelf());
+    EXPECT_EQ(Panel(PanelA)->node().parent(), UIRoot::S()->topUIPanelRoot());
+    RunFrames();
+    ui().MarkSortingDirty();
+    ui().CheckResortPanel();
+    EXPECT_EQ(Panel(PanelA)->node().layer(), UILayer::UI);
+    ui().SetPanelsInTopCamera(std::nullopt);
+    EXPECT_FALSE(topRoot->activeSelf());
+    EXPECT_EQ(Panel(PanelA)->node().parent(), UIRoot::S()->panelRoot());
 }
 
 TEST_F(PanelTest, AClosedPanelWithACacheCountIsKeptAndReused)
