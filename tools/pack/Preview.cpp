@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Format.h"
+#include "engine/animation/Animator.h"
 #include "engine/assets/Bundle.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
@@ -111,16 +112,33 @@ std::string Preview(const Build& build, const std::vector<std::string>& names, c
     // Side by side along x, each on the ground.
     float x = 0;
     Engine::Bounds all{Vec3(INFINITY), Vec3(-INFINITY)};
+    std::shared_ptr<const Engine::AnimationClip> clip;
+    if (!options.clip.empty()) {
+        clip = std::dynamic_pointer_cast<Engine::AnimationClip>(Engine::Bundle::LoadFromAny(options.clip));
+        if (!clip)
+            return Base::Format("there is no clip named '{0}'", options.clip);
+    }
+    const int poses = clip ? std::clamp(options.frames, 1, 32) : 1;
     for (const std::string& name : wanted) {
         const auto model = std::dynamic_pointer_cast<Engine::Template>(Engine::Bundle::LoadFromAny(name));
         if (!model)
             return Base::Format("'{0}' cannot be loaded", name);
-        Engine::Node& copy = model->Instantiate();
-        Engine::Bounds bounds = BoundsOf(copy);
-        copy.SetPosition(Vec3(x - bounds.min.x, 0, 0));
-        bounds = BoundsOf(copy);
-        all.Include(bounds);
-        x = bounds.max.x + Gap;
+        for (int pose = 0; pose < poses; ++pose) {
+            Engine::Node& copy = model->Instantiate();
+            Engine::Runtime::Step(0);
+            if (clip) {
+                Engine::Animator* animator = copy.GetComponent<Engine::Animator>();
+                if (!animator)
+                    return Base::Format("'{0}' has no Animator to play '{1}'", name, options.clip);
+                animator->Play(clip);
+                animator->Advance(clip->length * static_cast<float>(pose) / static_cast<float>(poses));
+            }
+            Engine::Bounds bounds = BoundsOf(copy);
+            copy.SetPosition(Vec3(x - bounds.min.x, 0, 0));
+            bounds = BoundsOf(copy);
+            all.Include(bounds);
+            x = bounds.max.x + Gap;
+        }
     }
 
     // Grass to stand on, which catches the shadows.

@@ -15,6 +15,9 @@ struct PreviewOptions {
     float yaw = 35;
     float pitch = 40;
     float zoom = 1;
+    // When given, each model is shown in `frames` poses of this clip, from its start to its end.
+    std::string clip;
+    int frames = 4;
 };
 
 // Draws the named templates of a finished build side by side, off screen, into a PNG, and returns what went wrong or
