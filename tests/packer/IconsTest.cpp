@@ -7,10 +7,12 @@
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Registry.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Template.h"
 #include "engine/support/EngineTest.h"
 #include "pack/Packer.h"
+#include "pack/Preview.h"
 #include "support/Paths.h"
 
 namespace Pack {
@@ -137,6 +139,30 @@ template Pre_Panel:
     EXPECT_EQ(label.fontSize(), 48);
     EXPECT_EQ(label.alignment(), Engine::TextAnchor::MiddleLeft);
     EXPECT_EQ(label.color(), Engine::Color::FromBytes(0xff, 0xf0, 0xd0));
+}
+
+TEST_F(IconsTest, APreviewDrawsTheModelsOnTheGround)
+{
+    m_Folder.Write("content/palette.yaml", "colors palette: {red: \"#ff0000\"}");
+    m_Folder.Write("content/prefab/block.yaml",
+                   "template Pre_Block: {children: [{box: [1, 1, 1], on: [0, 0, 0], color: red}]}");
+    ASSERT_EQ(Pack(), "");
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::filesystem::path out = m_Folder.path() / "block.png";
+    const std::string fault = Preview(*m_Build, {"Pre_B*"}, out, {.width = 320, .height = 180});
+    if (fault.starts_with("nothing can be drawn here"))
+        GTEST_SKIP() << fault;
+    ASSERT_EQ(fault, "");
+    const std::string bytes = m_Folder.Read("block.png");
+    const auto picture =
+        Engine::DecodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), glm::ivec2(320, 180));
+    // The block fills the middle, red however it is lit.
+    const Engine::Color32 middle = picture->GetPixel(160, 90);
+    EXPECT_GT(middle.r, 2 * middle.g);
+    EXPECT_GT(middle.r, 2 * middle.b);
+    EXPECT_EQ(Preview(*m_Build, {"Pre_Nothing"}, out, {}), "no template has such a name");
 }
 
 TEST_F(IconsTest, WhatCannotBeDrawnFailsWithItsLine)
