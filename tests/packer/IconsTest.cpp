@@ -170,7 +170,9 @@ TEST_F(IconsTest, WhatCannotBeDrawnFailsWithItsLine)
     m_Folder.Write("content/ui/bad.svg",
                    "<svg>\n  <symbol id=\"a\" width=\"8\" height=\"8\">\n    <text>Hi</text>\n  </symbol>\n</svg>");
     m_Folder.Write("content/ui/worse.svg", "<svg width=\"8\" height=\"8\">\n  <rect fill=\"plum\"/>\n</svg>");
+    m_Folder.Write("content/ui/logo.png", "not read");
     const std::string faults = Pack();
+    EXPECT_THAT(faults, testing::HasSubstr("ui/logo.png: the packer reads only .yaml and .svg files here"));
     EXPECT_THAT(faults, testing::HasSubstr("ui/bad.svg:3: <text> cannot be drawn"));
     EXPECT_THAT(faults, testing::HasSubstr("ui/worse.svg:2: 'plum' is no colour of the palette"));
 }
