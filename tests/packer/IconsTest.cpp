@@ -162,7 +162,7 @@ TEST_F(IconsTest, APreviewDrawsTheModelsOnTheGround)
     const Engine::Color32 middle = picture->GetPixel(160, 90);
     EXPECT_GT(middle.r, 2 * middle.g);
     EXPECT_GT(middle.r, 2 * middle.b);
-    EXPECT_EQ(Preview(*m_Build, {"Pre_Nothing"}, out, {}), "no template has such a name");
+    EXPECT_EQ(Preview(*m_Build, {"Pre_Block", "Pre_Nothing"}, out, {}), "no template is named 'Pre_Nothing'");
 }
 
 TEST_F(IconsTest, WhatCannotBeDrawnFailsWithItsLine)

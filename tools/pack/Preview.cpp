@@ -24,7 +24,8 @@ namespace {
 using Engine::Vec3;
 
 constexpr float FieldOfView = 30;
-constexpr float Gap = 1;
+// Between two models, as a share of the width of the one before.
+constexpr float Gap = 0.3f;
 
 bool Matches(std::string_view name, std::string_view pattern)
 {
@@ -52,15 +53,16 @@ std::string Preview(const Build& build, const std::vector<std::string>& names, c
 {
     std::vector<std::string> wanted;
     for (const std::string& name : names) {
+        const std::size_t before = wanted.size();
         for (const auto& [bundleName, bundle] : build.bundles()) {
             for (const PackedAsset& asset : bundle.assets) {
                 if (asset.kind == "Template" && Matches(asset.name, name))
                     wanted.push_back(asset.name);
             }
         }
+        if (wanted.size() == before)
+            return Base::Format("no template is named '{0}'", name);
     }
-    if (wanted.empty())
-        return "no template has such a name";
 
     RegisterContentClasses(Engine::Runtime::registry());
     Engine::WindowOptions windowOptions{"pack preview", options.width, options.height, true, false, {}};
@@ -137,7 +139,7 @@ std::string Preview(const Build& build, const std::vector<std::string>& names, c
             copy.SetPosition(Vec3(x - bounds.min.x, 0, 0));
             bounds = BoundsOf(copy);
             all.Include(bounds);
-            x = bounds.max.x + Gap;
+            x = bounds.max.x + std::max(bounds.size().x * Gap, 0.1f);
         }
     }
 
