@@ -64,6 +64,10 @@ std::string Preview(const Build& build, const std::vector<std::string>& names, c
             return Base::Format("no template is named '{0}'", name);
     }
 
+    constexpr int LargestSide = 4096;
+    if (options.width < 16 || options.height < 16 || options.width > LargestSide || options.height > LargestSide)
+        return Base::Format("a picture is from 16 to {0} pixels on a side", LargestSide);
+
     RegisterContentClasses(Engine::Runtime::registry());
     Engine::WindowOptions windowOptions{"pack preview", options.width, options.height, true, false, {}};
     std::unique_ptr<Engine::Window> window;
