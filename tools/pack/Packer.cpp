@@ -92,7 +92,9 @@ private:
         std::string& name = m_Names[{bundle, hash}];
         if (name.empty()) {
             name = Base::Format("mesh_{0}_{1:X}", Base::ReplaceAll(bundle, "/", "_"), hash & 0xffffffffffff);
-            m_Build.AddAsset(bundle, {name, "Mesh", std::move(data), where});
+            // The templates and the scenes of one bundle share their meshes too.
+            if (!m_Build.FindPacked(name))
+                m_Build.AddAsset(bundle, {name, "Mesh", std::move(data), where});
         }
 
         if (!renderer) {
