@@ -52,15 +52,18 @@ std::string Preview(const Build& build, const std::vector<std::string>& names, c
                     const PreviewOptions& options)
 {
     std::vector<std::string> wanted;
+    std::string scene;
     for (const std::string& name : names) {
         const std::size_t before = wanted.size();
         for (const auto& [bundleName, bundle] : build.bundles()) {
             for (const PackedAsset& asset : bundle.assets) {
                 if (asset.kind == "Template" && Matches(asset.name, name))
                     wanted.push_back(asset.name);
+                else if (asset.kind == "Scene" && Base::EqualsIgnoreCase(asset.name, name) && names.size() == 1)
+                    scene = asset.name;
             }
         }
-        if (wanted.size() == before)
+        if (wanted.size() == before && scene.empty())
             return Base::Format("no template is named '{0}'", name);
     }
 
@@ -83,6 +86,21 @@ std::string Preview(const Build& build, const std::vector<std::string>& names, c
         const std::string bundle = path.substr(PackageFolder.size());
         if (build.bundles().contains(bundle))
             open.push_back(Engine::Bundle::FromBytes(bytes, bundle));
+    }
+
+    // A scene is seen through its own main camera, as the game sees it.
+    if (!scene.empty()) {
+        const auto loaded = std::dynamic_pointer_cast<Engine::Scene>(Engine::Bundle::LoadFromAny(scene));
+        if (!loaded)
+            return Base::Format("'{0}' cannot be loaded", scene);
+        loaded->Instantiate();
+        Engine::Runtime::Step(0);
+        if (!Engine::Camera::main())
+            return Base::Format("'{0}' has no camera tagged {1}", scene, Engine::Camera::MainTag);
+        window->renderer().Draw(window->drawableSize());
+        if (!Engine::SavePng(window->renderer().Capture(), out))
+            return Base::Format("{0} cannot be written", out.string());
+        return {};
     }
 
     // Screens are drawn as the game draws its root canvas: on an orthographic camera, scaled from 1920 x 1080.

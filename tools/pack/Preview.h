@@ -21,7 +21,7 @@ struct PreviewOptions {
 };
 
 // Draws the named templates of a finished build side by side, off screen, into a PNG, and returns what went wrong or
-// an empty text. Names may end in `*`.
+// an empty text. Names may end in `*`. A single name may be a scene, which is seen through its main camera.
 std::string Preview(const Build& build, const std::vector<std::string>& names, const std::filesystem::path& out,
                     const PreviewOptions& options);
 
