@@ -14,6 +14,7 @@
 #include "pack/FieldReader.h"
 #include "pack/Icons.h"
 #include "pack/Nodes.h"
+#include "pack/Preview.h"
 #include "pack/Shapes.h"
 #include "pack/Sound.h"
 #include "pack/TreeWriter.h"
@@ -414,6 +415,7 @@ Pipeline StandardPipeline()
         {"fonts", PackFonts},
         {"templates", PackTemplates},
         {"scenes", PackScenes},
+        {"model icons", PackModelIcons},
         // clang-format on
     };
     pipeline.checks = {

@@ -25,4 +25,8 @@ struct PreviewOptions {
 std::string Preview(const Build& build, const std::vector<std::string>& names, const std::filesystem::path& out,
                     const PreviewOptions& options);
 
+// The step that takes the picture of a model for each `sprite` declaration, off screen, and adds it to the atlas of
+// the declaration's bundle. It runs once the models are packed, and needs OpenGL only when there is such a sprite.
+void PackModelIcons(Build& build);
+
 } // namespace Pack
