@@ -423,6 +423,7 @@ void NetClient::WorkThreadFunc(int socket)
         }
         try {
             m_RecvBuffer.Add(buffer, 0, static_cast<int>(got));
+            m_RecvBufferSize = m_RecvBuffer.maxLength();
             BuildMsgFromBuffer();
         } catch (const std::exception& exception) {
             PostClose(LogNetException(0, exception.what()), false);
@@ -479,7 +480,7 @@ void NetClient::BuildMsgFromBuffer()
 
 void NetClient::Dump(VarList& result) const
 {
-    result << "SendBuffer:" << m_SendBuffer.maxLength() << "RecvBuffer:" << DefaultBufferSize;
+    result << "SendBuffer:" << m_SendBuffer.maxLength() << "RecvBuffer:" << recvBufferSize();
     {
         const std::scoped_lock lock(m_EventMutex);
         result << "CachedEventList:" << static_cast<int>(m_CachedEventList.capacity());

@@ -67,6 +67,8 @@ public:
     void Close(const std::string& reason);
 
     void Dump(VarList& result) const override;
+    // The storage of the bytes received and not yet cut into frames.
+    int recvBufferSize() const { return m_RecvBufferSize; }
 
     // Shared by every client: bytes received and sent since start, and whether names may resolve to IPv6.
     static std::int64_t downNetFlow();
@@ -105,6 +107,7 @@ private:
     // Receive thread only.
     ByteBuffer m_RecvBuffer{DefaultBufferSize};
     int m_Scanned = 0;
+    std::atomic<int> m_RecvBufferSize = DefaultBufferSize;
     bool m_Discarding = false;
 
     mutable std::mutex m_EventMutex;
