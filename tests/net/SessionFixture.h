@@ -95,12 +95,13 @@ protected:
     }
 
     // Logs in, accepts the connection and waits for the login message.
-    Bytes LogIn(DruneEngine::ConnectType type = DruneEngine::ConnectType::New)
+    // `loginID` is the first byte as it arrives: an encoding verifier may change it.
+    Bytes LogIn(DruneEngine::ConnectType type = DruneEngine::ConnectType::New, std::uint8_t loginID = 2)
     {
         kernel.Login("127.0.0.1", server.port(), 4, "ann", "pw", type, 12, 13, "pc", 2);
         EXPECT_TRUE(server.Accept());
         std::optional<Bytes> login;
-        EXPECT_TRUE(Pump([&] { return (login = server.Take(2)).has_value(); }));
+        EXPECT_TRUE(Pump([&] { return (login = server.Take(loginID)).has_value(); }));
         return login.value_or(Bytes());
     }
 
