@@ -304,8 +304,8 @@ void NetClient::ProcessSend()
         s_Shared->upNetFlow += sent;
         m_SendBuffer.Clear();
     } else if (sent >= 0) {
-        const std::string reason = Base::Format("[Net Info]Send size is not the buffer size, send buffer is full. {0}/{1}",
-                                                sent, queued.size());
+        const std::string reason = Base::Format(
+            "[Net Info]Send size is not the buffer size, send buffer is full. {0}/{1}", sent, queued.size());
         Debugger::LogError(reason);
         Close(reason);
     } else if ((errno == EAGAIN || errno == EWOULDBLOCK) && ++m_SendBlockedTimes <= MaxSendBlocked) {
@@ -444,8 +444,9 @@ void NetClient::BuildMsgFromBuffer()
         if (marker < 0) {
             m_Scanned = m_RecvBuffer.length();
             if (m_RecvBuffer.length() > MaxFrameLength && !m_Discarding) {
-                Debugger::LogError(Base::Format(
-                    "[Net Error]a frame is longer than {0} bytes; dropping it up to the next end marker.", MaxFrameLength));
+                Debugger::LogError(
+                    Base::Format("[Net Error]a frame is longer than {0} bytes; dropping it up to the next end marker.",
+                                 MaxFrameLength));
                 m_Discarding = true;
             }
             if (m_Discarding) {

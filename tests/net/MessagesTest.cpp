@@ -61,7 +61,8 @@ TEST(ClientMessagesTest, EveryMessageStoresItsLayout)
             m->ClientInfo = "pc", m->ClientLocalLanguage = 2;
             return m;
         });
-    add("login, empty account", 2, Wire().i32(0).raw(Bytes(16, 0)).i32(1).u8(0).i32(1).u8(0).raw(Bytes(20, 0)).i32(1).u8(0).i32(0),
+    add("login, empty account", 2,
+        Wire().i32(0).raw(Bytes(16, 0)).i32(1).u8(0).i32(1).u8(0).raw(Bytes(20, 0)).i32(1).u8(0).i32(0),
         [] { return std::make_unique<MessageClientLogin>(); });
     add("world info", 3, Wire().i32(5), [] {
         auto m = std::make_unique<MessageClientWorldInfo>();
@@ -98,8 +99,8 @@ TEST(ClientMessagesTest, EveryMessageStoresItsLayout)
         m->States = MotionState::ClientRequest, m->SrcX = 1, m->SrcY = 2, m->SrcZ = 3, m->Orient = 0.5f, m->DestY = 9;
         return m;
     });
-    add("move request", 11,
-        Wire().raw({1, 1, 0, 0}).i16(8).f32(1).f32(2).f32(3).f32(0.5f).f32(4).f32(6).f32(7).f32(1), [] {
+    add("move request", 11, Wire().raw({1, 1, 0, 0}).i16(8).f32(1).f32(2).f32(3).f32(0.5f).f32(4).f32(6).f32(7).f32(1),
+        [] {
             auto m = std::make_unique<MessageClientRequestMove>();
             m->Mode = MotionMode::Motion, m->States = MotionState::ClientRequest;
             m->SrcX = 1, m->SrcY = 2, m->SrcZ = 3, m->Orient = 0.5f;
@@ -204,7 +205,8 @@ TEST(ServerMessagesTest, ListsAndTablesLoad)
     EXPECT_EQ(table->PropList[1].PropType, OuterVarType::WideStr);
     EXPECT_TRUE(Loaded<MessageServerPropTable>(Wire().i16(0))->PropList.empty());
 
-    const auto records = Loaded<MessageServerRecordTable>(Wire().i16(2).cstr("Bag").i16(2).u8(3).u8(7).cstr("Empty").i16(0));
+    const auto records =
+        Loaded<MessageServerRecordTable>(Wire().i16(2).cstr("Bag").i16(2).u8(3).u8(7).cstr("Empty").i16(0));
     ASSERT_EQ(records->RecList.size(), 2u);
     EXPECT_EQ(records->RecList[0].ColTypes, (std::vector<VarType>{VarType::Int32, VarType::String}));
     EXPECT_EQ(records->RecList[1].ColCount, 0);
@@ -222,7 +224,22 @@ TEST(ServerMessagesTest, ListsAndTablesLoad)
     EXPECT_EQ(names->NameVarList.count(), 2);
     EXPECT_EQ(Loaded<MessageServerNameList>(Wire().i16(0))->NameVarList.count(), 0);
 
-    const auto random = Loaded<MessageServerRandomName>(Wire().i32(1).i32(2).i32(6).u8(6).str("lost").u8(2).i32(1).u8(6).str("Al").u8(2).i32(2).u8(6).str("Bea").u8(6).str("Cy"));
+    const auto random = Loaded<MessageServerRandomName>(Wire()
+                                                            .i32(1)
+                                                            .i32(2)
+                                                            .i32(6)
+                                                            .u8(6)
+                                                            .str("lost")
+                                                            .u8(2)
+                                                            .i32(1)
+                                                            .u8(6)
+                                                            .str("Al")
+                                                            .u8(2)
+                                                            .i32(2)
+                                                            .u8(6)
+                                                            .str("Bea")
+                                                            .u8(6)
+                                                            .str("Cy"));
     EXPECT_EQ(random->MaleNameList, (std::vector<std::string>{"Al"}));
     EXPECT_EQ(random->FemaleNameList, (std::vector<std::string>{"Bea", "Cy"}));
     Loaded<MessageServerRandomName>(Wire().i32(1).i32(2).i32(1).u8(3), false);

@@ -86,7 +86,8 @@ TEST(NetUtilTest, ListServerRepliesAsTextOrCompressed)
     // A stored block of "hello world" behind its big-endian length, in two pieces.
     const Bytes block = Wire().u8(0x4E).i32(20).i32(11).raw({'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'});
     const Bytes reply = Wire().raw({0, 0, 0, static_cast<std::uint8_t>(block.size())}).raw(block);
-    const Exchange compressed = Exchanged({Bytes(reply.begin(), reply.begin() + 6), Bytes(reply.begin() + 6, reply.end())});
+    const Exchange compressed =
+        Exchanged({Bytes(reply.begin(), reply.begin() + 6), Bytes(reply.begin() + 6, reply.end())});
     EXPECT_TRUE(compressed.ok) << compressed.error;
     EXPECT_EQ(compressed.result, "hello world");
 }

@@ -57,15 +57,20 @@ TEST_F(RobustnessTest, CompressedMessagesExpandOrAreDropped)
     // A stored block holding a custom message, then a level-3 block whose match repeats the value list's tail.
     const Bytes body = Wire().i16(1).u8(2).i32(CustomID);
     const std::int64_t before = network->messageHandler().messageTotalSize(32);
-    SendAndSettle(Wire().u8(41).u8(0x4E).i32(static_cast<std::int32_t>(body.size() + 9)).i32(static_cast<std::int32_t>(body.size())).raw(body).frame());
+    SendAndSettle(Wire()
+                      .u8(41)
+                      .u8(0x4E)
+                      .i32(static_cast<std::int32_t>(body.size() + 9))
+                      .i32(static_cast<std::int32_t>(body.size()))
+                      .raw(body)
+                      .frame());
     ASSERT_EQ(customs.size(), 1u);
     // Counted under the plain id, with its expanded length; the settling marker is a plain custom message of 8 bytes.
     EXPECT_EQ(network->messageHandler().messageTotalSize(32) - before, static_cast<std::int64_t>(body.size() + 1) + 8);
 
     for (const Bytes& damaged : {Wire().u8(41).u8(0x4F).i32(200).i32(7).raw({1, 2, 3}).frame(),
                                  Wire().u8(41).u8(0x4B).i32(12).i32(3).raw({1, 2, 3}).frame(),
-                                 Wire().u8(42).u8(0x4F).i32(13).i32(-1).i32(0).frame(),
-                                 Wire().u8(48).frame()})
+                                 Wire().u8(42).u8(0x4F).i32(13).i32(-1).i32(0).frame(), Wire().u8(48).frame()})
         SendAndSettle(damaged);
     EXPECT_EQ(customs.size(), 1u);
     EXPECT_TRUE(Logged("compressed message 41 dropped"));
@@ -121,13 +126,41 @@ TEST_F(RobustnessTest, ManyEntriesStopAtTheFirstThatCannotBeRead)
 {
     Enter();
     // The second entry names an unknown property: the third must not be read from its middle.
-    SendAndSettle(Wire().u8(47).i16(3).id(8, 1).i16(1).i16(1).i32(20).id(7, 1).i16(1).i16(0x0F).i32(1).id(8, 1).i16(1).i16(1).i32(30).frame());
+    SendAndSettle(Wire()
+                      .u8(47)
+                      .i16(3)
+                      .id(8, 1)
+                      .i16(1)
+                      .i16(1)
+                      .i32(20)
+                      .id(7, 1)
+                      .i16(1)
+                      .i16(0x0F)
+                      .i32(1)
+                      .id(8, 1)
+                      .i16(1)
+                      .i16(1)
+                      .i32(30)
+                      .frame());
     EXPECT_EQ(kernel.GetInt(Thing, "Hp"), 20);
     EXPECT_TRUE(Logged("OnMessageServerMoreObjectProp]entry 1 of 3"));
 
     // An entry for an id that exists already is not created, and the loop ends there.
     const auto entry = [](Wire wire, std::uint32_t ident, std::int32_t hp) {
-        return wire.id(ident, 1).pos(0, 0, 0, 0).pos(0, 0, 0, 0).i16(0).i16(0).i16(0).i16(0).i16(0).i16(2).i16(0).str("Thing").i16(1).i32(hp).i16(0);
+        return wire.id(ident, 1)
+            .pos(0, 0, 0, 0)
+            .pos(0, 0, 0, 0)
+            .i16(0)
+            .i16(0)
+            .i16(0)
+            .i16(0)
+            .i16(0)
+            .i16(2)
+            .i16(0)
+            .str("Thing")
+            .i16(1)
+            .i32(hp)
+            .i16(0);
     };
     SendAndSettle(entry(entry(entry(Wire().u8(49).i16(3), 20, 1), 8, 2), 21, 3).frame());
     EXPECT_TRUE(kernel.Exists(ObjectID(20, 1)));

@@ -53,14 +53,16 @@ protected:
                 Note("world", event);
             Note("MainPlayer", LogicEvent::OnMainPlayerReady);
             Note("MainPlayer", LogicEvent::OnRecordCreate);
-            kernel.AddCustomHook("world", CustomID, [this](DruneEngine::ObjectID, DruneEngine::ObjectID,
-                                                           const DruneEngine::IVarList& args) {
-                customs.push_back(args.Clone());
-                if (onCustom)
-                    onCustom(args);
-            });
-            kernel.AddCustomHook("world", SettleID, [this](DruneEngine::ObjectID, DruneEngine::ObjectID,
-                                                           const DruneEngine::IVarList&) { ++settled; });
+            kernel.AddCustomHook(
+                "world", CustomID,
+                [this](DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList& args) {
+                    customs.push_back(args.Clone());
+                    if (onCustom)
+                        onCustom(args);
+                });
+            kernel.AddCustomHook(
+                "world", SettleID,
+                [this](DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList&) { ++settled; });
         });
         if (!verifier)
             kernel.SetOption(DruneEngine::DruneOption::Verify, false);
@@ -68,12 +70,13 @@ protected:
 
     void Note(std::string_view logicClass, DruneEngine::LogicEvent event)
     {
-        kernel.AddEventHook(logicClass, event, [this, event](DruneEngine::ObjectID, DruneEngine::ObjectID,
-                                                             const DruneEngine::IVarList& args) {
-            events.push_back({event, args.Clone()});
-            if (onEvent)
-                onEvent(event, args);
-        });
+        kernel.AddEventHook(
+            logicClass, event,
+            [this, event](DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList& args) {
+                events.push_back({event, args.Clone()});
+                if (onEvent)
+                    onEvent(event, args);
+            });
     }
 
     // Frames until `done` holds, for at most `seconds` of real time. `dt` is the frame's game time.
@@ -116,12 +119,14 @@ protected:
 
     int Count(DruneEngine::LogicEvent event) const
     {
-        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.event == event; }));
+        return static_cast<int>(
+            std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.event == event; }));
     }
     bool Logged(std::string_view part)
     {
         const std::scoped_lock lock(m_LogMutex);
-        return std::any_of(m_Log.begin(), m_Log.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+        return std::any_of(m_Log.begin(), m_Log.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
     }
 
     static constexpr int CustomID = 7;

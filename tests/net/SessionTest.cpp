@@ -40,7 +40,12 @@ Bytes SceneScript()
     // The main player, then a tree whose Hp comes as a two-byte compressed integer and whose title is wide.
     append(Props(noDest(Wire().u8(14).id(7, 1).pos(10, 0, 20, 0)).i16(2), "player").i16(Hp).i32(100).i16(0).frame());
     append(Props(noDest(Wire().u8(14).id(8, 1).pos(0, 0, 0, 0)).i16(3), "Thing")
-               .i16(Hp | 2 << 12).raw({0x00, 0x64}).i16(Title).wide("Oak", true).i16(0).frame());
+               .i16(Hp | 2 << 12)
+               .raw({0x00, 0x64})
+               .i16(Title)
+               .wide("Oak", true)
+               .i16(0)
+               .frame());
     append(Wire().u8(17).u8(0).id(8, 1).i16(1).i16(Hp).i32(75).frame());
     append(Wire().u8(18).u8(0).id(7, 1).i16(0).i16(0).i16(2).i32(5).str("axe").i32(6).str("saw").frame());
     // The cell block begins with the row field itself.
@@ -48,7 +53,7 @@ Bytes SceneScript()
     append(Props(Wire().u8(22).i16(1).i16(4).i16(1), "Thing").i16(0).frame());
     append(Props(Wire().u8(26).i16(1).i16(2).i16(2), "Thing").i16(Level).i16(9).i16(0).frame());
     append(Wire().u8(33).id(8, 1).pos(-15, 2.5f, 40, 314).frame());
-    append(Wire().u8(32).i16(1).u8(2).i32(1).frame());                                  // server ready
+    append(Wire().u8(32).i16(1).u8(2).i32(1).frame()); // server ready
     append(Wire().u8(32).i16(2).u8(2).i32(7).u8(6).str("hi").frame());
     return bytes;
 }
@@ -59,7 +64,20 @@ TEST_F(SessionTest, LogsInChoosesARoleEntersTheSceneAndReceivesTheWorld)
 {
     Start();
     const Bytes login = LogIn();
-    EXPECT_EQ(login, Wire().u8(2).i32(300).raw(Bytes(16, 0)).str("ann").str("pw").i32(4).i32(0).i32(0).i32(12).i32(13).str("pc").i32(2).bytes());
+    EXPECT_EQ(login, Wire()
+                         .u8(2)
+                         .i32(300)
+                         .raw(Bytes(16, 0))
+                         .str("ann")
+                         .str("pw")
+                         .i32(4)
+                         .i32(0)
+                         .i32(0)
+                         .i32(12)
+                         .i32(13)
+                         .str("pc")
+                         .i32(2)
+                         .bytes());
 
     const Bytes role = Wire().i16(4).u8(2).i32(0).u8(2).i32(0).u8(3).i64(1234).u8(6).str("Ann");
     server.Send(Tables());

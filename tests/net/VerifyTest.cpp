@@ -1,5 +1,5 @@
-#include "net/SessionFixture.h"
 #include "net/Verify.h"
+#include "net/SessionFixture.h"
 
 #include <numeric>
 
@@ -27,13 +27,15 @@ public:
         changes.push_back({key, id, condition[15]});
         return true;
     }
-    bool Verify_LoginEncodeFunc(std::uint8_t* account, int accountLength, std::uint8_t* password, int passwordLength) override
+    bool Verify_LoginEncodeFunc(std::uint8_t* account, int accountLength, std::uint8_t* password,
+                                int passwordLength) override
     {
         std::reverse(account, account + accountLength);
         std::reverse(password, password + passwordLength);
         return true;
     }
-    bool Verify_EncodeFunc(Handle, std::uint8_t* input, int inputLength, std::uint8_t* output, int outputLength) override
+    bool Verify_EncodeFunc(Handle, std::uint8_t* input, int inputLength, std::uint8_t* output,
+                           int outputLength) override
     {
         lastInput.assign(input, input + inputLength);
         const int sum = std::accumulate(input, input + inputLength, 0);
@@ -84,25 +86,43 @@ TEST_F(VerifyTest, OutgoingMessagesAreCheckedAndEncodedAndIncomingOnesDecoded)
     const auto verifier = std::make_shared<FakeVerify>();
     Start(verifier);
     const Bytes login = FakeVerify::Decoded(LogIn(ConnectType::New, FakeVerify::Encoded({2})[0]));
-    EXPECT_EQ(login, Wire().u8(2).i32(301).raw(Bytes(16, 0)).str("nna").str("wp").i32(4).i32(0).i32(0).i32(12).i32(13).str("pc").i32(2).bytes());
+    EXPECT_EQ(login, Wire()
+                         .u8(2)
+                         .i32(301)
+                         .raw(Bytes(16, 0))
+                         .str("nna")
+                         .str("wp")
+                         .i32(4)
+                         .i32(0)
+                         .i32(0)
+                         .i32(12)
+                         .i32(13)
+                         .str("pc")
+                         .i32(2)
+                         .bytes());
 
     kernel.Custom(3, VarList{"go", std::int32_t{1}});
     std::optional<Bytes> custom;
     ASSERT_TRUE(Pump([&] { return (custom = server.Take(FakeVerify::Encoded({10})[0])).has_value(); }));
     const Bytes check = FakeVerify::Check(Wire().i32(101).i32(3));
-    EXPECT_EQ(FakeVerify::Decoded(*custom), Wire().u8(10).raw(check).i32(101).i16(3).u8(2).i32(3).u8(6).str("go").u8(2).i32(1).bytes());
-    EXPECT_EQ(Bytes(world.world.serverData().GetVerifyData().begin(), world.world.serverData().GetVerifyData().end()), check)
+    EXPECT_EQ(FakeVerify::Decoded(*custom),
+              Wire().u8(10).raw(check).i32(101).i16(3).u8(2).i32(3).u8(6).str("go").u8(2).i32(1).bytes());
+    EXPECT_EQ(Bytes(world.world.serverData().GetVerifyData().begin(), world.world.serverData().GetVerifyData().end()),
+              check)
         << "the check stays in the shared verify data";
 
     // The server switches the encoding; the reply carries the check of the address and the info.
     const Bytes info(32, 0x21);
-    server.Send(Wire().raw(FakeVerify::Encoded(Wire().u8(3).raw(info).i32(5).i32(6).i32(0x0A0B0C0D).raw(Bytes(16, 9)))).frame());
+    server.Send(Wire()
+                    .raw(FakeVerify::Encoded(Wire().u8(3).raw(info).i32(5).i32(6).i32(0x0A0B0C0D).raw(Bytes(16, 9))))
+                    .frame());
     std::optional<Bytes> reply;
     ASSERT_TRUE(Pump([&] { return (reply = server.Take(FakeVerify::Encoded({1})[0])).has_value(); }));
     ASSERT_EQ(verifier->changes.size(), 1u);
     EXPECT_EQ(verifier->changes[0], (std::array<int, 3>{5, 6, 9}));
     const Bytes checkInput = Wire().i32(0x0A0B0C0D).raw(info);
-    EXPECT_EQ(FakeVerify::Decoded(*reply), Wire().u8(1).raw(info).i32(0x0A0B0C0D).raw(FakeVerify::Check(checkInput)).bytes());
+    EXPECT_EQ(FakeVerify::Decoded(*reply),
+              Wire().u8(1).raw(info).i32(0x0A0B0C0D).raw(FakeVerify::Check(checkInput)).bytes());
 
     kernel.SelectObject(ObjectID(3, 4), 9);
     std::optional<Bytes> select;
@@ -152,7 +172,9 @@ TEST(VerifyDllImportTest, AMissingLibraryAnswersNeutrallyAndSaysSoOnce)
     EXPECT_EQ(buffer[1], 2);
     Base::Log::SetSink(previous);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& line) { return line.find("can't load the verification library") != std::string::npos; }),
+                            [](const std::string& line) {
+                                return line.find("can't load the verification library") != std::string::npos;
+                            }),
               1);
 }
 

@@ -51,7 +51,10 @@ public:
         return raw({0, 0});
     }
     // A half position: x and z in tenths, y as a float, the orientation in hundredths.
-    Wire& pos(std::int16_t x10, float y, std::int16_t z10, std::int16_t o100) { return i16(x10).f32(y).i16(z10).i16(o100); }
+    Wire& pos(std::int16_t x10, float y, std::int16_t z10, std::int16_t o100)
+    {
+        return i16(x10).f32(y).i16(z10).i16(o100);
+    }
 
     const Bytes& bytes() const { return m_Bytes; }
     operator const Bytes&() const { return m_Bytes; }
