@@ -10,24 +10,8 @@ using Testing::Wire;
 
 class RobustnessTest : public Testing::SessionFixture {
 protected:
-    // A world with the tables, a scene, the main player and one object "Thing" 8-1 with Hp 10.
-    void Enter()
-    {
-        Start();
-        LogIn();
-        kernel.GameReady();
-        const auto noDest = [](Wire wire) { return wire.pos(0, 0, 0, 0).i16(0).i16(0).i16(0).i16(0).i16(0); };
-        Bytes script = Wire().u8(10).i16(2).cstr("Script").u8(7).cstr("Hp").u8(3).frame();
-        const auto append = [&](const Bytes& more) { script.insert(script.end(), more.begin(), more.end()); };
-        append(Wire().u8(11).i16(1).cstr("Bag").i16(1).u8(3).frame());
-        append(Wire().u8(12).i32(0).id(7, 1).i16(1).i16(0).str("scene").i16(0).frame());
-        append(noDest(Wire().u8(14).id(7, 1).pos(0, 0, 0, 0)).i16(1).i16(0).str("player").i16(0).frame());
-        append(noDest(Wire().u8(14).id(8, 1).pos(0, 0, 0, 0)).i16(2).i16(0).str("Thing").i16(1).i32(10).i16(0).frame());
-        SendAndSettle(script);
-        ASSERT_TRUE(kernel.Exists(Thing));
-    }
-
-    static constexpr ObjectID Thing{8, 1};
+    static constexpr ObjectID Thing = Testing::SessionFixture::ThingID;
+    void Enter() { EnterWorld(); }
 };
 
 TEST_F(RobustnessTest, CutAndEmptyMessagesAreLoggedAndDropped)
