@@ -4,6 +4,8 @@
 #include "kernel/support/TestWorld.h"
 #include "support/Allocations.h"
 
+#include <chrono>
+
 namespace DruneEngine {
 namespace {
 
@@ -57,6 +59,32 @@ void FrameOfObjects(benchmark::State& state)
     Base::ResetStatics();
 }
 
+// Frames of a small and a large world in turns, a block of each at a time, so that a change in the machine's load falls
+// on both alike. Each block starts with one frame that is not counted, which brings its world back into the caches.
+void FrameCostRatio(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int FramesPerBlock = 20;
+    {
+        BusyWorld small(1'000);
+        BusyWorld large(10'000);
+        const auto runBlock = [](BusyWorld& busy) {
+            busy.Frame(FrameSeconds);
+            const Clock::time_point start = Clock::now();
+            for (int i = 0; i < FramesPerBlock; ++i)
+                busy.Frame(FrameSeconds);
+            return Clock::now() - start;
+        };
+        Clock::duration smallTime{}, largeTime{};
+        for ([[maybe_unused]] const auto iteration : state) {
+            smallTime += runBlock(small);
+            largeTime += runBlock(large);
+        }
+        state.counters["ratio"] = std::chrono::duration<double>(largeTime) / std::chrono::duration<double>(smallTime);
+    }
+    Base::ResetStatics();
+}
+
 void PropertyWriteWithOneHook(benchmark::State& state)
 {
     {
@@ -75,7 +103,14 @@ void PropertyWriteWithOneHook(benchmark::State& state)
     Base::ResetStatics();
 }
 
-BENCHMARK(FrameOfObjects)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+// The figure that matters is the ratio of the two medians: the machine's noise easily moves one run by a tenth.
+BENCHMARK(FrameOfObjects)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameCostRatio)->Unit(benchmark::kMillisecond);
 BENCHMARK(PropertyWriteWithOneHook)->Unit(benchmark::kNanosecond);
 
 } // namespace

@@ -57,7 +57,7 @@ void LocalGameObject::SetParent(ILocalGameObject* parent)
     Engine::Node* node = m_Object.get();
     if (!node)
         return;
-    Engine::Node* parentNode = local ? local->transform() : m_Root.get();
+    Engine::Node* parentNode = local && local->transform() ? local->transform() : m_Root.get();
     node->SetParent(parentNode, Engine::Keep::World);
 }
 

@@ -1,3 +1,5 @@
+#include "pack/BundleList.h"
+#include "foundation/Bytes.h"
 #include "foundation/files/FileMgr.h"
 #include "shell/res/AssetBundleDBMgr.h"
 #include "shell/res/BundleListFile.h"
@@ -9,31 +11,41 @@ namespace {
 
 class BundleListTest : public Testing::ResWorld {
 protected:
-    static AssetBundleList Sample()
+    static const std::vector<Pack::BundleInfo>& Sample()
     {
-        return {{{"prefab/items", std::vector<std::string>{"Assets/Items/Pre_Wood.prefab", "Assets/Shared.mat"},
-                  std::vector<std::string>{"texture/wood"}, 1200},
-                 {"texture/wood", std::nullopt, std::nullopt, 300},
-                 {"ui/panels", std::vector<std::string>{"Assets/UI/Shared.mat"}, std::nullopt, 50}}};
+        static const std::vector<Pack::BundleInfo> sample{
+            {"prefab/items", std::vector<std::string>{"Assets/Items/Pre_Wood.prefab", "Assets/Shared.mat"},
+             std::vector<std::string>{"texture/wood"}, 1200},
+            {"texture/wood", std::nullopt, std::nullopt, 300},
+            {"ui/panels", std::vector<std::string>{"Assets/UI/Shared.mat"}, std::nullopt, 50}};
+        return sample;
     }
+
+    static Bytes SampleBytes() { return Pack::WriteBundleList(Sample()); }
 };
 
-TEST_F(BundleListTest, TheListReadsBackAsWritten)
+TEST_F(BundleListTest, TheListThatThePackerWritesReads)
 {
-    const AssetBundleList read = BundleListFile::Read(BundleListFile::Write(Sample()));
+    const std::vector<Pack::BundleInfo> packed{
+        {"prefab/items", std::vector<std::string>{"Assets/Pre_Wood.prefab"}, std::vector<std::string>{"texture/wood"},
+         9},
+        {"texture/wood", std::vector<std::string>{"Assets/Wood.png", "Assets/Bark.png"}, std::nullopt, 4},
+        {"audio/clips", std::nullopt, std::vector<std::string>{}, 0}};
 
-    ASSERT_EQ(read.bundleList.size(), 3u);
-    EXPECT_EQ(read.bundleList[0].name, "prefab/items");
-    EXPECT_EQ(read.bundleList[0].assetList, Sample().bundleList[0].assetList);
-    EXPECT_EQ(read.bundleList[0].depends, std::vector<std::string>{"texture/wood"});
-    EXPECT_EQ(read.bundleList[0].size, 1200);
-    EXPECT_FALSE(read.bundleList[1].assetList);
-    EXPECT_FALSE(read.bundleList[1].depends);
+    const AssetBundleList read = BundleListFile::Read(Pack::WriteBundleList(packed));
+
+    ASSERT_EQ(read.bundleList.size(), packed.size());
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        EXPECT_EQ(read.bundleList[i].name, packed[i].name);
+        EXPECT_EQ(read.bundleList[i].assetList, packed[i].assetList);
+        EXPECT_EQ(read.bundleList[i].depends, packed[i].depends);
+        EXPECT_EQ(read.bundleList[i].size, packed[i].size);
+    }
 }
 
 TEST_F(BundleListTest, LookupsGoByExactFileNameAndTheLaterBundleWins)
 {
-    WriteListBytes(BundleListFile::Write(Sample()));
+    WriteListBytes(SampleBytes());
     StartResources();
     const AssetBundleDBMgr& db = AssetBundleDBMgr::S();
 
@@ -49,7 +61,7 @@ TEST_F(BundleListTest, LookupsGoByExactFileNameAndTheLaterBundleWins)
 
 TEST_F(BundleListTest, EveryTruncationOfTheStreamIsRefusedCleanly)
 {
-    const Bytes whole = BundleListFile::Write(Sample());
+    const Bytes whole = SampleBytes();
     for (std::size_t length = 0; length < whole.size(); ++length) {
         const Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
         EXPECT_THROW(BundleListFile::Read(part), BundleListError) << "at " << length;
@@ -58,7 +70,7 @@ TEST_F(BundleListTest, EveryTruncationOfTheStreamIsRefusedCleanly)
 
 TEST_F(BundleListTest, DamagedStreamsAreRefused)
 {
-    const Bytes whole = BundleListFile::Write(Sample());
+    const Bytes whole = SampleBytes();
     const auto with = [&](std::size_t at, std::uint8_t value) {
         Bytes changed = whole;
         changed.at(at) = value;
@@ -81,7 +93,7 @@ TEST_F(BundleListTest, DamagedStreamsAreRefused)
 
 TEST_F(BundleListTest, AListOfAnotherClassIsTheWrongType)
 {
-    Bytes bytes = BundleListFile::Write(Sample());
+    Bytes bytes = SampleBytes();
     const std::string listName(BundleListFile::ListClassName);
     const auto at = std::search(bytes.begin(), bytes.end(), listName.begin(), listName.end());
     ASSERT_NE(at, bytes.end());
@@ -96,7 +108,7 @@ TEST_F(BundleListTest, AListOfAnotherClassIsTheWrongType)
 
 TEST_F(BundleListTest, ABrokenListLeavesEveryLookupEmpty)
 {
-    Bytes bytes = BundleListFile::Write(Sample());
+    Bytes bytes = SampleBytes();
     bytes.resize(bytes.size() - 20);
     WriteListBytes(bytes);
     StartResources();
@@ -121,6 +133,70 @@ TEST_F(BundleListTest, AnAssetThatComesToDependOnItselfKeepsNoDependencies)
     EXPECT_TRUE(m_Log.Contains("Recursive depend prefab/a A"));
     ASSERT_NE(db.GetAssetDepends("prefab/a A"), nullptr);
     EXPECT_TRUE(db.GetAssetDepends("prefab/a A")->empty());
+}
+
+// Writes a stream by hand, record by record.
+class Stream {
+public:
+    Stream& Byte(std::uint8_t value)
+    {
+        bytes.push_back(value);
+        return *this;
+    }
+    Stream& Int(std::int32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
+        return *this;
+    }
+    Stream& Text(std::string_view text)
+    {
+        bytes.push_back(static_cast<std::uint8_t>(text.size()));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return *this;
+    }
+
+    Bytes bytes;
+};
+
+TEST_F(BundleListTest, OneListReferredToByEveryEntryIsRefusedBeforeItFillsMemory)
+{
+    constexpr int Entries = 20000;
+    constexpr int Paths = 1000;
+    Stream stream;
+    stream.Byte(0).Int(1).Int(-1).Int(1).Int(0);
+    stream.Byte(12).Int(2).Text("Timberyard");
+    stream.Byte(5).Int(1).Text("Brell.AssetBundleList").Int(1).Text("bundleList").Byte(5).Int(2);
+    stream.Byte(9).Int(3);
+    stream.Byte(16).Int(3).Int(Entries);
+    stream.Byte(5).Int(4).Text("Brell.AssetBundleInfo").Int(4);
+    stream.Text("name").Text("assetList").Text("depends").Text("size").Byte(1).Byte(6).Byte(6).Byte(0).Byte(8).Int(2);
+    stream.Byte(6).Int(5).Text("b").Byte(9).Int(100).Byte(10).Int(0);
+    for (int entry = 1; entry < Entries; ++entry)
+        stream.Byte(1).Int(1000 + entry).Int(4).Byte(9).Int(5).Byte(9).Int(100).Byte(10).Int(0);
+    stream.Byte(17).Int(100).Int(Paths);
+    for (int path = 0; path < Paths; ++path)
+        stream.Byte(6).Int(200000 + path).Text("Assets/" + std::to_string(path));
+    stream.Byte(11);
+
+    EXPECT_THROW(BundleListFile::Read(stream.bytes), BundleListError);
+
+    // The same shape with a few entries is a sound list.
+    Stream small;
+    small.Byte(0).Int(1).Int(-1).Int(1).Int(0);
+    small.Byte(5).Int(1).Text("Brell.AssetBundleList").Int(1).Text("bundleList").Byte(5).Int(2);
+    small.Byte(9).Int(3);
+    small.Byte(16).Int(3).Int(3);
+    small.Byte(5).Int(4).Text("Brell.AssetBundleInfo").Int(4);
+    small.Text("name").Text("assetList").Text("depends").Text("size").Byte(1).Byte(6).Byte(6).Byte(0).Byte(8).Int(2);
+    small.Byte(6).Int(5).Text("b").Byte(9).Int(100).Byte(10).Int(7);
+    small.Byte(13).Byte(2); // two null entries
+    small.Byte(17).Int(100).Int(2).Byte(6).Int(6).Text("x/A.png").Byte(10);
+    small.Byte(11);
+    const AssetBundleList list = BundleListFile::Read(small.bytes);
+    ASSERT_EQ(list.bundleList.size(), 1u);
+    EXPECT_EQ(list.bundleList[0].assetList, std::vector<std::string>{"x/A.png"});
+    EXPECT_EQ(list.bundleList[0].size, 7);
 }
 
 } // namespace

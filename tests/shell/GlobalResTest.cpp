@@ -22,7 +22,7 @@ public:
         started.push_back(stage);
         bundleListWasRead = AssetBundleDBMgr::S().isLoadFinished();
     }
-    bool IsLoaded(GlobalResLoadStage) override { return complete; }
+    bool IsLoaded(GlobalResLoadStage stage) override { return complete && stage != incompleteStage; }
     void OnClean(GlobalResLoadStage stage) override { cleaned.push_back(stage); }
     std::vector<IGlobalResModule*> OnCollectDepends(GlobalResLoadStage stage) override
     {
@@ -35,6 +35,7 @@ public:
     std::vector<GlobalResLoadStage> cleaned;
     bool bundleListWasRead = false;
     bool complete = true;
+    GlobalResLoadStage incompleteStage = GlobalResLoadStage::Max;
 };
 
 class GlobalResTest : public Testing::ResWorld {
@@ -134,6 +135,32 @@ TEST_F(GlobalResTest, MarkedNodesSurviveASceneLoad)
     LoadEmptyScene();
     EXPECT_NE(Engine::Scenes::Find("UIRoot"), nullptr);
     EXPECT_EQ(Engine::Scenes::Find("Plain"), nullptr);
+}
+
+TEST_F(GlobalResTest, WithoutParticipantsAStageIsLoadedAtOnce)
+{
+    m_GlobalRes = Make<GlobalResMgrModule>();
+    StartWorld({m_GlobalRes});
+    m_GlobalRes->Load(GlobalResLoadStage::InSplash);
+    EXPECT_TRUE(m_GlobalRes->IsLoaded(GlobalResLoadStage::InSplash));
+    m_GlobalRes->Load(GlobalResLoadStage::Max);
+    EXPECT_FALSE(m_GlobalRes->IsLoaded(GlobalResLoadStage::Max));
+}
+
+TEST_F(GlobalResTest, AskingAboutAnEarlierStageLeavesTheWorkOnTheCurrentOne)
+{
+    Start();
+    m_GlobalRes->Load(GlobalResLoadStage::InSplash);
+    ASSERT_TRUE(m_GlobalRes->IsLoaded(GlobalResLoadStage::InSplash));
+
+    m_Participant->incompleteStage = GlobalResLoadStage::BeforeLogin;
+    m_GlobalRes->Load(GlobalResLoadStage::BeforeLogin);
+    EXPECT_TRUE(m_GlobalRes->IsLoaded(GlobalResLoadStage::InSplash));
+    EXPECT_TRUE(m_GlobalRes->isWorking());
+
+    m_Participant->incompleteStage = GlobalResLoadStage::Max;
+    RunFrames();
+    EXPECT_FALSE(m_GlobalRes->isWorking());
 }
 
 } // namespace

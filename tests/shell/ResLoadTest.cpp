@@ -1,4 +1,8 @@
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/render/ImageFile.h"
+#include "foundation/Bytes.h"
+
 #include "kernel/IKernel.h"
 #include "shell/KernelExtend.h"
 #include "shell/res/AssetBundleDBMgr.h"
@@ -6,8 +10,10 @@
 #include "shell/res/ResKinds.h"
 #include "shell/res/ResLoadMgr.h"
 #include "shell/res/ResLoader.h"
+#include "shell/res/ResStrategyModule.h"
 #include "shell/res/ResourceMgr.h"
 #include "shell/support/ResWorld.h"
+#include <filesystem>
 
 using namespace Brell;
 using namespace DruneEngine;
@@ -243,9 +249,8 @@ TEST_F(ResLoadTest, LowMemoryIsHeardAtMostOnceInTenSeconds)
     Engine::Runtime::NotifyLowMemory();
     EXPECT_EQ(heard, 1);
 
-    Engine::Runtime::SetPaused(true);
-    Engine::Runtime::SetPaused(false);
-    EXPECT_EQ(heard, 1); // the world is told of the background by its owner, not here
+    ResLoadMgr::S().Background(); // going to the background always releases
+    EXPECT_EQ(heard, 2);
 }
 
 TEST_F(ResLoadTest, ReleasingEverythingWaitsUntilNothingLoads)
@@ -263,6 +268,161 @@ TEST_F(ResLoadTest, ReleasingEverythingWaitsUntilNothingLoads)
     ASSERT_TRUE(RunUntil([&] { return loader.isFinish() && !ResLoadMgr::S().isLoading(); }, 5));
     ResLoadMgr::S().ReleaseAll();
     EXPECT_EQ(Find("texture/wood Wood"), nullptr);
+}
+
+TEST_F(ResLoadTest, OneBundleAssetCompletesPerFrameOutsideHardWork)
+{
+    WriteBundles({{"prefab/items", {"A", "B", "C"}}});
+    StartResources();
+    ResLoader loader;
+    std::vector<std::int64_t> frames;
+    for (const char* asset : {"A", "B", "C"})
+        loader.AddRes(ResPath::GetPath(asset),
+                      [&](const std::string&) { frames.push_back(Engine::Time::frameCount()); });
+    ASSERT_TRUE(Load(loader));
+
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_LT(frames[0], frames[1]);
+    EXPECT_LT(frames[1], frames[2]);
+}
+
+TEST_F(ResLoadTest, AHandleThatLoadsSynchronouslyCompletesInsideStartLoad)
+{
+    WriteBundles({{"texture/wood", {"Wood"}}, {"prefab/items", {"Crate"}, {"texture/wood"}}});
+    StartResources();
+    ResLoader loader;
+    loader.tryLoadSync = true;
+    ResPath::AddResByName(&loader, "Crate");
+    bool done = false;
+    loader.StartLoad([&] { done = true; });
+
+    EXPECT_TRUE(done);
+    EXPECT_NE(ResPath::GetResourceByName<Engine::Asset>(&ResourceMgr::S(), "Crate"), nullptr);
+    EXPECT_FALSE(ResLoadMgr::S().isLoading());
+}
+
+TEST_F(ResLoadTest, ANameCallbackRunsAfterTheBatchAndAtOnceForAFinishedResource)
+{
+    WriteBundles({{"texture/wood", {"Wood"}}});
+    StartResources();
+    std::vector<std::string> calls;
+    ResLoader loader;
+    loader.AddRes("texture/wood Wood", [&](const std::string& name) { calls.push_back(name); });
+    loader.StartLoad([&] { calls.push_back("batch"); });
+    ASSERT_TRUE(RunUntil([&] { return calls.size() == 2; }, 5));
+    EXPECT_EQ(calls, (std::vector<std::string>{"batch", "texture/wood Wood"}));
+
+    ResLoader other;
+    other.AddRes("texture/wood Wood", [&](const std::string& name) { calls.push_back("again " + name); });
+    EXPECT_EQ(calls.back(), "again texture/wood Wood");
+
+    // Finished after the name was added, before the handle was started: the callback still runs, after the batch.
+    WriteBundles({{"texture/wood", {"Wood"}}, {"texture/oak", {"Oak"}}});
+    ResLoader late;
+    late.AddRes("texture/oak Oak", [&](const std::string& name) { calls.push_back("late " + name); });
+    ResLoader early;
+    early.AddRes("texture/oak Oak");
+    ASSERT_TRUE(Load(early));
+    late.StartLoad([&] { calls.push_back("late batch"); });
+    EXPECT_EQ(calls, (std::vector<std::string>{"batch", "texture/wood Wood", "again texture/wood Wood", "late batch",
+                                               "late texture/oak Oak"}));
+}
+
+TEST_F(ResLoadTest, ARedirectedBundleLoadsAnotherFile)
+{
+    WriteBundles({{"texture/old", {"Wood"}}, {"texture/new", {"Wood"}}});
+    m_Folder.Write("data/Res/texture/old", "damaged");
+    StartResources();
+    ResLoadMgr::S().SetRedirectedAssetBundle("texture/old", "texture/new");
+    ResLoader loader;
+    loader.AddRes("texture/old Wood");
+
+    ASSERT_TRUE(Load(loader));
+    EXPECT_NE(ResourceMgr::S().GetResource("texture/old Wood"), nullptr);
+}
+
+TEST_F(ResLoadTest, AResourceCountsItsHoldsAndTellsItsListenersOnce)
+{
+    StartResources();
+    auto bundle = std::make_shared<AssetBundleRes>(&kernel(), "texture/wood", "texture/wood", std::nullopt);
+    auto asset = std::make_shared<ABAssetRes>(&kernel(), "texture/wood Wood", "Wood", bundle);
+    EXPECT_EQ(bundle->refCount(), 1);
+
+    int told = 0;
+    asset->AddResLoadFinishListener([&](const std::string&) { ++told; });
+    asset->Start(false);
+    EXPECT_TRUE(asset->isFinish()); // its bundle never loaded
+    EXPECT_EQ(told, 1);
+    asset->AddResLoadFinishListener([&](const std::string&) { ++told; });
+    asset->SetFinish();
+    EXPECT_EQ(told, 1);
+
+    asset->DestorySelf();
+    asset->DestorySelf();
+    EXPECT_EQ(bundle->refCount(), 0);
+    EXPECT_EQ(asset->ToString(), "ABAssetRes: texture/wood Wood Name:texture/wood Wood Ref:0");
+}
+
+TEST_F(ResLoadTest, TheGameCanBeLaunchedAgainInTheSameProcess)
+{
+    WriteBundles({{"texture/wood", {"Wood"}}});
+    for (int launch = 0; launch < 2; ++launch) {
+        StartResources();
+        ResLoader loader;
+        ResPath::AddResByName(&loader, "Wood");
+        ASSERT_TRUE(Load(loader)) << "launch " << launch;
+        EXPECT_NE(ResPath::GetResourceByName<Engine::Asset>(&ResourceMgr::S(), "Wood"), nullptr);
+        StopWorld();
+        RestartEngine();
+    }
+    EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+}
+
+TEST_F(ResLoadTest, EarlierPrioritiesWaitInFrontAndEqualOnesKeepTheirOrder)
+{
+    ResStrategyModule strategy;
+    const auto res = [&](std::string fullName) { return std::make_shared<ResourceRes>(nullptr, std::move(fullName)); };
+    std::vector<BaseRes::Ptr> waiting;
+    const auto add = [&](const std::string& fullName) {
+        const BaseRes::Ptr added = res(fullName);
+        waiting.insert(waiting.begin() + static_cast<std::ptrdiff_t>(strategy.GetWaitLoadPos(waiting, *added)), added);
+    };
+    for (const char* fullName : {"prefab/a", "texture/b", "prefab/c", "scene/d", "audio/e"})
+        add(fullName);
+
+    std::vector<std::string> order;
+    for (const BaseRes::Ptr& entry : waiting)
+        order.push_back(entry->fullName());
+    EXPECT_EQ(order, (std::vector<std::string>{"texture/b", "scene/d", "prefab/a", "prefab/c", "audio/e"}));
+
+    strategy.SetStrategy(ResType::Max, -5, 0, true);
+    strategy.SetStrategy(ResType::Invalid, -5, 0, true);
+    EXPECT_EQ(m_Log.Count("[ResStrategyModule:SetStrategy]invalid res type."), 2);
+}
+
+TEST_F(ResLoadTest, DownloadedImagesAndBundlesArePublished)
+{
+    StartResources();
+    Engine::Texture picture(2, 3);
+    const auto image = m_Folder.path() / "net" / "icon.png";
+    std::filesystem::create_directories(image.parent_path());
+    ASSERT_TRUE(Engine::SavePng(picture, image));
+    Engine::BundleWriter writer("net");
+    writer.Add("Banner", Engine::BinaryAsset({7}));
+    m_Folder.Write("net/banner.assetbundle", AsText(writer.Finish()));
+
+    const std::string folder = "NetImage:file://" + (m_Folder.path() / "net").string();
+    ResLoader loader;
+    for (const char* file : {"/icon.png", "/banner.assetbundle", "/missing.png"})
+        loader.AddRes(folder + file);
+    ASSERT_TRUE(Load(loader));
+
+    const auto texture = ResourceMgr::S().GetResource<Engine::Texture>(folder + "/icon.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->size(), glm::ivec2(2, 3));
+    EXPECT_NE(ResourceMgr::S().GetResource<Engine::BinaryAsset>(folder + "/banner.assetbundle"), nullptr);
+    EXPECT_EQ(ResourceMgr::S().GetResource(folder + "/missing.png"), nullptr);
+    EXPECT_TRUE(m_Log.Contains("WWW Errors:"));
 }
 
 } // namespace

@@ -103,6 +103,8 @@ TEST_F(BadSourceTest, ABadCellARepeatedKeyOrAnOverlongRowIsRefusedWithItsPlace)
     } cases[] = {
         {"task.csv", "ID,Type,Target,Reward,Text\n1,2,,,a\n2,x2,,,b\n", 3, 2, "\"x2\" is not a whole number"},
         {"task.csv", "ID,Type,Target,Reward,Text\n1,2,,,a\n\n1,3,,,b\n", 4, 1, "the key 1 is also in row 2"},
+        // A line break inside a quoted cell starts no row of the spreadsheet.
+        {"task.csv", "ID,Type,Target,Reward,Text\n1,2,,,\"a\nb\"\n2,x2,,,c\n", 3, 2, "\"x2\" is not a whole number"},
         {"task.csv", "ID,Type,Target,Reward,Text\n,2,,,a\n", 2, 1, "the key is empty"},
         {"task.csv", "ID,Type,Target,Reward,Text\n1,2,,,a,extra\n", 2, 6, "more cells than the header"},
         {"task.csv", "ID,Type,Target,Reward,Text,Txet\n", 1, 6, "no column \"Txet\""},
@@ -113,6 +115,7 @@ TEST_F(BadSourceTest, ABadCellARepeatedKeyOrAnOverlongRowIsRefusedWithItsPlace)
         {"building.csv", "UID,IconOffset\n1,\"1,2\"\n", 1, 0, "the column Script is missing"},
         {"const.csv", header + "A," + longText + "\nB," + longText + longText + "\n", 3, 2, "longer than 32767"},
         {"language.csv", "Id,de\nHi,Hallo\n", 1, 0, "the column en is missing"},
+        {"language.csv", "Id,en,de\nHi,x," + longText + longText + "\n", 2, 3, "longer than 32767"},
         {"language.csv", "Id,en,../x\nHi,Hello,y\n", 1, 3, "no language prefix"},
         {"const.csv", header + "A,\xFF\n", 2, 2, "not UTF-8"},
     };
@@ -131,12 +134,16 @@ TEST(ExportTest, AQuotedCellKeepsCommasQuotesAndLineBreaks)
     const Testing::TempFolder folder;
     std::filesystem::copy(Shipped, folder.path() / "tables");
     folder.Write("tables/app_config.csv", "\xEF\xBB\xBFId,Value\r\nmail,\"a,\"\"b\"\"\r\nc\"\r\n");
+    // Each language has a file of its own, so only a text with its key must fit into a row.
+    const std::string text(20000, 'x');
+    folder.Write("tables/language.csv", "Id,en,de\nLong," + text + "," + text + "\n");
     const auto files = [&] {
         std::map<std::string, std::vector<std::uint8_t>> found;
         for (Pack::PackedFile& file : ExportTables(folder.path() / "tables").files)
             found.emplace(file.path, std::move(file.bytes));
         return found;
     }();
+    EXPECT_TRUE(files.contains("config/language_de.xc"));
     DataStreamReaderXCData reader(files.at("config/app_config.xc"));
     reader.ParseDataRowHead();
     EXPECT_EQ(reader.ReadString(), "mail");

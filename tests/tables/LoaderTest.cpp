@@ -5,6 +5,7 @@
 #include "kernel/support/TestWorld.h"
 #include "pack/tables/TableExport.h"
 #include "support/Paths.h"
+#include "tables/I18nModule.h"
 #include "tables/core/TableMgr.h"
 #include "tables/format/TableWriter.h"
 #include "tables/game/TDBuilding.h"
@@ -165,6 +166,16 @@ TEST_F(LoaderTest, TheMainLoadReadsWhatItFindsAndLogsTheRest)
     EXPECT_TRUE(m_Log.Contains("[Table Read]delay read end"));
 }
 
+TEST_F(LoaderTest, TheInterfaceLanguagePicksTheLanguageFileUnlessAPrefixIsGiven)
+{
+    Ship({{"config/language.xc", Texts({{"Hi", "Hello"}})}, {"config/language_fr.xc", Texts({{"Hi", "Salut"}})}});
+    loader.SetServices({[this](Engine::Routine routine) { return m_Host.StartRoutine(std::move(routine)); }, {}});
+    I18nModule::S().SetLang("fr_FR");
+    loader.DelayRead();
+    ASSERT_TRUE(RunUntilLoaded());
+    EXPECT_EQ(TDLanguageTable::Get("Hi"), "Salut");
+}
+
 TEST_F(LoaderTest, StepsAreSpreadOverFramesAndOneThatThrowsIsLogged)
 {
     std::vector<std::pair<std::string, std::int64_t>> steps;
@@ -226,13 +237,37 @@ TEST_F(LoaderTest, ALoadStartedTwiceInAFrameReadsOnceAndAStopLetsTheNextOneRun)
     EXPECT_EQ(m_Log.Count("[Table Read]stop all start"), 1);
     EXPECT_EQ(TDBuildingTable::GetData(1)->script(), "Home");
 
+    m_Commands.clear();
+    loader.Reload();
+    ASSERT_TRUE(RunUntil([&] { return m_Log.Contains("[Table Read]reload end"); }));
+    EXPECT_THAT(m_Commands,
+                ElementsAre(CommandID::OnKeyTableStartRead, CommandID::OnKeyTableReady, CommandID::OnTableReady));
+
     // Stopped while its worker reads.
     loader.DelayRead();
     RunFrames(1);
     loader.DelayRead();
     ASSERT_TRUE(RunUntilLoaded());
     EXPECT_EQ(std::ranges::count(m_Commands, CommandID::OnTableReady), 2);
+    EXPECT_FALSE(loader.isLoading());
     EXPECT_EQ(TDBuildingTable::GetData(1)->script(), "Home");
+}
+
+TEST_F(LoaderTest, ALoaderThatGoesEndsTheLoadsItStarted)
+{
+    Ship({{"config/building.xc", Building("Home")}});
+    {
+        TableMgr other;
+        other.SetServices({[this](Engine::Routine routine) { return m_Host.StartRoutine(std::move(routine)); },
+                           [this] { return m_Prefix; }});
+        other.DelayRead();
+        RunFrames(1);
+    }
+    for (int frame = 0; frame < 100; ++frame) {
+        RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_FALSE(m_Log.Contains("[Table Read]delay read end"));
 }
 
 TEST_F(LoaderTest, LanguageReadsWaitForTheRunningBatchAndTheLastOneWins)

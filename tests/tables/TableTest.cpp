@@ -82,6 +82,8 @@ TEST(TableTest, FindsRowsWhoseKeysCollideAndKeepsUnknownColumns)
     EXPECT_EQ(TDWoodTable::GetByPrice(20), wood);
     EXPECT_EQ(TDWoodTable::GetData(First)->price(), 10);
     EXPECT_EQ(TDWoodTable::GetData("Oak"), nullptr);
+    EXPECT_EQ(TDWoodTable::GetData("", true), nullptr);
+    EXPECT_FALSE(log.Contains("Can't find key"));
     EXPECT_EQ(TDWoodTable::count(), 0);
     EXPECT_THAT(log.errors(), testing::IsEmpty());
 }
@@ -91,7 +93,10 @@ TEST(TableTest, ARepeatedKeyHasItsFirstPlaceAndItsLastData)
     TableWriter writer({{"ID", "int"}, {"Text", "string"}});
     for (const auto& [id, text] : {std::pair(9, "old"), {3, "other"}, {9, "new"}})
         writer.AddRow(std::vector<FieldData>{id, text});
+    Testing::LogCapture log;
     Load(TDStepTable::metaData(), writer.bytes());
+    EXPECT_EQ(TDStepTable::GetData(std::numeric_limits<int>::min(), true), nullptr);
+    EXPECT_FALSE(log.Contains("Can't find key"));
 
     EXPECT_EQ(TDStepTable::Dump(), "9\tnew\t\n3\tother\t\n");
     EXPECT_THAT(TDStepTable::dataList(), testing::ElementsAre(TDStepTable::GetData(9), TDStepTable::GetData(3)));
@@ -148,6 +153,19 @@ TEST(TableTest, ADamagedFileThrowsOrLoadsAndTheNextLoadRecovers)
     EXPECT_TRUE(log.Contains("Damaged table"));
     ASSERT_TRUE(loads(sound));
     EXPECT_EQ(TDWoodTable::GetData(Second)->price(), 20);
+}
+
+TEST(TableHelperTest, NamesTheFirstReaderOfARunOnly)
+{
+    for (int run = 0; run < 2; ++run) {
+        Testing::LogCapture log;
+        const TableWriter writer({{"Id", "int"}, {"Price", "int"}});
+        static_cast<void>(TableHelper::CreateDataStreamReader(writer.bytes(), "first"));
+        static_cast<void>(TableHelper::CreateDataStreamReader(writer.bytes(), "second"));
+        EXPECT_EQ(log.Count("CreateDataStreamReader"), 1);
+        EXPECT_TRUE(log.Contains("CreateDataStreamReader DataStreamReaderXCData first"));
+        Base::ResetStatics();
+    }
 }
 
 TEST(TDUniversallyTableTest, KeysRowsByTheirIdTextAndFindsValuesByColumnName)

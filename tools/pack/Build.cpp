@@ -14,6 +14,8 @@ std::string AssetKindOf(const Declaration& declaration)
     case DeclarationKind::Clip: return "AnimationClip";
     case DeclarationKind::Font: return "Font";
     case DeclarationKind::Sprite: return "Sprite";
+    case DeclarationKind::Sound:
+    case DeclarationKind::Music: return "AudioClip";
     default: return declaration.kindWord;
     }
 }
@@ -59,6 +61,20 @@ const AssetEntry* Build::FindAsset(std::string_view name) const
 {
     const auto found = m_Assets.find(Base::ToLower(name));
     return found == m_Assets.end() ? nullptr : &found->second;
+}
+
+const PackedAsset* Build::FindPacked(std::string_view name) const
+{
+    const AssetEntry* entry = FindAsset(name);
+    const auto bundle = entry ? m_Bundles.find(entry->bundle) : m_Bundles.end();
+    if (bundle == m_Bundles.end())
+        return nullptr;
+    for (const PackedAsset& asset : bundle->second.assets) {
+        const std::string_view shortName = std::string_view(asset.name).substr(asset.name.rfind('/') + 1);
+        if (Base::EqualsIgnoreCase(asset.name, name) || Base::EqualsIgnoreCase(shortName, name))
+            return &asset;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<Engine::Asset> Build::Prototype(const std::string& kind) const

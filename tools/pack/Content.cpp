@@ -25,7 +25,8 @@ constexpr std::array KindWords = {
     KindWord{"part", DeclarationKind::Part},         KindWord{"colors", DeclarationKind::Colors},
     KindWord{"values", DeclarationKind::Values},     KindWord{"style", DeclarationKind::Style},
     KindWord{"clip", DeclarationKind::Clip},         KindWord{"sprite", DeclarationKind::Sprite},
-    KindWord{"font", DeclarationKind::Font},
+    KindWord{"font", DeclarationKind::Font},         KindWord{"sound", DeclarationKind::Sound},
+    KindWord{"music", DeclarationKind::Music},
 };
 
 bool IsBlank(char c)
@@ -42,6 +43,8 @@ bool Declaration::makesAsset() const
     case DeclarationKind::Scene:
     case DeclarationKind::Clip:
     case DeclarationKind::Font:
+    case DeclarationKind::Sound:
+    case DeclarationKind::Music:
     case DeclarationKind::Asset: return true;
     default: return false;
     }
@@ -81,6 +84,7 @@ void Content::Load(const fs::path& folder, Diagnostics& diagnostics)
         diagnostics.Report({folder.filename().string(), 0}, "there is no content folder");
         return;
     }
+    m_Folder = folder;
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file())

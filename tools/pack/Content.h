@@ -15,7 +15,7 @@
 namespace Pack {
 
 // What a declaration `KIND NAME:` declares.
-enum class DeclarationKind { Template, Scene, Part, Colors, Values, Style, Clip, Sprite, Font, Asset };
+enum class DeclarationKind { Template, Scene, Part, Colors, Values, Style, Clip, Sprite, Font, Sound, Music, Asset };
 
 struct Declaration {
     DeclarationKind kind;
@@ -56,6 +56,8 @@ public:
     // Adds one YAML text as if it were the file `path`; for tests and for Load.
     void AddYaml(std::string_view text, const std::string& path, Diagnostics& diagnostics);
 
+    // The folder that Load read; empty for content added as text.
+    const std::filesystem::path& folder() const { return m_Folder; }
     const std::vector<Declaration>& declarations() const { return m_Declarations; }
     // Ignores case; null when nothing has the name. Colours and values are not declarations in this sense.
     const Declaration* Find(std::string_view name) const;
@@ -72,6 +74,7 @@ public:
 private:
     void AddDeclaration(const std::string& key, const Value& body, const std::string& bundle);
 
+    std::filesystem::path m_Folder;
     std::vector<Declaration> m_Declarations;
     Base::StringMap<std::size_t> m_Index;
     Palette m_Palette;

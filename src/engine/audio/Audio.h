@@ -13,7 +13,8 @@ bool UseSystemDevice();
 // Plays nothing from now on, as without a device. Sources still keep their time.
 void UseSilence();
 // Mixes into memory from now on, and only as far as RenderLoopback asks: for tests, which can then listen to what a
-// player would hear. False, with a log line and silence, when the sound library cannot do that.
+// player would hear. The rate is one that a clip may have. False, with a log line and silence, when the sound library
+// cannot do that.
 bool UseLoopback(int rate = 44100);
 // Fills `frames` with the next interleaved stereo samples from the loopback device; zeros without one.
 void RenderLoopback(std::span<float> frames);

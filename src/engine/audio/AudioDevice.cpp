@@ -92,7 +92,15 @@ bool AudioDevice::Open(Output output, int rate)
             reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         library->renderSamples =
             reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        const auto isSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+            alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
         library->device = openLoopback ? openLoopback(nullptr) : nullptr;
+        const bool fits = rate >= AudioClip::MinRate && rate <= AudioClip::MaxRate && isSupported && library->device &&
+                          isSupported(library->device, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT);
+        if (library->device && !fits) {
+            alcCloseDevice(library->device);
+            library->device = nullptr;
+        }
         attributes = {ALC_FORMAT_CHANNELS_SOFT,
                       ALC_STEREO_SOFT,
                       ALC_FORMAT_TYPE_SOFT,
@@ -116,7 +124,11 @@ bool AudioDevice::Open(Output output, int rate)
     if (library->device)
         library->context = alcCreateContext(library->device, attributes.data());
     if (!library->context || !alcMakeContextCurrent(library->context)) {
-        Base::Log::Warning("There is no sound device; the game stays silent");
+        if (output == Output::Loopback)
+            Base::Log::Error("The sound library cannot mix {0} frames a second into memory; the game stays silent",
+                             rate);
+        else
+            Base::Log::Warning("There is no sound device; the game stays silent");
         if (library->context)
             alcDestroyContext(library->context);
         if (library->device)
@@ -131,13 +143,16 @@ bool AudioDevice::Open(Output output, int rate)
 
 void AudioDevice::Close()
 {
-    m_OneShots.clear();
-    if (!m_Library)
+    if (!m_Library) {
+        m_OneShots.clear();
         return;
+    }
     for (const ALuint voice : m_AllVoices)
         alSourceStop(voice);
     if (!m_AllVoices.empty())
         alDeleteSources(static_cast<ALsizei>(m_AllVoices.size()), m_AllVoices.data());
+    // Their clips may go with them, and take their buffers along, which only voices that are gone allow.
+    m_OneShots.clear();
     if (!m_Buffers.empty())
         alDeleteBuffers(static_cast<ALsizei>(m_Buffers.size()), m_Buffers.data());
     m_AllVoices.clear();

@@ -182,6 +182,13 @@ float AudioSource::gain() const
     return m_Volume * (m_Group ? m_Group->gain() : 1.0f);
 }
 
+void AudioSource::OnCreate()
+{
+    SetVolume(m_Volume);
+    SetPitch(m_Pitch);
+    SetDistances(m_MinDistance, m_MaxDistance);
+}
+
 void AudioSource::OnEnable()
 {
     AudioDevice::Get().Join(*this);

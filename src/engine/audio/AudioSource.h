@@ -68,6 +68,8 @@ private:
 
     enum class State { Stopped, Playing, Paused };
 
+    // Holds what the content set to the ranges above.
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 

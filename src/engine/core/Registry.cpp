@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/canvas/CanvasRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Layers.h"
@@ -15,6 +16,7 @@ void RegisterEngine(Registry& registry)
     RegisterAnimation(registry);
     RegisterAudio(registry);
     RegisterPhysics(registry);
+    RegisterCanvas(registry);
     RegisterRendering(registry);
 }
 

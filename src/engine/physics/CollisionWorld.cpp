@@ -248,7 +248,8 @@ void CollisionWorld::Report(const Contact& contact, Hook hook)
         return;
     const auto tell = [hook](const Node& node, Collider& other) {
         for (int i = 0, count = node.componentCount(); i < count; ++i) {
-            if (Component& listener = node.component(i); listener.enabled())
+            // What waits to be destroyed hears no more.
+            if (Component& listener = node.component(i); listener.enabled() && !listener.isDestroyPending())
                 Base::Guard("Trigger", [&] { (listener.*hook)(other); });
         }
     };

@@ -74,7 +74,7 @@ public:
     virtual void OnUpdate() {}
     virtual void OnLateUpdate() {}
 
-    // Collision
+    // Collision, to enabled components that do not wait to be destroyed
 
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}

@@ -94,7 +94,7 @@ struct Object {
 
 class Reader {
 public:
-    explicit Reader(ByteSpan bytes) : m_Bytes(bytes) {}
+    explicit Reader(std::span<const std::uint8_t> bytes) : m_Bytes(bytes), m_Budget(BudgetFactor * bytes.size()) {}
 
     AssetBundleList Read()
     {
@@ -392,6 +392,14 @@ private:
 
     // Building the two classes from what was read
 
+    // Objects may be referred to many times; what they add up to is held to a multiple of the stream's size.
+    void Spend(std::size_t bytes)
+    {
+        if (bytes > m_Budget)
+            Fail("the list refers to the same objects too often");
+        m_Budget -= bytes;
+    }
+
     const Object& Resolve(const Value& value, Object::Kind kind, std::string_view what) const
     {
         if (value.kind != Value::Kind::Reference)
@@ -413,18 +421,22 @@ private:
         return nullptr;
     }
 
-    std::optional<std::vector<std::string>> Strings(const Value* value, std::string_view what) const
+    std::optional<std::vector<std::string>> Strings(const Value* value, std::string_view what)
     {
         if (!value || value->kind == Value::Kind::Null)
             return std::nullopt;
         std::vector<std::string> texts;
-        for (const Value& element : Resolve(*value, Object::Kind::Array, what).values)
-            texts.push_back(Resolve(element, Object::Kind::String, what).text);
+        for (const Value& element : Resolve(*value, Object::Kind::Array, what).values) {
+            const std::string& text = Resolve(element, Object::Kind::String, what).text;
+            Spend(text.size() + 1);
+            texts.push_back(text);
+        }
         return texts;
     }
 
-    AssetBundleInfo BuildInfo(const Object& object) const
+    AssetBundleInfo BuildInfo(const Object& object)
     {
+        Spend(sizeof(AssetBundleInfo));
         if (object.info->name != InfoClassName)
             Fail(Base::Format("a bundle entry is a {0}", object.info->name));
         AssetBundleInfo info;
@@ -432,6 +444,7 @@ private:
         if (!name)
             Fail("a bundle entry has no name");
         info.name = Resolve(*name, Object::Kind::String, "a bundle name").text;
+        Spend(info.name.size());
         info.assetList = Strings(Member(object, "assetList"), "an asset list");
         info.depends = Strings(Member(object, "depends"), "a dependency list");
         if (const Value* size = Member(object, "size")) {
@@ -442,7 +455,7 @@ private:
         return info;
     }
 
-    AssetBundleList Build() const
+    AssetBundleList Build()
     {
         const Object& root = Resolve({Value::Kind::Reference, m_RootId}, Object::Kind::Class, "the root");
         if (root.info->name != ListClassName)
@@ -456,7 +469,10 @@ private:
         return list;
     }
 
-    ByteSpan m_Bytes;
+    static constexpr std::size_t BudgetFactor = 16;
+
+    std::span<const std::uint8_t> m_Bytes;
+    std::size_t m_Budget;
     std::size_t m_At = 0;
     int m_Depth = 0;
     std::int32_t m_RootId = 0;
@@ -464,162 +480,11 @@ private:
     std::unordered_map<std::int32_t, std::shared_ptr<const ClassInfo>> m_Classes;
 };
 
-class Writer {
-public:
-    explicit Writer(std::string_view libraryName) : m_LibraryName(libraryName) {}
-
-    Bytes Write(const AssetBundleList& list)
-    {
-        constexpr std::int32_t RootId = 1;
-        constexpr std::int32_t LibraryId = 2;
-        Byte(RecordType::SerializedStreamHeader);
-        Int32(RootId);
-        Int32(-1);
-        Int32(1);
-        Int32(0);
-
-        Byte(RecordType::BinaryLibrary);
-        Int32(LibraryId);
-        Text(m_LibraryName);
-
-        Byte(RecordType::ClassWithMembersAndTypes);
-        Int32(RootId);
-        Text(ListClassName);
-        Int32(1);
-        Text("bundleList");
-        Byte(BinaryType::Class);
-        Text(std::string(InfoClassName) + "[]");
-        Int32(LibraryId);
-        Int32(LibraryId);
-        const std::int32_t arrayId = NextId();
-        Reference(arrayId);
-
-        Byte(RecordType::BinaryArray);
-        Int32(arrayId);
-        m_Bytes.push_back(SingleArray);
-        Int32(1);
-        Int32(static_cast<std::int32_t>(list.bundleList.size()));
-        Byte(BinaryType::Class);
-        Text(InfoClassName);
-        Int32(LibraryId);
-
-        std::int32_t infoClassId = 0;
-        for (const AssetBundleInfo& info : list.bundleList) {
-            const std::int32_t id = NextId();
-            if (infoClassId == 0) {
-                infoClassId = id;
-                Byte(RecordType::ClassWithMembersAndTypes);
-                Int32(id);
-                Text(InfoClassName);
-                Int32(4);
-                for (const char* member : {"name", "assetList", "depends", "size"})
-                    Text(member);
-                for (const BinaryType type :
-                     {BinaryType::String, BinaryType::StringArray, BinaryType::StringArray, BinaryType::Primitive})
-                    Byte(type);
-                m_Bytes.push_back(static_cast<std::uint8_t>(PrimitiveType::Int32));
-                Int32(LibraryId);
-            } else {
-                Byte(RecordType::ClassWithId);
-                Int32(id);
-                Int32(infoClassId);
-            }
-            String(info.name);
-            Deferred(info.assetList);
-            Deferred(info.depends);
-            Int32(info.size);
-        }
-
-        // The string arrays that the entries refer to, as the format's own writer places them: after the array.
-        for (std::size_t i = 0; i < m_Pending.size(); ++i) {
-            const auto& [id, texts] = m_Pending[i];
-            Byte(RecordType::ArraySingleString);
-            Int32(id);
-            Int32(static_cast<std::int32_t>(texts->size()));
-            for (const std::string& text : *texts)
-                String(text);
-        }
-        Byte(RecordType::MessageEnd);
-        return std::move(m_Bytes);
-    }
-
-private:
-    template <class Enum>
-    void Byte(Enum value)
-    {
-        m_Bytes.push_back(static_cast<std::uint8_t>(value));
-    }
-
-    void Int32(std::int32_t value)
-    {
-        const auto bits = static_cast<std::uint32_t>(value);
-        for (int i = 0; i < 4; ++i)
-            m_Bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-    }
-
-    void Text(std::string_view text)
-    {
-        auto length = static_cast<std::uint32_t>(text.size());
-        do {
-            std::uint8_t part = length & 0x7F;
-            length >>= 7;
-            if (length)
-                part |= 0x80;
-            m_Bytes.push_back(part);
-        } while (length);
-        m_Bytes.insert(m_Bytes.end(), text.begin(), text.end());
-    }
-
-    std::int32_t NextId() { return ++m_LastId; }
-
-    void Reference(std::int32_t id)
-    {
-        Byte(RecordType::MemberReference);
-        Int32(id);
-    }
-
-    // Each distinct text once; repeats refer to the first.
-    void String(const std::string& text)
-    {
-        if (const auto found = m_Strings.find(text); found != m_Strings.end()) {
-            Reference(found->second);
-            return;
-        }
-        const std::int32_t id = NextId();
-        m_Strings.emplace(text, id);
-        Byte(RecordType::BinaryObjectString);
-        Int32(id);
-        Text(text);
-    }
-
-    void Deferred(const std::optional<std::vector<std::string>>& texts)
-    {
-        if (!texts) {
-            Byte(RecordType::ObjectNull);
-            return;
-        }
-        const std::int32_t id = NextId();
-        m_Pending.emplace_back(id, &*texts);
-        Reference(id);
-    }
-
-    std::string m_LibraryName;
-    Bytes m_Bytes;
-    std::int32_t m_LastId = 2; // the root and the library
-    std::unordered_map<std::string, std::int32_t> m_Strings;
-    std::vector<std::pair<std::int32_t, const std::vector<std::string>*>> m_Pending;
-};
-
 } // namespace
 
-AssetBundleList Read(ByteSpan bytes)
+AssetBundleList Read(std::span<const std::uint8_t> bytes)
 {
     return Reader(bytes).Read();
-}
-
-Bytes Write(const AssetBundleList& list, std::string_view libraryName)
-{
-    return Writer(libraryName).Write(list);
 }
 
 } // namespace Brell::BundleListFile

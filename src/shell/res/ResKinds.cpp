@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Download.h"
+#include "engine/render/ImageFile.h"
 #include "engine/scene/Template.h"
 #include "foundation/files/FileMgr.h"
 #include "kernel/log/Debugger.h"
@@ -21,13 +22,6 @@ const std::vector<std::string> m_EmptyStrArray;
 std::string_view WithoutPrefix(std::string_view fullName, std::string_view prefix)
 {
     return fullName.substr(std::min(prefix.size(), fullName.size()));
-}
-
-// Images need the renderer's decoder, which this layer cannot reach yet; until then a downloaded image loads nothing.
-std::shared_ptr<Engine::Asset> DecodeImage(const Engine::Bytes&)
-{
-    Debugger::LogWarning("NetImageRes can not decode images in this build.");
-    return nullptr;
 }
 
 void Unpublish(const std::string& fullName, std::shared_ptr<Engine::Asset>& asset)
@@ -277,7 +271,7 @@ void NetImageRes::Received()
         if (!names.empty())
             m_Asset = m_AssetBundle->Load(names.front());
     } else {
-        m_Asset = DecodeImage(m_Download->bytes());
+        m_Asset = Engine::DecodeImage(m_Download->bytes());
     }
     if (m_Asset)
         ResourceMgr::S().SetResource(fullName(), m_Asset);

@@ -65,13 +65,17 @@ void ResLoader::StartLoad(Run<> callback)
     m_CallBack = std::move(callback);
     ResLoadMgr& manager = ResLoadMgr::S();
     const std::vector<std::string> requested = std::exchange(m_WaitingList, {});
+    // A resource that finished before this call tells no listener, so its name's callback is run here.
+    std::vector<std::string> finishedBefore;
     for (const std::string& fullName : requested) {
         if (!manager.LoadRes(fullName, listener()))
             m_Refused.insert(fullName);
+        else if (manager.IsResLoadFinished(fullName) && GetResCallBack(fullName))
+            finishedBefore.push_back(fullName);
         m_LoadList.push_back(fullName);
     }
+    const Base::Handle<ResLoader> alive(this);
     if (tryLoadSync) {
-        const Base::Handle<ResLoader> alive(this);
         for (const std::string& fullName : requested) {
             manager.TryLoadSync(fullName);
             if (!alive)
@@ -79,6 +83,11 @@ void ResLoader::StartLoad(Run<> callback)
         }
     }
     CheckDone();
+    for (const std::string& fullName : finishedBefore) {
+        if (!alive)
+            return;
+        RunResCallBack(fullName);
+    }
 }
 
 int ResLoader::CountFinished() const
@@ -103,7 +112,13 @@ void ResLoader::OnResLoaded(const std::string& fullName)
 {
     const Base::Handle<ResLoader> alive(this);
     CheckDone();
-    if (!alive || !m_ResCallBacks)
+    if (alive)
+        RunResCallBack(fullName);
+}
+
+void ResLoader::RunResCallBack(const std::string& fullName)
+{
+    if (!m_ResCallBacks)
         return;
     const auto found = m_ResCallBacks->find(fullName);
     if (found == m_ResCallBacks->end() || !found->second)

@@ -31,6 +31,7 @@ public:
     void AddResList(std::span<const std::string> fullNames);
 
     // Requests the waiting names. The callback may run inside this call; it may release, refill or destroy the handle.
+    // A name's own callback runs after the batch's, also for a resource that had finished before this call.
     void StartLoad(Run<> callback = {});
     // Holds exactly these names afterwards: names kept keep their holds, the others are released, and the new ones
     // wait for the next StartLoad. Callbacks are dropped.
@@ -57,6 +58,8 @@ private:
     int CountFinished() const;
     void CheckDone();
     void OnResLoaded(const std::string& fullName);
+    // Once; the entry is emptied first.
+    void RunResCallBack(const std::string& fullName);
     ResFinishListener listener() { return {this, &ResLoader::OnResLoaded}; }
 
     int m_LoadedCount = 0;

@@ -6,6 +6,7 @@
 #include "foundation/files/FileMgr.h"
 #include "kernel/IKernel.h"
 #include "kernel/log/Debugger.h"
+#include "tables/I18nModule.h"
 #include "tables/core/TableStringDB.h"
 #include "tables/game/GameTables.h"
 
@@ -84,6 +85,9 @@ TableMgr::TableMgr() : m_Batches(std::make_shared<BatchState>()) {}
 
 TableMgr::~TableMgr()
 {
+    // The routines use this; stopping them also stops the worker of the batch they run.
+    for (const Engine::RoutineHandle& routine : {m_ReadCoroutine, m_ReloadCoroutine, m_StopCoroutine})
+        routine.Stop();
     for (const auto& work : {m_Batches->work, m_Batches->stopped}) {
         if (work) {
             work->Stop();
@@ -95,7 +99,8 @@ TableMgr::~TableMgr()
 const TableConfig& TableMgr::tableConfig()
 {
     if (!m_TableConfig) {
-        const std::string prefix = m_Services.languagePrefix ? m_Services.languagePrefix() : std::string();
+        const std::string prefix =
+            m_Services.languagePrefix ? m_Services.languagePrefix() : I18nModule::S().langugePrefix();
         m_TableConfig = TableConfig{{}, GameTables(prefix)};
     }
     return *m_TableConfig;

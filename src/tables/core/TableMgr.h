@@ -33,12 +33,13 @@ public:
     struct Services {
         // Starts a routine on the one persistent host, running its first step at once.
         std::function<Engine::RoutineHandle(Engine::Routine)> startCoroutineGlobal;
-        // The language of the interface, as "en", "zh" or "tw".
+        // The language of the interface, as "en", "zh" or "tw"; by default the interface language module's.
         std::function<std::string()> languagePrefix;
     };
 
     TableMgr();
-    // Stops the worker and waits for it: the tables and the file manager outlive it.
+    // Stops the loads it started and waits for their worker: the tables and the file manager outlive it. A language
+    // re-read belongs to whoever started it, and must end first.
     ~TableMgr() override;
 
     // Before the first read.

@@ -55,6 +55,8 @@ void TableStore<Key>::Parse(TableBytes fileData, const std::string& filePath)
     m_IndexOrder.clear();
     m_DataR.reset();
 
+    m_CachedKey = NoCachedKey;
+    m_CachedData = nullptr;
     m_DataR = TableHelper::CreateDataStreamReader(std::move(fileData), filePath);
     m_FieldIndex = m_DataR->GetFieldIndex(MakeRecord()->GetFieldHeadIndex());
     IndexRows();
@@ -73,11 +75,20 @@ void TableStore<Key>::PostParse()
 template <class Key>
 const TableRecord* TableStore<Key>::Find(Key key, bool showErrorTips)
 {
+    // No key, as the empty text stands for.
+    if constexpr (std::is_same_v<Key, std::string_view>) {
+        if (key.empty())
+            return nullptr;
+    }
     const std::scoped_lock lock(m_Mutex);
     if (m_IsParsing)
         return nullptr;
-    if (const auto made = m_DataCache.find(key); made != m_DataCache.end())
+    if (IsCached(key))
+        return m_CachedData;
+    if (const auto made = m_DataCache.find(key); made != m_DataCache.end()) {
+        Cache(key, made->second);
         return made->second;
+    }
 
     const auto row = m_IndexCache.find(Keys<Key>::Encode(key));
     if (row == m_IndexCache.end()) {
@@ -90,7 +101,24 @@ const TableRecord* TableStore<Key>::Find(Key key, bool showErrorTips)
     TableRecord& record = ReadRecord(row->second);
     record.Reset();
     CompleteRowAdd(record);
+    Cache(Keys<Key>::Of(record), &record);
     return Keys<Key>::Of(record) == key ? &record : nullptr;
+}
+
+template <class Key>
+bool TableStore<Key>::IsCached(Key key) const
+{
+    if constexpr (std::is_same_v<Key, int>)
+        return m_CachedKey == key;
+    else
+        return m_CachedKey && *m_CachedKey == key;
+}
+
+template <class Key>
+void TableStore<Key>::Cache(Key key, const TableRecord* record)
+{
+    m_CachedKey = CachedKey(key);
+    m_CachedData = record;
 }
 
 template <class Key>

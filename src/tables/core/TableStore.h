@@ -3,7 +3,9 @@
 #include "tables/core/TableHelper.h"
 #include "tables/core/TableRecord.h"
 
+#include <limits>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace Brell {
@@ -23,7 +25,7 @@ public:
     void Parse(TableBytes fileData, const std::string& filePath);
     void PostParse();
 
-    // Null for an unknown key and while the table is parsed. A damaged row throws.
+    // Null for an unknown or empty key and while the table is parsed. A damaged row throws.
     const TableRecord* Find(Key key, bool showErrorTips);
     // Empty unless the table is read whole.
     std::vector<const TableRecord*> dataList() const;
@@ -41,6 +43,17 @@ protected:
 private:
     virtual std::unique_ptr<TableRecord> MakeRecord() const = 0;
 
+    // The last key looked up, which a parse sets to a key that no lookup gives.
+    using CachedKey = std::conditional_t<std::is_same_v<Key, int>, int, std::optional<std::string>>;
+    static constexpr auto NoCachedKey = [] {
+        if constexpr (std::is_same_v<Key, int>)
+            return std::numeric_limits<int>::min();
+        else
+            return std::nullopt;
+    }();
+
+    bool IsCached(Key key) const;
+    void Cache(Key key, const TableRecord* record);
     void SetParsing(bool parsing);
     void IndexRows();
     void ReadAllData();
@@ -64,6 +77,8 @@ private:
     std::unordered_map<Key, TableRecord*> m_DataCache;
     std::vector<TableRecord*> m_DataList;
     std::vector<std::unique_ptr<TableRecord>> m_EveryRecord;
+    CachedKey m_CachedKey = NoCachedKey;
+    const TableRecord* m_CachedData = nullptr;
 };
 
 } // namespace Brell

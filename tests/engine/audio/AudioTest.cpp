@@ -1,3 +1,4 @@
+#include <AL/al.h>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -47,6 +48,9 @@ protected:
         EXPECT_TRUE(Audio::UseLoopback(Rate));
         listener.AddComponent<AudioListener>();
     }
+
+    // Nothing that the sources asked of the library was refused.
+    void TearDown() override { EXPECT_EQ(alGetError(), AL_NO_ERROR); }
 
     // Runs a frame, so that the sources follow their settings and nodes, lets the library's own smoothing settle, and
     // measures the next tenth of a second.
@@ -198,6 +202,14 @@ TEST_F(AudioTest, DestroyingASourceOrItsClipLeavesTheDeviceSound)
     AudioSource& last = Source(tone);
     last.Play();
     EXPECT_GT(Listen().both(), 0.05) << "no voice or buffer was lost on the way";
+
+    // A new output ends what played on the old one, and plays what comes next.
+    Audio::UseSilence();
+    EXPECT_EQ(Listen().both(), 0);
+    EXPECT_TRUE(last.isPlaying()) << "silence keeps the time";
+    EXPECT_TRUE(Audio::UseLoopback(Rate));
+    last.Play();
+    EXPECT_GT(Listen().both(), 0.05);
     EXPECT_EQ(m_Log.lines(), std::vector<std::string>());
 }
 
@@ -235,6 +247,10 @@ TEST_F(SilentAudioTest, WithoutASystemDeviceOneLineSaysSo)
     EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
     EXPECT_TRUE(Audio::isSilent());
     EXPECT_TRUE(source.isPlaying());
+
+    EXPECT_FALSE(Audio::UseLoopback(-5));
+    EXPECT_TRUE(m_Log.Contains("cannot mix -5 frames"));
+    EXPECT_TRUE(Audio::isSilent());
 }
 
 class MixerTest : public Testing::EngineTest {
@@ -318,7 +334,8 @@ TEST_F(MixerTest, UnsoundMixerFailsToLoadWithALine)
 TEST_F(MixerTest, SourceComesFromATemplateWithItsClip)
 {
     Data source = Data::Map{{"class", "AudioSource"}};
-    source.Set("fields", Data::Map{{"clip", "Hum"}, {"loop", true}, {"positional", true}, {"maxDistance", 16}});
+    source.Set("fields",
+               Data::Map{{"clip", "Hum"}, {"loop", true}, {"positional", true}, {"maxDistance", 16}, {"volume", 3}});
     BundleWriter writer("prefab/machine");
     writer.Add("Hum", *Tone(0.5f));
     writer.Add("Machine", "Template",
@@ -331,6 +348,7 @@ TEST_F(MixerTest, SourceComesFromATemplateWithItsClip)
     EXPECT_TRUE(loaded.loop());
     EXPECT_TRUE(loaded.isPositional());
     EXPECT_EQ(loaded.maxDistance(), 16);
+    EXPECT_EQ(loaded.volume(), 1);
 }
 
 } // namespace

@@ -86,12 +86,19 @@ TEST(PhysicsTest, SwitchingATriggerAroundThePlayerGivesEnterAndExit)
 
 TEST(PhysicsTest, ATriggerMayDestroyItself)
 {
+    static std::string s_Heard;
     struct Pickup : Component {
-        void OnTriggerEnter(Collider&) override { node().Destroy(); }
+        void OnTriggerEnter(Collider&) override
+        {
+            s_Heard += '+';
+            node().Destroy();
+        }
+        void OnTriggerStay(Collider&) override { s_Heard += '='; }
     };
     Node& player = Walker(PlayerLayer);
     Box("A", Vec3(0), Vec3(2), true).node().AddComponent<Pickup>();
     EXPECT_EQ(Step(player), "+A=A");
+    EXPECT_EQ(s_Heard, "+") << "once destroyed, it hears no more";
     EXPECT_EQ(Step(player), "");
 }
 

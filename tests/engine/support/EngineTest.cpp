@@ -31,6 +31,8 @@ void EngineTest::RestartEngine()
     Engine::RegisterEngine(Engine::Runtime::registry());
     // No test reaches a real sound device: the library is told of no backend, and its loopback device needs none.
     setenv("ALSOFT_DRIVERS", "none", 1);
+    // The software renderer draws on the calling thread, so that the thread sanitizer sees only the tests' own threads.
+    setenv("LP_NUM_THREADS", "0", 1);
     Engine::Audio::UseSilence();
 }
 

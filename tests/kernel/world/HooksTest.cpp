@@ -190,7 +190,7 @@ TEST_F(HooksTest, ADyingObjectCannotBePlaced)
     EXPECT_EQ(kernel.GetChildCount(kernel.GetScene()), 1);
 }
 
-TEST_F(HooksTest, AHeartBeatCanBeGivenByItsRegisteredCallback)
+TEST_F(HooksTest, AHeartBeatIsGivenByNameOrByItsCallbackAndBadRequestsAreNamed)
 {
     auto& direct = static_cast<Kernel&>(kernel);
     EXPECT_FALSE(direct.AddCountBeat(Victim, nullptr, 1, 1));
@@ -200,6 +200,11 @@ TEST_F(HooksTest, AHeartBeatCanBeGivenByItsRegisteredCallback)
     EXPECT_TRUE(m_Log.Contains("[Kernel:AddHeartBeat]time must above 0."));
     EXPECT_TRUE(direct.AddHeartBeat(Victim, once, 0.1f));
     EXPECT_TRUE(kernel.FindHeartBeat(Victim, "once"));
+
+    EXPECT_FALSE(kernel.AddCountBeat(Victim, "throw", 1, 0));
+    EXPECT_TRUE(m_Log.Contains("[Kernel:AddCountBeat]count must above 0."));
+    EXPECT_FALSE(kernel.AddHeartBeat(Victim, "nope", 1));
+    EXPECT_TRUE(m_Log.Contains("[Kernel:AddHeartBeat]call back function \"nope\" not registered."));
 }
 
 } // namespace

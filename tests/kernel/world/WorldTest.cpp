@@ -1,4 +1,5 @@
 #include "kernel/containers/ICacheAble.h"
+#include "kernel/objects/SceneFactory.h"
 #include "kernel/support/TestWorld.h"
 #include "support/LogCapture.h"
 
@@ -172,6 +173,38 @@ TEST_F(WorldTest, EveryReleasedComponentIsResetOnceEvenBeyondFullPools)
     for (std::uint32_t serial = 1; serial <= PooledSceneObjects + 1; ++serial)
         kernel.Destroy({3, serial});
     EXPECT_EQ(std::ranges::count(probes, 1, &Probe::resets), std::ssize(probes));
+}
+
+TEST_F(WorldTest, AReusedObjectKeepsNothingOfItsFormerLife)
+{
+    Start([&] { kernel.RegisterHeartBeat("beat", [](ObjectID, float) {}); });
+    Spawn(First);
+    GameObject* former = world.sceneFactory().Find(First);
+    kernel.SetInt(First, "Level", 3);
+    kernel.AddRecord(First, "bag", {VarType::Int32});
+    kernel.AddHeartBeat(First, "beat", 1);
+    kernel.AddComponent<Probe>(First);
+    former->AdjustCapacity(4);
+    former->AddChild(*world.sceneFactory().Find(Spawn(Second)));
+    former->LinkTo(Second, {});
+    kernel.Destroy(First);
+    Frame();
+
+    ASSERT_EQ(kernel.CreateObject({9, 9}, "Thing"), ObjectID(9, 9));
+    ASSERT_EQ(world.sceneFactory().Find({9, 9}), former);
+    EXPECT_FALSE(kernel.HasProp({9, 9}, "Level"));
+    EXPECT_EQ(kernel.FindRecord({9, 9}, "bag"), nullptr);
+    EXPECT_FALSE(kernel.FindHeartBeat({9, 9}, "beat"));
+    EXPECT_EQ(kernel.GetComponent<Probe>({9, 9}), nullptr);
+    EXPECT_EQ(kernel.GetCapacity({9, 9}), 0);
+    EXPECT_EQ(kernel.GetChildCount({9, 9}), 0);
+    EXPECT_TRUE(kernel.GetLinkedTarget({9, 9}).isZero());
+    EXPECT_EQ(former->gameMotion(), nullptr);
+
+    const GameObject unlisted(world, {7, 7});
+    EXPECT_EQ(unlisted.objectID(), ObjectID(7, 7));
+    EXPECT_EQ(unlisted.gameWorld(), &world);
+    EXPECT_FALSE(kernel.Exists({7, 7}));
 }
 
 TEST_F(WorldTest, AnObjectTurnsInPlaceAndWalksAPath)

@@ -3,6 +3,7 @@
 #include "engine/assets/BundleFile.h"
 #include "foundation/Bytes.h"
 #include "foundation/timing/ScheduleModule.h"
+#include "pack/BundleList.h"
 #include "shell/res/AssetBundleDBMgr.h"
 #include "shell/res/GlobalResMgrModule.h"
 #include "shell/res/ResLoadMgr.h"
@@ -14,21 +15,21 @@ using namespace Brell;
 
 void ResWorld::WriteBundles(const std::vector<BundleSpec>& bundles)
 {
-    AssetBundleList list;
+    std::vector<Pack::BundleInfo> list;
     for (const BundleSpec& spec : bundles) {
         Engine::BundleWriter writer(spec.name);
         for (const std::string& depend : spec.depends)
             writer.AddDependency(depend);
-        AssetBundleInfo info{spec.name, std::vector<std::string>(), spec.depends, spec.size};
+        Pack::BundleInfo info{spec.name, std::vector<std::string>(), spec.depends, spec.size};
         for (const std::string& asset : spec.assets) {
             writer.Add(asset, Engine::BinaryAsset({1, 2, 3}));
             info.assetList->push_back("Assets/" + asset + ".bytes");
         }
         const Engine::Bytes bytes = writer.Finish();
         m_Folder.Write("data/Res/" + spec.name, AsText(bytes));
-        list.bundleList.push_back(std::move(info));
+        list.push_back(std::move(info));
     }
-    WriteListBytes(BundleListFile::Write(list));
+    WriteListBytes(Pack::WriteBundleList(list));
 }
 
 void ResWorld::WriteListBytes(const Bytes& bytes)

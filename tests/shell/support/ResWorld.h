@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Bytes.h"
 #include "shell/res/BundleListFile.h"
 #include "shell/support/ShellWorld.h"
 

@@ -27,9 +27,21 @@ public:
     GameWorld* world = nullptr;
 
 private:
-    void OnFixedUpdate() override { world->FixedUpdate(); }
-    void OnUpdate() override { world->Update(); }
-    void OnLateUpdate() override { world->LateUpdate(); }
+    void OnFixedUpdate() override
+    {
+        if (world)
+            world->FixedUpdate();
+    }
+    void OnUpdate() override
+    {
+        if (world)
+            world->Update();
+    }
+    void OnLateUpdate() override
+    {
+        if (world)
+            world->LateUpdate();
+    }
 };
 
 } // namespace
@@ -60,8 +72,10 @@ void ShellWorld::StopWorld()
 {
     if (!m_World)
         return;
-    if (Engine::Node* driver = m_Driver.get())
+    if (Engine::Node* driver = m_Driver.get()) {
+        driver->GetComponent<KernelDriver>()->world = nullptr;
         driver->Destroy();
+    }
     m_World->Close();
     m_World.reset();
     m_LocalSystem.reset();

@@ -1,0 +1,140 @@
+#include "engine/canvas/CanvasFixture.h"
+#include "engine/render/Texture.h"
+
+namespace Engine {
+namespace {
+
+class LabelTest : public CanvasTest {
+protected:
+    LabelTest() : m_Canvas(MakeCanvas()) {}
+
+    Label& Make(std::string_view text, Vec2 size = {400, 100}) { return MakeLabel(m_Canvas.node(), text, size); }
+
+    // The lowest y of each line's glyphs, from the top.
+    int LineCount(Label& label)
+    {
+        std::vector<float> tops;
+        for (const ElementMesh::Piece& piece : label.mesh().pieces) {
+            for (std::size_t i = 0; i < piece.vertices.size(); i += 4) {
+                const float y = piece.vertices[i + 1].position.y;
+                if (std::none_of(tops.begin(), tops.end(),
+                                 [&](float top) { return std::abs(top - y) < label.fontSize() * 0.5f; }))
+                    tops.push_back(y);
+            }
+        }
+        return static_cast<int>(tops.size());
+    }
+
+    Canvas& m_Canvas;
+};
+
+TEST_F(LabelTest, FourScriptsDrawWithoutMissingGlyphs)
+{
+    for (const char* text : {"Timber Yard 123", "木材厂升级", "木材置き場をアップグレード", "목재 야적장 업그레이드"}) {
+        Label& label = Make(text, {1000, 100});
+        EXPECT_EQ(label.missingGlyphCount(), 0) << text;
+        EXPECT_FALSE(label.mesh().pieces.empty()) << text;
+    }
+    // A code point no font has is counted.
+    EXPECT_EQ(Make("\xF0\x9F\x98\x80").missingGlyphCount(), 1);
+}
+
+TEST_F(LabelTest, GlyphsAreDistanceFieldsFromOneAtlasPerFont)
+{
+    Label& label = Make("Go 木");
+    const auto& pieces = label.mesh().pieces;
+    ASSERT_EQ(pieces.size(), 2u);
+    for (const auto& piece : pieces) {
+        EXPECT_EQ(piece.style.mode, DrawStyle::Mode::DistanceField);
+        ASSERT_TRUE(piece.style.texture);
+        EXPECT_EQ(piece.style.texture->format(), Texture::Format::Alpha8);
+    }
+    EXPECT_EQ(pieces[0].vertices.size(), 2u * 4);
+    EXPECT_EQ(pieces[1].vertices.size(), 1u * 4);
+}
+
+TEST_F(LabelTest, WrapsAtNoBreakSpacesAndBetweenChineseCharacters)
+{
+    Label& latin = Make("Collect\u00A0the\u00A0logs\u00A0from\u00A0the\u00A0forest", {260, 400});
+    latin.SetFontSize(40);
+    EXPECT_GT(LineCount(latin), 1);
+    latin.SetWrap(false);
+    EXPECT_EQ(LineCount(latin), 1);
+
+    Label& chinese = Make("把木头从森林里运到锯木厂去", {200, 400});
+    chinese.SetFontSize(40);
+    EXPECT_GE(LineCount(chinese), 3);
+}
+
+TEST_F(LabelTest, ShrinksToFitItsRectangle)
+{
+    Label& label = Make("A rather long upgrade title", {200, 90});
+    label.SetFontSize(60);
+    label.SetShrinkToFit(true);
+    label.SetMinFontSize(12);
+    EXPECT_LT(label.drawnFontSize(), 60);
+    EXPECT_GE(label.drawnFontSize(), 12);
+
+    label.SetText("Go");
+    EXPECT_EQ(label.drawnFontSize(), 60);
+}
+
+TEST_F(LabelTest, TagsSetColourSizeBoldAndItalic)
+{
+    Label& label = Make("a<color=#FF0000>b</color><size=72>c</size><b>d</b><i>e</i><u>f", {2000, 200});
+    label.SetColor(Color::White);
+    EXPECT_EQ(label.plainText(), "abcde<u>f");
+    // Sizes that are no sizes stay text.
+    EXPECT_EQ(Make("<size=-3>x<size=nan>y<size=inf>z").plainText(), "<size=-3>x<size=nan>y<size=inf>z");
+    const auto& vertices = label.mesh().pieces.at(0).vertices;
+    ASSERT_EQ(vertices.size(), 9u * 4);
+    const auto quad = [&](int index) { return &vertices[static_cast<std::size_t>(index) * 4]; };
+    EXPECT_EQ(quad(0)->color, Color32(255, 255, 255));
+    EXPECT_EQ(quad(1)->color, Color32(255, 0, 0));
+    const auto height = [&](int index) { return quad(index)[1].position.y - quad(index)[0].position.y; };
+    EXPECT_NEAR(height(2) / height(0), 2.0f, 0.2f);
+    EXPECT_LT(quad(3)->edge, quad(0)->edge);
+    // Italics lean: the top corners lie right of the bottom ones.
+    EXPECT_GT(quad(4)[1].position.x, quad(4)[0].position.x);
+    EXPECT_EQ(quad(0)[1].position.x, quad(0)[0].position.x);
+}
+
+TEST_F(LabelTest, OutlineWidensTheFieldBand)
+{
+    Label& label = Make("Go");
+    label.SetOutline(Color::Black, 4);
+    const DrawVertex& vertex = label.mesh().pieces.at(0).vertices.at(0);
+    EXPECT_EQ(vertex.outlineColor, Color32(0, 0, 0));
+    EXPECT_LT(vertex.outlineEdge, vertex.edge);
+}
+
+TEST_F(LabelTest, AlignmentPlacesTheText)
+{
+    const auto left = [](Label& label) {
+        float x = INFINITY;
+        for (const auto& piece : label.mesh().pieces) {
+            for (const DrawVertex& vertex : piece.vertices)
+                x = std::min(x, vertex.position.x);
+        }
+        return x;
+    };
+    Label& label = Make("Go", {400, 100});
+    label.SetAlignment(TextAnchor::MiddleLeft);
+    EXPECT_NEAR(left(label), -200, 10);
+    label.SetAlignment(TextAnchor::MiddleRight);
+    EXPECT_GT(left(label), 100);
+    EXPECT_GT(label.preferredSize(0), 20);
+}
+
+TEST_F(LabelTest, UnreadableFontIsLoggedAndDrawsNothing)
+{
+    Label& label = Make("Go");
+    auto broken = std::make_shared<Font>(Bytes{1, 2, 3});
+    broken->SetName("Broken");
+    label.SetFont(broken);
+    EXPECT_TRUE(label.mesh().pieces.empty());
+    EXPECT_TRUE(m_Log.Contains("'Broken' is no font that can be read"));
+}
+
+} // namespace
+} // namespace Engine

@@ -1,0 +1,473 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/QuadMesh.h"
+#include "engine/render/RenderTest.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/SceneLists.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/support/RenderScene.h"
+
+namespace Testing {
+namespace {
+
+using namespace Engine;
+
+const Color Red = Color::FromBytes(220, 40, 40);
+const Color Blue = Color::FromBytes(40, 60, 220);
+const Color Sky = Color::FromBytes(20, 20, 20);
+
+bool IsNear(Color actual, Color expected, float tolerance = 0.06f)
+{
+    return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+           std::abs(actual.b - expected.b) <= tolerance;
+}
+
+// Which of red, green and blue is strongest.
+int Hue(Color color)
+{
+    return color.r >= color.g && color.r >= color.b ? 0 : color.g >= color.b ? 1 : 2;
+}
+
+class RendererTest : public RenderTest {
+protected:
+    // Looks straight down from 20 m, showing 10 m from the top of the screen to the bottom: a world point (x, y, z)
+    // lands on the pixel (160 + 18 x, 90 - 18 z), counted from the top left.
+    Camera& AddTopCamera(int depth = 0)
+    {
+        Node& node = Node::Create("top");
+        node.SetPosition({0, 20, 0});
+        node.SetEulerAngles({90, 0, 0});
+        Camera& camera = node.AddComponent<Camera>();
+        camera.SetOrthographic(5);
+        camera.SetClipRange(1, 50);
+        camera.SetBackground(Sky);
+        camera.SetDepth(depth);
+        return camera;
+    }
+    // Unlit, so that colours come out as they are.
+    static MeshRenderer& AddFlat(const std::shared_ptr<const Mesh>& mesh, Vec3 position, Node* parent = nullptr)
+    {
+        MeshRenderer& renderer = AddModel(mesh, position, parent);
+        renderer.material()->lit = false;
+        return renderer;
+    }
+    static Color At(const Texture& picture, Vec2 world)
+    {
+        return MeanAround(picture, 160 + 18 * world.x, 90 - 18 * world.y, 1);
+    }
+};
+
+TEST_F(RendererTest, CamerasConvertBetweenWorldViewportAndScreenAsTheyDraw)
+{
+    Camera& camera = AddYardCamera({1, 0, 1}, 20);
+    const Vec3 point{2.5f, 0.5f, -1};
+    const Vec3 viewport = camera.WorldToViewportPoint(point);
+    EXPECT_TRUE(Testing::IsNear(camera.ViewportToWorldPoint(viewport), point));
+    const Vec4 clip = camera.projectionMatrix() * camera.viewMatrix() * Vec4(point, 1);
+    EXPECT_NEAR(viewport.x, clip.x / clip.w * 0.5f + 0.5f, 1e-5f);
+    EXPECT_NEAR(viewport.y, clip.y / clip.w * 0.5f + 0.5f, 1e-5f);
+    EXPECT_NEAR(viewport.z, glm::dot(point - camera.node().position(), camera.node().forward()), 1e-4f);
+
+    const Vec3 screen = camera.WorldToScreenPoint(point);
+    EXPECT_TRUE(Testing::IsNear(camera.ScreenToWorldPoint(screen), point));
+    const Ray ray = camera.ScreenPointToRay(Vec2(screen));
+    EXPECT_NEAR(glm::length(ray.direction), 1, 1e-5f);
+    EXPECT_NEAR(glm::length(glm::cross(point - ray.origin, ray.direction)), 0, 1e-3f);
+    EXPECT_NEAR(glm::dot(ray.origin - camera.node().position(), camera.node().forward()), camera.nearClip(), 1e-4f);
+
+    // A small box lands where the camera says.
+    AddFlat(BoxMesh(Vec3(0.4f), Red), point - Vec3(0, 0.2f, 0));
+    const Texture picture = Shoot();
+    EXPECT_TRUE(
+        IsNear(MeanAround(picture, static_cast<int>(screen.x), Height - 1 - static_cast<int>(screen.y), 1), Red));
+
+    Camera& top = AddTopCamera();
+    EXPECT_TRUE(Testing::IsNear(top.WorldToViewportPoint({0, 0, 5}), {0.5f, 1, 20}));
+    const Ray down = top.ViewportPointToRay({0, 0});
+    EXPECT_TRUE(Testing::IsNear(down.direction, {0, -1, 0}));
+    EXPECT_TRUE(Testing::IsNear(down.origin, {-5 * Screen::aspect(), 19, -5}));
+}
+
+TEST_F(RendererTest, LayerMasksAndDepthsDecideWhatEachCameraDraws)
+{
+    AddFlat(BoxMesh(Vec3(2), Red), {-3, 0, 0});
+    MeshRenderer& blue = AddFlat(BoxMesh(Vec3(2), Blue), {3, 0, 0});
+    blue.node().SetLayer(5);
+    Camera& below = AddTopCamera(0);
+    below.SetCullingMask(AllLayers & ~MaskOf(5));
+    Camera& above = AddTopCamera(1);
+    above.SetCullingMask(MaskOf(5));
+    above.SetClear(Camera::Clear::Nothing);
+
+    Texture picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-3, 0}), Red));
+    EXPECT_TRUE(IsNear(At(picture, {3, 0}), Blue));
+    EXPECT_TRUE(IsNear(At(picture, {0, 3}), Sky));
+
+    // The upper camera now clears what the lower one drew.
+    above.SetClear(Camera::Clear::Background);
+    above.SetBackground(Color::White);
+    picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-3, 0}), Color::White));
+    EXPECT_TRUE(IsNear(At(picture, {3, 0}), Blue));
+}
+
+TEST_F(RendererTest, AThousandCopiesTakeAHandfulOfDrawCallsAndCullingDropsTheUnseen)
+{
+    const auto crate = BoxMesh(Vec3(0.2f), Red);
+    for (int i = 0; i < 1000; ++i) {
+        MeshRenderer& copy = AddModel(crate, {(i % 40) * 0.4f - 8, 0, (i / 40) * 0.4f - 5});
+        // Own colours and cuts do not split the call.
+        if (i % 3 == 0)
+            copy.material()->color = Blue;
+        if (i % 7 == 0)
+            copy.material()->SetFloat("_OpenCut", 1);
+    }
+    Camera& camera = AddTopCamera();
+    Shoot();
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+    EXPECT_EQ(renderer().stats().triangles, 12000);
+
+    camera.SetOrthographic(2);
+    Shoot();
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+    EXPECT_LT(renderer().stats().triangles, 12000 / 3);
+
+    camera.node().SetPosition({100, 20, 0});
+    Shoot();
+    EXPECT_EQ(renderer().stats().drawCalls, 0);
+    EXPECT_EQ(renderer().stats().triangles, 0);
+}
+
+TEST_F(RendererTest, StaticSceneryIsMergedAndAMovedPieceLeavesIt)
+{
+    Node& scenery = Node::Create("scenery");
+    scenery.AddComponent<StaticScenery>();
+    std::vector<MeshRenderer*> pieces;
+    for (int i = 0; i < 40; ++i)
+        pieces.push_back(
+            &AddFlat(BoxMesh(Vec3(0.3f), i % 2 ? Red : Blue), {(i % 8) + 0.5f, 0, (i / 8) * 0.8f + 0.5f}, &scenery));
+    AddTopCamera();
+    Texture picture = Shoot();
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+    EXPECT_EQ(renderer().stats().triangles, 40 * 12);
+    EXPECT_TRUE(IsNear(At(picture, {0.5f, 0.5f}), Blue, 0.1f));
+    EXPECT_TRUE(IsNear(At(picture, {1.5f, 0.5f}), Red, 0.1f));
+
+    pieces[0]->node().SetPosition({-4, 0, -4});
+    pieces[1]->node().SetActive(false);
+    picture = Shoot();
+    EXPECT_EQ(renderer().stats().drawCalls, 2);
+    EXPECT_EQ(renderer().stats().triangles, 39 * 12);
+    EXPECT_FALSE(pieces[0]->isMerged());
+    EXPECT_TRUE(IsNear(At(picture, {-4, -4}), Blue, 0.1f));
+    EXPECT_TRUE(IsNear(At(picture, {0.5f, 0.5f}), Sky));
+    EXPECT_TRUE(IsNear(At(picture, {1.5f, 0.5f}), Sky));
+}
+
+TEST_F(RendererTest, MirroredCopiesAndCutPlanesAndTextureOffsetsArePerInstance)
+{
+    const auto block = BoxMesh({2, 1, 2}, Color::White);
+    // Lit, a mirrored copy that showed its inner faces would be dark.
+    MeshRenderer& mirrored = AddModel(block, {-4, 0, 0});
+    mirrored.node().SetLocalScale({-1, 1, 1});
+    mirrored.material()->color = Red;
+    AddModel(block, {-4, 0, 3}).material()->color = Red;
+    MeshRenderer& cut = AddFlat(block, {0, 0, 0});
+    cut.material()->color = Red;
+    cut.material()->SetVector("_PlanePos", {0, 0.5f, 0, 0});
+    cut.material()->SetVector("_PlaneNormal", {0, 1, 0, 0});
+    cut.material()->SetFloat("_OpenCut", 1);
+
+    // Two texels, red and blue, sampled at the middle of the red one unless offset.
+    auto halves = std::make_shared<Texture>(2, 1);
+    halves->SetPixel(0, 0, Color32(Red));
+    halves->SetPixel(1, 0, Color32(Blue));
+    std::vector<MeshVertex> vertices(block->vertices().begin(), block->vertices().end());
+    for (MeshVertex& vertex : vertices)
+        vertex.uv = {0.25f, 0.5f};
+    const auto sampled = std::make_shared<Mesh>(
+        std::move(vertices), std::vector<std::uint32_t>(block->indices().begin(), block->indices().end()));
+    for (const float x : {3.0f, 6.0f}) {
+        MeshRenderer& textured = AddFlat(sampled, {x, 0, 0});
+        textured.material()->texture = halves;
+        if (x > 4)
+            textured.material()->SetVector("_MainTex_ST", {1, 1, 0.5f, 0});
+    }
+    AddTopCamera();
+    Texture picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-4, 0}), At(picture, {-4, 3}), 0.02f));
+    EXPECT_EQ(Hue(At(picture, {-4, 0})), 0);
+    EXPECT_TRUE(IsNear(At(picture, {0, 0}), Sky));
+    EXPECT_TRUE(IsNear(At(picture, {3, 0}), Red));
+    EXPECT_TRUE(IsNear(At(picture, {6, 0}), Blue));
+
+    // A texture that changes after it was drawn is sent again.
+    halves->SetPixel(0, 0, Color32(Color::White));
+    picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {3, 0}), Color::White));
+}
+
+TEST_F(RendererTest, BlendedThingsShowWhatLiesBehindAndCapturesKeepTransparency)
+{
+    AddFlat(BoxMesh({4, 1, 4}, Red), {-3, 0, 0});
+    MeshRenderer& glass = AddFlat(BoxMesh({3, 1, 3}, Color::White), {-3, 1.5f, 0});
+    glass.material()->blend = Material::Blend::Transparent;
+    glass.material()->color = Color(0, 0, 1, 0.5f);
+    AddTopCamera().SetBackground(Color::Clear);
+
+    const Texture picture = Shoot();
+    const Color mixed = At(picture, {-3, 0});
+    EXPECT_TRUE(IsNear(mixed, Color(Red.r * 0.5f, Red.g * 0.5f, Red.b * 0.5f + 0.5f), 0.05f));
+    EXPECT_EQ(picture.GetPixel(300, 10).a, 0);
+    EXPECT_EQ(MeanAround(picture, 160 + 18 * -3, 90).a, 1);
+
+    // Panes are drawn from far to near, whatever the order they came in.
+    for (const float height : {5.0f, 3.0f}) {
+        MeshRenderer& pane = AddFlat(BoxMesh({2, 0.1f, 2}, Color::White), {4, height, 0});
+        pane.material()->blend = Material::Blend::Transparent;
+        pane.material()->color = height > 4 ? Color(1, 0, 0, 0.5f) : Color(0, 0, 1, 0.5f);
+    }
+    // Over the transparent background: red over blue, three quarters opaque.
+    const Color seen = At(Shoot(), {4, 0});
+    EXPECT_TRUE(IsNear(seen, Color(2 / 3.0f, 0, 1 / 3.0f), 0.03f));
+    EXPECT_NEAR(seen.a, 0.75f, 0.01f);
+}
+
+TEST_F(RendererTest, DrawListsFromSourcesAreSortedClippedAndCounted)
+{
+    Camera& ui = AddTopCamera();
+    ui.SetBackground(Color::White);
+    const auto quad = [](Rect area, Color color, std::optional<Rect> clip = {}) {
+        QuadMesh mesh;
+        DrawVertex look;
+        look.color = color;
+        mesh.Add({nullptr, DrawStyle::Mode::Image, clip}, area, {0, 0}, {1, 1}, look);
+        return mesh;
+    };
+    // In the camera's own plane: lists lie in x and y, so turn them flat under the camera.
+    DrawList lower;
+    DrawList upper;
+    for (DrawList* list : {&lower, &upper})
+        list->toWorld = Compose({0, 10, 0}, FromEuler({90, 0, 0}), Vec3(1));
+    quad({-4, -1, 4, 2}, Red).DrawInto(lower);
+    quad({-2, -1, 4, 2}, Blue).DrawInto(upper);
+    quad({3, -1, 4, 2}, Blue, Rect{3, -1, 1, 2}).DrawInto(upper);
+    upper.sortingOrder = 1;
+
+    const auto offer = [&](const Camera& camera, std::vector<const DrawList*>& lists) {
+        if (&camera == &ui)
+            lists.insert(lists.end(), {&upper, &lower});
+    };
+    Rendering::drawListSources().Add(Base::Delegate<void(const Camera&, std::vector<const DrawList*>&)>(offer));
+    Texture picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-3, 0}), Red));
+    EXPECT_TRUE(IsNear(At(picture, {-1, 0}), Blue));
+    EXPECT_TRUE(IsNear(At(picture, {1, 0}), Blue));
+    EXPECT_TRUE(IsNear(At(picture, {3.5f, 0}), Blue));
+    EXPECT_TRUE(IsNear(At(picture, {5, 0}), Color::White));
+    // The clipped quad has a style of its own.
+    EXPECT_EQ(renderer().stats().drawCalls, 3);
+
+    upper.sortingOrder = -1;
+    picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-1, 0}), Red));
+}
+
+TEST_F(RendererTest, DistanceFieldsFillAndOutlineAndGlowAdds)
+{
+    AddTopCamera().SetBackground(Color::Black);
+    // Four texels of a field that rises from the left.
+    auto field = std::make_shared<Texture>(4, 1, Texture::Format::Alpha8);
+    const std::uint8_t rising[] = {0, 100, 200, 255};
+    for (int x = 0; x < 4; ++x)
+        field->SetPixel(x, 0, {255, 255, 255, rising[x]});
+
+    DrawList list;
+    list.toWorld = Compose({0, 10, 0}, FromEuler({90, 0, 0}), Vec3(1));
+    QuadMesh text;
+    DrawVertex look;
+    look.color = Red;
+    look.outlineColor = Blue;
+    look.edge = 0.6f;
+    look.outlineEdge = 0.3f;
+    text.Add({field, DrawStyle::Mode::DistanceField}, Rect{-8, 0, 16, 2}, {0, 0.5f}, {1, 0.5f}, look);
+    look.color = Color(0.5f, 0.5f, 0.5f);
+    text.Add({nullptr, DrawStyle::Mode::Glow}, Rect{-8, -3, 16, 2}, {0, 0}, {1, 1}, look);
+    look.color = Color(0.2f, 0.2f, 0.2f);
+    text.Add({nullptr, DrawStyle::Mode::Glow}, Rect{0, -3, 8, 2}, {0, 0}, {1, 1}, look);
+    text.DrawInto(list);
+    const auto offer = [&list](const Camera&, std::vector<const DrawList*>& lists) { lists.push_back(&list); };
+    Rendering::drawListSources().Add(Base::Delegate<void(const Camera&, std::vector<const DrawList*>&)>(offer));
+
+    const Texture picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-7, 1}), Color::Black));
+    EXPECT_TRUE(IsNear(At(picture, {-2, 1}), Blue));
+    EXPECT_TRUE(IsNear(At(picture, {3, 1}), Red));
+    EXPECT_TRUE(IsNear(At(picture, {7, 1}), Red));
+    EXPECT_TRUE(IsNear(At(picture, {-4, -2}), Color(0.5f, 0.5f, 0.5f), 0.02f));
+    EXPECT_TRUE(IsNear(At(picture, {4, -2}), Color(0.7f, 0.7f, 0.7f), 0.02f));
+}
+
+TEST_F(RendererTest, TheHookAfterTheSolidPassDrawsNamedPassesWhereTheyAreHidden)
+{
+    AddFlat(BoxMesh({6, 1, 6}, Color::White), {0, 3, 0});
+    MeshRenderer& hidden = AddFlat(BoxMesh(Vec3(1), Red), {-1, 0, 0});
+    hidden.material()->passes = {{"BackProjection", Blue}};
+    AddFlat(BoxMesh(Vec3(1), Red), {1.5f, 0, 0});
+    AddTopCamera();
+
+    Texture picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-1, 0}), Color::White));
+
+    int calls = 0;
+    const auto hook = [&calls](RenderContext& context) {
+        ++calls;
+        context.DrawPass("BackProjection");
+        context.DrawPass("Nothing");
+    };
+    Rendering::afterOpaque().Add(Base::Delegate<void(RenderContext&)>(hook));
+    picture = Shoot();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(IsNear(At(picture, {-1, 0}), Blue));
+    EXPECT_TRUE(IsNear(At(picture, {1.5f, 0}), Color::White));
+    EXPECT_TRUE(IsNear(At(picture, {-2.5f, 0}), Color::White));
+}
+
+TEST_F(RendererTest, SpritesAndParticlesAreDrawnInTheWorld)
+{
+    auto red = std::make_shared<Texture>(4, 4);
+    for (int i = 0; i < 16; ++i)
+        red->SetPixel(i % 4, i / 4, Color32(Red));
+    Node& flag = Node::Create("flag");
+    flag.SetEulerAngles({90, 0, 0});
+    flag.SetPosition({-3, 0, 0});
+    SpriteRenderer& sprite = flag.AddComponent<SpriteRenderer>();
+    sprite.SetSprite(Sprite::FromTexture(red));
+    sprite.SetSize({2, 2});
+
+    Node& fountain = Node::Create("fountain");
+    fountain.SetPosition({3, 0, 0});
+    ParticleEmitter& emitter = fountain.AddComponent<ParticleEmitter>();
+    emitter.burst = 30;
+    emitter.speed = {0, 0};
+    emitter.size = {1.5f, 1.5f};
+    emitter.lifetime = {1, 1};
+    emitter.colors = {Blue};
+    emitter.fade = 0;
+    AddTopCamera();
+
+    Texture picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-3, 0}), Red));
+    EXPECT_TRUE(IsNear(At(picture, {3, 0}), Sky));
+    EXPECT_EQ(emitter.particleCount(), 0);
+
+    emitter.Play();
+    EXPECT_TRUE(emitter.isEmitting());
+    picture = Shoot();
+    EXPECT_EQ(emitter.particleCount(), 30);
+    EXPECT_EQ(Hue(At(picture, {3, 0})), 2);
+
+    RunSeconds(1.2);
+    Shoot();
+    EXPECT_EQ(emitter.particleCount(), 0);
+    EXPECT_FALSE(emitter.isEmitting());
+
+    // A loop runs until stopped, and its particles then live out their lives.
+    emitter.loop = true;
+    emitter.burst = 0;
+    emitter.rate = 20;
+    emitter.Play();
+    RunSeconds(0.5);
+    Shoot();
+    EXPECT_NEAR(emitter.particleCount(), 10, 2);
+    emitter.Stop();
+    EXPECT_FALSE(emitter.isEmitting());
+    RunSeconds(0.5);
+    Shoot();
+    EXPECT_GT(emitter.particleCount(), 0);
+    RunSeconds(0.6);
+    Shoot();
+    EXPECT_EQ(emitter.particleCount(), 0);
+}
+
+TEST_F(RendererTest, SlicedSpritesKeepTheirCornersTheRightWayUp)
+{
+    // Three by three texels: red, blue, green and white corners around black.
+    auto frame = std::make_shared<Texture>(3, 3);
+    for (int i = 0; i < 9; ++i)
+        frame->SetPixel(i % 3, i / 3, Color32(Color::Black));
+    frame->SetPixel(0, 0, Color32(Red));
+    frame->SetPixel(2, 0, Color32(Blue));
+    frame->SetPixel(0, 2, Color32(Color::FromBytes(40, 200, 40)));
+    frame->SetPixel(2, 2, Color32(Color::White));
+    auto sprite = Sprite::FromTexture(frame);
+    // 300 canvas units a side, which are 3 m, with borders of 1 m.
+    sprite->pixelsPerUnit = 0.01f;
+    sprite->border = {100, 100, 100, 100};
+
+    Node& node = Node::Create("frame");
+    node.SetEulerAngles({90, 0, 0});
+    SpriteRenderer& renderer = node.AddComponent<SpriteRenderer>();
+    renderer.SetSprite(sprite);
+    renderer.SetSize({6, 2});
+    AddTopCamera();
+
+    // Near the outer corners, where filtering does not yet reach the next texel.
+    const Texture picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-2.75f, 0.75f}), Red));
+    EXPECT_TRUE(IsNear(At(picture, {2.75f, 0.75f}), Blue));
+    EXPECT_TRUE(IsNear(At(picture, {-2.75f, -0.75f}), Color::FromBytes(40, 200, 40)));
+    EXPECT_TRUE(IsNear(At(picture, {2.75f, -0.75f}), Color::White));
+    EXPECT_TRUE(IsNear(At(picture, {0, 0}), Color::Black, 0.1f));
+    EXPECT_TRUE(IsNear(At(picture, {0, 1.5f}), Sky));
+}
+
+TEST_F(RendererTest, TheSunLightsTopsShadesSidesAndCastsCoolShadows)
+{
+    BuildToyYard();
+    const Camera& camera = AddYardCamera();
+    const Texture picture = Shoot();
+    Keep("yard");
+    const auto at = [&](Vec3 world) {
+        const Vec3 screen = camera.WorldToScreenPoint(world);
+        return MeanAround(picture, static_cast<int>(screen.x), Height - 1 - static_cast<int>(screen.y), 1);
+    };
+    const Color top = at({-2.5f, 2, 0});
+    const Color side = at({-2.5f, 1, -1});
+    EXPECT_GT(Brightness(top), Brightness(side) + 0.05f);
+    EXPECT_EQ(Hue(top), 0);
+    EXPECT_EQ(Hue(side), 0);
+
+    const Color sunlit = at({-2.5f, 0, -3});
+    const Color shaded = at({-1.2f, 0, 0.5f});
+    EXPECT_LT(Brightness(shaded), Brightness(sunlit) - 0.1f);
+    EXPECT_GT(shaded.b / shaded.g, sunlit.b / sunlit.g);
+    EXPECT_GT(renderer().stats().shadowDrawCalls, 0);
+
+    // An unchanged map is kept; a moving caster draws it again.
+    const Texture again = Shoot();
+    EXPECT_EQ(renderer().stats().shadowDrawCalls, 0);
+    EXPECT_TRUE(std::ranges::equal(again.pixels(), picture.pixels()));
+    SceneLists::Get().meshes.all().back()->node().SetPosition({-4.5f, 0, 2.9f});
+    Shoot();
+    EXPECT_GT(renderer().stats().shadowDrawCalls, 0);
+
+    // Without a shadow map the ground is lit all over.
+    Light& light = Node::Create("sun").AddComponent<Light>();
+    light.node().SetForward(Lighting().direction);
+    light.SetCastsShadows(false);
+    const Texture unshadowed = Shoot();
+    const Vec3 screen = camera.WorldToScreenPoint({-1.2f, 0, 0.5f});
+    EXPECT_GT(
+        Brightness(MeanAround(unshadowed, static_cast<int>(screen.x), Height - 1 - static_cast<int>(screen.y), 1)),
+        Brightness(shaded) + 0.1f);
+    EXPECT_EQ(renderer().stats().shadowDrawCalls, 0);
+}
+
+} // namespace
+} // namespace Testing
