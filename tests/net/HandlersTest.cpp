@@ -134,3 +134,48 @@ TEST_F(HandlersTest, TrafficIsCountedPerSecondAndAPausedClientStillCloses)
 }
 
 } // namespace
+
+namespace {
+
+using namespace DruneEngine;
+using Testing::Bytes;
+using Testing::Wire;
+
+class ConnectionTest : public Testing::SessionFixture {};
+
+TEST_F(ConnectionTest, ARefusedConnectionReportsItsReason)
+{
+    Start();
+    const int closedPort = [] {
+        Testing::ScriptedServer gone;
+        return gone.port();
+    }();
+    kernel.Login("127.0.0.1", closedPort, 4, "ann", "pw", ConnectType::New, 12, 13, "pc", 2);
+    ASSERT_TRUE(Pump([&] { return Count(LogicEvent::OnServerDisconnect) == 1; }));
+    EXPECT_NE(events.back().args.GetString(0).find("[Net Info]LogNetException errorCode:"), std::string::npos);
+    EXPECT_FALSE(network->hasClient());
+}
+
+TEST_F(ConnectionTest, TheKernelAsksARandomListServer)
+{
+    Start();
+    std::string result, error;
+    EXPECT_FALSE(kernel.SendListServer("hello", result, error));
+    EXPECT_EQ(error, "[Kernel:SendListServer]listServers not yet setted.");
+
+    kernel.SetListServers(VarList{Base::Format("127.0.0.1:{0}", server.port())});
+    ASSERT_EQ(network->listServers().size(), 1u);
+    std::thread peer([&] {
+        if (!server.Accept())
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        server.Send(Bytes{'h', 'i', '\r', '\n'});
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        server.Drop();
+    });
+    EXPECT_TRUE(kernel.SendListServer("hello", result, error)) << error;
+    peer.join();
+    EXPECT_EQ(result, "hi\r\n");
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "net/Archive.h"
 #include "net/ClientMessages.h"
+#include "net/MessageFactory.h"
 #include "net/ServerMessages.h"
 #include "net/Wire.h"
 
@@ -263,6 +264,31 @@ TEST(ServerMessagesTest, EveryIdHasAName)
     EXPECT_EQ(ToString(MessageServerID::CPAddMoreObject), "CPAddMoreObject");
     EXPECT_EQ(ToString(MessageServerID::AccountInfo), "AccountInfo");
     EXPECT_EQ(ToString(static_cast<MessageServerID>(200)), "200");
+}
+
+} // namespace
+
+namespace {
+
+using namespace DruneEngine;
+
+TEST(MessageFactoryTest, ReleasedMessagesComeBackResetForTheirIdOnly)
+{
+    MessageFactory factory;
+    auto names = factory.Create<MessageServerRemoveMoreObject>();
+    names->Removes.push_back(ObjectID(1, 1));
+    MessageServerRemoveMoreObject* const first = names.get();
+    factory.Release(std::move(names));
+    EXPECT_EQ(factory.cachedCount(MessageServerRemoveMoreObject::MessageID), 1);
+
+    auto again = factory.Create<MessageServerRemoveMoreObject>();
+    EXPECT_EQ(again.get(), first);
+    EXPECT_TRUE(again->Removes.empty());
+    EXPECT_NE(static_cast<IMessage*>(factory.Create<MessageServerRemoveObject>().get()), static_cast<IMessage*>(first));
+    {
+        const MessageFactory::Lease<MessageServerRemoveObject> lease = factory.Take<MessageServerRemoveObject>();
+    }
+    EXPECT_EQ(factory.cachedCount(MessageServerRemoveObject::MessageID), 1);
 }
 
 } // namespace
