@@ -1,5 +1,6 @@
 #include "net/GameNetwork.h"
 
+#include "kernel/Const.h"
 #include "kernel/GameWorld.h"
 #include "kernel/data/ServerData.h"
 #include "kernel/host/ILocalSystem.h"
@@ -16,8 +17,8 @@ namespace DruneEngine {
 
 namespace {
 
-constexpr std::uint8_t EndByte = 0xEE;
-constexpr std::uint8_t MidByte = 0x00;
+constexpr std::uint8_t EndByte = Const::MESSAGE_END_SUFFIX;
+constexpr std::uint8_t MidByte = Const::MESSAGE_MID_SUFFIX;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kernel/Const.h"
 #include "kernel/IDumpAble.h"
 #include "kernel/containers/TArrayPool.h"
 #include "net/Codecs.h"
@@ -42,7 +43,7 @@ public:
     static constexpr int MaxFramesPerRead = 1024;
     // A partial frame longer than any frame the session accepts is thrown away up to the next end marker.
     static constexpr int MaxFrameLength = 2 * 131072 + 2;
-    static constexpr std::uint8_t EndByte = 0xEE;
+    static constexpr std::uint8_t EndByte = Const::MESSAGE_END_SUFFIX;
 
     NetClient();
     ~NetClient() override;

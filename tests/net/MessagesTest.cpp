@@ -292,3 +292,74 @@ TEST(MessageFactoryTest, ReleasedMessagesComeBackResetForTheirIdOnly)
 }
 
 } // namespace
+
+namespace {
+
+using namespace DruneEngine;
+using Testing::Bytes;
+using Testing::Wire;
+
+// Loads `body` whole, checking that every byte is read, and every shorter prefix, which must fail.
+template <class T>
+std::unique_ptr<T> LoadedWhole(const Bytes& body, bool leavesBlock = false)
+{
+    for (std::size_t cut = 0; cut < body.size() && !leavesBlock; ++cut) {
+        T partial;
+        CLoadArchive ar(body, static_cast<int>(cut));
+        EXPECT_FALSE(partial.Load(ar)) << T::TypeName << " cut to " << cut;
+    }
+    auto message = std::make_unique<T>();
+    CLoadArchive ar(body, static_cast<int>(body.size()));
+    EXPECT_TRUE(message->Load(ar)) << T::TypeName;
+    if (!leavesBlock) {
+        EXPECT_EQ(ar.GetOffset(), static_cast<int>(body.size())) << T::TypeName;
+    }
+    return message;
+}
+
+TEST(ServerMessagesTest, EveryLayoutReadsAllItsBytesAndFailsWhenCut)
+{
+    const auto dest = [](Wire wire) { return wire.pos(1, 2, 3, 4).i16(5).i16(6).i16(7).i16(8).i16(0x0203); };
+    EXPECT_EQ(LoadedWhole<MessageServerSetVerify>(Wire().i32(640).i32(480))->Height, 480);
+    EXPECT_EQ(LoadedWhole<MessageServerErrorCode>(Wire().i32(12).i16(1).u8(5).f64(0.5))->Args.GetDouble(0), 0.5);
+    EXPECT_EQ(LoadedWhole<MessageServerWorldInfo>(Wire().i16(3).wide("w", false))->Info, "w");
+    EXPECT_EQ(LoadedWhole<MessageServerIdle>(Wire().i64(-9))->ServerTimeStamp, -9);
+    EXPECT_EQ(LoadedWhole<MessageServerTerminate>(Wire().i32(4))->Result, 4);
+    EXPECT_EQ(LoadedWhole<MessageServerEntryScene>(Wire().i32(1).id(2, 3))->PlayerId, ObjectID(2, 3));
+    const auto add = LoadedWhole<MessageServerAddObject>(dest(Wire().id(4, 5).pos(10, 1, 20, 30)));
+    EXPECT_EQ(add->Dest.mode, MotionMode::JumpTo);
+    EXPECT_EQ(static_cast<int>(add->Dest.states), 2);
+    EXPECT_EQ(LoadedWhole<MessageServerObjectProperty>(Wire().u8(3).id(1, 0))->ObjectType, 3);
+    EXPECT_EQ(LoadedWhole<MessageServerRecordAddRow>(Wire().u8(1).id(1, 2).i16(3).i16(4).i16(5))->RowCount, 5);
+    EXPECT_EQ(LoadedWhole<MessageServerRecordDelRow>(Wire().u8(0).id(1, 2).i16(3).i16(4))->Row, 4);
+    EXPECT_EQ(LoadedWhole<MessageServerRecordClear>(Wire().u8(2).id(1, 2).i16(3))->Index, 3);
+    EXPECT_EQ(LoadedWhole<MessageServerCreateView>(Wire().i16(1).i16(8))->Capacity, 8);
+    EXPECT_EQ(LoadedWhole<MessageServerDelView>(Wire().i16(6))->ViewID, 6);
+    EXPECT_EQ(LoadedWhole<MessageServerAdjustView>(Wire().i16(1).i16(9))->Capacity, 9);
+    EXPECT_EQ(LoadedWhole<MessageServerViewProperty>(Wire().i16(2))->ViewID, 2);
+    EXPECT_EQ(LoadedWhole<MessageServerViewAddObject>(Wire().i16(2).i16(3))->Pos, 3);
+    EXPECT_EQ(LoadedWhole<MessageServerViewRemoveObject>(Wire().i16(2).i16(4))->Pos, 4);
+    EXPECT_EQ(LoadedWhole<MessageServerLocation>(Wire().id(1, 1).pos(5, 0, 0, 0))->Pos.x, 0.5f);
+    const auto all = LoadedWhole<MessageServerMoreMoving>(
+        dest(dest(Wire().i16(2).id(1, 1).pos(0, 0, 0, 0)).id(2, 1).pos(0, 0, 0, 0)));
+    ASSERT_EQ(all->MovingList.size(), 2u);
+    EXPECT_EQ(all->MovingList[1].ObjID, ObjectID(2, 1));
+    EXPECT_EQ(LoadedWhole<MessageServerWarning>(Wire().i16(1).wide("careful", false))->WarningInfo, "careful");
+    EXPECT_EQ(LoadedWhole<MessageServerUnlink>(Wire().id(3, 3))->ObjID, ObjectID(3, 3));
+    EXPECT_EQ(LoadedWhole<MessageServerLinMove>(Wire().id(1, 1).id(2, 2).pos(0, 0, 0, 0))->Target, ObjectID(2, 2));
+    EXPECT_EQ(LoadedWhole<MessageServerLinkTo>(Wire().id(1, 1).id(2, 2).pos(0, 0, 10, 0))->Postion.z, 1.0f);
+    EXPECT_EQ(LoadedWhole<MessageServerViewObjectChangePos>(Wire().i16(1).i16(2).i16(3))->NewPos, 3);
+    EXPECT_EQ(LoadedWhole<MessageServerMoreObjectProp>(Wire().i16(4))->Count, 4);
+    EXPECT_EQ(LoadedWhole<MessageServerAddMoreObject>(Wire().i16(5))->Count, 5);
+    EXPECT_EQ(LoadedWhole<MessageServerRemoveMoreObject>(Wire().i16(2).id(1, 1).id(2, 2))->Removes.size(), 2u);
+    EXPECT_EQ(LoadedWhole<MessageServerHeartbeat>(Wire().i64(77))->ServerTimeStamp, 77);
+    EXPECT_EQ(LoadedWhole<MessageServerQueue>(Wire().i32(1).i32(2).i32(3))->Position, 2);
+    EXPECT_EQ(LoadedWhole<MessageServerInfo>(Wire().i32(1))->ConnectFlag, 1);
+    for (const Bytes& none : {Bytes{}, Bytes{1, 2}}) {
+        EXPECT_TRUE(LoadedWhole<MessageServerBattleOver>(none, true));
+        EXPECT_TRUE(LoadedWhole<MessageServerLogged>(none, true));
+        EXPECT_TRUE(LoadedWhole<MessageServerExitScene>(none, true));
+    }
+}
+
+} // namespace

@@ -22,6 +22,7 @@ public:
     Wire& i32(std::int32_t value) { return number(value); }
     Wire& i64(std::int64_t value) { return number(value); }
     Wire& f32(float value) { return number(value); }
+    Wire& f64(double value) { return number(value); }
     Wire& id(std::uint32_t ident, std::uint32_t serial) { return number(ident).number(serial); }
     Wire& raw(std::initializer_list<std::uint8_t> bytes)
     {
