@@ -224,6 +224,45 @@ TEST_F(RobustnessTest, HeldFramesReplayOnceEvenWhenOneFails)
     EXPECT_EQ(customs.size(), 3u) << "nothing runs twice";
 }
 
+TEST_F(RobustnessTest, ABacklogIsDeliveredOverSeveralFrames)
+{
+    Enter();
+    Bytes burst;
+    for (int i = 0; i < 25; ++i) {
+        const Bytes frame = Wire().u8(60).frame();
+        burst.insert(burst.end(), frame.begin(), frame.end());
+    }
+    server.Send(burst);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::vector<int> delivered;
+    for (int frame = 0; frame < 3; ++frame) {
+        world.Frame(0);
+        delivered.push_back(Count(LogicEvent::OnLogged));
+    }
+    EXPECT_EQ(delivered, (std::vector<int>{10, 20, 25}));
+}
+
+TEST_F(RobustnessTest, OneReadCutsAtMostSoManyFramesAndTheRestWaitForTheNext)
+{
+    Enter();
+    Bytes burst;
+    for (int i = 0; i < 1365; ++i)
+        burst.insert(burst.end(), {60, 0xEE, 0xEE});
+    ASSERT_EQ(burst.size(), 4095u);
+    world.world.Background();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    server.Send(burst);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    world.world.Foreground();
+    ASSERT_TRUE(Pump([&] { return Count(LogicEvent::OnLogged) >= 1024; }));
+    PumpFor(0.05);
+    // Paused, the receive thread takes the whole burst in one read.
+    ASSERT_TRUE(Logged("[Net Info]Message pack count is overflow."));
+    EXPECT_EQ(Count(LogicEvent::OnLogged), 1024);
+    server.Send(Wire().u8(60).frame());
+    EXPECT_TRUE(Pump([&] { return Count(LogicEvent::OnLogged) == 1366; }));
+}
+
 TEST_F(RobustnessTest, OutgoingFramesEscapeAndRefuseWhatDoesNotFit)
 {
     Start();
