@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "shell/LocalBehaviour.h"
+#include "shell/SDKConfig.h"
 #include "shell/res/DontDestory.h"
 
 namespace Brell {
@@ -9,6 +10,7 @@ namespace Brell {
 void RegisterShell(Engine::Registry& registry)
 {
     registry.components.Add<LocalBehaviour, DontDestory>();
+    registry.assets.Add<SDKConfig>();
 }
 
 } // namespace Brell
