@@ -27,10 +27,12 @@
 #include "shell/KernelExtend.h"
 #include "shell/LocalHelper.h"
 #include "tables/Define.h"
+#include "tables/core/TableMgr.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 namespace Play {
 
@@ -110,9 +112,17 @@ bool PlayGame::Launch(std::string& why)
     Brell::KernelExtend::AddDynamicCommand(
         *kernel, Brell::CommandID::OnSceneReady,
         [this](DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList&) { m_Ready = true; });
+    // The tables are read on a worker thread, in real time: frames spent waiting for it do not count, but the wait
+    // is bounded in real time too.
     const int frames = static_cast<int>(m_Options.launchTimeout * m_Options.fps);
-    for (int frame = 0; frame < frames && !m_Ready; ++frame)
+    const auto deadline = steady_clock::now() + duration<double>(m_Options.launchTimeout);
+    for (int frame = 0; frame < frames && !m_Ready && steady_clock::now() < deadline; ++frame) {
         RunFrames();
+        if (Brell::TableMgr::S().isLoading()) {
+            std::this_thread::sleep_for(milliseconds(1));
+            --frame;
+        }
+    }
     if (!m_Ready)
         why = fmt::format("the game was not playable after {} s", m_Options.launchTimeout);
     return m_Ready;
