@@ -135,7 +135,7 @@ private:
     {
         const std::string bundle = ResPath::GetBundlePath(m_Context->engineSceneName);
         if (bundle.empty()) {
-            Debugger::LogErrorF("[SceneLoad]no bundle holds the scene \"{0}\".", m_Context->engineSceneName);
+            Debugger::LogWarningF("[SceneLoad]no bundle holds the scene \"{0}\".", m_Context->engineSceneName);
             loader().ReplaceResList({});
         } else {
             const std::string names[] = {bundle};
