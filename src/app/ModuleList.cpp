@@ -10,6 +10,7 @@
 #include "shell/DebugModules.h"
 #include "shell/DelayCommandModule.h"
 #include "shell/ObjectPropModule.h"
+#include "shell/audio/AudioModule.h"
 #include "shell/res/AssetBundleDBMgr.h"
 #include "shell/res/GlobalResMgrModule.h"
 #include "shell/res/ResLoadMgr.h"
@@ -44,7 +45,7 @@ constexpr std::array<ModuleList::Entry, 47> Entries{{
     {"AdsModule", nullptr},
     {"AdsPlayModule", nullptr},
     {"FirebaseModule", nullptr},
-    {"AudioModule", nullptr},
+    {"AudioModule", &Shared<AudioModule>},
     {"LanguageModule", &New<LanguageModule>},
     {"TableMgr", &Shared<TableMgr>},
     {"LaunchModule", &New<LaunchModule>},
