@@ -17,6 +17,7 @@
 #include "shell/KernelExtend.h"
 #include "shell/LocalSystem.h"
 #include "shell/SceneMap.h"
+#include "shell/diag/BackProjection.h"
 #include "shell/res/ResPath.h"
 #include "tables/core/TableMgr.h"
 
@@ -34,6 +35,7 @@ struct LauncherState {
     std::unique_ptr<SceneMap> sceneMap;
     std::unique_ptr<LocalSystem> localSystem;
     std::unique_ptr<GameWorld> world;
+    CustomRender::BackProjection backProjection;
     bool isPlaying = true;
     bool isPaused = false;
     int skipFrameCount = 0;
@@ -99,6 +101,7 @@ void GameLauncher::OnAwake()
     ResPath::InitStatic();
     FileMgr::S().InitStreamingAssetPath();
     InitGameWorld();
+    InitRender();
     InitTweens();
     if (GameWorld* world = gameWorld()) {
         if (auto* launch = world->kernel().GetModule<LaunchModule>())
@@ -116,6 +119,11 @@ void GameLauncher::InitGameWorld()
     state.localSystem = std::make_unique<LocalSystem>(&state.world->kernel());
     state.sceneMap = std::make_unique<SceneMap>();
     state.world->Start(classes, state.modules->modules(), *state.localSystem, *state.sceneMap);
+}
+
+void GameLauncher::InitRender()
+{
+    s_State->backProjection.Create();
 }
 
 void GameLauncher::InitTweens()

@@ -45,6 +45,7 @@ private:
     void OnQuit() override;
 
     static void InitGameWorld();
+    static void InitRender();
     static void InitTweens();
     static void CloseGameWorld();
     static void HandlePause(bool paused);
