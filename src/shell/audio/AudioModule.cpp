@@ -47,6 +47,13 @@ void AudioModule::OnInit()
     InitData();
 }
 
+void AudioModule::OnClose()
+{
+    m_SingletonSoundMap.clear();
+    m_MainUnit.reset();
+    AudioUnit::ReleaseAll();
+}
+
 void AudioModule::InitData()
 {
     m_AudioMixer = Engine::Resources::Load<Engine::AudioMixer>(Engine::AudioMixer::ResourcePath);

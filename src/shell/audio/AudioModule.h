@@ -75,6 +75,8 @@ public:
 
 protected:
     void OnInit() override;
+    // Stops every sound.
+    void OnClose() override;
 
 private:
     void InitData();

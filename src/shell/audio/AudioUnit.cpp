@@ -46,6 +46,15 @@ AudioUnit::Ptr AudioUnit::Allocate()
     return unit;
 }
 
+void AudioUnit::ReleaseAll()
+{
+    std::vector<Ptr> active;
+    for (const auto& [id, unit] : s_Units->active)
+        active.push_back(unit);
+    for (const Ptr& unit : active)
+        unit->Release();
+}
+
 Run<int> AudioUnit::Callback(void (AudioUnit::*method)())
 {
     return [weak = weak_from_this(), method](int) {

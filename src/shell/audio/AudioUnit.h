@@ -36,6 +36,8 @@ public:
     static Ptr GetAudioUnitByID(int id);
     // A flat unit from its pool, or null when the pool gives none.
     static Ptr Allocate();
+    // Every active unit.
+    static void ReleaseAll();
 
     // Starts a clip; the same name, or an empty one, does nothing. The source goes to `group` on every call. Returns
     // the unit's id, which may already be unregistered when the clip failed at once.
