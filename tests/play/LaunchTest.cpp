@@ -119,3 +119,50 @@ TEST_F(LaunchTest, AScriptReportsTheStateAndFailsOnABadStep)
 }
 
 } // namespace
+
+#include "engine/render/ImageFile.h"
+#include "engine/render/Material.h"
+#include "engine/support/RenderScene.h"
+
+#include <fstream>
+
+namespace {
+
+TEST_F(LaunchTest, TheBackProjectionPassShowsWhatIsHiddenInAShot)
+{
+    Play::Options options = Options();
+    options.width = 320;
+    options.height = 180;
+    Play::PlayGame game(options);
+    std::string why;
+    ASSERT_TRUE(game.Launch(why)) << why;
+    const Engine::Color blue = Engine::Color::FromBytes(30, 60, 220);
+    Testing::AddModel(Testing::BoxMesh({6, 1, 6}, Engine::Color::White), {0, 3, 0}).material()->lit = false;
+    Engine::MeshRenderer& hidden =
+        Testing::AddModel(Testing::BoxMesh(Engine::Vec3(1), Engine::Color::FromBytes(220, 40, 40)), {-1, 0, 0});
+    hidden.material()->passes = {{"BackProjection", blue}};
+    Engine::Node& top = Engine::Node::Create("top");
+    top.SetPosition({0, 20, 0});
+    top.SetEulerAngles({90, 0, 0});
+    auto& camera = top.AddComponent<Engine::Camera>();
+    camera.SetOrthographic(5);
+    camera.SetClipRange(1, 50);
+    game.RunFrames();
+
+    const std::filesystem::path file = m_Folder.path() / "shot.png";
+    if (!game.Shot(file, why))
+        GTEST_SKIP() << "no offscreen drawing here: " << why;
+    std::ifstream stream(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
+    const auto picture = Engine::DecodeImage(bytes);
+    ASSERT_NE(picture, nullptr);
+    // The hidden box lies under the pixel (160 - 18, 90); the white roof everywhere around it.
+    const Engine::Color32 under = picture->GetPixel(160 - 18, 90);
+    const Engine::Color32 beside = picture->GetPixel(160 + 27, 90);
+    EXPECT_GT(under.b, under.r);
+    EXPECT_GT(beside.r, 200);
+    EXPECT_GT(beside.g, 200);
+    EXPECT_GT(nlohmann::json::parse(game.State())["drawCalls"].get<int>(), 0);
+}
+
+} // namespace
