@@ -3,10 +3,17 @@
 #include <gmock/gmock.h>
 
 #include "engine/assets/Bundle.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/Label.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/core/Registry.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Template.h"
 #include "engine/support/EngineTest.h"
 #include "pack/Packer.h"
+#include "pack/Preview.h"
+#include "support/Paths.h"
 
 namespace Pack {
 namespace {
@@ -82,14 +89,151 @@ TEST_F(IconsTest, SymbolsBecomeSpritesOfTheirBundlesAtlas)
     EXPECT_LT(pixel(*card, 48, 92).b, 0x30);
 }
 
+TEST_F(IconsTest, RectanglesTakeTheirAnchorsSizesSpritesAndTexts)
+{
+    m_Folder.Write("content/palette.yaml", "colors palette: {ink: \"#000000\", cream: \"#fff0d0\"}");
+    m_Folder.Write("content/ui/panel.svg", R"(<svg><symbol id="ui_frame" width="96" height="64" slice="32 20 32 20">
+  <rect width="96" height="64" rx="20" fill="cream"/></symbol></svg>)");
+    m_Folder.Write("content/ui/panel.yaml", R"(
+style title: {fontSize: 48, bold: true, outlineColor: ink, outlineWidth: 0.2}
+
+template Pre_Panel:
+  anchor: fill
+  children:
+    - {name: Frame, anchor: top-left, pos: [40, -40], image: ui_frame}
+    - {name: Header, anchor: fill-top, size: 120, inset: [20, 0, 60, 0], image: ui_frame, color: ink/50,
+       children: [{text: Hello, style: title, align: MiddleLeft, color: cream}]}
+)");
+    ASSERT_EQ(Pack(), "");
+    const auto files = PackageFiles(*m_Build);
+    const auto bundle = Engine::Bundle::FromBytes(files.at("assets/ui/panel"), "ui/panel");
+    const auto panel = bundle->Load<Engine::Template>("Pre_Panel");
+    ASSERT_TRUE(panel);
+    const Engine::Node& root = panel->root();
+    ASSERT_TRUE(root.Find("Frame") && root.Find("Header") && root.Find("Header/Label"));
+    ASSERT_TRUE(root.Find("Frame")->GetComponent<Engine::RectTransform>());
+    ASSERT_TRUE(root.Find("Frame")->GetComponent<Engine::Image>());
+    ASSERT_TRUE(root.Find("Header/Label")->GetComponent<Engine::Label>());
+
+    const auto& frame = *root.Find("Frame")->GetComponent<Engine::RectTransform>();
+    EXPECT_EQ(frame.anchorMin(), Engine::Vec2(0, 1));
+    EXPECT_EQ(frame.pivot(), Engine::Vec2(0, 1));
+    EXPECT_EQ(frame.sizeDelta(), Engine::Vec2(96, 64));
+    EXPECT_EQ(frame.anchoredPosition(), Engine::Vec2(40, -40));
+    const auto& image = *root.Find("Frame")->GetComponent<Engine::Image>();
+    ASSERT_TRUE(image.sprite());
+    EXPECT_EQ(image.type(), Engine::Image::Type::Sliced);
+
+    const auto& header = *root.Find("Header")->GetComponent<Engine::RectTransform>();
+    EXPECT_EQ(header.anchorMin(), Engine::Vec2(0, 1));
+    EXPECT_EQ(header.anchorMax(), Engine::Vec2(1, 1));
+    EXPECT_EQ(header.sizeDelta(), Engine::Vec2(-80, 120));
+    EXPECT_EQ(header.anchoredPosition(), Engine::Vec2(-20, 0));
+    EXPECT_NEAR(root.Find("Header")->GetComponent<Engine::Image>()->color().a, 0.5f, 1e-6);
+
+    // A child without keys of its own fills its parent.
+    const Engine::Node& text = *root.Find("Header/Label");
+    EXPECT_EQ(text.GetComponent<Engine::RectTransform>()->anchorMax(), Engine::Vec2(1, 1));
+    const auto& label = *text.GetComponent<Engine::Label>();
+    EXPECT_EQ(label.text(), "Hello");
+    EXPECT_EQ(label.fontSize(), 48);
+    EXPECT_EQ(label.alignment(), Engine::TextAnchor::MiddleLeft);
+    EXPECT_EQ(label.color(), Engine::Color::FromBytes(0xff, 0xf0, 0xd0));
+}
+
+TEST_F(IconsTest, APreviewDrawsTheModelsOnTheGround)
+{
+    m_Folder.Write("content/palette.yaml", "colors palette: {red: \"#ff0000\"}");
+    m_Folder.Write("content/prefab/block.yaml",
+                   "template Pre_Block: {children: [{box: [1, 1, 1], on: [0, 0, 0], color: red}]}");
+    ASSERT_EQ(Pack(), "");
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::filesystem::path out = m_Folder.path() / "block.png";
+    const std::string fault = Preview(*m_Build, {"Pre_B*"}, out, {.width = 320, .height = 180});
+    if (fault.starts_with("nothing can be drawn here"))
+        GTEST_SKIP() << fault;
+    ASSERT_EQ(fault, "");
+    const std::string bytes = m_Folder.Read("block.png");
+    const auto picture =
+        Engine::DecodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), glm::ivec2(320, 180));
+    // The block fills the middle, red however it is lit.
+    const Engine::Color32 middle = picture->GetPixel(160, 90);
+    EXPECT_GT(middle.r, 2 * middle.g);
+    EXPECT_GT(middle.r, 2 * middle.b);
+    EXPECT_EQ(Preview(*m_Build, {"Pre_Block", "Pre_Nothing"}, out, {}), "no template is named 'Pre_Nothing'");
+}
+
+TEST_F(IconsTest, APictureOfAModelJoinsTheAtlasOfItsBundle)
+{
+    m_Folder.Write("content/palette.yaml", "colors palette: {red: \"#ff0000\", ink: \"#000000\", gold: \"#ffc000\"}");
+    m_Folder.Write("content/prefab/block.yaml",
+                   "template Pre_Block: {children: [{box: [1, 1, 1], on: [0, 0, 0], color: red}]}");
+    m_Folder.Write(
+        "content/ui/icons.svg",
+        R"(<svg><symbol id="ui_dot" width="32" height="32"><circle cx="16" cy="16" r="12" fill="gold"/></symbol></svg>)");
+    m_Folder.Write("content/ui/icons.yaml", R"(
+sprite ui_icon_block: {model: Pre_Block, size: 96, outline: ink}
+template Pre_Icons: {anchor: fill, children: [{name: Block, image: ui_icon_block}, {name: Dot, image: ui_dot}]}
+)");
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::string faults = Pack();
+    if (faults.find("cannot be taken here") != std::string::npos)
+        GTEST_SKIP() << faults;
+    ASSERT_EQ(faults, "");
+
+    const auto files = PackageFiles(*m_Build);
+    const auto bundle = Engine::Bundle::FromBytes(files.at("assets/ui/icons"), "ui/icons");
+    const auto atlas = bundle->Load<Engine::Atlas>("atlas_icons");
+    ASSERT_TRUE(atlas);
+    const auto block = atlas->GetSprite("ui_icon_block");
+    const auto dot = atlas->GetSprite("ui_dot");
+    ASSERT_TRUE(block && dot);
+    EXPECT_EQ(block->size(), Engine::Vec2(96, 96));
+    const Engine::Texture& texture = *block->texture;
+    const auto pixel = [&](const Engine::Sprite& sprite, int x, int y) {
+        return texture.GetPixel(static_cast<int>(sprite.region.x) + x, static_cast<int>(sprite.region.y) + y);
+    };
+    const Engine::Color32 middle = pixel(*block, 48, 48);
+    EXPECT_GT(middle.r, 2 * middle.g);
+    EXPECT_EQ(middle.a, 255);
+    EXPECT_EQ(pixel(*block, 1, 1).a, 0);
+    int outline = 0;
+    for (int x = 0; x < 96; ++x) {
+        const Engine::Color32 seen = pixel(*block, x, 48);
+        outline += seen.a == 255 && seen.r < 40 && seen.g < 40 && seen.b < 40;
+    }
+    EXPECT_GE(outline, 4);
+    // The sprite drawn from SVG moved with the atlas and kept its pixels.
+    EXPECT_EQ(pixel(*dot, 16, 16), Engine::Color32(0xff, 0xc0, 0x00));
+    const auto icons = bundle->Load<Engine::Template>("Pre_Icons");
+    ASSERT_TRUE(icons);
+    EXPECT_EQ(icons->root().Find("Block")->GetComponent<Engine::RectTransform>()->sizeDelta(), Engine::Vec2(96, 96));
+}
+
 TEST_F(IconsTest, WhatCannotBeDrawnFailsWithItsLine)
 {
     m_Folder.Write("content/ui/bad.svg",
                    "<svg>\n  <symbol id=\"a\" width=\"8\" height=\"8\">\n    <text>Hi</text>\n  </symbol>\n</svg>");
     m_Folder.Write("content/ui/worse.svg", "<svg width=\"8\" height=\"8\">\n  <rect fill=\"plum\"/>\n</svg>");
+    m_Folder.Write("content/ui/logo.png", "not read");
     const std::string faults = Pack();
+    EXPECT_THAT(faults, testing::HasSubstr("ui/logo.png: the packer reads only .yaml and .svg files here"));
     EXPECT_THAT(faults, testing::HasSubstr("ui/bad.svg:3: <text> cannot be drawn"));
     EXPECT_THAT(faults, testing::HasSubstr("ui/worse.svg:2: 'plum' is no colour of the palette"));
+}
+
+TEST_F(IconsTest, TablesJoinThePackageAndTheirFaultsFailIt)
+{
+    std::filesystem::create_directories(m_Folder.path() / "content");
+    std::filesystem::copy(Testing::SourcePath("content/tables"), m_Folder.path() / "content/tables");
+    ASSERT_EQ(Pack(), "");
+    EXPECT_TRUE(PackageFiles(*m_Build).contains("assets/config/task.xc"));
+
+    m_Content = Content();
+    m_Folder.Write("content/tables/task.csv", "ID,Type,Target,Reward,Text\n1,one,10,,Task_Chop\n");
+    EXPECT_THAT(Pack(), testing::HasSubstr("tables/task.csv:2"));
 }
 
 } // namespace

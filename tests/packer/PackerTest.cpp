@@ -4,8 +4,10 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/assets/Bundle.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Paths.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -99,6 +101,8 @@ TEST_F(PackerTest, TemplatesReuseRepeatAndReferToTheirNodesAndAssets)
 part Bulb:
   params: {glow: ~}
   Lamp: {tint: $glow, power: ($glow == gold) * 2}
+
+part SpareBulb: {use: Bulb}
 )");
     Add("animation/blink.yaml", "AnimationClip Blink: {length: 0.5}");
     Add("prefab/post.yaml", R"(
@@ -108,7 +112,7 @@ template Pre_Post:
   children:
     - {name: Arm, at: [0, 2, 0], children: [{use: Bulb, glow: $tint, name: Bulb$i, row: {count: $count, step: [1, 0, 0]}}]}
     - {name: Slot$i, at: [$i * 2, 0], repeat: 2}
-    - {use: Bulb, glow: ink, name: Spare$side, at: [0.5, 0, 0], mirror: x}
+    - {use: SpareBulb, glow: ink, name: Spare$side, at: [0.5, 0, 0], mirror: x}
     - {at: [9, 9, 9], children: [{name: Deep, at: [1, 0, 0]}]}
 
 template Pre_ShortPost:
@@ -168,6 +172,8 @@ template Pre_Post:
 template Pre_Posts:
   children:
     - {use: Pre_Post, at: [$i * 3, 0], repeat: 2}
+
+scene PostYard: {children: [{use: Pre_Post, name: Post}]}
 )");
     ASSERT_EQ(Pack(), "");
     int meshes = 0;
@@ -199,6 +205,31 @@ template Pre_Posts:
     EXPECT_FALSE(lamp.castsShadows());
 }
 
+TEST_F(PackerTest, TheGameFindsBundlesAndBuiltInResourcesInThePackage)
+{
+    Add("animation/blink.yaml", "AnimationClip Blink: {length: 0.5}");
+    Add("prefab/post.yaml", "template Pre_Post: {Lamp: {clip: Blink}}");
+    Add("resources/settings.yaml", "template Brell/UI/UIRoot: {Lamp: {power: 3}}\nAnimationClip Settings/Fade: {}\n");
+    ASSERT_EQ(Pack(), "");
+    const std::map<std::string, Engine::Bytes> files = PackageFiles(*m_Build);
+    EXPECT_TRUE(files.contains("assets/builtin"));
+    EXPECT_TRUE(files.contains("assets/res/bundlelist.dat"));
+    ASSERT_EQ(WriteArchive(m_Folder.path() / "assets.zip", files), "");
+    Engine::Paths::SetPackageFile((m_Folder.path() / "assets.zip").string());
+
+    const auto root = Engine::Resources::Load<Engine::Template>("Brell/UI/UIRoot");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->root().GetComponent<Lamp>()->power, 3);
+    EXPECT_TRUE(Engine::Resources::Load<Engine::AnimationClip>("Fade"));
+    const auto clips = Engine::Bundle::Open(Engine::Paths::streamingFolder() + "/animation/blink");
+    const auto posts = Engine::Bundle::Open(Engine::Paths::streamingFolder() + "/prefab/post");
+    ASSERT_TRUE(clips && posts);
+    EXPECT_EQ(posts->dependencies(), std::vector<std::string>{"animation/blink"});
+    const auto post = posts->Load<Engine::Template>("Pre_Post");
+    ASSERT_TRUE(post);
+    EXPECT_FLOAT_EQ(post->root().GetComponent<Lamp>()->clip->length, 0.5f);
+}
+
 TEST_F(PackerTest, BundlesDependOnTheBundlesTheyReferTo)
 {
     Add("animation/blink.yaml", "AnimationClip Blink: {length: 0.5}");
@@ -226,16 +257,25 @@ TEST_F(PackerTest, FaultsNameTheirFileLineAndCause)
         {"prefab/a.yaml", "template A:\n  Lamp: {bulb: Nowhere}\n", "prefab/a.yaml:2: there is no node 'Nowhere'"},
         {"prefab/a.yaml", "template A:\n  Lamp: {tint: mauve}\n", "'mauve' is no colour of the palette"},
         {"prefab/a.yaml", "template A:\n  Lamp: {clip: Missing}\n", "there is no AnimationClip named 'Missing'"},
-        {"prefab/a.yaml", "template A:\n  Lamp: {clip: B}\ntemplate B: {}\n", "'B' is a Template, not a AnimationClip"},
+        {"prefab/a.yaml", "template A:\n  Lamp: {clip: B}\ntemplate B: {}\n",
+         "'B' is a Template, not an AnimationClip"},
         {"prefab/a.yaml", "template A: {}\ntemplate a: {}\n",
          "prefab/a.yaml:2: the name 'a' is taken by prefab/a.yaml:1"},
         {"prefab/a.yaml", "template A: {use: B}\ntemplate B: {use: A}\n", "uses itself"},
         {"prefab/a.yaml", "template A:\n  children:\n    - {use: Gone}\n",
          "prefab/a.yaml:3: there is no template or part"},
-        {"prefab/a.yaml", "template A:\n  size: [1, 2]\n", "prefab/a.yaml:2: 'size' is no key of a node"},
+        {"prefab/a.yaml", "template A:\n  girth: [1, 2]\n", "prefab/a.yaml:2: 'girth' is no key of a node"},
+        {"ui/a.yaml", "template A:\n  anchor: middle\n", "ui/a.yaml:2: 'middle' is no anchor"},
+        {"ui/a.yaml", "template A:\n  children: [{name: B, anchor: left}]\n", "'B' needs a size"},
+        {"ui/a.yaml", "template A: {size: 4, image: ui_nothing}\n", "there is no sprite named 'ui_nothing'"},
         {"prefab/a.yaml", "template A:\n  Lamp: {power: $watts}\n", "prefab/a.yaml:2: '$watts' means nothing here"},
         {"prefab/a.yaml", "template A: {Lamp: {power: 1}\n", "prefab/a.yaml:"},
+        {"prefab/a.yaml", "template A:\n  children:\n    - {name: B, repeat: 1e9}\n",
+         "prefab/a.yaml:3: a repeat makes"},
+        {"prefab/a.yaml", "template A:\n  children:\n    - {cylinder: [1, 1], sides: 100000}\n", "'sides' is from 3"},
         {"cars/a.yaml", "template A: {}\n", "cars/a.yaml: 'cars' is no kind of bundle"},
+        {"font/a.yaml", "font F: {package: fonts-none, file: Nowhere.ttf}\n",
+         "font/a.yaml:1: there is no font file 'Nowhere.ttf': install the package fonts-none"},
         {"resources/ui.yaml", "template Brell/UI/Root: {Lamp: {clip: Blink}}\nAnimationClip Blink: {}\n", ""},
         {"resources/ui.yaml", "template Brell/UI/Root: {Lamp: {clip: Fade}}\n", "a built-in resource cannot refer"},
     };

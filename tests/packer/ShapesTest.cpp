@@ -43,15 +43,18 @@ bool IsClosed(const Geometry& geometry)
     return true;
 }
 
-// For a convex shape about `center`: each triangle's front, and its stored normal, face away from the centre.
-bool FacesOutward(const Geometry& geometry, Vec3 center)
+// For a convex shape about `center`: each triangle's front, and its stored normal, face away from the centre. For a
+// ring, away from the nearest point of the circle of that radius about the centre.
+bool FacesOutward(const Geometry& geometry, Vec3 center, float ring = 0)
 {
     for (std::size_t t = 0; t < geometry.indices.size(); t += 3) {
         const auto& a = geometry.vertices[geometry.indices[t]];
         const auto& b = geometry.vertices[geometry.indices[t + 1]];
         const auto& c = geometry.vertices[geometry.indices[t + 2]];
         const Vec3 front = glm::cross(b.position - a.position, c.position - a.position);
-        const Vec3 middle = (a.position + b.position + c.position) / 3.0f - center;
+        Vec3 middle = (a.position + b.position + c.position) / 3.0f - center;
+        if (ring > 0)
+            middle -= glm::normalize(Vec3(middle.x, 0, middle.z)) * ring;
         if (glm::length(front) < 1e-9f)
             continue;
         if (glm::dot(front, middle) <= 0 || glm::dot(a.normal, middle) <= 0)
@@ -78,6 +81,9 @@ TEST(ShapesTest, SolidsAreClosedAndFaceOutwardEvenWhenMirrored)
         {"{dome: 1}", -1},
         {"{roof: [2, 1, 1]}", 8},
         {"{lathe: [[0.3, 0], [0.5, 0.5], [0.2, 1]], sides: 8}", 8 * 4 + 2 * 6},
+        {"{torus: [1, 0.3], sides: 12}", 12 * 6 * 2},
+        {"{gear: [1, 0.2], sides: 6}", -1},
+        {"{beam: [[0, 0, -0.25], [0, 0, 0.25]], thick: 0.2}", 4 * 2 + 2 * 2},
     };
     const Palette palette;
     for (const Case& test : cases) {
@@ -94,7 +100,8 @@ TEST(ShapesTest, SolidsAreClosedAndFaceOutwardEvenWhenMirrored)
             const std::string_view yaml = test.yaml;
             const float middle = yaml.starts_with("{dome") ? 0.01f : yaml.starts_with("{lathe") ? 0.5f : 0;
             const Vec3 center(2, middle, 0);
-            EXPECT_TRUE(FacesOutward(geometry, center)) << test.yaml << (mirrored ? " mirrored" : "");
+            const float ring = yaml.starts_with("{torus") ? 1.0f : 0.0f;
+            EXPECT_TRUE(FacesOutward(geometry, center, ring)) << test.yaml << (mirrored ? " mirrored" : "");
         }
     }
 }
@@ -117,15 +124,15 @@ TEST(ShapesTest, ShapesTakeTheirColourAndStandOnTheirPoint)
     palette.Add("bark", Value::Text("#806040"));
     palette.Add("leaf", Value::Text("#40a040"));
     Geometry geometry;
-    AddShape(geometry, Shape("{box: [1, 2, 1], on: [0, 1, 0], fade: leaf}"), Engine::Mat4(1), palette,
+    AddShape(geometry, Shape("{box: [1, 2, 1], on: [0, 5, 0], fade: leaf}"), Engine::Mat4(1), palette,
              {palette.Read(Value::Text("bark"))});
     float low = 10;
     for (const auto& vertex : geometry.vertices) {
         low = std::min(low, vertex.position.y);
-        const bool bottom = vertex.position.y < 1.5f;
+        const bool bottom = vertex.position.y < 0.5f;
         EXPECT_EQ(vertex.color, bottom ? Engine::Color32(0x80, 0x60, 0x40) : Engine::Color32(0x40, 0xa0, 0x40));
     }
-    EXPECT_FLOAT_EQ(low, 1);
+    EXPECT_FLOAT_EQ(low, 0);
     EXPECT_THROW(AddShape(geometry, Shape("{box: [1, 2]}"), Engine::Mat4(1), palette, {}), ContentError);
     EXPECT_THROW(AddShape(geometry, Shape("{box: [1, 1, 1], color: plum}"), Engine::Mat4(1), palette, {}),
                  ContentError);

@@ -89,7 +89,7 @@ TEST(SoundTest, FaultyRecipesSayWhatIsWrong)
         {"{length: 1, layers: [{pich: 3}]}", "'pich' is no key of a layer"},
         {"{length: 0, layers: [{}]}", "more than 0"},
         {"{beats: 4, voices: [{notes: \"H4\"}]}", "'H4' is no note"},
-        {"{beats: 4, voices: [{notes: \"C4:5\"}]}", "longer than the score's 4"},
+        {"{beats: 4, voices: [{notes: \"C4:5\"}]}", "longer than the score's 4 beats"},
     };
     for (const auto& [yaml, fault] : cases) {
         const Value recipe = Recipe(yaml);

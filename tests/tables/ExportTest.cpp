@@ -103,6 +103,8 @@ TEST_F(BadSourceTest, ABadCellARepeatedKeyOrAnOverlongRowIsRefusedWithItsPlace)
     } cases[] = {
         {"task.csv", "ID,Type,Target,Reward,Text\n1,2,,,a\n2,x2,,,b\n", 3, 2, "\"x2\" is not a whole number"},
         {"task.csv", "ID,Type,Target,Reward,Text\n1,2,,,a\n\n1,3,,,b\n", 4, 1, "the key 1 is also in row 2"},
+        // A line break inside a quoted cell starts no row of the spreadsheet.
+        {"task.csv", "ID,Type,Target,Reward,Text\n1,2,,,\"a\nb\"\n2,x2,,,c\n", 3, 2, "\"x2\" is not a whole number"},
         {"task.csv", "ID,Type,Target,Reward,Text\n,2,,,a\n", 2, 1, "the key is empty"},
         {"task.csv", "ID,Type,Target,Reward,Text\n1,2,,,a,extra\n", 2, 6, "more cells than the header"},
         {"task.csv", "ID,Type,Target,Reward,Text,Txet\n", 1, 6, "no column \"Txet\""},

@@ -253,6 +253,23 @@ TEST_F(LoaderTest, ALoadStartedTwiceInAFrameReadsOnceAndAStopLetsTheNextOneRun)
     EXPECT_EQ(TDBuildingTable::GetData(1)->script(), "Home");
 }
 
+TEST_F(LoaderTest, ALoaderThatGoesEndsTheLoadsItStarted)
+{
+    Ship({{"config/building.xc", Building("Home")}});
+    {
+        TableMgr other;
+        other.SetServices({[this](Engine::Routine routine) { return m_Host.StartRoutine(std::move(routine)); },
+                           [this] { return m_Prefix; }});
+        other.DelayRead();
+        RunFrames(1);
+    }
+    for (int frame = 0; frame < 100; ++frame) {
+        RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_FALSE(m_Log.Contains("[Table Read]delay read end"));
+}
+
 TEST_F(LoaderTest, LanguageReadsWaitForTheRunningBatchAndTheLastOneWins)
 {
     Ship({{"config/language.xc", Texts({{"Hi", "Hello"}})},

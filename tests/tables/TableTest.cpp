@@ -155,6 +155,19 @@ TEST(TableTest, ADamagedFileThrowsOrLoadsAndTheNextLoadRecovers)
     EXPECT_EQ(TDWoodTable::GetData(Second)->price(), 20);
 }
 
+TEST(TableHelperTest, NamesTheFirstReaderOfARunOnly)
+{
+    for (int run = 0; run < 2; ++run) {
+        Testing::LogCapture log;
+        const TableWriter writer({{"Id", "int"}, {"Price", "int"}});
+        static_cast<void>(TableHelper::CreateDataStreamReader(writer.bytes(), "first"));
+        static_cast<void>(TableHelper::CreateDataStreamReader(writer.bytes(), "second"));
+        EXPECT_EQ(log.Count("CreateDataStreamReader"), 1);
+        EXPECT_TRUE(log.Contains("CreateDataStreamReader DataStreamReaderXCData first"));
+        Base::ResetStatics();
+    }
+}
+
 TEST(TDUniversallyTableTest, KeysRowsByTheirIdTextAndFindsValuesByColumnName)
 {
     Testing::LogCapture log;

@@ -1,5 +1,7 @@
 #include "pack/Build.h"
 
+#include <stdexcept>
+
 #include "base/Format.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/Registry.h"
@@ -61,6 +63,28 @@ const AssetEntry* Build::FindAsset(std::string_view name) const
 {
     const auto found = m_Assets.find(Base::ToLower(name));
     return found == m_Assets.end() ? nullptr : &found->second;
+}
+
+const PackedAsset* Build::FindPacked(std::string_view name) const
+{
+    const AssetEntry* entry = FindAsset(name);
+    const auto bundle = entry ? m_Bundles.find(entry->bundle) : m_Bundles.end();
+    if (bundle == m_Bundles.end())
+        return nullptr;
+    for (const PackedAsset& asset : bundle->second.assets) {
+        const std::string_view shortName = std::string_view(asset.name).substr(asset.name.rfind('/') + 1);
+        if (Base::EqualsIgnoreCase(asset.name, name) || Base::EqualsIgnoreCase(shortName, name))
+            return &asset;
+    }
+    return nullptr;
+}
+
+void Build::ReplaceData(std::string_view name, Engine::Data data)
+{
+    const PackedAsset* packed = FindPacked(name);
+    if (!packed)
+        throw std::logic_error("There is no packed asset " + std::string(name));
+    const_cast<PackedAsset*>(packed)->data = std::move(data);
 }
 
 std::shared_ptr<Engine::Asset> Build::Prototype(const std::string& kind) const

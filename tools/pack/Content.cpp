@@ -84,6 +84,7 @@ void Content::Load(const fs::path& folder, Diagnostics& diagnostics)
         diagnostics.Report({folder.filename().string(), 0}, "there is no content folder");
         return;
     }
+    m_Folder = folder;
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file())
@@ -101,10 +102,12 @@ void Content::Load(const fs::path& folder, Diagnostics& diagnostics)
                 return;
             }
             const std::string bundle = BundleOfFile(path);
-            if (file.extension() != ".yaml") {
+            if (file.extension() == ".svg") {
                 m_Other.push_back({path, file, bundle});
                 return;
             }
+            if (file.extension() != ".yaml")
+                throw ContentError({path, 0}, "the packer reads only .yaml and .svg files here");
             const Value document = ReadYamlFile(file, path);
             if (document.isNull())
                 return;

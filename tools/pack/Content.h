@@ -56,6 +56,8 @@ public:
     // Adds one YAML text as if it were the file `path`; for tests and for Load.
     void AddYaml(std::string_view text, const std::string& path, Diagnostics& diagnostics);
 
+    // The folder that Load read; empty for content added as text.
+    const std::filesystem::path& folder() const { return m_Folder; }
     const std::vector<Declaration>& declarations() const { return m_Declarations; }
     // Ignores case; null when nothing has the name. Colours and values are not declarations in this sense.
     const Declaration* Find(std::string_view name) const;
@@ -66,12 +68,13 @@ public:
 
     // The files to ship as they are ("struct/save_cipher.json"), by their path under the content folder.
     const std::vector<SourceFile>& shippedFiles() const { return m_Shipped; }
-    // The other files that are not YAML, for the steps that read them.
+    // The SVG files, for the step that draws them.
     const std::vector<SourceFile>& otherFiles() const { return m_Other; }
 
 private:
     void AddDeclaration(const std::string& key, const Value& body, const std::string& bundle);
 
+    std::filesystem::path m_Folder;
     std::vector<Declaration> m_Declarations;
     Base::StringMap<std::size_t> m_Index;
     Palette m_Palette;

@@ -1,5 +1,7 @@
 #include "pack/Diagnostics.h"
 
+#include <algorithm>
+
 #include "base/Format.h"
 
 namespace Pack {
@@ -16,6 +18,12 @@ ContentError::ContentError(Location where, const std::string& cause)
 void Diagnostics::Report(const Location& where, std::string_view cause)
 {
     m_Lines.push_back(where.ToString() + ": " + std::string(cause));
+}
+
+void Diagnostics::Warn(std::string_view text)
+{
+    if (std::ranges::find(m_Warnings, text) == m_Warnings.end())
+        m_Warnings.emplace_back(text);
 }
 
 } // namespace Pack

@@ -51,8 +51,13 @@ public:
     bool empty() const { return m_Lines.empty(); }
     const std::vector<std::string>& lines() const { return m_Lines; }
 
+    // What is worth knowing but fails nothing; each text once.
+    void Warn(std::string_view text);
+    const std::vector<std::string>& warnings() const { return m_Warnings; }
+
 private:
     std::vector<std::string> m_Lines;
+    std::vector<std::string> m_Warnings;
 };
 
 } // namespace Pack

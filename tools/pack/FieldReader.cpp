@@ -1,7 +1,11 @@
 #include "pack/FieldReader.h"
 
+#include <cmath>
+
 #include "base/Format.h"
+#include "engine/assets/Asset.h"
 #include "engine/core/Reflection.h"
+#include "pack/Build.h"
 
 namespace Pack {
 namespace {
@@ -58,7 +62,13 @@ Data FieldReader::Read(const Engine::FieldType& type, const Value& value)
         return {};
     switch (type.kind) {
     case FieldKind::Bool: return value.AsBool();
-    case FieldKind::Integer: return value.AsInt();
+    case FieldKind::Integer: {
+        // Any whole number that a double holds exactly; the field's own type checks its range.
+        const double number = value.AsNumber();
+        if (!(std::abs(number) <= 9007199254740992.0) || number != std::floor(number))
+            value.Fail(Base::Format("expected a whole number, not {0}", number));
+        return static_cast<std::int64_t>(number);
+    }
     case FieldKind::Real: return value.AsNumber();
     case FieldKind::Text: return value.isNull() ? std::string() : value.AsText();
     case FieldKind::Enum: {
@@ -113,6 +123,29 @@ Data FieldReader::Read(const Engine::FieldType& type, const Value& value)
     return {};
 }
 
+Data ReferToAsset(Build& build, const std::string& fromBundle, const Value& name, const Engine::FieldType& type)
+{
+    const std::string text = name.AsText();
+    const AssetEntry* entry = build.FindAsset(text);
+    const std::string wanted = Engine::ClassName(*type.target);
+    if (!entry)
+        name.Fail(Base::Format("there is no {0} named '{1}'", wanted, text));
+    const auto prototype = build.Prototype(entry->kind);
+    if (!prototype || !type.acceptsAsset(*prototype))
+        name.Fail(Base::Format("'{0}' is {1}, not {2}", text, WithArticle(entry->kind), WithArticle(wanted)));
+    if (fromBundle == BuiltinBundle && entry->bundle != BuiltinBundle)
+        name.Fail(Base::Format("a built-in resource cannot refer to '{0}' of the bundle '{1}'", text, entry->bundle));
+    if (entry->bundle != BuiltinBundle)
+        build.AddDependency(fromBundle, entry->bundle);
+    return text;
+}
+
+std::string WithArticle(const std::string& noun)
+{
+    const bool vowel = !noun.empty() && std::string_view("AEIOUaeiou").find(noun.front()) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + noun;
+}
+
 std::string DescribeType(const Engine::FieldType& type)
 {
     switch (type.kind) {
@@ -128,8 +161,8 @@ std::string DescribeType(const Engine::FieldType& type)
     case FieldKind::Color: return "a colour";
     case FieldKind::Rect: return "[x, y, width, height]";
     case FieldKind::Node: return "a node";
-    case FieldKind::Component: return "a " + Engine::ClassName(*type.target) + " component";
-    case FieldKind::Asset: return "a " + Engine::ClassName(*type.target) + " by name";
+    case FieldKind::Component: return WithArticle(Engine::ClassName(*type.target)) + " component";
+    case FieldKind::Asset: return WithArticle(Engine::ClassName(*type.target)) + " by name";
     case FieldKind::List: return "a list of " + DescribeType(type.element());
     case FieldKind::Struct: {
         std::string fields;

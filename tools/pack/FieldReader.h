@@ -37,6 +37,17 @@ private:
     References& m_References;
 };
 
+class Build;
+
+// A field's reference from an asset of `fromBundle` to the asset `name`: checks that it exists, that the field takes
+// its kind, and that a built-in resource refers only to built-in ones, and notes the bundle dependency. Throws a
+// ContentError.
+Engine::Data ReferToAsset(Build& build, const std::string& fromBundle, const Value& name,
+                          const Engine::FieldType& type);
+
+// "a Template", "an AnimationClip".
+std::string WithArticle(const std::string& noun);
+
 // The names of a class's fields with their types, for `pack fields`.
 std::string DescribeType(const Engine::FieldType& type);
 

@@ -21,6 +21,8 @@ constexpr std::array ShapeWords = {"box",   "cylinder", "cone", "sphere", "dome"
 constexpr std::array ShapeOptions = {"on",    "bevel", "taper",  "top",   "sides", "cap",   "axis", "fade",
                                      "rough", "seed",  "smooth", "depth", "tooth", "thick", "round"};
 constexpr std::array StyleKeys = {"color", "material", "shadow"};
+constexpr std::array RectKeys = {"anchor", "size", "pos",   "inset", "pivot",
+                                 "image",  "text", "style", "align", "fontSize"};
 constexpr std::array RepeatKeys = {"repeat", "each", "points", "row", "grid", "ring", "along", "scatter"};
 // Handled before the other keys of a node, or by whoever reads the node.
 constexpr std::array StructuralKeys = {"use", "params", "let", "if", "mirror", "flip"};
@@ -32,6 +34,16 @@ bool IsOneOf(std::string_view key, const std::array<const char*, N>& words)
 }
 
 constexpr double Pi = 3.14159265358979323846;
+// More copies than any model needs, so that a slip of the pen fails instead of filling the memory.
+constexpr int MaxCopies = 10000;
+
+int CopyCount(const Value* value, int fallback)
+{
+    const int count = value ? value->AsInt() : fallback;
+    if (value && (count < 0 || count > MaxCopies))
+        value->Fail(Base::Format("a repeat makes from 0 to {0} copies", MaxCopies));
+    return count;
+}
 
 Vec3 ReadVector(const Value& value, bool groundPair)
 {
@@ -63,7 +75,7 @@ Value NumberValue(double number, const Location& where)
 
 std::vector<Copy> Row(const Value& spec, const Location& where)
 {
-    const int count = spec.Find("count") ? spec.Find("count")->AsInt() : 1;
+    const int count = CopyCount(spec.Find("count"), 1);
     const Vec3 step = spec.Find("step") ? ReadVector(*spec.Find("step"), false) : Vec3(1, 0, 0);
     const bool center = spec.Find("center") && spec.Find("center")->AsBool();
     std::vector<Copy> copies(static_cast<std::size_t>(std::max(count, 0)));
@@ -81,7 +93,9 @@ std::vector<Copy> Grid(const Value& spec, const Location& where)
     if (counts.size() != 2 && counts.size() != 3)
         spec.Fail("a grid counts [x, z] or [x, y, z]");
     const bool threeD = counts.size() == 3;
-    const glm::ivec3 n(counts[0].AsInt(), threeD ? counts[1].AsInt() : 1, counts.back().AsInt());
+    const glm::ivec3 n(CopyCount(&counts[0], 1), threeD ? CopyCount(&counts[1], 1) : 1, CopyCount(&counts.back(), 1));
+    if (static_cast<long>(n.x) * n.y * n.z > MaxCopies)
+        spec.Fail(Base::Format("a grid makes at most {0} copies", MaxCopies));
     Vec3 step(1);
     if (stepValue) {
         const Value::List& steps = stepValue->AsList();
@@ -111,7 +125,7 @@ std::vector<Copy> Grid(const Value& spec, const Location& where)
 
 std::vector<Copy> Ring(const Value& spec, const Location& where)
 {
-    const int count = spec.Find("count") ? spec.Find("count")->AsInt() : 1;
+    const int count = CopyCount(spec.Find("count"), 1);
     const double radius = spec.Find("radius") ? spec.Find("radius")->AsNumber() : 1;
     const double from = spec.Find("from") ? spec.Find("from")->AsNumber() : 0;
     const double arc = spec.Find("arc") ? spec.Find("arc")->AsNumber() : 360;
@@ -171,7 +185,7 @@ std::vector<Copy> Along(const Value& spec, const Location& where)
             continue;
         }
         // A long piece is cut into equal parts no longer than `every`.
-        const int parts = every > 0 ? std::max(1, static_cast<int>(std::ceil(length / every - 1e-6))) : 1;
+        const int parts = every > 0 ? static_cast<int>(std::clamp(std::ceil(length / every - 1e-6), 1.0, 1000.0)) : 1;
         for (int part = 0; part < parts; ++part) {
             const float t = (static_cast<float>(part) + 0.5f) / static_cast<float>(parts);
             add(a + (b - a) * t, b - a, length / parts);
@@ -184,7 +198,7 @@ std::vector<Copy> Along(const Value& spec, const Location& where)
 
 std::vector<Copy> Scatter(const Value& spec, const Scope& scope, const Location& where)
 {
-    const int count = spec.Find("count") ? spec.Find("count")->AsInt() : 1;
+    const int count = CopyCount(spec.Find("count"), 1);
     const double apart = spec.Find("apart") ? spec.Find("apart")->AsNumber() : 0;
     const double radius = spec.Find("radius") ? spec.Find("radius")->AsNumber() : 0;
     Engine::Vec2 area(0);
@@ -251,7 +265,7 @@ std::vector<Copy> Copies(const Value& child, const Scope& scope)
         const Value value = Evaluate(*spec, scope);
         const std::string_view kind = key;
         if (kind == "repeat") {
-            for (int i = 0; i < value.AsInt(); ++i)
+            for (int i = 0; i < CopyCount(&value, 0); ++i)
                 copies.push_back({{{"i", NumberValue(i, where)}}});
         } else if (kind == "each") {
             int i = 0;
@@ -319,6 +333,11 @@ private:
 };
 
 } // namespace
+
+bool IsRectKey(std::string_view key)
+{
+    return IsOneOf(key, RectKeys);
+}
 
 bool IsShapeKey(std::string_view key)
 {
@@ -422,8 +441,14 @@ std::unique_ptr<NodeSpec> Expander::ExpandUse(const Value& node, const Scope& sc
                 inner.Define(param, Evaluate(fallback, inner));
         }
     }
+    // Parameters of what the used declaration uses in turn pass through it.
+    Value body = used->body;
+    for (const auto& [key, value] : node.AsMap()) {
+        if ((!params || !params->Has(key)) && TakesParam(*used, key))
+            body.Set(key, Evaluate(value, scope));
+    }
     const Using using_(m_Using, used);
-    std::unique_ptr<NodeSpec> spec = Expand(used->body, inner);
+    std::unique_ptr<NodeSpec> spec = Expand(body, inner);
     if (used->kind == DeclarationKind::Template) {
         spec->name = std::string(used->shortName());
         spec->isTemplate = true;
@@ -431,14 +456,22 @@ std::unique_ptr<NodeSpec> Expander::ExpandUse(const Value& node, const Scope& sc
     return spec;
 }
 
+bool Expander::TakesParam(const Declaration& declaration, std::string_view key, int depth) const
+{
+    if (const Value* params = declaration.body.Find("params"); params && params->Has(key))
+        return true;
+    const Value* use = declaration.body.Find("use");
+    const Declaration* base = use && use->isText() ? m_Content.Find(use->AsText()) : nullptr;
+    return base && depth < 16 && TakesParam(*base, key, depth + 1);
+}
+
 void Expander::ApplyKeys(NodeSpec& node, const Value& keys, const Scope& scope, const Declaration* used)
 {
-    const Value* params = used ? used->body.Find("params") : nullptr;
     const bool hasShape =
         std::ranges::any_of(keys.AsMap(), [](const auto& entry) { return IsOneOf(entry.first, ShapeWords); });
     Value shape = Value::MakeMap({}, keys.where());
     for (const auto& [key, value] : keys.AsMap()) {
-        if (IsOneOf(key, StructuralKeys) || IsOneOf(key, RepeatKeys) || (params && params->Has(key)))
+        if (IsOneOf(key, StructuralKeys) || IsOneOf(key, RepeatKeys) || (used && TakesParam(*used, key)))
             continue;
         if (IsShapeKey(key)) {
             if (!hasShape)
@@ -448,8 +481,12 @@ void Expander::ApplyKeys(NodeSpec& node, const Value& keys, const Scope& scope, 
         }
         ApplyKey(node, key, value, scope);
     }
-    if (hasShape)
+    if (hasShape) {
+        // `on` stands in for `at`: the node goes there, and the shape stands on it.
+        if (const Value* on = shape.Find("on"))
+            node.position = ReadVector(*on, true);
         node.shapes.push_back({std::move(shape)});
+    }
 }
 
 void Expander::ApplyKey(NodeSpec& node, const std::string& key, const Value& written, const Scope& scope)
@@ -502,6 +539,8 @@ void Expander::ApplyKey(NodeSpec& node, const std::string& key, const Value& wri
         node.scale = ReadVector(value, false);
     } else if (IsOneOf(key, StyleKeys)) {
         node.style.Set(key, value);
+    } else if (IsOneOf(key, RectKeys)) {
+        node.rect.Set(key, value);
     } else {
         written.Fail(Base::Format("'{0}' is no key of a node", key));
     }

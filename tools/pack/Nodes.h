@@ -44,13 +44,16 @@ struct NodeSpec {
     std::vector<ShapeSpec> shapes;
     // `color`, `material` and `shadow`, which the shapes of this node and those below inherit.
     Value style;
+    // The keys that make it a rectangle of a canvas: `anchor`, `size`, `pos`, `inset`, `pivot`, `image`, `text`,
+    // `style`, `align`, `fontSize`.
+    Value rect;
     std::vector<std::unique_ptr<NodeSpec>> children;
     Location where;
     // A used template stays a node of its own even without a name.
     bool isTemplate = false;
 
     // A node that is named, has a component or is a template stays one; the others melt into the node above them.
-    bool isKept() const { return !name.empty() || !components.empty() || isTemplate; }
+    bool isKept() const { return !name.empty() || !components.empty() || isTemplate || !rect.isNull(); }
     Engine::Mat4 localMatrix() const;
     // The first node of the subtree with this name, nearest first; the node itself counts.
     NodeSpec* FindBelow(std::string_view name);
@@ -71,6 +74,8 @@ private:
     std::unique_ptr<NodeSpec> Expand(const Value& node, const Scope& scope);
     std::unique_ptr<NodeSpec> ExpandUse(const Value& node, const Scope& scope, const Declaration*& used);
     void ApplyKeys(NodeSpec& node, const Value& keys, const Scope& scope, const Declaration* used);
+    // Whether `key` is a parameter of the declaration or of one that it uses in turn.
+    bool TakesParam(const Declaration& declaration, std::string_view key, int depth = 0) const;
     void ApplyKey(NodeSpec& node, const std::string& key, const Value& value, const Scope& scope);
     void MergeComponent(NodeSpec& node, const std::string& className, const Value& fields);
     void AddChildren(NodeSpec& parent, const Value& children, const Scope& scope);
@@ -84,5 +89,7 @@ private:
 
 // Whether the key of a node describes a shape rather than the node.
 bool IsShapeKey(std::string_view key);
+// Whether the key of a node makes it a rectangle of a canvas.
+bool IsRectKey(std::string_view key);
 
 } // namespace Pack

@@ -14,9 +14,12 @@
 #include "pack/FieldReader.h"
 #include "pack/Icons.h"
 #include "pack/Nodes.h"
+#include "pack/Preview.h"
 #include "pack/Shapes.h"
 #include "pack/Sound.h"
 #include "pack/TreeWriter.h"
+#include "pack/tables/TableExport.h"
+#include "shell/Registration.h"
 
 namespace Pack {
 namespace {
@@ -36,20 +39,7 @@ public:
     }
     Data Asset(const Value& name, const Engine::FieldType& type) override
     {
-        const std::string text = name.AsText();
-        const AssetEntry* entry = m_Build.FindAsset(text);
-        const std::string wanted = Engine::ClassName(*type.target);
-        if (!entry)
-            name.Fail(Base::Format("there is no {0} named '{1}'", wanted, text));
-        const auto prototype = m_Build.Prototype(entry->kind);
-        if (!prototype || !type.acceptsAsset(*prototype))
-            name.Fail(Base::Format("'{0}' is a {1}, not a {2}", text, entry->kind, wanted));
-        if (m_Bundle == BuiltinBundle && entry->bundle != BuiltinBundle)
-            name.Fail(
-                Base::Format("a built-in resource cannot refer to '{0}' of the bundle '{1}'", text, entry->bundle));
-        if (entry->bundle != BuiltinBundle)
-            m_Build.AddDependency(m_Bundle, entry->bundle);
-        return text;
+        return ReferToAsset(m_Build, m_Bundle, name, type);
     }
 
 private:
@@ -73,8 +63,6 @@ private:
     {
         const Location where = node.shapes.front().shape.where();
         const Engine::ComponentType* renderer = m_Build.registry().components.Find("MeshRenderer");
-        if (!renderer)
-            throw ContentError(where, "shapes are drawn by a MeshRenderer, which this build of the engine lacks");
 
         Geometry geometry;
         std::optional<Value> material;
@@ -105,9 +93,17 @@ private:
         std::string& name = m_Names[{bundle, hash}];
         if (name.empty()) {
             name = Base::Format("mesh_{0}_{1:X}", Base::ReplaceAll(bundle, "/", "_"), hash & 0xffffffffffff);
-            m_Build.AddAsset(bundle, {name, "Mesh", std::move(data), where});
+            // The templates and the scenes of one bundle share their meshes too.
+            if (!m_Build.FindPacked(name))
+                m_Build.AddAsset(bundle, {name, "Mesh", std::move(data), where});
         }
 
+        if (!renderer) {
+            // Until the engine registers its renderer of meshes, models are packed without one.
+            m_Build.diagnostics().Warn(
+                "the engine registers no MeshRenderer: the meshes are packed, but nothing draws them");
+            return;
+        }
         Value fields = Value::MakeMap({}, where);
         for (const Engine::Field& field : renderer->fields.all()) {
             const Engine::FieldType& type = *field.type;
@@ -216,6 +212,74 @@ void PackSounds(Build& build)
                                                 ClipData(samples, std::clamp(peak, 0.0f, 0.95f)), declaration.where});
         });
     }
+}
+
+// Where Debian installs the files of its font packages.
+constexpr std::string_view SystemFonts = "/usr/share/fonts";
+
+// Fonts come from the system's font packages, copied as they are: `font Quicksand: {package: fonts-quicksand, file:
+// Quicksand-Bold.ttf, fallbacks: [Cjk]}`; `face` picks one font of a collection.
+void PackFonts(Build& build)
+{
+    std::map<std::string, std::filesystem::path> installed;
+    std::error_code ignored;
+    for (auto entry = std::filesystem::recursive_directory_iterator(SystemFonts, ignored);
+         entry != std::filesystem::recursive_directory_iterator(); entry.increment(ignored)) {
+        if (entry->is_regular_file(ignored))
+            installed.emplace(entry->path().filename().string(), entry->path());
+    }
+    for (const Declaration& declaration : build.content().declarations()) {
+        if (declaration.kind != DeclarationKind::Font)
+            continue;
+        build.diagnostics().Guard([&] {
+            const Value* file = declaration.body.Find("file");
+            const Value* package = declaration.body.Find("package");
+            if (!file || !package)
+                throw ContentError(declaration.where, "a font names its 'package' and its 'file'");
+            for (const auto& [key, value] : declaration.body.AsMap()) {
+                if (key != "file" && key != "package" && key != "face" && key != "fallbacks")
+                    value.Fail(Base::Format("'{0}' is no key of a font: package, file, face, fallbacks", key));
+            }
+            Data::List fallbacks;
+            if (const Value* list = declaration.body.Find("fallbacks")) {
+                for (const Value& name : list->AsList()) {
+                    const AssetEntry* entry = build.FindAsset(name.AsText());
+                    if (!entry || entry->kind != "Font")
+                        name.Fail(Base::Format("there is no font named '{0}'", name.AsText()));
+                    build.AddDependency(declaration.bundle, entry->bundle);
+                    fallbacks.emplace_back(name.AsText());
+                }
+            }
+            const int face = declaration.body.Find("face") ? declaration.body.Find("face")->AsInt() : 0;
+            const auto found = installed.find(file->AsText());
+            if (found == installed.end())
+                file->Fail(Base::Format("there is no font file '{0}': install the package {1}", file->AsText(),
+                                        package->AsText()));
+            std::ifstream stream(found->second, std::ios::binary);
+            const Bytes bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+            if (bytes.empty())
+                file->Fail(Base::Format("the font file '{0}' cannot be read", file->AsText()));
+            build.AddAsset(declaration.bundle,
+                           {declaration.name, "Font",
+                            Data::Map{{"bytes", bytes}, {"face", face}, {"fallbacks", std::move(fallbacks)}},
+                            declaration.where});
+        });
+    }
+}
+
+// content/tables/*.csv become the table files "config/*.xc".
+void PackTables(Build& build)
+{
+    const std::filesystem::path folder = build.content().folder() / "tables";
+    if (build.content().folder().empty() || !std::filesystem::is_directory(folder))
+        return;
+    TableExport exported = ExportTables(folder);
+    for (const TableError& error : exported.errors) {
+        const std::string column = error.column > 0 ? Base::Format("column {0}: ", error.column) : std::string();
+        build.diagnostics().Report({error.file, error.row}, column + error.cause);
+    }
+    for (PackedFile& file : exported.files)
+        build.diagnostics().Guard([&] { build.AddFile(file.path, std::move(file.bytes), {"tables", 0}); });
 }
 
 void ShipFiles(Build& build)
@@ -334,6 +398,7 @@ void RegisterContentClasses(Engine::Registry& registry)
 {
     Engine::RegisterEngine(registry);
     Brell::RegisterFoundation(registry);
+    Brell::RegisterShell(registry);
 }
 
 Pipeline StandardPipeline()
@@ -342,12 +407,15 @@ Pipeline StandardPipeline()
     pipeline.steps = {
         // clang-format off
         {"files", ShipFiles},
+        {"tables", PackTables},
         {"icons", PackIcons},
         {"assets", PackFieldAssets},
         {"clips", PackClips},
         {"sounds", PackSounds},
+        {"fonts", PackFonts},
         {"templates", PackTemplates},
         {"scenes", PackScenes},
+        {"model icons", PackModelIcons},
         // clang-format on
     };
     pipeline.checks = {

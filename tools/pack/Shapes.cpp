@@ -44,10 +44,11 @@ float Number(const Value& shape, std::string_view key, float fallback)
 
 int Count(const Value& shape, std::string_view key, int fallback, int least)
 {
+    constexpr int Most = 256;
     const Value* value = shape.Find(key);
     const int count = value ? value->AsInt() : fallback;
-    if (count < least)
-        value->Fail(Base::Format("'{0}' is at least {1}", key, least));
+    if (count < least || count > Most)
+        value->Fail(Base::Format("'{0}' is from {1} to {2}", key, least, Most));
     return count;
 }
 
@@ -407,10 +408,70 @@ Solid Build(const Value& shape, const Palette& palette, Color color)
     } else if (const Value* polygon = shape.Find("polygon")) {
         Flat(solid, Outline(*polygon, 3), color);
         return solid;
+    } else if (const Value* torus = shape.Find("torus")) {
+        const std::vector<float> size = Numbers(*torus, 2, "[radius, thickness]");
+        const int sides = Count(shape, "sides", 12, 3);
+        // The tube's cross-section, spun about y; the outline closes on itself.
+        std::vector<Vec2> profile;
+        const int around = std::max(6, sides / 2);
+        for (int i = 0; i <= around; ++i) {
+            const float angle = 2 * Pi * static_cast<float>(i % around) / static_cast<float>(around) - Pi / 2;
+            profile.emplace_back(size[0] + std::cos(angle) * size[1] / 2, std::sin(angle) * size[1] / 2);
+        }
+        Lathe(solid, profile, sides, color, cap, false);
+    } else if (const Value* gear = shape.Find("gear")) {
+        const std::vector<float> size = Numbers(*gear, 2, "[radius, height]");
+        const int teeth = Count(shape, "sides", 12, 3);
+        const float tooth = Number(shape, "tooth", size[0] * 0.15f);
+        std::vector<Vec2> outline;
+        for (int i = 0; i < teeth * 4; ++i) {
+            const float angle = 2 * Pi * static_cast<float>(i) / static_cast<float>(teeth * 4);
+            const float r = (i % 4 == 1 || i % 4 == 2) ? size[0] : size[0] - tooth;
+            outline.emplace_back(std::sin(angle) * r, std::cos(angle) * r);
+        }
+        Solid disc;
+        Extrude(disc, outline, size[1], color, cap);
+        for (Face& face : disc.faces) {
+            // The outline lies on the ground, and the disc stands `height` tall about y.
+            for (Vec3& corner : face.corners)
+                corner = Vec3(corner.x, corner.z, corner.y);
+            face.outward = Vec3(face.outward.x, face.outward.z, face.outward.y);
+            solid.faces.push_back(std::move(face));
+        }
+    } else if (const Value* beam = shape.Find("beam")) {
+        std::vector<Vec3> points;
+        for (const Value& point : beam->AsList()) {
+            const std::vector<float> xyz = Numbers(point, 3, "a point [x, y, z]");
+            points.emplace_back(xyz[0], xyz[1], xyz[2]);
+        }
+        if (points.size() < 2)
+            beam->Fail("a beam runs through at least two points");
+        const float thick = Number(shape, "thick", 0.1f);
+        const int sides = Count(shape, "sides", 4, 3);
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const Vec3 along = points[i + 1] - points[i];
+            const float length = glm::length(along);
+            if (length <= 0)
+                continue;
+            // A bar along y of that length, turned onto the piece.
+            Solid bar;
+            Lathe(bar, {{thick / 2, 0}, {thick / 2, length}}, sides, color, cap, true);
+            const Vec3 direction = along / length;
+            const Vec3 helper = std::abs(direction.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+            const Vec3 x = glm::normalize(glm::cross(helper, direction));
+            const Vec3 z = glm::cross(x, direction);
+            const glm::mat3 turn(x, direction, z);
+            for (Face& face : bar.faces) {
+                for (Vec3& corner : face.corners)
+                    corner = points[i] + turn * corner;
+                face.outward = turn * face.outward;
+                solid.faces.push_back(std::move(face));
+            }
+        }
+        return solid;
     } else {
-        shape.Fail(
-            "this shape is not made yet: use box, roof, cylinder, cone, sphere, dome, lathe, extrude, plane, disc "
-            "or polygon");
+        shape.Fail("this is no shape: box, roof, cylinder, cone, sphere, dome, torus, lathe, extrude, gear, beam, "
+                   "plane, disc or polygon");
     }
     if (const Value* axis = shape.Find("axis")) {
         const std::string name = axis->AsText();
@@ -433,7 +494,9 @@ Solid Build(const Value& shape, const Palette& palette, Color color)
 Vec3 Roughen(Vec3 corner, float rough, std::uint64_t seed)
 {
     const glm::ivec3 cell = glm::ivec3(glm::round(corner * 1000.0f));
-    const Location where{"rough", cell.x * 73856093 ^ cell.y * 19349663 ^ cell.z * 83492791};
+    const auto mix = static_cast<std::uint32_t>(cell.x) * 73856093u ^ static_cast<std::uint32_t>(cell.y) * 19349663u ^
+                     static_cast<std::uint32_t>(cell.z) * 83492791u;
+    const Location where{"rough", static_cast<int>(mix & 0x7fffffff)};
     return corner + Vec3(RandomFraction(seed, where, 0) - 0.5, RandomFraction(seed, where, 1) - 0.5,
                          RandomFraction(seed, where, 2) - 0.5) *
                         (2 * rough);
@@ -456,17 +519,8 @@ void AddShape(Geometry& geometry, const Value& shape, const Mat4& transform, con
             high = std::max(high, corner.y);
         }
     }
-    Vec3 offset(0);
-    if (const Value* on = shape.Find("on")) {
-        const Value::List& items = on->AsList();
-        if (items.size() == 2)
-            offset = Vec3(items[0].AsNumber(), 0, items[1].AsNumber());
-        else if (items.size() == 3)
-            offset = Vec3(items[0].AsNumber(), items[1].AsNumber(), items[2].AsNumber());
-        else
-            on->Fail("expected [x, y, z] or [x, z]");
-        offset.y -= low;
-    }
+    // With `on`, its lowest point lies at the node's origin; the node stands where `on` says.
+    const Vec3 offset(0, shape.Has("on") ? -low : 0, 0);
     const Value* fadeValue = shape.Find("fade");
     const std::optional<Color> fade = fadeValue ? std::optional(palette.Read(*fadeValue)) : std::nullopt;
     const float rough = Number(shape, "rough", 0);

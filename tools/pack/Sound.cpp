@@ -84,7 +84,7 @@ void RenderLayer(const Value& layer, Samples& out, bool wrap, std::uint32_t seed
     const double volume = Number(layer, "volume", 1);
     const auto start = static_cast<std::size_t>(std::max(0.0, Number(layer, "start", 0)) * Rate);
     const double total = static_cast<double>(out.size()) / Rate;
-    const double length = Number(layer, "length", total);
+    const double length = std::clamp(Number(layer, "length", total), 0.0, total);
     const Value* envelope = layer.Find("envelope");
     // Slow wobble of pitch, in Hz and cents.
     const double wobble = Number(layer, "wobble", 0);
@@ -212,9 +212,10 @@ Samples SynthesizeMusic(const Value& score)
     if (!beatsValue)
         score.Fail("a score gives its length in beats");
     const int beats = beatsValue->AsInt();
+    constexpr double LongestSeconds = 600;
+    if (beats < 1 || beats * beat > LongestSeconds)
+        beatsValue->Fail("a score lasts from one beat to ten minutes");
     Samples samples(static_cast<std::size_t>(beats * beat * Rate), 0.0f);
-    if (samples.empty())
-        beatsValue->Fail("a score lasts at least one beat");
     const Value* voices = score.Find("voices");
     if (!voices)
         score.Fail("a score needs its voices");
@@ -242,6 +243,8 @@ Samples SynthesizeMusic(const Value& score)
                 length = parsed.AsNumber();
                 pitches = token.substr(0, colon);
             }
+            if (at + length > beats + 1e-9)
+                notes->Fail(Base::Format("these notes last longer than the score's {0} beats", beats));
             if (pitches != ".") {
                 for (const std::string_view pitch : Base::Split(pitches, '+'))
                     PlayNote(instrument, Frequency(pitch, *notes), length * beat,
@@ -249,8 +252,6 @@ Samples SynthesizeMusic(const Value& score)
             }
             at += length;
         }
-        if (at > beats + 1e-9)
-            notes->Fail(Base::Format("these notes last {0} beats, longer than the score's {1}", at, beats));
     }
     return samples;
 }

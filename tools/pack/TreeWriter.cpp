@@ -49,6 +49,48 @@ Data Vector(Vec3 v)
     return Data::List{static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z)};
 }
 
+struct Anchor {
+    std::string_view name;
+    Engine::Vec2 min;
+    Engine::Vec2 max;
+};
+
+constexpr Anchor Anchors[] = {
+    {"center", {0.5f, 0.5f}, {0.5f, 0.5f}}, {"left", {0, 0.5f}, {0, 0.5f}},
+    {"right", {1, 0.5f}, {1, 0.5f}},        {"top", {0.5f, 1}, {0.5f, 1}},
+    {"bottom", {0.5f, 0}, {0.5f, 0}},       {"top-left", {0, 1}, {0, 1}},
+    {"top-right", {1, 1}, {1, 1}},          {"bottom-left", {0, 0}, {0, 0}},
+    {"bottom-right", {1, 0}, {1, 0}},       {"fill", {0, 0}, {1, 1}},
+    {"fill-x", {0, 0.5f}, {1, 0.5f}},       {"fill-y", {0.5f, 0}, {0.5f, 1}},
+    {"fill-top", {0, 1}, {1, 1}},           {"fill-bottom", {0, 0}, {1, 0}},
+    {"fill-left", {0, 0}, {0, 1}},          {"fill-right", {1, 0}, {1, 1}},
+};
+
+Engine::Vec2 ReadPair(const Value& value, std::string_view form)
+{
+    if (value.isNumber())
+        return Engine::Vec2(static_cast<float>(value.AsNumber()));
+    const Value::List& items = value.AsList();
+    if (items.size() != 2)
+        value.Fail(Base::Format("expected {0}", form));
+    return {static_cast<float>(items[0].AsNumber()), static_cast<float>(items[1].AsNumber())};
+}
+
+// Left, top, right and bottom.
+Engine::Vec4 ReadInset(const Value& value)
+{
+    if (value.isNumber())
+        return Engine::Vec4(static_cast<float>(value.AsNumber()));
+    const Value::List& items = value.AsList();
+    if (items.size() == 2)
+        return {static_cast<float>(items[0].AsNumber()), static_cast<float>(items[1].AsNumber()),
+                static_cast<float>(items[0].AsNumber()), static_cast<float>(items[1].AsNumber())};
+    if (items.size() != 4)
+        value.Fail("an inset is one number, [horizontal, vertical] or [left, top, right, bottom]");
+    return {static_cast<float>(items[0].AsNumber()), static_cast<float>(items[1].AsNumber()),
+            static_cast<float>(items[2].AsNumber()), static_cast<float>(items[3].AsNumber())};
+}
+
 } // namespace
 
 // Finds nodes by name or path from the node whose fields are being read: in its own subtree first, then in that of
@@ -108,20 +150,7 @@ public:
 
     Data Asset(const Value& name, const Engine::FieldType& type) override
     {
-        const std::string text = name.AsText();
-        const AssetEntry* entry = m_Writer.m_Build.FindAsset(text);
-        const std::string wanted = Engine::ClassName(*type.target);
-        if (!entry)
-            name.Fail(Base::Format("there is no {0} named '{1}'", wanted, text));
-        const auto prototype = m_Writer.m_Build.Prototype(entry->kind);
-        if (!prototype || !type.acceptsAsset(*prototype))
-            name.Fail(Base::Format("'{0}' is a {1}, not a {2}", text, entry->kind, wanted));
-        if (m_Writer.m_Bundle == BuiltinBundle && entry->bundle != BuiltinBundle)
-            name.Fail(
-                Base::Format("a built-in resource cannot refer to '{0}' of the bundle '{1}'", text, entry->bundle));
-        if (entry->bundle != BuiltinBundle)
-            m_Writer.m_Build.AddDependency(m_Writer.m_Bundle, entry->bundle);
-        return text;
+        return ReferToAsset(m_Writer.m_Build, m_Writer.m_Bundle, name, type);
     }
 
 private:
@@ -193,12 +222,133 @@ void TreeWriter::Flatten(NodeSpec& node, int parent, const Mat4& carried, int la
         return;
     }
     const Transform transform = Decompose(local);
-    FlatNode flat{&node,           parent,     node.name, ownLayer, transform.position, transform.rotation,
+    std::string name = node.name;
+    if (name.empty())
+        name = node.rect.Has("text") ? "Label" : node.rect.Has("image") ? "Image" : "Rect";
+    FlatNode flat{&node,           parent,     std::move(name), ownLayer, transform.position, transform.rotation,
                   transform.scale, node.shapes};
     const int index = static_cast<int>(m_Nodes.size());
     m_Nodes.push_back(std::move(flat));
     for (const auto& child : node.children)
         Flatten(*child, index, Mat4(1), ownLayer, style);
+}
+
+void TreeWriter::AddRect(const FlatNode& node, std::vector<ComponentSpec>& components)
+{
+    const Engine::Registry& registry = m_Build.registry();
+    const Engine::ComponentType* rectType = registry.components.Find("RectTransform");
+    const Engine::ComponentType* imageType = registry.components.Find("Image");
+    const Engine::ComponentType* labelType = registry.components.Find("Label");
+    const Value& rect = node.spec->rect;
+    const Location where = node.spec->where;
+    if (!rectType || !imageType || !labelType)
+        throw ContentError(where, "rectangles need the engine's canvas, which this build lacks");
+    const auto has = [&](const Engine::ComponentType* type) {
+        return std::ranges::find(components, type, &ComponentSpec::type) != components.end();
+    };
+
+    // Without an anchor, a node that has a size or a place of its own is centred, and any other fills its parent.
+    const Value* anchorValue = rect.Find("anchor");
+    const bool placed = rect.Has("size") || rect.Has("pos") || rect.Has("image");
+    const std::string anchorName = anchorValue ? anchorValue->AsText() : placed ? "center" : "fill";
+    const auto anchor = std::ranges::find(Anchors, anchorName, &Anchor::name);
+    if (anchor == std::end(Anchors))
+        anchorValue->Fail(
+            Base::Format("'{0}' is no anchor: center, left, top-left, fill, fill-x, fill-top and so on", anchorName));
+    const glm::bvec2 stretched(anchor->min.x != anchor->max.x, anchor->min.y != anchor->max.y);
+    const Engine::Vec4 inset = rect.Find("inset") ? ReadInset(*rect.Find("inset")) : Engine::Vec4(0);
+
+    Value image;
+    std::optional<Engine::Vec2> size;
+    if (const Value* sprite = rect.Find("image")) {
+        image = Value::MakeMap({}, sprite->where());
+        if (sprite->AsText() != "plain") {
+            const PackedAsset* packed = m_Build.FindPacked(sprite->AsText());
+            const Declaration* declared = m_Build.content().Find(sprite->AsText());
+            bool sliced = false;
+            if (packed && packed->kind == "Sprite") {
+                const Data& region = packed->data["region"];
+                size = Engine::Vec2(region.At(2).As<float>(), region.At(3).As<float>());
+                const Data& border = packed->data["border"];
+                sliced = border["left"].Or(0.0f) + border["top"].Or(0.0f) + border["right"].Or(0.0f) +
+                             border["bottom"].Or(0.0f) >
+                         0;
+            } else if (declared && declared->kind == DeclarationKind::Sprite) {
+                // The picture of a model, taken once the models are packed.
+                const Value* side = declared->body.Find("size");
+                size = Engine::Vec2(side ? static_cast<float>(side->AsNumber()) : 128.0f);
+            } else {
+                sprite->Fail(Base::Format("there is no sprite named '{0}'", sprite->AsText()));
+            }
+            image.Set("sprite", *sprite);
+            image.Set("type", Value::Text(sliced ? "Sliced" : "Simple", where));
+        }
+    }
+    if (const Value* sizeValue = rect.Find("size")) {
+        if (sizeValue->isNumber()) {
+            // One number: a square, or the side that is not filled.
+            const auto side = static_cast<float>(sizeValue->AsNumber());
+            size = Engine::Vec2(side);
+        } else {
+            size = ReadPair(*sizeValue, "[width, height] or one number");
+        }
+    }
+    Engine::Vec2 sizeDelta(0);
+    Engine::Vec2 position = rect.Find("pos") ? ReadPair(*rect.Find("pos"), "[x, y]") : Engine::Vec2(0);
+    for (int axis = 0; axis < 2; ++axis) {
+        const float low = axis == 0 ? inset.x : inset.w;
+        const float high = axis == 0 ? inset.z : inset.y;
+        if (stretched[axis]) {
+            sizeDelta[axis] = -(low + high);
+            position[axis] += (low - high) / 2;
+        } else if (size) {
+            sizeDelta[axis] = (*size)[axis];
+        } else if (!rect.isNull()) {
+            throw ContentError(where, Base::Format("'{0}' needs a size, or a sprite to take it from", node.name));
+        }
+    }
+    const Engine::Vec2 pivot =
+        rect.Find("pivot") ? ReadPair(*rect.Find("pivot"), "[x, y]") : (anchor->min + anchor->max) * 0.5f;
+    if (!has(rectType)) {
+        Value fields = Value::MakeMap({}, where);
+        const auto pair = [&](Engine::Vec2 v) {
+            return Value::MakeList({Value::Number(v.x, where), Value::Number(v.y, where)}, where);
+        };
+        fields.Set("anchorMin", pair(anchor->min));
+        fields.Set("anchorMax", pair(anchor->max));
+        fields.Set("pivot", pair(pivot));
+        fields.Set("sizeDelta", pair(sizeDelta));
+        fields.Set("anchoredPosition", pair(position));
+        components.insert(components.begin(), {rectType, std::move(fields), where});
+    }
+
+    const Value* color = node.spec->style.Find("color");
+    if (image.isMap()) {
+        if (color)
+            image.Set("color", *color);
+        components.push_back({imageType, std::move(image), where});
+    }
+    if (const Value* text = rect.Find("text")) {
+        Value label = Value::MakeMap({}, text->where());
+        if (const Value* styleName = rect.Find("style")) {
+            const Declaration* style = m_Build.content().Find(styleName->AsText());
+            if (!style || style->kind != DeclarationKind::Style)
+                styleName->Fail(Base::Format("there is no style named '{0}'", styleName->AsText()));
+            const Value fields = Evaluate(style->body, m_Build.content().globals());
+            for (const auto& [key, value] : fields.AsMap())
+                label.Set(key, value);
+        }
+        label.Set("text", text->isNull() ? Value::Text("", where) : Value::Text(text->AsText(), text->where()));
+        if (const Value* align = rect.Find("align"))
+            label.Set("alignment", *align);
+        if (const Value* fontSize = rect.Find("fontSize"))
+            label.Set("fontSize", *fontSize);
+        if (color)
+            label.Set("color", *color);
+        components.push_back({labelType, std::move(label), where});
+    } else if (rect.Find("style") || rect.Find("align") || rect.Find("fontSize")) {
+        throw ContentError(where, "'style', 'align' and 'fontSize' belong to a node with a 'text'");
+    }
 }
 
 Data TreeWriter::Write(const std::vector<NodeSpec*>& roots)
@@ -210,8 +360,12 @@ Data TreeWriter::Write(const std::vector<NodeSpec*>& roots)
     // Every node's components, those that its shapes need last, so that references can see them all.
     std::vector<std::vector<ComponentSpec>> components(m_Nodes.size());
     std::vector<std::vector<const Engine::ComponentType*>> classes(m_Nodes.size());
+    std::vector<bool> inRect(m_Nodes.size());
     for (std::size_t i = 0; i < m_Nodes.size(); ++i) {
         components[i] = m_Nodes[i].spec->components;
+        inRect[i] = !m_Nodes[i].spec->rect.isNull() || (m_Nodes[i].parent >= 0 && inRect[m_Nodes[i].parent]);
+        if (inRect[i])
+            AddRect(m_Nodes[i], components[i]);
         if (!m_Nodes[i].shapes.empty()) {
             if (!m_Shapes)
                 throw ContentError(m_Nodes[i].shapes.front().shape.where(), "this tree cannot hold shapes");

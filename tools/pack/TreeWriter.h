@@ -42,6 +42,8 @@ private:
     class Resolver;
 
     void Flatten(NodeSpec& node, int parent, const Engine::Mat4& carried, int layer, const Value& style);
+    // The RectTransform, Image and Label that the rectangle keys of a node give.
+    void AddRect(const FlatNode& node, std::vector<ComponentSpec>& components);
 
     Build& m_Build;
     std::string m_Bundle;

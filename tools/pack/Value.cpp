@@ -1,6 +1,7 @@
 #include "pack/Value.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -134,7 +135,8 @@ double Value::AsNumber() const
 int Value::AsInt() const
 {
     const double number = AsNumber();
-    if (number != static_cast<double>(static_cast<int>(number)))
+    constexpr double Limit = 1 << 30;
+    if (!(std::abs(number) < Limit) || number != std::floor(number))
         Fail(Base::Format("expected a whole number, not {0}", number));
     return static_cast<int>(number);
 }

@@ -14,6 +14,7 @@
 #include "pack/Archive.h"
 #include "pack/FieldReader.h"
 #include "pack/Packer.h"
+#include "pack/Preview.h"
 
 namespace {
 
@@ -57,6 +58,72 @@ int ListFields(const Engine::Registry& registry, const std::vector<std::string_v
     return status;
 }
 
+// Reads the content, and packs it when `out` is given; null, with the faults printed, when it has any.
+std::unique_ptr<Pack::Build> Load(const Engine::Registry& registry, const std::filesystem::path& folder,
+                                  Pack::Content& content)
+{
+    Pack::Diagnostics loading;
+    content.Load(folder, loading);
+    auto build = std::make_unique<Pack::Build>(content, registry);
+    Pack::Run(Pack::StandardPipeline(), *build);
+    std::vector<std::string> faults = loading.lines();
+    faults.insert(faults.end(), build->diagnostics().lines().begin(), build->diagnostics().lines().end());
+    for (const std::string& warning : build->diagnostics().warnings())
+        PrintError("pack: warning: " + warning);
+    if (faults.empty())
+        return build;
+    for (const std::string& line : faults)
+        PrintError(line);
+    PrintError(Base::Format("pack: {0} {1}", faults.size(), faults.size() == 1 ? "fault" : "faults"));
+    return nullptr;
+}
+
+int PreviewAll(const Engine::Registry& registry, const std::filesystem::path& folder,
+               std::vector<std::string_view> arguments)
+{
+    Pack::PreviewOptions options;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const bool hasValue = i + 1 < arguments.size();
+        const std::string value = hasValue ? std::string(arguments[i + 1]) : std::string();
+        if (arguments[i] == "--size" && hasValue) {
+            std::sscanf(value.c_str(), "%dx%d", &options.width, &options.height);
+            ++i;
+        } else if (arguments[i] == "--view" && hasValue) {
+            std::sscanf(value.c_str(), "%f,%f", &options.yaw, &options.pitch);
+            ++i;
+        } else if (arguments[i] == "--clip" && hasValue) {
+            options.clip = value;
+            ++i;
+        } else if (arguments[i] == "--frames" && hasValue) {
+            std::sscanf(value.c_str(), "%d", &options.frames);
+            ++i;
+        } else if (arguments[i] == "--zoom" && hasValue) {
+            std::sscanf(value.c_str(), "%f", &options.zoom);
+            ++i;
+        } else {
+            names.emplace_back(arguments[i]);
+        }
+    }
+    if (names.size() < 2 || !names.back().ends_with(".png")) {
+        PrintError("pack: usage: pack preview NAME... OUT.png [--size 1600x900] [--view YAW,PITCH] [--zoom 1] [--clip "
+                   "NAME] [--frames 4]");
+        return 2;
+    }
+    const std::filesystem::path out = names.back();
+    names.pop_back();
+    Pack::Content content;
+    const auto build = Load(registry, folder, content);
+    if (!build)
+        return 1;
+    if (const std::string fault = Pack::Preview(*build, names, out, options); !fault.empty()) {
+        PrintError("pack: " + fault);
+        return 1;
+    }
+    Print("pack: drew " + out.string());
+    return 0;
+}
+
 int PackAll(const Engine::Registry& registry, const std::filesystem::path& folder, const std::filesystem::path& out)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -74,6 +141,8 @@ int PackAll(const Engine::Registry& registry, const std::filesystem::path& folde
             Base::Format("pack: {0} {1}; nothing was written", faults.size(), faults.size() == 1 ? "fault" : "faults"));
         return 1;
     }
+    for (const std::string& warning : build.diagnostics().warnings())
+        PrintError("pack: warning: " + warning);
     const std::map<std::string, Engine::Bytes> files = Pack::PackageFiles(build);
     if (const std::string fault = Pack::WriteArchive(out, files); !fault.empty()) {
         PrintError("pack: " + fault);
@@ -95,6 +164,15 @@ int main(int argc, char** argv)
 
     if (!arguments.empty() && arguments.front() == "fields")
         return ListFields(registry, {arguments.begin() + 1, arguments.end()});
+    if (!arguments.empty() && arguments.front() == "preview") {
+        std::vector<std::string_view> rest(arguments.begin() + 1, arguments.end());
+        std::filesystem::path folder = "content";
+        if (rest.size() >= 2 && rest[0] == "--content") {
+            folder = rest[1];
+            rest.erase(rest.begin(), rest.begin() + 2);
+        }
+        return PreviewAll(registry, folder, rest);
+    }
 
     std::filesystem::path folder = "content";
     std::filesystem::path out = "assets.zip";

@@ -45,9 +45,11 @@ public:
         }
     }
 
-    // A canvas on a camera shows only to that camera; one without, to every camera that sees its layer.
+    // A canvas on a camera shows only to that camera; one without, to every camera that sees its layer. Lists of one
+    // sorting order go out outer canvases first, so that a nested canvas that keeps its parent's order draws on top.
     void Supply(const Camera& camera, std::vector<const DrawList*>& lists)
     {
+        m_Shown.clear();
         for (std::size_t i = 0; i < m_Canvases.size(); ++i) {
             Canvas* canvas = m_Canvases[i].get();
             if (!canvas || !canvas->isActiveAndEnabled() || !camera.Sees(canvas->node().layer()))
@@ -55,6 +57,13 @@ public:
             const Camera* own = canvas->camera();
             if (own && own != &camera)
                 continue;
+            int nesting = 0;
+            for (const Canvas* above = canvas->parentCanvas(); above; above = above->parentCanvas())
+                ++nesting;
+            m_Shown.emplace_back(nesting, canvas);
+        }
+        std::ranges::stable_sort(m_Shown, {}, &std::pair<int, Canvas*>::first);
+        for (const auto& [nesting, canvas] : m_Shown) {
             const DrawList& list = canvas->drawList();
             if (!list.empty())
                 lists.push_back(&list);
@@ -65,6 +74,7 @@ public:
 
 private:
     std::vector<Base::Handle<Canvas>> m_Canvases;
+    std::vector<std::pair<int, Canvas*>> m_Shown;
 };
 
 constinit Base::Static<CanvasSystem> s_System;
@@ -127,6 +137,13 @@ void Canvas::ForceUpdateCanvases()
 void Canvas::MarkDirtyAround(const Node& node)
 {
     if (Canvas* canvas = CanvasAtOrAbove(&node))
+        canvas->SetDirty();
+}
+
+void Canvas::MarkDirtyAroundAndBelow(const Node& node)
+{
+    MarkDirtyAround(node);
+    for (Canvas* canvas : node.GetComponentsInChildren<Canvas>(Inactive::Include))
         canvas->SetDirty();
 }
 
@@ -295,21 +312,45 @@ void Canvas::RebuildIfDirty()
     Rebuild();
 }
 
-Canvas::WalkState Canvas::StateAbove() const
+namespace {
+
+// The rectangle of `rect` in the space `toList` leads to, as an axis-aligned box around its corners.
+Rect ClipArea(const RectTransform& rect, const Mat4& toList)
+{
+    const Rect local = rect.rect();
+    Vec2 low(INFINITY);
+    Vec2 high(-INFINITY);
+    for (const Vec2& corner : {local.min(), local.max(), Vec2(local.x, local.max().y), Vec2(local.max().x, local.y)}) {
+        const Vec2 placed(toList * Vec4(corner, 0, 1));
+        low = glm::min(low, placed);
+        high = glm::max(high, placed);
+    }
+    return Rect::FromCorners(low, high);
+}
+
+std::optional<Rect> Narrowed(const std::optional<Rect>& clip, const Rect& area)
+{
+    return clip ? clip->Intersection(area) : area;
+}
+
+} // namespace
+
+Canvas::WalkState Canvas::StateAbove(const Mat4& toCanvas) const
 {
     WalkState state;
-    std::vector<const CanvasGroup*> groups;
+    bool groupsEnded = false;
     for (const Node* above = node().parent(); above; above = above->parent()) {
         const CanvasGroup* group = above->GetComponent<CanvasGroup>();
-        if (group && group->enabled()) {
-            groups.push_back(group);
-            if (group->ignoreParentGroups())
-                break;
+        if (group && group->enabled() && !groupsEnded) {
+            state.alpha *= group->alpha();
+            state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
+            groupsEnded = group->ignoreParentGroups();
         }
-    }
-    for (const CanvasGroup* group : groups) {
-        state.alpha *= group->alpha();
-        state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts();
+        // A mask above a nested canvas cuts it too, as a scrolled list cuts what its cells hold.
+        const RectMask* mask = above->GetComponent<RectMask>();
+        const RectTransform* rect = above->GetComponent<RectTransform>();
+        if (mask && mask->enabled() && rect)
+            state.clip = Narrowed(state.clip, ClipArea(*rect, toCanvas * above->worldMatrix()));
     }
     return state;
 }
@@ -322,7 +363,8 @@ void Canvas::Rebuild()
     if (!self.activeInHierarchy())
         return;
     int depth = 0;
-    Walk(self, StateAbove(), glm::inverse(self.worldMatrix()), depth);
+    const Mat4 toCanvas = glm::inverse(self.worldMatrix());
+    Walk(self, StateAbove(toCanvas), toCanvas, depth);
 }
 
 void Canvas::Walk(Node& node, WalkState state, const Mat4& toCanvas, int& depth)
@@ -336,19 +378,8 @@ void Canvas::Walk(Node& node, WalkState state, const Mat4& toCanvas, int& depth)
     }
     const Mat4 toList = toCanvas * node.worldMatrix();
     if (const RectMask* mask = node.GetComponent<RectMask>(); mask && mask->enabled()) {
-        if (const RectTransform* rect = node.GetComponent<RectTransform>()) {
-            const Rect local = rect->rect();
-            Vec2 low(INFINITY);
-            Vec2 high(-INFINITY);
-            for (const Vec2& corner :
-                 {local.min(), local.max(), Vec2(local.x, local.max().y), Vec2(local.max().x, local.y)}) {
-                const Vec2 placed(toList * Vec4(corner, 0, 1));
-                low = glm::min(low, placed);
-                high = glm::max(high, placed);
-            }
-            const Rect area = Rect::FromCorners(low, high);
-            state.clip = state.clip ? state.clip->Intersection(area) : area;
-        }
+        if (const RectTransform* rect = node.GetComponent<RectTransform>())
+            state.clip = Narrowed(state.clip, ClipArea(*rect, toList));
     }
 
     for (Component& component : node.components()) {
@@ -465,26 +496,19 @@ void CanvasGroup::SetAlpha(float alpha)
     if (alpha == m_Alpha)
         return;
     m_Alpha = alpha;
-    MarkCanvases();
+    Canvas::MarkDirtyAroundAndBelow(node());
 }
 
 void CanvasGroup::SetBlocksRaycasts(bool blocks)
 {
     m_BlocksRaycasts = blocks;
-    MarkCanvases();
+    Canvas::MarkDirtyAroundAndBelow(node());
 }
 
 void CanvasGroup::SetIgnoreParentGroups(bool ignore)
 {
     m_IgnoreParentGroups = ignore;
-    MarkCanvases();
-}
-
-void CanvasGroup::MarkCanvases()
-{
-    Canvas::MarkDirtyAround(node());
-    for (Canvas* canvas : node().GetComponentsInChildren<Canvas>(Inactive::Include))
-        canvas->SetDirty();
+    Canvas::MarkDirtyAroundAndBelow(node());
 }
 
 bool CanvasGroup::AllowsInteraction(const Node& node)

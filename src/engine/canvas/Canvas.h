@@ -29,6 +29,8 @@ public:
     static void ForceUpdateCanvases();
     // Marks the canvas at or above `node` for a rebuild.
     static void MarkDirtyAround(const Node& node);
+    // That one and every canvas below `node`.
+    static void MarkDirtyAroundAndBelow(const Node& node);
     // All rebuilds so far, over all canvases; an unchanged canvas adds none.
     static int rebuildCount();
 
@@ -95,7 +97,7 @@ private:
 
     void Rebuild();
     void Walk(Node& node, WalkState state, const Mat4& toCanvas, int& depth);
-    WalkState StateAbove() const;
+    WalkState StateAbove(const Mat4& toCanvas) const;
     void SetScaleFactor(float factor);
 
     bool m_OverrideSorting = false;
@@ -163,9 +165,8 @@ public:
     static bool AllowsInteraction(const Node& node);
 
 private:
-    void OnEnable() override { MarkCanvases(); }
-    void OnDisable() override { MarkCanvases(); }
-    void MarkCanvases();
+    void OnEnable() override { Canvas::MarkDirtyAroundAndBelow(node()); }
+    void OnDisable() override { Canvas::MarkDirtyAroundAndBelow(node()); }
 
     float m_Alpha = 1;
     bool m_Interactable = true;
@@ -179,9 +180,9 @@ public:
     static void Describe(Fields<RectMask>& fields);
 
 private:
-    void OnEnable() override { Canvas::MarkDirtyAround(node()); }
-    void OnDisable() override { Canvas::MarkDirtyAround(node()); }
-    void OnRectChanged() override { Canvas::MarkDirtyAround(node()); }
+    void OnEnable() override { Canvas::MarkDirtyAroundAndBelow(node()); }
+    void OnDisable() override { Canvas::MarkDirtyAroundAndBelow(node()); }
+    void OnRectChanged() override { Canvas::MarkDirtyAroundAndBelow(node()); }
 };
 
 } // namespace Engine

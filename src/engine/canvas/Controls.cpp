@@ -5,6 +5,8 @@
 #include "base/Text.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Label.h"
+#include "engine/canvas/ScrollRect.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
 namespace Engine {
@@ -345,13 +347,27 @@ bool Dropdown::isExpanded() const
 void Dropdown::Show()
 {
     Node* list = m_Template.get();
-    if (!list || list->childCount() == 0)
+    if (!list)
         return;
-    Node& item = list->child(0);
-    for (int i = list->childCount(); i < static_cast<int>(m_Options.size()); ++i)
-        item.Clone(list);
-    for (int i = 0; i < list->childCount(); ++i) {
-        Node& entry = list->child(i);
+    // The items lie in the list itself or, for a long list, in the content of a scroll rectangle inside it.
+    Node* items = list;
+    if (const ScrollRect* scroll = list->GetComponentInChildren<ScrollRect>(Inactive::Include);
+        scroll && scroll->content())
+        items = &scroll->content()->node();
+    if (items->childCount() == 0)
+        return;
+    Node& item = items->child(0);
+    for (int i = items->childCount(); i < static_cast<int>(m_Options.size()); ++i)
+        item.Clone(items);
+    const Base::Handle<Dropdown> self(this);
+    const auto pick = [self](int index) {
+        if (Dropdown* dropdown = self.get()) {
+            dropdown->Hide();
+            dropdown->SetValue(index);
+        }
+    };
+    for (int i = 0; i < items->childCount(); ++i) {
+        Node& entry = items->child(i);
         const bool used = i < static_cast<int>(m_Options.size());
         entry.SetActive(used);
         if (!used)
@@ -360,13 +376,12 @@ void Dropdown::Show()
             label->SetText(m_Options[static_cast<std::size_t>(i)]);
         if (Button* button = entry.GetComponent<Button>()) {
             button->onClick().Clear();
-            const Base::Handle<Dropdown> self(this);
-            button->onClick().Add([self, i] {
-                if (Dropdown* dropdown = self.get()) {
-                    dropdown->Hide();
-                    dropdown->SetValue(i);
-                }
-            });
+            button->onClick().Add([pick, i] { pick(i); });
+        }
+        if (Toggle* toggle = entry.GetComponent<Toggle>()) {
+            toggle->onValueChanged().Clear();
+            toggle->SetIsOnWithoutNotify(i == m_Value);
+            toggle->onValueChanged().Add([pick, i](bool) { pick(i); });
         }
     }
     list->SetActive(true);
@@ -389,6 +404,13 @@ void Dropdown::OnPointerClick(PointerEvent&)
 }
 
 // TextInput
+
+namespace {
+
+constexpr char Caret = '|';
+constexpr double CaretBlinkSeconds = 0.5;
+
+} // namespace
 
 void TextInput::Describe(Fields<TextInput>& fields)
 {
@@ -442,10 +464,10 @@ void TextInput::ShowText()
 {
     if (Label* label = m_TextLabel.get()) {
         label->SetRichText(false);
-        label->SetText(m_Text);
+        label->SetText(m_CaretShown ? m_Text + Caret : m_Text);
     }
     if (Graphic* placeholder = m_Placeholder.get())
-        placeholder->SetEnabled(m_Text.empty());
+        placeholder->SetEnabled(m_Text.empty() && !m_Focused);
 }
 
 void TextInput::OnPointerClick(PointerEvent&)
@@ -460,6 +482,7 @@ void TextInput::OnSelect()
         return;
     m_Focused = true;
     Input::SetTextEntryActive(true);
+    ShowText();
 }
 
 void TextInput::OnDeselect()
@@ -467,7 +490,9 @@ void TextInput::OnDeselect()
     if (!m_Focused)
         return;
     m_Focused = false;
+    m_CaretShown = false;
     Input::SetTextEntryActive(false);
+    ShowText();
     m_OnEndEdit.Invoke(m_Text);
 }
 
@@ -494,6 +519,11 @@ void TextInput::OnUpdate()
             text += c;
     }
     Change(std::move(text));
+    const bool caret = std::fmod(Time::unscaledTime(), 2 * CaretBlinkSeconds) < CaretBlinkSeconds;
+    if (caret != m_CaretShown) {
+        m_CaretShown = caret;
+        ShowText();
+    }
     if (Input::WentDown(Key::Enter))
         EventSystem::SetSelected(nullptr);
 }

@@ -141,8 +141,9 @@ private:
 
 // One option of a list. A click opens the list under it; picking an option closes it and sets the value.
 //
-// The list is built from `template`: an inactive node whose first child is the item, a Button holding a Label. A press
-// anywhere else closes it.
+// The list is built from `template`: an inactive node whose first child is the item, a Button or a Toggle holding a
+// Label. For a long list the item may lie in the content of a ScrollRect inside the template. A press anywhere else
+// closes the list.
 class Dropdown : public Selectable, public IPointerClickHandler, public ISelectHandler {
 public:
     static void Describe(Fields<Dropdown>& fields);
@@ -178,7 +179,7 @@ private:
     Base::Event<int> m_OnValueChanged;
 };
 
-// A line of text the player types. It takes the keyboard while selected.
+// A line of text the player types. It takes the keyboard while selected, and shows a blinking caret at the end.
 class TextInput : public Selectable, public IPointerClickHandler, public ISelectHandler {
 public:
     static void Describe(Fields<TextInput>& fields);
@@ -212,6 +213,7 @@ private:
     std::string m_Text;
     int m_CharacterLimit = 0;
     bool m_Focused = false;
+    bool m_CaretShown = false;
     Base::Handle<Label> m_TextLabel;
     Base::Handle<Graphic> m_Placeholder;
     Base::Event<const std::string&> m_OnValueChanged;

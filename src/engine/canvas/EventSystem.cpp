@@ -188,6 +188,10 @@ void RaycastCanvas(Canvas& canvas, Vec2 screenPoint, std::vector<RaycastHit>& hi
         if (!graphic)
             continue;
         const Node& node = graphic->node();
+        // A cell parked at scale 0 covers nothing.
+        const Vec3 scale = node.worldScale();
+        if (std::abs(scale.x) < 1e-6f || std::abs(scale.y) < 1e-6f)
+            continue;
         const Vec3 normal = node.forward();
         const float facing = glm::dot(ray.direction, normal);
         if (std::abs(facing) < 1e-6f)

@@ -38,6 +38,9 @@ public:
 
     Color color() const { return m_Color; }
     void SetColor(Color color);
+    // The colour's alpha alone, for fades.
+    float alpha() const { return m_Color.a; }
+    void SetAlpha(float alpha) { SetColor(m_Color.WithAlpha(Clamp01(alpha))); }
     // Multiplies the colour; Selectables show their state through it.
     Color tint() const { return m_Tint; }
     void SetTint(Color tint);

@@ -19,6 +19,8 @@ constexpr char32_t NoBreakSpace = 0xA0;
 constexpr float BoldShift = 0.08f;
 constexpr float ItalicSlant = 0.21f;
 constexpr int ShrinkSteps = 10;
+// Far beyond any screen; larger sizes, from code or a tag, are taken as this.
+constexpr float MaxFontSize = 4096;
 
 bool IsSpace(char32_t c)
 {
@@ -112,7 +114,7 @@ void Label::SetFont(std::shared_ptr<const Font> font)
 
 void Label::SetFontSize(float size)
 {
-    m_FontSize = std::max(size, 0.0f);
+    m_FontSize = std::isfinite(size) ? std::clamp(size, 0.0f, MaxFontSize) : 0.0f;
     Changed();
 }
 
@@ -227,8 +229,9 @@ std::vector<Label::Run> Label::Parse() const
             colors.push_back(ParseColor(value)->WithAlpha(ParseColor(value)->a * m_Color.a));
         else if (name == "/color" && colors.size() > 1)
             colors.pop_back();
-        else if (name == "size" && Base::Parse<float>(value) && *Base::Parse<float>(value) >= 0)
-            sizes.push_back(*Base::Parse<float>(value));
+        else if (name == "size" && Base::Parse<float>(value) && std::isfinite(*Base::Parse<float>(value)) &&
+                 *Base::Parse<float>(value) >= 0)
+            sizes.push_back(std::min(*Base::Parse<float>(value), MaxFontSize));
         else if (name == "/size" && sizes.size() > 1)
             sizes.pop_back();
         else

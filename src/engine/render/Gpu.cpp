@@ -148,6 +148,7 @@ const MeshBuffers& Resources::Get(const std::shared_ptr<const Mesh>& mesh)
         glGenBuffers(1, &buffers.indices);
     }
     buffers.owner = mesh;
+    buffers.upload = ++m_Uploads;
     std::vector<PackedVertex> packed;
     packed.reserve(mesh->vertices().size());
     for (const MeshVertex& v : mesh->vertices())

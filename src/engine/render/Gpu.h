@@ -5,6 +5,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ struct MeshBuffers {
     unsigned vertices = 0;
     unsigned indices = 0;
     int indexCount = 0;
+    // Differs after every upload, by whichever mesh.
+    std::uint64_t upload = 0;
 };
 
 struct TextureObject {
@@ -72,6 +75,7 @@ private:
     std::unordered_map<const Mesh*, MeshBuffers> m_Meshes;
     std::unordered_map<const Texture*, TextureObject> m_Textures;
     unsigned m_White = 0;
+    std::uint64_t m_Uploads = 0;
 };
 
 } // namespace Engine::Gpu

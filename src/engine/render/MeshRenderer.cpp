@@ -82,12 +82,12 @@ void StaticScenery::Release()
     m_IsStale = true;
 }
 
-bool StaticScenery::IsMergeable(const MeshRenderer& renderer)
+bool StaticScenery::IsMergeable(const MeshRenderer& renderer) const
 {
     const Material& material = renderer.activeMaterial();
     return renderer.isActiveAndEnabled() && !renderer.m_HasLeftScenery && renderer.mesh() &&
-           renderer.mesh()->triangleCount() > 0 && material.blend == Material::Blend::Opaque && !material.texture &&
-           !material.isCut && material.passes.empty();
+           renderer.node().layer() == node().layer() && renderer.mesh()->triangleCount() > 0 &&
+           material.blend == Material::Blend::Opaque && !material.texture && !material.isCut && material.passes.empty();
 }
 
 const std::vector<StaticScenery::Patch>& StaticScenery::patches()
@@ -99,7 +99,7 @@ const std::vector<StaticScenery::Patch>& StaticScenery::patches()
             continue;
         }
         if (renderer->node().transformVersion() != member.transformVersion || renderer->mesh().get() != member.mesh ||
-            &renderer->activeMaterial() != member.material) {
+            &renderer->activeMaterial() != member.material || renderer->node().layer() != node().layer()) {
             member.renderer->m_HasLeftScenery = true;
             m_IsStale = true;
         }

@@ -49,8 +49,8 @@ private:
 };
 
 // Marks its subtree as scenery that seldom changes: fences, rocks, the ground. The solid, untextured, uncut meshes in
-// it are merged into one for each patch of land, which saves draw calls when there are many different ones. A mesh that
-// moves or changes after all simply leaves its patch.
+// it that share its node's layer are merged into one for each patch of land, which saves draw calls when there are many
+// different ones. A mesh that moves or changes after all simply leaves its patch.
 class StaticScenery final : public Component {
 public:
     // The side of a patch of land, in metres.
@@ -83,7 +83,7 @@ private:
     void OnDisable() override;
     void Release();
     void Merge();
-    static bool IsMergeable(const MeshRenderer& renderer);
+    bool IsMergeable(const MeshRenderer& renderer) const;
 
     std::vector<Member> m_Members;
     std::vector<Patch> m_Patches;

@@ -253,7 +253,7 @@ void ParticleEmitter::UpdateQuads(DrawList& list, const Camera& camera)
     }
     style.mode = glow ? DrawStyle::Mode::Glow : DrawStyle::Mode::Image;
 
-    thread_local std::vector<DrawVertex> quads;
+    std::vector<DrawVertex>& quads = m_Quads;
     quads.clear();
     for (const Particle& particle : m_Particles) {
         const auto age = static_cast<float>(now - particle.birth);

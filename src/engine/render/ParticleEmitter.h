@@ -93,6 +93,8 @@ private:
     Vec3 WorldPositionOf(const Particle& particle, float age) const;
 
     std::vector<Particle> m_Particles;
+    // Kept so that drawing allocates nothing.
+    std::vector<DrawVertex> m_Quads;
     double m_StartTime = 0;
     double m_EndTime = 0;
     double m_NextBirth = 0;

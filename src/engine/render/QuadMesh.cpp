@@ -44,7 +44,7 @@ void QuadMesh::Add(const DrawStyle& style, const Rect& area, Vec2 uvLowerLeft, V
 
 void QuadMesh::DrawInto(DrawList& list, const Mat4& toList, Color tint, const std::optional<Rect>& clip) const
 {
-    thread_local std::vector<DrawVertex> placed;
+    std::vector<DrawVertex>& placed = m_Placed;
     const bool tinted = tint != Color::White;
     std::size_t first = 0;
     for (const Run& run : m_Runs) {

@@ -38,6 +38,8 @@ private:
 
     std::vector<Run> m_Runs;
     std::vector<DrawVertex> m_Vertices;
+    // Room for the placed copy of one run, kept so that drawing allocates nothing.
+    mutable std::vector<DrawVertex> m_Placed;
 };
 
 } // namespace Engine

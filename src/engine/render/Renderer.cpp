@@ -27,8 +27,10 @@ namespace Engine {
 
 namespace {
 
-// How far beyond the near plane shadows reach, and how far behind what is seen a caster may stand.
-constexpr float ShadowDistance = 90;
+// Shadows fall on what the camera sees down to this height, but at most this far away; a caster may stand this far
+// behind what is seen, towards the sun.
+constexpr float ShadowFloor = -1;
+constexpr float ShadowDistance = 200;
 constexpr float ShadowCasterReach = 60;
 // Quads drawn by one call at most, so that 16-bit indices reach them all.
 constexpr std::size_t QuadsPerCall = 16384;
@@ -136,6 +138,15 @@ Instance MakeInstance(const Mat4& model, const Material& material)
     return instance;
 }
 
+// FNV-1a, continued from `hash`.
+std::uint64_t Hash(std::uint64_t hash, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
 Vec4 Premultiplied(Color color)
 {
     return {color.r * color.a, color.g * color.a, color.b * color.a, color.a};
@@ -225,6 +236,8 @@ private:
     GLuint m_ShadowFramebuffer = 0;
     GLuint m_ShadowMap = 0;
     Mat4 m_ShadowMatrix{1};
+    // Of what the shadow map was last drawn from; 0 for nothing.
+    std::uint64_t m_ShadowSignature = 0;
     float m_ShadowTexel = 0;
     bool m_HasShadows = false;
 
@@ -242,6 +255,11 @@ private:
     std::vector<Instance> m_Instances;
     std::vector<QuadVertex> m_QuadVertices;
     std::vector<const DrawList*> m_Sources;
+    // Casters that the camera does not see.
+    std::vector<MeshItem> m_OutsideCasters;
+    // What merged scenery is drawn with.
+    const Material m_Plain;
+    const std::shared_ptr<const Texture> m_NoTexture;
     std::int64_t m_Frames = 0;
 };
 
@@ -419,7 +437,7 @@ void Renderer::Pipeline::RenderCamera(const Camera& camera)
     DrawMeshes(m_Opaque, m_Lit, false);
 
     if (!Rendering::afterOpaque().empty())
-        Rendering::afterOpaque().Invoke(*this);
+        Base::Guard("Render", [this] { Rendering::afterOpaque().Invoke(*this); });
 
     CollectLists(camera, frustum);
     UseLitProgram(lighting);
@@ -446,14 +464,12 @@ void Renderer::Pipeline::CollectMeshes(const Camera& camera, const Frustum& frus
         for (const StaticScenery::Patch& patch : scenery->patches()) {
             if (!frustum.Sees(patch.bounds))
                 continue;
-            static const Material plain;
             MeshItem item{};
             item.key = {patch.mesh.get(), nullptr, patch.queue, patch.lit, patch.doubleSided, false};
             item.mesh = &patch.mesh;
-            static const std::shared_ptr<const Texture> none;
-            item.texture = &none;
-            item.material = &plain;
-            item.instance = MakeInstance(Mat4(1), plain);
+            item.texture = &m_NoTexture;
+            item.material = &m_Plain;
+            item.instance = MakeInstance(Mat4(1), m_Plain);
             item.castsShadows = patch.castsShadows;
             m_MeshItems.push_back(item);
         }
@@ -536,7 +552,7 @@ void Renderer::Pipeline::DrawMeshes(std::span<const MeshItem* const> items, Gpu:
         const BatchKey& key = items[first]->key;
         std::size_t end = first + 1;
         // Blended copies keep their order from far to near, so only neighbours share a call.
-        while (end < items.size() && items[end]->key == key)
+        while (end < items.size() && items[end]->key == key && items[end]->glows == items[first]->glows)
             ++end;
 
         glActiveTexture(GL_TEXTURE0);
@@ -587,7 +603,15 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
     // A square around the part of the view that shadows reach, turned to the light, and moved only in whole texels so
     // that the edges of shadows do not crawl as the camera moves.
     const float nearClip = camera.nearClip();
-    const float farClip = std::min(camera.farClip(), nearClip + ShadowDistance);
+    const Vec3 eye = camera.node().position();
+    const Vec3 forward = camera.node().forward();
+    float seen = nearClip + 1;
+    for (const Vec2& corner : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}) {
+        const Ray ray = camera.ViewportPointToRay(corner);
+        const float reach = ray.direction.y < -1e-3f ? (ShadowFloor - ray.origin.y) / ray.direction.y : ShadowDistance;
+        seen = std::max(seen, glm::dot(ray.At(std::max(reach, 0.0f)) - eye, forward));
+    }
+    const float farClip = std::min({camera.farClip(), seen, ShadowDistance});
     Vec3 center{0};
     std::array<Vec3, 8> corners;
     for (std::size_t i = 0; i < corners.size(); ++i) {
@@ -615,9 +639,10 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
 
     // Casters outside the camera's view still throw shadows into it.
     std::vector<const MeshItem*> casters;
-    static thread_local std::vector<MeshItem> outside;
+    std::vector<MeshItem>& outside = m_OutsideCasters;
     outside.clear();
     SceneLists& lists = SceneLists::Get();
+    const Frustum view(m_ViewProjection);
     for (const MeshItem* item : m_Opaque) {
         if (item->castsShadows)
             casters.push_back(item);
@@ -628,7 +653,7 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
             material.blend != Material::Blend::Opaque || !camera.Sees(renderer->node().layer()))
             continue;
         const Bounds& bounds = renderer->bounds();
-        if (!lightFrustum.Sees(bounds) || Frustum(m_ViewProjection).Sees(bounds))
+        if (!lightFrustum.Sees(bounds) || view.Sees(bounds))
             continue;
         MeshItem item{};
         item.key = {renderer->mesh().get(), nullptr, 0, true, false, false};
@@ -639,6 +664,23 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
     for (const MeshItem& item : outside)
         casters.push_back(&item);
     std::ranges::stable_sort(casters, [](const MeshItem* a, const MeshItem* b) { return a->key.mesh < b->key.mesh; });
+
+    const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+    m_ShadowMatrix = toTexture * lightViewProjection;
+    m_ShadowTexel = texel;
+    m_HasShadows = true;
+
+    // A map that would come out the same as the one already drawn is kept.
+    std::uint64_t signature = Hash(14695981039346656037ull, &lightViewProjection, sizeof lightViewProjection);
+    for (const MeshItem* caster : casters) {
+        const std::uint64_t upload = m_Resources.Get(*caster->mesh).upload;
+        signature = Hash(signature, &upload, sizeof upload);
+        signature = Hash(signature, caster->instance.model, sizeof caster->instance.model);
+        signature = Hash(signature, caster->instance.cut, sizeof caster->instance.cut);
+    }
+    if (signature == m_ShadowSignature)
+        return;
+    m_ShadowSignature = signature;
 
     glBindFramebuffer(GL_FRAMEBUFFER, m_ShadowFramebuffer);
     glViewport(0, 0, quality.shadowMapSize, quality.shadowMapSize);
@@ -666,11 +708,6 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-
-    const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
-    m_ShadowMatrix = toTexture * lightViewProjection;
-    m_ShadowTexel = texel;
-    m_HasShadows = true;
 }
 
 void Renderer::Pipeline::DrawPass(std::string_view name)
@@ -743,7 +780,7 @@ void Renderer::Pipeline::CollectLists(const Camera& camera, const Frustum& frust
         addList(list, material.color, material.queue());
     }
     m_Sources.clear();
-    Rendering::drawListSources().Invoke(camera, m_Sources);
+    Base::Guard("Render", [&] { Rendering::drawListSources().Invoke(camera, m_Sources); });
     for (const DrawList* list : m_Sources)
         addList(list, Color::White, Material::TransparentQueue);
 
@@ -775,16 +812,20 @@ void Renderer::Pipeline::DrawBlended()
 {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    for (const BlendedItem& blended : m_Blended) {
-        if (blended.isList) {
-            DrawQuads(m_Lists[blended.index]);
+    std::vector<const MeshItem*> run;
+    for (std::size_t i = 0; i < m_Blended.size();) {
+        if (m_Blended[i].isList) {
+            DrawQuads(m_Lists[m_Blended[i].index]);
+            ++i;
             continue;
         }
-        const MeshItem* item = &m_MeshItems[blended.index];
-        glUseProgram(m_Lit.id());
+        // Neighbours in the order of drawing may share a call.
+        run.clear();
+        for (; i < m_Blended.size() && !m_Blended[i].isList; ++i)
+            run.push_back(&m_MeshItems[m_Blended[i].index]);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        DrawMeshes(std::span(&item, 1), m_Lit, true);
+        DrawMeshes(run, m_Lit, true);
     }
     glDepthMask(GL_TRUE);
 }

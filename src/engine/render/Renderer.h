@@ -19,7 +19,7 @@ struct RenderQuality {
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
-    // Spent on the shadow maps, besides the above.
+    // Spent on the shadow maps, besides the above. A map that nothing has changed is not drawn again.
     int shadowDrawCalls = 0;
     int shadowTriangles = 0;
 };

@@ -77,12 +77,13 @@ float SunShare(vec3 normal, float facing)
     vec3 p = place.xyz / place.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
         return 1.0;
-    float step = 1.0 / float(textureSize(u_ShadowMap, 0).x);
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(u_ShadowMap, vec3(p.xy + vec2(x, y) * step, p.z));
-    return lit / 9.0;
+    // Four filtered taps, each of which compares four texels.
+    float step = 0.75 / float(textureSize(u_ShadowMap, 0).x);
+    float lit = texture(u_ShadowMap, vec3(p.xy + vec2(-step, -step), p.z));
+    lit += texture(u_ShadowMap, vec3(p.xy + vec2(step, -step), p.z));
+    lit += texture(u_ShadowMap, vec3(p.xy + vec2(-step, step), p.z));
+    lit += texture(u_ShadowMap, vec3(p.xy + vec2(step, step), p.z));
+    return lit * 0.25;
 }
 
 void main()

@@ -61,6 +61,8 @@ struct Window::Parts {
     SDL_GLContext context = nullptr;
     std::unique_ptr<Renderer> renderer;
     bool offscreen = false;
+    bool videoStarted = false;
+    bool signalsTaken = false;
     bool minimised = false;
     bool mouseHeld = false;
     bool screenAwake = false;
@@ -71,13 +73,17 @@ struct Window::Parts {
 
     ~Parts()
     {
+        // The renderer frees its objects in the current context, which must be its own.
+        if (context)
+            SDL_GL_MakeCurrent(window, context);
         renderer.reset();
         if (context)
             SDL_GL_DeleteContext(context);
         if (window)
             SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        if (!offscreen) {
+        if (videoStarted)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (signalsTaken) {
             std::signal(SIGINT, previousInterrupt);
             std::signal(SIGTERM, previousTerminate);
         }
@@ -268,6 +274,7 @@ Window::Window(const WindowOptions& options) : m_Parts(std::make_unique<Parts>()
         Base::Log::Error("The video system did not start: {0}", SDL_GetError());
         throw noDisplay();
     }
+    parts.videoStarted = true;
     // Without a display SDL falls back on drivers that show nothing.
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!options.offscreen && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
@@ -318,6 +325,7 @@ Window::Window(const WindowOptions& options) : m_Parts(std::make_unique<Parts>()
     if (!options.offscreen) {
         parts.previousInterrupt = std::signal(SIGINT, OnQuitSignal);
         parts.previousTerminate = std::signal(SIGTERM, OnQuitSignal);
+        parts.signalsTaken = true;
     }
     parts.KeepScreenAwake();
 }
@@ -326,6 +334,8 @@ Window::~Window() = default;
 
 Renderer& Window::renderer()
 {
+    // Another window may have taken the context in the meantime.
+    SDL_GL_MakeCurrent(m_Parts->window, m_Parts->context);
     return *m_Parts->renderer;
 }
 
@@ -374,7 +384,7 @@ void Window::PumpEvents()
 void Window::Present()
 {
     Parts& parts = *m_Parts;
-    parts.renderer->Draw(parts.DrawableSize());
+    renderer().Draw(parts.DrawableSize());
     SDL_GL_SwapWindow(parts.window);
 }
 
@@ -396,7 +406,6 @@ void Window::Run()
         }
 
         const Clock::time_point now = Clock::now();
-        Input::BeginFrame();
         Runtime::Step(std::chrono::duration<double>(now - last).count());
         last = now;
         Present();

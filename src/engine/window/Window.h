@@ -28,7 +28,8 @@ struct WindowOptions {
 
 // The application's one window, with its renderer. It keeps the Screen's size up to date, feeds the Input, pauses the
 // Runtime while it is minimised, and asks it to quit when it is closed or, unless it is off screen, on SIGINT or
-// SIGTERM. It holds nothing of the scene and may outlive a reset of the statics. Only one may exist at a time.
+// SIGTERM. It holds nothing of the scene and may outlive a reset of the statics. The game has one; tests may have more,
+// off screen.
 //
 // The mouse acts as finger 0, and touches as the fingers after it. Positions reach the Input in the Screen's pixels.
 class Window {
@@ -37,6 +38,7 @@ public:
     explicit Window(const WindowOptions& options);
     ~Window();
 
+    // Makes this window's context the current one, so that the renderer draws with it.
     Renderer& renderer();
     void SetIcon(const Texture& icon);
     // In pixels, which may be more than the window's size in points on a high-density display.
@@ -47,8 +49,7 @@ public:
     // Draws a frame and shows it.
     void Present();
 
-    // The main loop: pumps, begins the Input's frame, steps and presents at the Runtime's target frame rate, and sleeps
-    // while in the background.
+    // The main loop: pumps, steps and presents at the Runtime's target frame rate, and sleeps while in the background.
     // When a quit is requested it calls Runtime::Quit and returns.
     void Run();
 

@@ -38,6 +38,8 @@ public:
     bool AddRow(int row, IArchiveReader& archive, const std::shared_ptr<StringContainer>& strings);
     // Reads a row number, a column number and that cell's new value from a server message.
     bool SetVarFromArchive(IArchiveReader& archive);
+    // Reports a change made by other means: a server message that changes several cells of a row reports once.
+    void ExecuteHooks(RecOPType opType, int row, int col, std::span<const Var> old);
 
     // Changes the kind of each column; the number of columns stays.
     void SetColTypes(std::span<const VarType> kinds);
@@ -65,7 +67,6 @@ private:
     bool CanInsertAt(int row) const;
     void InsertRow(int row, Row values);
     bool reportsChanges() const;
-    void ExecuteHooks(RecOPType opType, int row, int col, std::span<const Var> old);
     void ExecuteLateHooks();
 
     RecordSet* m_Owner;

@@ -10,7 +10,8 @@
 namespace Brell::TableHelper {
 namespace {
 
-constinit Base::Static<std::atomic_flag> s_HasLoggedReader;
+// Never destroyed, since the loader's worker may test it while the statics are reset; the reset clears it.
+constinit std::atomic_flag s_HasLoggedReader;
 
 } // namespace
 
@@ -22,7 +23,8 @@ std::string GetTableFilePath(std::string_view fileName)
 
 std::unique_ptr<IDataStreamReader> CreateDataStreamReader(TableBytes fileData, const std::string& filePath)
 {
-    if (!s_HasLoggedReader->test_and_set()) {
+    if (!s_HasLoggedReader.test_and_set()) {
+        Base::OnReset([] { s_HasLoggedReader.clear(); });
         const std::string_view reader = fileData ? "DataStreamReaderXCData" : "DataStreamReaderXCFile";
         DruneEngine::Debugger::LogDebugF("CreateDataStreamReader {0} {1}", reader, filePath);
     }

@@ -85,6 +85,9 @@ TableMgr::TableMgr() : m_Batches(std::make_shared<BatchState>()) {}
 
 TableMgr::~TableMgr()
 {
+    // The routines use this; stopping them also stops the worker of the batch they run.
+    for (const Engine::RoutineHandle& routine : {m_ReadCoroutine, m_ReloadCoroutine, m_StopCoroutine})
+        routine.Stop();
     for (const auto& work : {m_Batches->work, m_Batches->stopped}) {
         if (work) {
             work->Stop();

@@ -38,7 +38,8 @@ public:
     };
 
     TableMgr();
-    // Stops the worker and waits for it: the tables and the file manager outlive it.
+    // Stops the loads it started and waits for their worker: the tables and the file manager outlive it. A language
+    // re-read belongs to whoever started it, and must end first.
     ~TableMgr() override;
 
     // Before the first read.

@@ -114,6 +114,21 @@ TEST_F(CanvasShotTest, ButtonsLabelsInFourScriptsAndAJoystickShow)
     knob.SetSprite(m_Disc);
     stick.SetParts(&base.rectTransform(), &knob.rectTransform());
 
+    // A list cut by its mask, in a canvas of its own that keeps the root's order.
+    Image& view = MakeImage(root, {300, 250}, {-700, 330});
+    view.SetColor(Color::FromBytes(255, 244, 222));
+    view.node().AddComponent<RectMask>();
+    RectTransform& rows = MakeRect(view.node(), {300, 500}, {0, -125});
+    rows.node().AddComponent<Canvas>();
+    rows.node().AddComponent<VerticalLayoutGroup>().SetSpacing(10);
+    for (const char* text : {"Oak", "Pine", "Birch", "Cedar", "Maple"}) {
+        Image& row = MakeImage(rows.node(), {300, 90});
+        row.SetSprite(m_Button);
+        row.SetType(Image::Type::Sliced);
+        row.SetColor(Color::FromBytes(200, 140, 80));
+        Text(row.node(), text, 40, {280, 80}, {0, 4});
+    }
+
     const Texture picture = Shoot();
     ASSERT_EQ(picture.size(), glm::ivec2(ShotWidth, ShotHeight));
     // The buy button's green, left of the middle of the lower row; the panel's cream above it.
@@ -126,6 +141,11 @@ TEST_F(CanvasShotTest, ButtonsLabelsInFourScriptsAndAJoystickShow)
     const Color cream = at({250 + 480, 40 + 120});
     EXPECT_GT(cream.r, 0.9f);
     EXPECT_GT(cream.b, 0.75f);
+    // The third row is cut at the mask's lower edge, and nothing of the rows below shows.
+    const Color cut = at({-700, 330 - 125 - 20});
+    EXPECT_GT(cut.g, cut.r);
+    const Color row = at({-700 - 120, 330 + 100});
+    EXPECT_GT(row.r, row.g + 0.1f);
     for (Label* label : root.GetComponentsInChildren<Label>())
         EXPECT_EQ(label->missingGlyphCount(), 0) << label->text();
 }

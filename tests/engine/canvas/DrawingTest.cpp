@@ -1,6 +1,7 @@
 #include "engine/canvas/CanvasFixture.h"
 #include "engine/canvas/Layout.h"
 #include "engine/render/Sprite.h"
+#include "engine/tween/Tweens.h"
 
 namespace Engine {
 namespace {
@@ -90,6 +91,18 @@ TEST_F(CanvasTest, FilledImageDrawsItsShare)
     EXPECT_EQ(Positions(canvas).size(), 4u * 4);
 }
 
+TEST_F(CanvasTest, GraphicsAndGroupsFadeByTween)
+{
+    Canvas& canvas = MakeCanvas();
+    Image& image = MakeImage(canvas.node(), {100, 100});
+    auto& group = image.node().AddComponent<CanvasGroup>();
+    Tweens::Fade(image, 0.5f, 0.1f);
+    Tweens::Fade(group, 0.5f, 0.1f);
+    RunSeconds(0.2);
+    EXPECT_FLOAT_EQ(image.alpha(), 0.5f);
+    EXPECT_EQ(canvas.drawList().batches()[0].vertices[0].color.a, 64);
+}
+
 TEST_F(CanvasTest, GroupsFadeAndTheHiddenLayerHidesASubtree)
 {
     Canvas& canvas = MakeCanvas();
@@ -140,6 +153,17 @@ TEST_F(CanvasTest, MaskClipsWhatLiesBelowIt)
     EXPECT_EQ(*batch.style.clip, (Rect{0, -100, 200, 200}));
     // The image wholly outside is dropped.
     EXPECT_EQ(batch.vertices.size(), 4u);
+
+    // A canvas nested below the mask is cut too, in its own space.
+    Node& cell = MakeRect(window.node(), {50, 50}, {0, 50}).node();
+    Canvas& nested = cell.AddComponent<Canvas>();
+    MakeImage(cell, {50, 50});
+    RunFrames();
+    ASSERT_EQ(BatchCount(nested), 1);
+    EXPECT_EQ(nested.drawList().batches()[0].style.clip, (Rect{-100, -150, 200, 200}));
+    window.SetSizeDelta({100, 100});
+    RunFrames();
+    EXPECT_EQ(nested.drawList().batches()[0].style.clip, (Rect{-50, -100, 100, 100}));
 }
 
 } // namespace

@@ -84,6 +84,8 @@ TEST_F(LabelTest, TagsSetColourSizeBoldAndItalic)
     Label& label = Make("a<color=#FF0000>b</color><size=72>c</size><b>d</b><i>e</i><u>f", {2000, 200});
     label.SetColor(Color::White);
     EXPECT_EQ(label.plainText(), "abcde<u>f");
+    // Sizes that are no sizes stay text.
+    EXPECT_EQ(Make("<size=-3>x<size=nan>y<size=inf>z").plainText(), "<size=-3>x<size=nan>y<size=inf>z");
     const auto& vertices = label.mesh().pieces.at(0).vertices;
     ASSERT_EQ(vertices.size(), 9u * 4);
     const auto quad = [&](int index) { return &vertices[static_cast<std::size_t>(index) * 4]; };

@@ -1,5 +1,7 @@
 #include "engine/canvas/Layout.h"
+
 #include "engine/canvas/CanvasFixture.h"
+#include <cmath>
 
 namespace Engine {
 namespace {
@@ -116,6 +118,35 @@ TEST_F(LayoutTest, AnUnchangedCanvasDoesNoLayoutOrDrawingWork)
     RunFrames(3);
     EXPECT_EQ(LayoutRebuilder::passCount(), layouts + 1);
     EXPECT_EQ(Canvas::rebuildCount(), rebuilds + 1);
+}
+
+TEST_F(LayoutTest, ALabelSizesToItsText)
+{
+    Label& label = MakeLabel(m_Canvas.node(), "12");
+    label.node().AddComponent<ContentSizeFitter>().SetFit(ContentSizeFitter::Fit::PreferredSize,
+                                                          ContentSizeFitter::Fit::Unconstrained);
+    RunFrames();
+    const float narrow = label.rectTransform().size().x;
+    EXPECT_NEAR(narrow, label.preferredSize(0), 1e-3f);
+    label.SetText("123456");
+    RunFrames();
+    EXPECT_NEAR(label.rectTransform().size().x, label.preferredSize(0), 1e-3f);
+    EXPECT_GT(label.rectTransform().size().x, 2.5f * narrow);
+}
+
+TEST_F(LayoutTest, ScalerMatchesWidthOrHeightOrExpands)
+{
+    auto& scaler = m_Canvas.node().AddComponent<CanvasScaler>();
+    const Vec2 wide(2340, 1080);
+    EXPECT_FLOAT_EQ(scaler.ScaleFor(wide), 1);
+    scaler.SetMode(CanvasScaler::Mode::MatchWidthOrHeight);
+    EXPECT_FLOAT_EQ(scaler.ScaleFor(wide), 2340.0f / 1920);
+    scaler.SetMatch(1);
+    EXPECT_FLOAT_EQ(scaler.ScaleFor(wide), 1);
+    scaler.SetMatch(0.5f);
+    EXPECT_FLOAT_EQ(scaler.ScaleFor(wide), std::sqrt(2340.0f / 1920));
+    scaler.SetMode(CanvasScaler::Mode::Shrink);
+    EXPECT_FLOAT_EQ(scaler.ScaleFor({2048, 1536}), 1536.0f / 1080);
 }
 
 TEST_F(LayoutTest, ForcedLayoutTakesEffectInTheCall)

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Rendering.h"
 
 namespace Engine {
 namespace {
@@ -92,6 +93,32 @@ TEST_F(PointerTest, RootCanvasFillsTheCameraViewAtAnyAspect)
     const int rebuilds = Canvas::rebuildCount();
     RunFrames(3);
     EXPECT_EQ(Canvas::rebuildCount(), rebuilds);
+}
+
+TEST_F(PointerTest, CamerasGetTheListsOfTheirCanvasesOuterFirst)
+{
+    Node& inner = MakeRect(m_Canvas.node(), {300, 300}).node();
+    MakeImage(inner, {100, 100});
+    Canvas& nested = inner.AddComponent<Canvas>();
+    MakeImage(m_Canvas.node(), {100, 100}).node().SetAsFirstSibling();
+    Camera& other = MakeCamera();
+    Canvas& elsewhere = MakeScreenCanvas(other);
+    MakeImage(elsewhere.node(), {100, 100});
+    // Switched off and on, the outer canvas is now known after the nested one.
+    m_Canvas.SetEnabled(false);
+    m_Canvas.SetEnabled(true);
+    RunFrames();
+
+    std::vector<const DrawList*> lists;
+    Rendering::drawListSources().Invoke(m_Camera, lists);
+    EXPECT_EQ(lists, (std::vector<const DrawList*>{&m_Canvas.drawList(), &nested.drawList()}));
+
+    // The hidden layer is not among what a UI camera sees.
+    m_Camera.SetCullingMask(MaskOf(UILayer));
+    inner.ForEachInSubtree([](Node& node) { node.SetLayer(HiddenUILayer); });
+    lists.clear();
+    Rendering::drawListSources().Invoke(m_Camera, lists);
+    EXPECT_EQ(lists, (std::vector<const DrawList*>{&m_Canvas.drawList()}));
 }
 
 TEST_F(PointerTest, ButtonTakesClicksUntilItsListenerGoesOrItIsNotInteractable)
@@ -185,6 +212,14 @@ TEST_F(PointerTest, TheTopMostHitTakesTheClick)
     Tap({25, 0});
     EXPECT_EQ(below, 2);
     EXPECT_EQ(above, 2);
+
+    // Nor is a button parked at scale 0 hit, anywhere.
+    int parked = 0;
+    MakeButton(m_Canvas.node(), {10, 10}, {500, 300}, &parked).node().SetLocalScale(Vec3(0));
+    RunFrames();
+    Tap({25, 0});
+    EXPECT_EQ(parked, 0);
+    EXPECT_EQ(below, 3);
 }
 
 TEST_F(PointerTest, AHitAreaTakesTouchesAndATurnedElementIsHitWhereItShows)
@@ -252,6 +287,44 @@ TEST_F(PointerTest, DropdownListPicksAnOption)
     EXPECT_EQ(dropdown.value(), 2);
 }
 
+TEST_F(PointerTest, DropdownListMayScrollAndMarksTheChosenOption)
+{
+    Dropdown& dropdown = MakeImage(m_Canvas.node(), {300, 80}, {0, 300}).node().AddComponent<Dropdown>();
+    Node& list = MakeImage(dropdown.node(), {300, 120}, {0, -100}).node();
+    list.AddComponent<RectMask>();
+    auto& scroll = list.AddComponent<ScrollRect>();
+    RectTransform& content = MakeRect(list, {0, 0});
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetSizeDelta({0, 0});
+    content.SetAnchoredPosition({0, 0});
+    content.node().AddComponent<VerticalLayoutGroup>();
+    content.node().AddComponent<ContentSizeFitter>().SetFit(ContentSizeFitter::Fit::Unconstrained,
+                                                            ContentSizeFitter::Fit::PreferredSize);
+    scroll.SetContent(&content);
+    Image& item = MakeImage(content.node(), {300, 60});
+    item.node().AddComponent<Toggle>();
+    MakeLabel(item.node(), "", {300, 60});
+    dropdown.SetTemplate(&list);
+    dropdown.SetOptions({"English", "Dansk", "Deutsch", "Español", "Français"});
+    dropdown.SetValue(1);
+    RunFrames();
+
+    Tap({0, 300});
+    ASSERT_TRUE(dropdown.isExpanded());
+    RunFrames();
+    EXPECT_EQ(content.node().childCount(), 5);
+    EXPECT_EQ(content.size().y, 5 * 60);
+    EXPECT_TRUE(content.node().child(1).GetComponent<Toggle>()->isOn());
+    EXPECT_FALSE(content.node().child(0).GetComponent<Toggle>()->isOn());
+    // Scrolled to its end, the list shows the last two options below its top at 300 - 100 + 60.
+    scroll.SetVerticalNormalizedPosition(0);
+    RunFrames();
+    Tap({0, 260 - 60 - 30});
+    EXPECT_FALSE(dropdown.isExpanded());
+    EXPECT_EQ(dropdown.value(), 4);
+}
+
 TEST_F(PointerTest, SliderFollowsThePointer)
 {
     Slider& slider = MakeImage(m_Canvas.node(), {400, 40}, {0, -200}).node().AddComponent<Slider>();
@@ -316,11 +389,14 @@ TEST_F(PointerTest, TextInputTakesTypingWhileSelected)
     Input::FeedText("n und mehr");
     RunFrames();
     EXPECT_EQ(input.text(), "Hölzen u");
-    EXPECT_EQ(text.text(), "Hölzen u");
+    EXPECT_TRUE(text.text().starts_with("Hölzen u"));
+    EXPECT_TRUE(RunUntil([&] { return text.text() == "Hölzen u|"; }, 1.5));
+    EXPECT_TRUE(RunUntil([&] { return text.text() == "Hölzen u"; }, 1.5));
 
     Tap({0, -400});
     EXPECT_FALSE(input.isFocused());
     EXPECT_EQ(ended, "Hölzen u");
+    EXPECT_EQ(text.text(), "Hölzen u");
 }
 
 class ScrollTest : public PointerTest {

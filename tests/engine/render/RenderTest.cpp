@@ -7,10 +7,15 @@
 
 namespace Testing {
 
+Engine::Window& SharedWindow()
+{
+    static auto* const window = new Engine::Window(
+        Engine::WindowOptions{.title = "render test", .width = 320, .height = 180, .offscreen = true});
+    return *window;
+}
+
 RenderTest::RenderTest()
 {
-    m_Window = std::make_unique<Engine::Window>(
-        Engine::WindowOptions{.title = "render test", .width = Width, .height = Height, .offscreen = true});
     Engine::Screen::SetSize(Width, Height);
 }
 
@@ -20,10 +25,15 @@ Engine::Texture RenderTest::Shoot()
     return renderer().Capture();
 }
 
-void RenderTest::Keep(const Engine::Texture& picture, const std::string& name)
+void RenderTest::Keep(const std::string& name)
 {
-    if (const char* folder = std::getenv("TIMBERYARD_SHOTS"))
-        Engine::SavePng(picture, std::filesystem::path(folder) / (name + ".png"));
+    const char* folder = std::getenv("TIMBERYARD_SHOTS");
+    if (!folder)
+        return;
+    const glm::ivec2 size{Engine::Screen::width(), Engine::Screen::height()};
+    Engine::Screen::SetSize(1280, 720);
+    Engine::SavePng(renderer().Capture(), std::filesystem::path(folder) / (name + ".png"));
+    Engine::Screen::SetSize(size.x, size.y);
 }
 
 Engine::Color MeanAround(const Engine::Texture& picture, int x, int y, int radius)

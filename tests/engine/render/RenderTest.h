@@ -8,6 +8,10 @@
 
 namespace Testing {
 
+// The off-screen window that all tests share, since a context for each test would be slow and makes the driver leak.
+// It outlives every test.
+Engine::Window& SharedWindow();
+
 // An engine with an off-screen window, whose Screen is `Width` x `Height`.
 class RenderTest : public EngineTest {
 protected:
@@ -16,13 +20,14 @@ protected:
 
     RenderTest();
 
-    Engine::Renderer& renderer() { return m_Window->renderer(); }
+    Engine::Renderer& renderer() { return window.renderer(); }
     // Runs a frame and takes its picture.
     Engine::Texture Shoot();
-    // Saves it under the name in the folder that the variable TIMBERYARD_SHOTS names, if it is set.
-    static void Keep(const Engine::Texture& picture, const std::string& name);
+    // If the variable TIMBERYARD_SHOTS names a folder, draws the scene again at 1280 x 720 and saves it there under
+    // the name, for a person to look at.
+    void Keep(const std::string& name);
 
-    std::unique_ptr<Engine::Window> m_Window;
+    Engine::Window& window = SharedWindow();
 };
 
 // The mean colour of a square of pixels around (x, y), counted from the top left.

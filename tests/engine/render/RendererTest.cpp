@@ -7,6 +7,7 @@
 #include "engine/render/QuadMesh.h"
 #include "engine/render/RenderTest.h"
 #include "engine/render/Rendering.h"
+#include "engine/render/SceneLists.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/support/RenderScene.h"
 
@@ -198,12 +199,17 @@ TEST_F(RendererTest, MirroredCopiesAndCutPlanesAndTextureOffsetsArePerInstance)
             textured.material()->SetVector("_MainTex_ST", {1, 1, 0.5f, 0});
     }
     AddTopCamera();
-    const Texture picture = Shoot();
+    Texture picture = Shoot();
     EXPECT_TRUE(IsNear(At(picture, {-4, 0}), At(picture, {-4, 3}), 0.02f));
     EXPECT_EQ(Hue(At(picture, {-4, 0})), 0);
     EXPECT_TRUE(IsNear(At(picture, {0, 0}), Sky));
     EXPECT_TRUE(IsNear(At(picture, {3, 0}), Red));
     EXPECT_TRUE(IsNear(At(picture, {6, 0}), Blue));
+
+    // A texture that changes after it was drawn is sent again.
+    halves->SetPixel(0, 0, Color32(Color::White));
+    picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {3, 0}), Color::White));
 }
 
 TEST_F(RendererTest, BlendedThingsShowWhatLiesBehindAndCapturesKeepTransparency)
@@ -219,6 +225,17 @@ TEST_F(RendererTest, BlendedThingsShowWhatLiesBehindAndCapturesKeepTransparency)
     EXPECT_TRUE(IsNear(mixed, Color(Red.r * 0.5f, Red.g * 0.5f, Red.b * 0.5f + 0.5f), 0.05f));
     EXPECT_EQ(picture.GetPixel(300, 10).a, 0);
     EXPECT_EQ(MeanAround(picture, 160 + 18 * -3, 90).a, 1);
+
+    // Panes are drawn from far to near, whatever the order they came in.
+    for (const float height : {5.0f, 3.0f}) {
+        MeshRenderer& pane = AddFlat(BoxMesh({2, 0.1f, 2}, Color::White), {4, height, 0});
+        pane.material()->blend = Material::Blend::Transparent;
+        pane.material()->color = height > 4 ? Color(1, 0, 0, 0.5f) : Color(0, 0, 1, 0.5f);
+    }
+    // Over the transparent background: red over blue, three quarters opaque.
+    const Color seen = At(Shoot(), {4, 0});
+    EXPECT_TRUE(IsNear(seen, Color(2 / 3.0f, 0, 1 / 3.0f), 0.03f));
+    EXPECT_NEAR(seen.a, 0.75f, 0.01f);
 }
 
 TEST_F(RendererTest, DrawListsFromSourcesAreSortedClippedAndCounted)
@@ -259,6 +276,41 @@ TEST_F(RendererTest, DrawListsFromSourcesAreSortedClippedAndCounted)
     upper.sortingOrder = -1;
     picture = Shoot();
     EXPECT_TRUE(IsNear(At(picture, {-1, 0}), Red));
+}
+
+TEST_F(RendererTest, DistanceFieldsFillAndOutlineAndGlowAdds)
+{
+    AddTopCamera().SetBackground(Color::Black);
+    // Four texels of a field that rises from the left.
+    auto field = std::make_shared<Texture>(4, 1, Texture::Format::Alpha8);
+    const std::uint8_t rising[] = {0, 100, 200, 255};
+    for (int x = 0; x < 4; ++x)
+        field->SetPixel(x, 0, {255, 255, 255, rising[x]});
+
+    DrawList list;
+    list.toWorld = Compose({0, 10, 0}, FromEuler({90, 0, 0}), Vec3(1));
+    QuadMesh text;
+    DrawVertex look;
+    look.color = Red;
+    look.outlineColor = Blue;
+    look.edge = 0.6f;
+    look.outlineEdge = 0.3f;
+    text.Add({field, DrawStyle::Mode::DistanceField}, Rect{-8, 0, 16, 2}, {0, 0.5f}, {1, 0.5f}, look);
+    look.color = Color(0.5f, 0.5f, 0.5f);
+    text.Add({nullptr, DrawStyle::Mode::Glow}, Rect{-8, -3, 16, 2}, {0, 0}, {1, 1}, look);
+    look.color = Color(0.2f, 0.2f, 0.2f);
+    text.Add({nullptr, DrawStyle::Mode::Glow}, Rect{0, -3, 8, 2}, {0, 0}, {1, 1}, look);
+    text.DrawInto(list);
+    const auto offer = [&list](const Camera&, std::vector<const DrawList*>& lists) { lists.push_back(&list); };
+    Rendering::drawListSources().Add(Base::Delegate<void(const Camera&, std::vector<const DrawList*>&)>(offer));
+
+    const Texture picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-7, 1}), Color::Black));
+    EXPECT_TRUE(IsNear(At(picture, {-2, 1}), Blue));
+    EXPECT_TRUE(IsNear(At(picture, {3, 1}), Red));
+    EXPECT_TRUE(IsNear(At(picture, {7, 1}), Red));
+    EXPECT_TRUE(IsNear(At(picture, {-4, -2}), Color(0.5f, 0.5f, 0.5f), 0.02f));
+    EXPECT_TRUE(IsNear(At(picture, {4, -2}), Color(0.7f, 0.7f, 0.7f), 0.02f));
 }
 
 TEST_F(RendererTest, TheHookAfterTheSolidPassDrawsNamedPassesWhereTheyAreHidden)
@@ -343,12 +395,44 @@ TEST_F(RendererTest, SpritesAndParticlesAreDrawnInTheWorld)
     EXPECT_EQ(emitter.particleCount(), 0);
 }
 
+TEST_F(RendererTest, SlicedSpritesKeepTheirCornersTheRightWayUp)
+{
+    // Three by three texels: red, blue, green and white corners around black.
+    auto frame = std::make_shared<Texture>(3, 3);
+    for (int i = 0; i < 9; ++i)
+        frame->SetPixel(i % 3, i / 3, Color32(Color::Black));
+    frame->SetPixel(0, 0, Color32(Red));
+    frame->SetPixel(2, 0, Color32(Blue));
+    frame->SetPixel(0, 2, Color32(Color::FromBytes(40, 200, 40)));
+    frame->SetPixel(2, 2, Color32(Color::White));
+    auto sprite = Sprite::FromTexture(frame);
+    // 300 canvas units a side, which are 3 m, with borders of 1 m.
+    sprite->pixelsPerUnit = 0.01f;
+    sprite->border = {100, 100, 100, 100};
+
+    Node& node = Node::Create("frame");
+    node.SetEulerAngles({90, 0, 0});
+    SpriteRenderer& renderer = node.AddComponent<SpriteRenderer>();
+    renderer.SetSprite(sprite);
+    renderer.SetSize({6, 2});
+    AddTopCamera();
+
+    // Near the outer corners, where filtering does not yet reach the next texel.
+    const Texture picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-2.75f, 0.75f}), Red));
+    EXPECT_TRUE(IsNear(At(picture, {2.75f, 0.75f}), Blue));
+    EXPECT_TRUE(IsNear(At(picture, {-2.75f, -0.75f}), Color::FromBytes(40, 200, 40)));
+    EXPECT_TRUE(IsNear(At(picture, {2.75f, -0.75f}), Color::White));
+    EXPECT_TRUE(IsNear(At(picture, {0, 0}), Color::Black, 0.1f));
+    EXPECT_TRUE(IsNear(At(picture, {0, 1.5f}), Sky));
+}
+
 TEST_F(RendererTest, TheSunLightsTopsShadesSidesAndCastsCoolShadows)
 {
     BuildToyYard();
     const Camera& camera = AddYardCamera();
     const Texture picture = Shoot();
-    Keep(picture, "yard");
+    Keep("yard");
     const auto at = [&](Vec3 world) {
         const Vec3 screen = camera.WorldToScreenPoint(world);
         return MeanAround(picture, static_cast<int>(screen.x), Height - 1 - static_cast<int>(screen.y), 1);
@@ -363,6 +447,14 @@ TEST_F(RendererTest, TheSunLightsTopsShadesSidesAndCastsCoolShadows)
     const Color shaded = at({-1.2f, 0, 0.5f});
     EXPECT_LT(Brightness(shaded), Brightness(sunlit) - 0.1f);
     EXPECT_GT(shaded.b / shaded.g, sunlit.b / sunlit.g);
+    EXPECT_GT(renderer().stats().shadowDrawCalls, 0);
+
+    // An unchanged map is kept; a moving caster draws it again.
+    const Texture again = Shoot();
+    EXPECT_EQ(renderer().stats().shadowDrawCalls, 0);
+    EXPECT_TRUE(std::ranges::equal(again.pixels(), picture.pixels()));
+    SceneLists::Get().meshes.all().back()->node().SetPosition({-4.5f, 0, 2.9f});
+    Shoot();
     EXPECT_GT(renderer().stats().shadowDrawCalls, 0);
 
     // Without a shadow map the ground is lit all over.

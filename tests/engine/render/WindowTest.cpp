@@ -4,8 +4,12 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Paths.h"
-#include "engine/support/EngineTest.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTest.h"
+#include "engine/scene/Node.h"
 #include "engine/window/Window.h"
+
+#include "base/Statics.h"
 
 #include <SDL.h>
 
@@ -17,10 +21,8 @@ namespace {
 
 using namespace Engine;
 
-class WindowTest : public EngineTest {
+class WindowTest : public RenderTest {
 protected:
-    Window window{WindowOptions{.title = "window test", .width = 400, .height = 200, .offscreen = true}};
-
     static void Push(SDL_Event event)
     {
         event.common.timestamp = SDL_GetTicks();
@@ -58,16 +60,13 @@ protected:
     void Pump()
     {
         window.PumpEvents();
-        Input::BeginFrame();
         RunFrames();
     }
 };
 
 TEST_F(WindowTest, OffScreenItSetsTheScreenAndDrawsWithoutADisplay)
 {
-    EXPECT_EQ(Screen::size(), glm::vec2(400, 200));
-    EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
-    // Another size draws too: the renderer follows the Screen.
+    // The renderer follows the Screen.
     Screen::SetSize(64, 48);
     EXPECT_EQ(window.renderer().Capture().size(), glm::ivec2(64, 48));
     window.Present();
@@ -78,7 +77,7 @@ TEST_F(WindowTest, TheMouseActsAsTheFirstFingerInScreenPixels)
     PushMouse(SDL_MOUSEBUTTONDOWN, 100, 50);
     Pump();
     EXPECT_TRUE(Input::pointerWentDown());
-    EXPECT_EQ(Input::pointerPosition(), glm::vec2(100, 150));
+    EXPECT_EQ(Input::pointerPosition(), glm::vec2(100, 130));
 
     PushMouse(SDL_MOUSEMOTION, 120, 60);
     PushMouse(SDL_MOUSEBUTTONUP, 120, 60);
@@ -86,7 +85,7 @@ TEST_F(WindowTest, TheMouseActsAsTheFirstFingerInScreenPixels)
     EXPECT_TRUE(Input::pointerWentUp());
     ASSERT_EQ(Input::touchEvents().size(), 2u);
     EXPECT_EQ(Input::touchEvents()[0].kind, TouchEvent::Kind::Move);
-    EXPECT_EQ(Input::touchEvents()[1].position, glm::vec2(120, 140));
+    EXPECT_EQ(Input::touchEvents()[1].position, glm::vec2(120, 120));
     EXPECT_EQ(Input::touchEvents()[1].finger, 0);
 }
 
@@ -101,7 +100,7 @@ TEST_F(WindowTest, TouchesBecomeFingersAfterTheMouse)
     Pump();
     ASSERT_EQ(Input::touchEvents().size(), 1u);
     EXPECT_EQ(Input::touchEvents()[0].finger, 1);
-    EXPECT_EQ(Input::touchEvents()[0].position, glm::vec2(100, 150));
+    EXPECT_EQ(Input::touchEvents()[0].position, glm::vec2(80, 135));
     EXPECT_TRUE(Input::isPointerHeld());
 
     touch.type = SDL_FINGERUP;
@@ -158,6 +157,9 @@ TEST_F(WindowTest, RunStepsAndDrawsUntilAQuitIsAsked)
 
 TEST(WindowErrorTest, WithoutADisplayOrPackageItSaysSoClearly)
 {
+    // Without a display SDL falls back on its off-screen driver, which the shared window has already chosen; starting
+    // SDL's video anew in one process leaks inside the libraries it probes.
+    SharedWindow();
     LogCapture log;
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";
@@ -175,6 +177,48 @@ TEST(WindowErrorTest, WithoutADisplayOrPackageItSaysSoClearly)
     } catch (const WindowError& error) {
         EXPECT_STREQ(error.what(), "The game's data is missing. Please install the game again.");
     }
+}
+
+} // namespace
+} // namespace Testing
+
+namespace Testing {
+namespace {
+
+// Needs a display, and a process in which the shared off-screen window has not been made yet.
+TEST(OnScreenWindowTest, SigtermAndSigintAskForAnOrderlyQuit)
+{
+    if (!std::getenv("DISPLAY") || SDL_WasInit(SDL_INIT_VIDEO))
+        GTEST_SKIP() << "there is no display, or video is already in use";
+    Base::ResetStatics();
+    Engine::Window window(Engine::WindowOptions{.title = "signals", .width = 320, .height = 180});
+    EXPECT_EQ(Engine::Screen::size(), glm::vec2(320, 180));
+    for (const int signal : {SIGTERM, SIGINT}) {
+        EXPECT_FALSE(Engine::Runtime::isQuitRequested());
+        std::raise(signal);
+        window.Run();
+        EXPECT_TRUE(Engine::Runtime::isQuitting());
+        Base::ResetStatics();
+    }
+}
+
+} // namespace
+} // namespace Testing
+
+namespace Testing {
+namespace {
+
+class TwoWindowsTest : public RenderTest {};
+
+TEST_F(TwoWindowsTest, EachDrawsWithItsOwnContextAndOneEndingLeavesTheOtherWorking)
+{
+    Engine::Node::Create("camera").AddComponent<Engine::Camera>().SetBackground(Engine::Color::White);
+    {
+        Engine::Window other(Engine::WindowOptions{.title = "other", .width = 64, .height = 64, .offscreen = true});
+        Engine::Screen::SetSize(Width, Height);
+        EXPECT_EQ(other.renderer().Capture().GetPixel(5, 5), Engine::Color32(255, 255, 255));
+    }
+    EXPECT_EQ(Shoot().GetPixel(5, 5), Engine::Color32(255, 255, 255));
 }
 
 } // namespace

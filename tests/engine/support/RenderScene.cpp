@@ -91,7 +91,7 @@ Camera& AddYardCamera(Vec3 aim, float distance)
 
 void BuildToyYard()
 {
-    AddModel(BoxMesh({40, 0.2f, 40}, Color::FromBytes(122, 196, 84)), {0, -0.2f, 0});
+    AddModel(BoxMesh({80, 0.2f, 80}, Color::FromBytes(122, 196, 84)), {0, -0.2f, 0}).SetCastsShadows(false);
     AddModel(BoxMesh({4, 0.05f, 3}, Color::FromBytes(232, 204, 140)), {3, 0, -1});
     AddModel(BoxMesh({2, 2, 2}, Color::FromBytes(226, 84, 64)), {-2.5f, 0, 0});
     AddModel(BoxMesh({1.2f, 1.2f, 1.2f}, Color::FromBytes(70, 140, 230)), {0.5f, 0, 2});

@@ -9,20 +9,18 @@ CsvText ParseCsv(std::string_view text)
         text.remove_prefix(ByteOrderMark.size());
 
     CsvText parsed;
-    int line = 1;
     std::size_t at = 0;
     while (at < text.size()) {
-        CsvRow row{line, {}};
+        CsvRow row{static_cast<int>(parsed.rows.size()) + 1, {}};
         bool rowEnds = false;
         while (!rowEnds) {
             std::string& cell = row.cells.emplace_back();
             const int column = static_cast<int>(row.cells.size());
             if (at < text.size() && text[at] == '"') {
-                const int opened = line;
                 ++at;
                 while (true) {
                     if (at >= text.size()) {
-                        parsed.fault = CsvFault{opened, column, "a quote is never closed"};
+                        parsed.fault = CsvFault{row.row, column, "a quote is never closed"};
                         return parsed;
                     }
                     const char letter = text[at++];
@@ -34,14 +32,12 @@ CsvText ParseCsv(std::string_view text)
                         }
                         break;
                     }
-                    if (letter == '\n')
-                        ++line;
                     cell.push_back(letter);
                 }
                 if (at < text.size() && text.substr(at).starts_with("\r\n"))
                     ++at;
                 if (at < text.size() && text[at] != ',' && text[at] != '\n') {
-                    parsed.fault = CsvFault{line, column, "text follows a closing quote"};
+                    parsed.fault = CsvFault{row.row, column, "text follows a closing quote"};
                     return parsed;
                 }
             } else {
@@ -51,10 +47,8 @@ CsvText ParseCsv(std::string_view text)
                     cell.pop_back();
                 at = end == text.npos ? text.size() : end;
             }
-            if (at >= text.size() || text[at] == '\n') {
+            if (at >= text.size() || text[at] == '\n')
                 rowEnds = true;
-                ++line;
-            }
             ++at;
         }
         parsed.rows.push_back(std::move(row));

@@ -10,13 +10,13 @@ namespace Pack {
 // A record of a comma-separated file, as a spreadsheet writes it: fields may be quoted, with "" for a quote, and may
 // then hold commas and line breaks.
 struct CsvRow {
-    // Where the record starts, from 1.
-    int line = 0;
+    // The record's number, from 1, as a spreadsheet shows it: a line break inside a quoted cell starts no row.
+    int row = 0;
     std::vector<std::string> cells;
 };
 
 struct CsvFault {
-    int line = 0;
+    int row = 0;
     int column = 0;
     std::string cause;
 };

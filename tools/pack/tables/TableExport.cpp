@@ -153,7 +153,6 @@ using Columns = std::vector<std::pair<std::string_view, FieldType>>;
 
 // The data rows of a table, each a value per column of the header.
 struct Records {
-    std::vector<int> lines;
     std::vector<std::vector<FieldData>> rows;
 };
 
@@ -170,7 +169,7 @@ Records ReadRecords(const std::vector<CsvRow>& csvRows, const Columns& columns, 
         if (std::ranges::all_of(csv.cells, &std::string::empty))
             continue;
         if (csv.cells.size() > columns.size()) {
-            source.Fault(csv.line, static_cast<int>(columns.size()) + 1, "the row has more cells than the header");
+            source.Fault(csv.row, static_cast<int>(columns.size()) + 1, "the row has more cells than the header");
             continue;
         }
         std::vector<FieldData> values;
@@ -183,7 +182,7 @@ Records ReadRecords(const std::vector<CsvRow>& csvRows, const Columns& columns, 
             if (cell.fault.empty() && column == 0 && Base::Trim(text).empty())
                 cell.fault = "the key is empty";
             if (!cell.fault.empty()) {
-                source.Fault(csv.line, columnNumber, cell.fault);
+                source.Fault(csv.row, columnNumber, cell.fault);
                 isSound = false;
                 continue;
             }
@@ -191,7 +190,7 @@ Records ReadRecords(const std::vector<CsvRow>& csvRows, const Columns& columns, 
             if (span == RowSpan::Whole || column == 0)
                 length += size;
             if ((span == RowSpan::Whole ? length : length + size) > MaxRowLength && isSound) {
-                source.Fault(csv.line, columnNumber,
+                source.Fault(csv.row, columnNumber,
                              Base::Format("the row is longer than {0} bytes from this cell on", MaxRowLength));
                 isSound = false;
             }
@@ -200,11 +199,10 @@ Records ReadRecords(const std::vector<CsvRow>& csvRows, const Columns& columns, 
         if (!isSound)
             continue;
         const std::string key = values.front().ToString();
-        if (const auto [first, isNew] = keyRows.emplace(key, csv.line); !isNew) {
-            source.Fault(csv.line, 1, Base::Format("the key {0} is also in row {1}", key, first->second));
+        if (const auto [first, isNew] = keyRows.emplace(key, csv.row); !isNew) {
+            source.Fault(csv.row, 1, Base::Format("the key {0} is also in row {1}", key, first->second));
             continue;
         }
-        records.lines.push_back(csv.line);
         records.rows.push_back(std::move(values));
     }
     return records;
@@ -229,19 +227,19 @@ std::optional<Columns> ReadHeader(const CsvRow& header, const Columns& known, So
     for (int number = 1; const std::string& name : header.cells) {
         const auto found = std::ranges::find(known, name, &Columns::value_type::first);
         if (found == known.end())
-            source.Fault(header.line, number, Base::Format("the table has no column \"{0}\"", name));
+            source.Fault(header.row, number, Base::Format("the table has no column \"{0}\"", name));
         else if (!seen.insert(found->first).second)
-            source.Fault(header.line, number, Base::Format("the column {0} stands twice", name));
+            source.Fault(header.row, number, Base::Format("the column {0} stands twice", name));
         else
             columns.push_back(*found);
         ++number;
     }
     for (const auto& [name, type] : known) {
         if (!seen.contains(name))
-            source.Fault(header.line, 0, Base::Format("the column {0} is missing", name));
+            source.Fault(header.row, 0, Base::Format("the column {0} is missing", name));
     }
     if (source.isSound() && columns.front().first != known.front().first)
-        source.Fault(header.line, 1, Base::Format("the key column {0} must come first", known.front().first));
+        source.Fault(header.row, 1, Base::Format("the key column {0} must come first", known.front().first));
     return source.isSound() ? std::optional(columns) : std::nullopt;
 }
 
@@ -272,22 +270,22 @@ void ExportLanguages(const std::vector<CsvRow>& csvRows, const Brell::TableSchem
     const CsvRow& header = csvRows.front();
     const auto keyName = scheme.columns.front().first;
     if (header.cells.front() != keyName)
-        source.Fault(header.line, 1, Base::Format("the first column must be {0}", keyName));
+        source.Fault(header.row, 1, Base::Format("the first column must be {0}", keyName));
     Columns columns{{keyName, FieldType::String}};
     std::set<std::string_view> prefixes;
     for (std::size_t column = 1; column < header.cells.size(); ++column) {
         const std::string& prefix = header.cells[column];
         if (!IsPrefix(prefix))
-            source.Fault(header.line, static_cast<int>(column) + 1,
+            source.Fault(header.row, static_cast<int>(column) + 1,
                          Base::Format("\"{0}\" is no language prefix of small letters", prefix));
         else if (!prefixes.insert(prefix).second)
-            source.Fault(header.line, static_cast<int>(column) + 1,
+            source.Fault(header.row, static_cast<int>(column) + 1,
                          Base::Format("the language {0} stands twice", prefix));
         columns.emplace_back(prefix, FieldType::String);
     }
     const auto english = std::ranges::find(columns, English, &Columns::value_type::first);
     if (english == columns.end())
-        source.Fault(header.line, 0, Base::Format("the column {0} is missing", English));
+        source.Fault(header.row, 0, Base::Format("the column {0} is missing", English));
     if (!source.isSound())
         return;
     const Records records = ReadRecords(csvRows, columns, RowSpan::KeyAndEachCell, source);
@@ -355,7 +353,7 @@ TableExport ExportTables(const std::filesystem::path& folder)
         }
         const CsvText csv = ParseCsv(*text);
         if (csv.fault) {
-            source.Fault(csv.fault->line, csv.fault->column, csv.fault->cause);
+            source.Fault(csv.fault->row, csv.fault->column, csv.fault->cause);
             continue;
         }
         if (csv.rows.empty()) {

@@ -1,0 +1,175 @@
+#include "net/QuickLZ.h"
+#include "net/Wire.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace DruneEngine;
+using Testing::Bytes;
+using Testing::Wire;
+
+constexpr std::uint8_t Level1 = 0x47; // compressed, 9-byte header, level 1
+constexpr std::uint8_t Level3 = 0x4F; // compressed, 9-byte header, level 3
+
+Bytes Text(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+// A block with a 9-byte header around `body`.
+Bytes Block(std::uint8_t flags, const Bytes& body, std::uint32_t size)
+{
+    return Wire()
+        .u8(flags)
+        .i32(static_cast<std::int32_t>(body.size() + 9))
+        .i32(static_cast<std::int32_t>(size))
+        .raw(body);
+}
+
+std::string Expand(const Bytes& block)
+{
+    Bytes out;
+    QuickLZ::Decompress(block, out);
+    return {out.begin(), out.end()};
+}
+
+TEST(QuickLZTest, LevelThreeCopiesEarlierOutputThenEndsInLiterals)
+{
+    // Three literals, a match of 15 bytes from 3 back (two-byte form), then the 11 literals of the tail.
+    const Bytes body =
+        Wire().i32(static_cast<std::int32_t>(0x80000008)).raw(Text("abc")).raw({0xF2, 0x00}).raw(Text("0123456789!"));
+    EXPECT_EQ(Expand(Block(Level3, body, 29)), "abcabcabcabcabcabc0123456789!");
+}
+
+TEST(QuickLZTest, AMatchMayOverlapWhatItWrites)
+{
+    // One literal, then a match of 10 from 1 back (three-byte form).
+    const Bytes body = Wire()
+                           .i32(static_cast<std::int32_t>(0x80000002))
+                           .raw(Text("a"))
+                           .raw({0xA3, 0x00, 0x00})
+                           .raw(Text("0123456789!"));
+    EXPECT_EQ(Expand(Block(Level3, body, 22)), "aaaaaaaaaaa0123456789!");
+}
+
+TEST(QuickLZTest, LevelThreeReadsEachMatchForm)
+{
+    struct Case {
+        Bytes match;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{0x10},
+         "abcdeb"
+         "cde"}, // one byte: distance 4, length 3
+        {{0x11, 0x00},
+         "abcdeb"
+         "cde"}, // two bytes: distance 4, length 3
+        {{0x12, 0x01},
+         "abcdeb"
+         "cdebcde"}, // two bytes: distance 4, length 3 + 4
+        {{0x0F, 0x02, 0x00},
+         "abcdeb"
+         "cdebc"}, // three bytes: distance 4, length 2 + 3
+        {{0x83, 0x01, 0x02, 0x00},
+         "abcdeb"
+         "cdebcd"}, // four bytes: distance 4, length 3 + 3
+    };
+    for (const Case& c : cases) {
+        const std::string tail = "0123456789!";
+        const Bytes body =
+            Wire().i32(static_cast<std::int32_t>(0x80000040)).raw(Text("abcdeb")).raw(c.match).raw(Text(tail));
+        const std::string expected = c.expected + tail;
+        EXPECT_EQ(Expand(Block(Level3, body, static_cast<std::uint32_t>(expected.size()))), expected);
+    }
+}
+
+TEST(QuickLZTest, LevelOneFindsItsSourceThroughTheHashOfWrittenBytes)
+{
+    // Four literals, then a match of 4 whose hash is that of "abc" at position 0, then the tail.
+    const Bytes body =
+        Wire().i32(static_cast<std::int32_t>(0x80000010)).raw(Text("abcd")).raw({0x72, 0x45}).raw(Text("hello world"));
+    EXPECT_EQ(Expand(Block(Level1, body, 19)), "abcdabcdhello world");
+    // The same match before anything was hashed under it points nowhere.
+    const Bytes early = Wire().i32(static_cast<std::int32_t>(0x80000001)).raw({0x72, 0x45}).raw(Text("hello world"));
+    EXPECT_THROW(Expand(Block(Level1, early, 15)), std::out_of_range);
+}
+
+TEST(QuickLZTest, TheTailSkipsSpentControlWords)
+{
+    const Bytes body = Wire()
+                           .i32(static_cast<std::int32_t>(0x80000000))
+                           .raw(Bytes(31, 'x'))
+                           .raw({0xFF, 0xFF, 0xFF, 0xFF})
+                           .raw(Bytes(9, 'y'));
+    EXPECT_EQ(Expand(Block(Level3, body, 40)), std::string(31, 'x').append(9, 'y'));
+}
+
+TEST(QuickLZTest, MessagesKeepTheirIdByteInFront)
+{
+    const Bytes message = Wire().u8(0x2A).raw({0x44, 6, 3}).raw({7, 8, 9});
+    Bytes out{1, 2, 3, 4, 5, 6};
+    QuickLZForDrune::decompress(message, out);
+    EXPECT_EQ(out, (Bytes{0x2A, 7, 8, 9}));
+}
+
+TEST(QuickLZTest, DamagedBlocksThrowWithoutReadingOrWritingOutside)
+{
+    const Bytes tail = Text("0123456789!");
+    struct Case {
+        const char* what;
+        Bytes block;
+    };
+    const Case cases[] = {
+        {"header cut", {Level3, 9, 0, 0}},
+        {"compressed size past the data", Wire().u8(Level3).i32(400).i32(20).raw(Bytes(12, 0))},
+        {"stored bytes past the data", {0x44, 6, 50, 1, 2, 3}},
+        {"negative size", Wire().u8(Level3).i32(13).i32(-5).i32(0)},
+        {"match before any output",
+         Block(Level3, Wire().i32(1 | static_cast<std::int32_t>(0x80000000)).raw({0x04}).raw(tail), 14)},
+        {"match from too far back",
+         Block(Level3, Wire().i32(static_cast<std::int32_t>(0x80000002)).raw({'a', 0x08}).raw(tail), 15)},
+        {"match longer than the size",
+         Block(Level3, Wire().i32(static_cast<std::int32_t>(0x80000002)).raw({'a', 0xA3, 0, 0}), 5)},
+        {"literals past the data",
+         Block(Level3, Wire().i32(static_cast<std::int32_t>(0x80000000)).raw(Text("abc")), 100)},
+        {"a huge size backed by nothing", Block(Level3, Wire().i32(0).raw(Text("abc")), 0x7FFFFFFF)},
+    };
+    for (const Case& c : cases) {
+        Bytes out;
+        EXPECT_THROW(QuickLZ::Decompress(c.block, out), std::out_of_range) << c.what;
+        EXPECT_LE(out.size(), 16u) << c.what;
+    }
+    Bytes out;
+    EXPECT_THROW(QuickLZ::Decompress(Block(0x4B, tail, 11), out), std::invalid_argument) << "level 2";
+}
+
+TEST(QuickLZTest, RandomBlocksEitherExpandOrThrow)
+{
+    std::mt19937 random(14);
+    for (int round = 0; round < 3000; ++round) {
+        Bytes block(9 + random() % 200);
+        for (std::uint8_t& byte : block)
+            byte = static_cast<std::uint8_t>(random());
+        block[0] = static_cast<std::uint8_t>((random() % 2 ? Level1 : Level3) | (random() % 4 == 0 ? 0 : 1));
+        if (random() % 2) {
+            const auto size = static_cast<std::uint32_t>(random() % 5000);
+            std::memcpy(block.data() + 5, &size, 4);
+            const auto compressed = static_cast<std::uint32_t>(block.size());
+            std::memcpy(block.data() + 1, &compressed, 4);
+        }
+        Bytes out;
+        try {
+            const std::size_t size = QuickLZ::Decompress(block, out);
+            EXPECT_EQ(out.size(), size);
+        } catch (const std::exception&) {
+            EXPECT_LE(out.size(), 64u * block.size());
+        }
+    }
+}
+
+} // namespace
