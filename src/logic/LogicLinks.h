@@ -2,11 +2,13 @@
 
 #include "engine/core/Math.h"
 #include "foundation/ItemGroup.h"
+#include "kernel/objects/ComponentType.h"
 #include "kernel/values/ObjectID.h"
 #include "kernel/values/VarList.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -79,6 +81,17 @@ public:
     virtual void RequestPurchase(std::string_view productID) = 0;
 };
 
+// The kernel components of the world layer that the rules add to their objects. One that is not set is not added.
+struct WorldComponents {
+    std::optional<DruneEngine::ComponentType> roleBag;
+    std::optional<DruneEngine::ComponentType> parkingMoneyArea;
+    std::optional<DruneEngine::ComponentType> mainPlayerController;
+    std::optional<DruneEngine::ComponentType> engineerController;
+    std::optional<DruneEngine::ComponentType> lumberjackController;
+    std::optional<DruneEngine::ComponentType> porterController;
+    std::optional<DruneEngine::ComponentType> coinsFactoryMoneyArea;
+};
+
 // Where the rules find the outlets. Not owned; the application sets them before the world starts and clears them
 // when they go.
 struct LogicLinks {
@@ -87,6 +100,7 @@ struct LogicLinks {
     IShopScreens* shopScreens = nullptr;
     IAnalytics* analytics = nullptr;
     IPurchaseStore* purchaseStore = nullptr;
+    WorldComponents components;
 
     static LogicLinks& Get();
 };
