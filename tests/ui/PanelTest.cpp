@@ -226,6 +226,21 @@ TEST_F(PanelTest, AClosedPanelWithACacheCountIsKeptAndReused)
     EXPECT_EQ(probe().journal.back(), "OnDispose:Kept");
 }
 
+TEST_F(PanelTest, APanelDestroyedFromOutsideIsRepairedAtTheNextOpening)
+{
+    ui().OpenPanel(PanelA);
+    ASSERT_TRUE(WaitFor(PanelA));
+    Panel(PanelA)->node().Destroy();
+    RunFrames();
+    EXPECT_TRUE(ui().IsOpened(PanelA));
+    ui().OpenPanel(PanelB);
+    EXPECT_FALSE(ui().IsOpened(PanelA));
+    EXPECT_TRUE(m_Log.Contains("[UIModule:CheckInvalid]panel destroyed unmanaged, try to repair it 100"));
+    // It opens afresh.
+    ui().OpenPanel(PanelA);
+    EXPECT_TRUE(WaitFor(PanelA));
+}
+
 TEST_F(PanelTest, DependentsCloseWithTheirMaster)
 {
     const int master = ui().OpenPanel(PanelA);
