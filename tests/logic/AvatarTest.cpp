@@ -101,7 +101,7 @@ protected:
     }
 
     AvatarModule* m_Avatars = nullptr;
-    Testing::YardOutlets m_Outlets;
+    Testing::FakeYardOutlets m_Outlets;
     std::unique_ptr<ResLoader> m_Keeper;
     std::vector<ObjectID> m_Generated;
 };

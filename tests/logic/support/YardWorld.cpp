@@ -80,9 +80,9 @@ bool FakeYard::AddCurrency(std::string_view currencyID, std::int64_t amount, std
     return true;
 }
 
-// ---- YardOutlets
+// ---- FakeYardOutlets
 
-std::optional<Engine::Vec3> YardOutlets::GetCarryInPos(ObjectID building, int index)
+std::optional<Engine::Vec3> FakeYardOutlets::GetCarryInPos(ObjectID building, int index)
 {
     const auto found = carryInPos.find(building);
     if (found == carryInPos.end())
@@ -90,18 +90,18 @@ std::optional<Engine::Vec3> YardOutlets::GetCarryInPos(ObjectID building, int in
     return found->second + Engine::Vec3(float(index), 0, 0);
 }
 
-std::optional<Engine::Vec3> YardOutlets::FindScenePoint(std::string_view name)
+std::optional<Engine::Vec3> FakeYardOutlets::FindScenePoint(std::string_view name)
 {
     const auto found = scenePoints.find(std::string(name));
     return found == scenePoints.end() ? std::nullopt : std::optional(found->second);
 }
 
-void YardOutlets::ChangeTruckGoods(ObjectID truck, std::string_view itemID, int change)
+void FakeYardOutlets::ChangeTruckGoods(ObjectID truck, std::string_view itemID, int change)
 {
     calls.push_back("ChangeGoods " + truck.ToString() + " " + std::string(itemID) + " " + std::to_string(change));
 }
 
-bool YardOutlets::PlayPutInItem(ObjectID, ObjectID, int, int, std::function<void()> landed)
+bool FakeYardOutlets::PlayPutInItem(ObjectID, ObjectID, int, int, std::function<void()> landed)
 {
     if (!canFly)
         return false;
@@ -109,42 +109,42 @@ bool YardOutlets::PlayPutInItem(ObjectID, ObjectID, int, int, std::function<void
     return true;
 }
 
-std::optional<WorldPoint> YardOutlets::GetParkStopPoint(ObjectID parkingSpace)
+std::optional<WorldPoint> FakeYardOutlets::GetParkStopPoint(ObjectID parkingSpace)
 {
     const auto found = stopPoints.find(parkingSpace);
     return found == stopPoints.end() ? std::nullopt : std::optional(found->second);
 }
 
-std::optional<WorldPoint> YardOutlets::GetForkliftPoint(ObjectID parkingSpace)
+std::optional<WorldPoint> FakeYardOutlets::GetForkliftPoint(ObjectID parkingSpace)
 {
     const auto found = forkliftPoints.find(parkingSpace);
     return found == forkliftPoints.end() ? std::nullopt : std::optional(found->second);
 }
 
-void YardOutlets::OpenPanel(GamePanel panel, const IVarList& args)
+void FakeYardOutlets::OpenPanel(GamePanel panel, const IVarList& args)
 {
     if (panel == GamePanel::OfflineRewardPanel)
         offlineRewards.push_back(args.GetInt64(0));
 }
 
-void YardOutlets::ShowGetItem(std::string_view text, std::string_view itemID, std::int64_t amount)
+void FakeYardOutlets::ShowGetItem(std::string_view text, std::string_view itemID, std::int64_t amount)
 {
     messages.push_back(std::string(text) + " " + std::string(itemID) + " " + std::to_string(amount));
 }
 
-void YardOutlets::PopupItem(Engine::Vec3, std::string_view itemID, std::int64_t amount, float)
+void FakeYardOutlets::PopupItem(Engine::Vec3, std::string_view itemID, std::int64_t amount, float)
 {
     calls.push_back("Popup " + std::string(itemID) + " " + std::to_string(amount));
 }
 
-void YardOutlets::PushTruckOrder(bool isSpecialTruck, std::string_view currencyID, std::int64_t amount,
-                                 std::span<const ItemGroup> goods)
+void FakeYardOutlets::PushTruckOrder(bool isSpecialTruck, std::string_view currencyID, std::int64_t amount,
+                                     std::span<const ItemGroup> goods)
 {
     calls.push_back(std::string("Order ") + (isSpecialTruck ? "special " : "normal ") + std::string(currencyID) + " " +
                     std::to_string(amount) + " " + std::to_string(goods.size()));
 }
 
-void YardOutlets::Call(std::string_view what, ObjectID id)
+void FakeYardOutlets::Call(std::string_view what, ObjectID id)
 {
     calls.push_back(std::string(what) + " " + id.ToString());
 }

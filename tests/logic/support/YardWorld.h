@@ -58,10 +58,10 @@ public:
 };
 
 // Records what the rules ask of the world and the screens.
-class YardOutlets final : public Brell::IYardWorld,
-                          public Brell::IYardScreens,
-                          public Brell::IGameUI,
-                          public Brell::IWorldLabels {
+class FakeYardOutlets final : public Brell::IYardWorld,
+                              public Brell::IYardScreens,
+                              public Brell::IGameUI,
+                              public Brell::IWorldLabels {
 public:
     // Objects given a body, with the layers it ignores.
     std::vector<std::pair<DruneEngine::ObjectID, int>> bodies;
@@ -178,7 +178,7 @@ protected:
     std::int64_t clientNow() const;
 
     FakeYard* m_Yard = nullptr;
-    YardOutlets m_Outlets;
+    FakeYardOutlets m_Outlets;
 
 private:
     std::map<Brell::CommandID, std::unique_ptr<Heard>> m_Heard;
