@@ -5,6 +5,7 @@
 #include "engine/core/Registry.h"
 #include "foundation/Registration.h"
 #include "shell/Registration.h"
+#include "ui/Registration.h"
 
 namespace Brell {
 
@@ -13,6 +14,7 @@ void RegisterGame(Engine::Registry& registry)
     Engine::RegisterEngine(registry);
     RegisterFoundation(registry);
     RegisterShell(registry);
+    RegisterUI(registry);
     registry.components.Add<GameLauncher, ShellCGShowPanel>();
 }
 

@@ -4,14 +4,13 @@
 #include "shell/LocalBehaviour.h"
 #include "shell/SDKConfig.h"
 #include "shell/audio/SoundButton.h"
-#include "shell/diag/EscItem.h"
 #include "shell/res/DontDestory.h"
 
 namespace Brell {
 
 void RegisterShell(Engine::Registry& registry)
 {
-    registry.components.Add<LocalBehaviour, DontDestory, SoundButton, ButtonPlaySound, EscItem>();
+    registry.components.Add<LocalBehaviour, DontDestory, SoundButton, ButtonPlaySound>();
     registry.assets.Add<SDKConfig>();
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/Boot.h"
 #include "app/GameLauncher.h"
-#include "app/Panels.h"
 #include "app/Registration.h"
 #include "base/Statics.h"
 #include "engine/audio/Audio.h"
@@ -28,6 +27,9 @@
 #include "shell/LocalHelper.h"
 #include "tables/Define.h"
 #include "tables/core/TableMgr.h"
+#include "ui/UIDataTable.h"
+#include "ui/UIModule.h"
+#include "ui/UIPanelActive.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -96,6 +98,8 @@ void PlayGame::Reset()
     Engine::Audio::UseSilence();
     Engine::Screen::SetSize(m_Options.width, m_Options.height);
     Brell::RegisterGame(Engine::Runtime::registry());
+    if (m_Options.prepare)
+        m_Options.prepare();
 }
 
 bool PlayGame::Launch(std::string& why)
@@ -109,8 +113,10 @@ bool PlayGame::Launch(std::string& why)
         why = "the launcher made no world";
         return false;
     }
+    const Brell::CommandID ready =
+        m_Options.untilPlayable ? Brell::CommandID::OnSceneReady : Brell::CommandID::OnLaunchFinished;
     Brell::KernelExtend::AddDynamicCommand(
-        *kernel, Brell::CommandID::OnSceneReady,
+        *kernel, ready,
         [this](DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList&) { m_Ready = true; });
     // The tables are read on a worker thread, in real time: frames spent waiting for it do not count, but the wait
     // is bounded in real time too.
@@ -124,7 +130,8 @@ bool PlayGame::Launch(std::string& why)
         }
     }
     if (!m_Ready)
-        why = fmt::format("the game was not playable after {} s", m_Options.launchTimeout);
+        why = fmt::format("the game was not {} after {} s", m_Options.untilPlayable ? "playable" : "launched",
+                          m_Options.launchTimeout);
     return m_Ready;
 }
 
@@ -320,8 +327,10 @@ std::string PlayGame::State() const
     // The task chain comes with the game logic.
     state["task"] = nullptr;
     state["buildings"] = buildings;
-    const Brell::IPanels* panels = Brell::Panels();
-    state["panels"] = panels ? panels->openPanelNames() : std::vector<std::string>{};
+    std::vector<std::string> panels;
+    for (const auto& panel : Brell::UIModule::S().runningActives())
+        panels.push_back(Brell::UIIDName(panel->id()));
+    state["panels"] = panels;
     state["errors"] = m_Errors;
     state["drawCalls"] = m_LastShot.drawCalls;
     state["triangles"] = m_LastShot.triangles;
