@@ -111,3 +111,21 @@ TEST_F(LaunchPipelineTest, QuittingClosesTheWorld)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LaunchPipelineTest, AResetReloadsAndCreatesTheSceneAgain)
+{
+    Launch();
+    ASSERT_TRUE(RunUntilLaunched());
+    m_Log.Clear();
+    kernel().GetModule<LaunchModule>()->Reset();
+    m_Finished = 0;
+    ASSERT_TRUE(RunUntilLaunched());
+    EXPECT_TRUE(m_Log.Contains("[WorkNode::End]ReloadResNode"));
+    EXPECT_TRUE(m_Log.Contains("[WorkNode::End]OnResetNode"));
+    EXPECT_FALSE(kernel().GetScene().isZero());
+    EXPECT_TRUE(kernel().Exists(kernel().GetScene()));
+}
+
+} // namespace
