@@ -2,6 +2,7 @@
 
 #include "app/GameLauncher.h"
 #include "app/LaunchModule.h"
+#include "app/LoadingPanel.h"
 #include "engine/core/Registry.h"
 #include "foundation/Registration.h"
 #include "shell/Registration.h"
@@ -15,7 +16,7 @@ void RegisterGame(Engine::Registry& registry)
     RegisterFoundation(registry);
     RegisterShell(registry);
     RegisterUI(registry);
-    registry.components.Add<GameLauncher, ShellCGShowPanel>();
+    registry.components.Add<GameLauncher, ShellCGShowPanel, LoadingPanel>();
 }
 
 } // namespace Brell
