@@ -156,6 +156,18 @@ TEST_F(ConnectionTest, ARefusedConnectionReportsItsReason)
     EXPECT_FALSE(network->hasClient());
 }
 
+TEST_F(ConnectionTest, ANewLoginReplacesTheConnectionQuietlyAndClosingTheWorldSaysWhy)
+{
+    Start();
+    LogIn();
+    const Bytes again = LogIn();
+    EXPECT_FALSE(again.empty());
+    EXPECT_EQ(Count(LogicEvent::OnServerDisconnect), 0);
+    world.world.Close();
+    ASSERT_EQ(Count(LogicEvent::OnServerDisconnect), 1);
+    EXPECT_EQ(events.back().args.GetString(0), "[Net Info]GameWorld Close");
+}
+
 TEST_F(ConnectionTest, TheKernelAsksARandomListServer)
 {
     Start();
