@@ -4,13 +4,14 @@
 #include "shell/LocalBehaviour.h"
 #include "shell/SDKConfig.h"
 #include "shell/audio/SoundButton.h"
+#include "shell/diag/EscItem.h"
 #include "shell/res/DontDestory.h"
 
 namespace Brell {
 
 void RegisterShell(Engine::Registry& registry)
 {
-    registry.components.Add<LocalBehaviour, DontDestory, SoundButton, ButtonPlaySound>();
+    registry.components.Add<LocalBehaviour, DontDestory, SoundButton, ButtonPlaySound, EscItem>();
     registry.assets.Add<SDKConfig>();
 }
 
