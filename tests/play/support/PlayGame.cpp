@@ -23,6 +23,9 @@
 #include "kernel/GameWorld.h"
 #include "kernel/IKernel.h"
 #include "kernel/data/IRecord.h"
+#include "logic/BuildingDefine.h"
+#include "logic/BuildingModule.h"
+#include "logic/TaskModule.h"
 #include "shell/KernelExtend.h"
 #include "shell/LocalHelper.h"
 #include "tables/Define.h"
@@ -319,13 +322,20 @@ std::string PlayGame::State() const
         const DruneEngine::ObjectID scene = kernel->GetScene();
         for (DruneEngine::ObjectID child = kernel->GetFirstChild(scene); !child.isZero();
              child = kernel->GetNextChild(scene)) {
-            if (child.ident() == static_cast<std::uint32_t>(Brell::Define::STATIC_BUILDING_IDENT_ID))
-                buildings.push_back({{"uid", child.serial()}, {"state", nullptr}, {"star", nullptr}});
+            if (child.ident() != static_cast<std::uint32_t>(Brell::Define::STATIC_BUILDING_IDENT_ID))
+                continue;
+            const int uid = static_cast<int>(child.serial());
+            const auto* module = kernel->GetModule<Brell::BuildingModule>();
+            buildings.push_back(
+                {{"uid", uid},
+                 {"state", module ? nlohmann::json(static_cast<int>(Brell::BuildingModule::S().GetBuildingState(uid)))
+                                  : nlohmann::json(nullptr)},
+                 {"star", kernel->GetInt(child, Brell::BuildingDefine::STAR_LEVEL)}});
         }
     }
     state["currencies"] = currencies;
-    // The task chain comes with the game logic.
-    state["task"] = nullptr;
+    const Brell::TaskModule* tasks = Kernel() ? Kernel()->GetModule<Brell::TaskModule>() : nullptr;
+    state["task"] = tasks ? nlohmann::json(tasks->GetTaskId()) : nlohmann::json(nullptr);
     state["buildings"] = buildings;
     std::vector<std::string> panels;
     for (const auto& panel : Brell::UIModule::S().runningActives())
