@@ -143,7 +143,7 @@ void StaticObjectModule::CreatePass()
 
     const std::vector<ObjectID> created = m_TempRemoveList;
     for (const ObjectID objectID : created) {
-        if (AbstractStaticObject* component = Find(objectID)) {
+        if (AbstractStaticObject* component = Find(objectID); component && m_Kernel->Exists(objectID)) {
             m_Kernel->SetUserData(objectID, BuildingDefine::STATIC_OBJECT,
                                   std::make_shared<StaticObjectRef>(*component));
             const Engine::Vec3 position = component->node().position();

@@ -14,11 +14,13 @@
 #include "pack/FieldReader.h"
 #include "pack/Icons.h"
 #include "pack/Nodes.h"
+#include "pack/Preview.h"
 #include "pack/Shapes.h"
 #include "pack/Sound.h"
 #include "pack/TreeWriter.h"
 #include "pack/tables/TableExport.h"
 #include "shell/Registration.h"
+#include "ui/Registration.h"
 
 namespace Pack {
 namespace {
@@ -92,7 +94,9 @@ private:
         std::string& name = m_Names[{bundle, hash}];
         if (name.empty()) {
             name = Base::Format("mesh_{0}_{1:X}", Base::ReplaceAll(bundle, "/", "_"), hash & 0xffffffffffff);
-            m_Build.AddAsset(bundle, {name, "Mesh", std::move(data), where});
+            // The templates and the scenes of one bundle share their meshes too.
+            if (!m_Build.FindPacked(name))
+                m_Build.AddAsset(bundle, {name, "Mesh", std::move(data), where});
         }
 
         if (!renderer) {
@@ -396,6 +400,7 @@ void RegisterContentClasses(Engine::Registry& registry)
     Engine::RegisterEngine(registry);
     Brell::RegisterFoundation(registry);
     Brell::RegisterShell(registry);
+    Brell::RegisterUI(registry);
 }
 
 Pipeline StandardPipeline()
@@ -412,6 +417,7 @@ Pipeline StandardPipeline()
         {"fonts", PackFonts},
         {"templates", PackTemplates},
         {"scenes", PackScenes},
+        {"model icons", PackModelIcons},
         // clang-format on
     };
     pipeline.checks = {

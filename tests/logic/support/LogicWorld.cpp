@@ -70,6 +70,11 @@ LogicWorld::LogicWorld()
     ConnectOutlets();
 }
 
+void LogicWorld::TearDown()
+{
+    StopWorld();
+}
+
 void LogicWorld::ConnectOutlets()
 {
     const std::string settings(Brell::SerializeHelper::CipherSettingsPath);

@@ -60,6 +60,8 @@ public:
 class LogicWorld : public ShellWorld {
 protected:
     LogicWorld();
+    // Closes the world while the modules that a test owns still live.
+    void TearDown() override;
 
     // Starts the world with the modules; each is the singleton that the launcher would list. `init` runs where hooks
     // may be registered.

@@ -1,0 +1,177 @@
+#include "logic/TaskModule.h"
+
+#include "kernel/IKernel.h"
+#include "logic/EngineerModule.h"
+#include "logic/LogicLinks.h"
+#include "logic/PubModule.h"
+#include "logic/RoleModule.h"
+#include "logic/TaskProcessor.h"
+#include "logic/YardLinks.h"
+#include "shell/KernelExtend.h"
+#include "tables/game/TDLanguage.h"
+
+#include <algorithm>
+
+namespace Brell {
+
+using namespace DruneEngine;
+
+namespace {
+
+constexpr std::string_view TASK_ID = "TaskID";
+constexpr std::string_view TASK_STATE = "TaskState";
+constexpr std::string_view TASK_PROGRESS = "TaskProgress";
+
+// The task's place in the chain; -1 when it is not in the table.
+int PositionInChain(int taskID)
+{
+    const std::vector<const TDTask*> rows = TDTaskTable::dataList();
+    const auto found = std::ranges::find_if(rows, [&](const TDTask* row) { return row->iD() == taskID; });
+    return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+}
+
+} // namespace
+
+TaskModule::TaskModule() = default;
+TaskModule::~TaskModule() = default;
+
+void TaskModule::OnInit()
+{
+    m_Currency = FindModuleOf<ICurrencyAccount>(*m_Kernel);
+    m_RoleModule = m_Kernel->GetModule<RoleModule>();
+    m_EngineerModule = m_Kernel->GetModule<EngineerModule>();
+    m_PubModule = m_Kernel->GetModule<PubModule>();
+    m_Buildings = FindModuleOf<IBuildingQueries>(*m_Kernel);
+    KernelExtend::AddDynamicCommand(*m_Kernel, CommandID::OnSceneReady, {this, &TaskModule::OnSceneReady});
+    for (auto& [type, processor] : MakeTaskProcessors(*m_Kernel, *this))
+        m_Processors.emplace(type, std::move(processor));
+}
+
+int TaskModule::GetTaskId() const
+{
+    return m_Kernel->GetInt(m_Kernel->GetMainPlayer(), TASK_ID);
+}
+
+int TaskModule::GetTaskState() const
+{
+    return m_Kernel->GetInt(m_Kernel->GetMainPlayer(), TASK_STATE);
+}
+
+int TaskModule::GetTaskProgress() const
+{
+    return m_Kernel->GetInt(m_Kernel->GetMainPlayer(), TASK_PROGRESS);
+}
+
+std::string TaskModule::GetText()
+{
+    TaskProcessor* processor = GetProcessor();
+    return processor ? processor->GetText() : std::string();
+}
+
+bool TaskModule::GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset)
+{
+    position = Engine::Vec3(0);
+    screenOffset = Engine::Vec3(0);
+    TaskProcessor* processor = GetProcessor();
+    return processor && processor->GetNavigatePos(position, screenOffset);
+}
+
+void TaskModule::OnSceneReady(ObjectID, ObjectID, const IVarList&)
+{
+    TryInitTask();
+}
+
+void TaskModule::TryInitTask()
+{
+    FinishAllProcessor();
+    const int taskID = GetTaskId();
+    if (taskID > 0) {
+        if (GetTaskState() == static_cast<int>(TaskState::Received))
+            StartNextTask(taskID);
+        else
+            ContinueTask(taskID);
+        return;
+    }
+    const std::vector<const TDTask*> rows = TDTaskTable::dataList();
+    if (!rows.empty())
+        StartTask(rows.front()->iD());
+}
+
+void TaskModule::StartTask(int taskID)
+{
+    const ObjectID player = m_Kernel->GetMainPlayer();
+    m_Kernel->SetInt(player, TASK_ID, taskID);
+    m_Kernel->SetInt(player, TASK_STATE, static_cast<int>(TaskState::Executing));
+    m_Kernel->SetInt(player, TASK_PROGRESS, 0);
+    ContinueTask(taskID);
+}
+
+void TaskModule::ContinueTask(int taskID)
+{
+    StartProcessor(taskID);
+    UpdateGuideFinger(taskID);
+    KernelExtend::CommandDynamic(*m_Kernel, CommandID::OnTaskStart, VarList{taskID});
+}
+
+void TaskModule::StartProcessor(int taskID)
+{
+    FinishAllProcessor();
+    const TDTask* row = TDTaskTable::GetData(taskID);
+    if (!row)
+        return;
+    if (TaskProcessor* processor = GetProcessor())
+        processor->Start(*row);
+}
+
+TaskProcessor* TaskModule::GetProcessor()
+{
+    const TDTask* row = TDTaskTable::GetData(GetTaskId());
+    if (!row)
+        return nullptr;
+    const auto found = m_Processors.find(static_cast<TaskType>(row->type()));
+    return found == m_Processors.end() ? nullptr : found->second.get();
+}
+
+void TaskModule::FinishAllProcessor()
+{
+    for (auto& [type, processor] : m_Processors)
+        processor->Finish();
+}
+
+void TaskModule::UpdateGuideFinger(int taskID)
+{
+    m_NeedGuideFinger = PositionInChain(taskID) < 2;
+    m_IsShowFinger = m_NeedGuideFinger;
+}
+
+void TaskModule::ReceiveReward()
+{
+    const int taskID = GetTaskId();
+    GetTaskReward(taskID);
+    m_Kernel->SetInt(m_Kernel->GetMainPlayer(), TASK_STATE, static_cast<int>(TaskState::Received));
+    StartNextTask(taskID);
+}
+
+void TaskModule::GetTaskReward(int taskID)
+{
+    const TDTask* row = TDTaskTable::GetData(taskID);
+    if (!row || !row->rewardItem())
+        return;
+    const ItemGroup& reward = *row->rewardItem();
+    if (m_Currency)
+        m_Currency->AddCurrency(reward.itemID, reward.count, "TaskReward");
+    if (IGameUI* ui = LogicLinks::Get().ui)
+        ui->ShowGetItem(TDLanguageTable::Get("MSG_TaskReward_GetTips"), reward.itemID, reward.count);
+}
+
+void TaskModule::StartNextTask(int taskID)
+{
+    const std::vector<const TDTask*> rows = TDTaskTable::dataList();
+    const int next = PositionInChain(taskID) + 1;
+    if (next < static_cast<int>(rows.size()))
+        StartTask(rows[next]->iD());
+    else
+        KernelExtend::CommandDynamic(*m_Kernel, CommandID::OnTaskEnd);
+}
+
+} // namespace Brell

@@ -1,0 +1,608 @@
+#include "logic/TaskProcessor.h"
+
+#include "foundation/values/Parsing.h"
+#include "kernel/IKernel.h"
+#include "logic/EngineerModule.h"
+#include "logic/PubModule.h"
+#include "logic/RoleModule.h"
+#include "logic/TaskModule.h"
+#include "logic/YardLinks.h"
+#include "shell/KernelExtend.h"
+#include "tables/game/TDBuilding.h"
+#include "tables/game/TDItem.h"
+#include "tables/game/TDLanguage.h"
+#include "tables/game/TDProp.h"
+
+#include <algorithm>
+
+namespace Brell {
+
+using namespace DruneEngine;
+
+namespace {
+
+constexpr std::string_view TASK_STATE = "TaskState";
+constexpr std::string_view TASK_PROGRESS = "TaskProgress";
+
+// Reads a target's numbers and texts in order, with the default separators; missing ones read 0 or "".
+struct TargetReader {
+    explicit TargetReader(std::string_view text) : reader(text) {}
+    int Int() { return reader.ReadInt(); }
+    std::string String() { return reader.ReadString(); }
+    ParamReader reader;
+};
+
+std::string BuildingName(int uid)
+{
+    return TDBuildingTable::GetName(uid);
+}
+
+} // namespace
+
+void TaskTargetValue::Parse(std::string_view target)
+{
+    value = Helper::ToInt(target);
+}
+
+// ---- The base
+
+const TDTask* TaskProcessor::row() const
+{
+    return m_TaskID > 0 ? TDTaskTable::GetData(m_TaskID) : nullptr;
+}
+
+void TaskProcessor::Start(const TDTask& task)
+{
+    m_TaskID = task.iD();
+    if (m_Kernel.GetInt(m_Kernel.GetMainPlayer(), TASK_STATE) != static_cast<int>(TaskState::Executing))
+        return;
+    OnExecuting();
+    CheckComplete();
+}
+
+bool TaskProcessor::GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset)
+{
+    position = Engine::Vec3(0);
+    screenOffset = Engine::Vec3(0);
+    return false;
+}
+
+void TaskProcessor::AddDynamicCommand(CommandID command, LogicEventCallBack cb)
+{
+    m_CommandList.emplace_back(command, cb);
+    KernelExtend::AddDynamicCommand(m_Kernel, command, std::move(cb), 0);
+}
+
+void TaskProcessor::ClearCommandList()
+{
+    // Taken out first: a listener being removed may be the one running.
+    const auto listeners = std::exchange(m_CommandList, {});
+    for (const auto& [command, cb] : listeners)
+        KernelExtend::RemoveDynamicCommand(m_Kernel, command, cb);
+}
+
+int TaskProcessor::taskProgress() const
+{
+    return m_Kernel.GetInt(m_Kernel.GetMainPlayer(), TASK_PROGRESS);
+}
+
+void TaskProcessor::SetProgress(int progress)
+{
+    progress = std::min(progress, GetMaxProgress());
+    if (progress == taskProgress())
+        return;
+    m_Kernel.SetInt(m_Kernel.GetMainPlayer(), TASK_PROGRESS, progress);
+    KernelExtend::CommandDynamic(m_Kernel, CommandID::OnTaskProgressChanged);
+    CheckComplete();
+}
+
+void TaskProcessor::AddProgress(int delta)
+{
+    SetProgress(taskProgress() + delta);
+}
+
+void TaskProcessor::CheckCompleteByProgress()
+{
+    if (taskProgress() >= GetMaxProgress())
+        CompleteTask();
+}
+
+void TaskProcessor::CompleteTask()
+{
+    ClearCommandList();
+    m_Kernel.SetInt(m_Kernel.GetMainPlayer(), TASK_STATE, static_cast<int>(TaskState::Completed));
+    m_TaskModule.OnTaskComplete();
+    const TDTask* task = row();
+    KernelExtend::CommandDynamic(m_Kernel, CommandID::OnTaskComplete, VarList{task ? task->iD() : m_TaskID});
+}
+
+void TaskProcessor::GetTaskProgress(int& progress, int& max)
+{
+    max = GetMaxProgress();
+    progress = std::min(taskProgress(), max);
+}
+
+std::string TaskProcessor::GetTextByProgress()
+{
+    const TDTask* task = row();
+    if (!task)
+        return {};
+    int progress = 0;
+    int max = 0;
+    GetTaskProgress(progress, max);
+    return TDLanguageTable::GetFormat(task->text(), progress, max);
+}
+
+bool TaskProcessor::GetBuildingNavPos(ObjectID building, Engine::Vec3& position, Engine::Vec3& screenOffset)
+{
+    position = Engine::Vec3(0);
+    if (const TDBuilding* data = TDBuildingTable::GetData(BuildingUIDOf(building)))
+        position = KernelExtend::GetPosition(m_Kernel, building) + data->iconOffset();
+    IYardScreens* screens = YardLinks::Get().screens;
+    screenOffset = screens && screens->IsUpgradeDescShown(building) ? Engine::Vec3(0, 200, 0) : Engine::Vec3(0);
+    return true;
+}
+
+bool TaskProcessor::GetPubNavPos(Engine::Vec3& position, Engine::Vec3& screenOffset)
+{
+    IBuildingQueries* buildings = m_TaskModule.buildings();
+    return GetBuildingNavPos(buildings ? buildings->deliciousnessObj() : ObjectID(), position, screenOffset);
+}
+
+bool TaskProcessor::GetHomeNavPos(Engine::Vec3& position, Engine::Vec3& screenOffset)
+{
+    IBuildingQueries* buildings = m_TaskModule.buildings();
+    return GetBuildingNavPos(buildings ? buildings->GetBuildingObject(BuildingScript::Home) : ObjectID(), position,
+                             screenOffset);
+}
+
+namespace {
+
+// ---- The eleven kinds
+
+// A kind whose target is one number and whose progress is counted or read against it.
+class ValueProcessor : public TaskProcessor {
+public:
+    using TaskProcessor::TaskProcessor;
+
+protected:
+    int GetMaxProgress() override
+    {
+        const TaskTargetValue* value = target<TaskTargetValue>();
+        return value ? value->value : 0;
+    }
+    void CheckComplete() override { CheckCompleteByProgress(); }
+    std::string GetText() override { return GetTextByProgress(); }
+
+    std::string mainRole() const { return m_Kernel.GetString(m_Kernel.GetMainPlayer(), ObjectPropName::ConfigID); }
+};
+
+// Counts one per broadcast of a command.
+template <CommandID Counted>
+class CountingProcessor : public ValueProcessor {
+public:
+    using ValueProcessor::ValueProcessor;
+
+protected:
+    void OnExecuting() override { AddDynamicCommand(Counted, {this, &CountingProcessor::OnCounted}); }
+    void OnCounted(ObjectID, ObjectID, const IVarList&) { AddProgress(1); }
+};
+
+class TaskProcessorChop final : public CountingProcessor<CommandID::OnPlayerChoppedTree> {
+public:
+    using CountingProcessor::CountingProcessor;
+
+    bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset) override
+    {
+        screenOffset = Engine::Vec3(0);
+        IYardWorld* world = YardLinks::Get().world;
+        const std::optional<Engine::Vec3> tree = world ? world->FindScenePoint("GuideTree") : std::nullopt;
+        position = tree.value_or(Engine::Vec3(0));
+        return tree.has_value();
+    }
+};
+
+class TaskProcessorTrash final : public CountingProcessor<CommandID::OnPlayerTrash> {
+public:
+    using CountingProcessor::CountingProcessor;
+
+    bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset) override
+    {
+        screenOffset = Engine::Vec3(0);
+        IBuildingQueries* buildings = m_TaskModule.buildings();
+        const ObjectID trashCan = buildings ? buildings->FindNearestBuilding(BuildingScript::TrashCan) : ObjectID();
+        position = KernelExtend::GetPosition(m_Kernel, trashCan) + Engine::Vec3(0, 2, 0);
+        return true;
+    }
+};
+
+class TaskProcessorCarry final : public TaskProcessor {
+public:
+    struct TaskTargetCarry final : ITaskTarget {
+        std::string itemId;
+        int needNum = 0;
+        int buildingId = 0;
+        void Parse(std::string_view text) override
+        {
+            TargetReader reader(text);
+            itemId = reader.String();
+            needNum = reader.Int();
+            buildingId = reader.Int();
+        }
+    };
+
+    using TaskProcessor::TaskProcessor;
+
+    std::string GetText() override
+    {
+        const TDTask* task = row();
+        const TaskTargetCarry* carry = target<TaskTargetCarry>();
+        if (!task || !carry)
+            return {};
+        int progress = 0;
+        int max = 0;
+        GetTaskProgress(progress, max);
+        return TDLanguageTable::GetFormat(task->text(), progress, max, TDItemTable::GetItemName(carry->itemId),
+                                          BuildingName(carry->buildingId));
+    }
+
+    bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset) override
+    {
+        position = Engine::Vec3(0);
+        screenOffset = Engine::Vec3(0);
+        const TaskTargetCarry* carry = target<TaskTargetCarry>();
+        IYardWorld* world = YardLinks::Get().world;
+        if (!carry || !world)
+            return false;
+        const std::optional<Engine::Vec3> spot = world->GetCarryInPos(BuildingObjectOf(carry->buildingId), 0);
+        if (!spot)
+            return false;
+        position = *spot + Engine::Vec3(0, 0.2f, 0);
+        return true;
+    }
+
+protected:
+    int GetMaxProgress() override
+    {
+        const TaskTargetCarry* carry = target<TaskTargetCarry>();
+        return carry ? carry->needNum : 0;
+    }
+    void CheckComplete() override { CheckCompleteByProgress(); }
+    void OnExecuting() override
+    {
+        AddDynamicCommand(CommandID::OnPlayerCarry, {this, &TaskProcessorCarry::OnPlayerCarry});
+        AddDynamicCommand(CommandID::OnPlayerCarryFullStore, {this, &TaskProcessorCarry::OnPlayerCarryFullStore});
+    }
+
+private:
+    bool IsTargetBuilding(ObjectID building) const
+    {
+        const TaskTargetCarry* carry = target<TaskTargetCarry>();
+        return carry && BuildingUIDOf(building) == carry->buildingId;
+    }
+    // (item id, count, building id)
+    void OnPlayerCarry(ObjectID, ObjectID, const IVarList& args)
+    {
+        const TaskTargetCarry* carry = target<TaskTargetCarry>();
+        if (carry && args.GetString(0) == carry->itemId && IsTargetBuilding(args.GetObject(2)))
+            AddProgress(args.GetInt32(1));
+    }
+    // (building id)
+    void OnPlayerCarryFullStore(ObjectID, ObjectID, const IVarList& args)
+    {
+        if (IsTargetBuilding(args.GetObject(0)))
+            SetProgress(GetMaxProgress());
+    }
+};
+
+class TaskProcessorBuildingUnlock final : public ValueProcessor {
+public:
+    using ValueProcessor::ValueProcessor;
+
+    std::string GetText() override
+    {
+        const TDTask* task = row();
+        const TaskTargetValue* value = target<TaskTargetValue>();
+        return task && value ? TDLanguageTable::GetFormat(task->text(), BuildingName(value->value)) : std::string();
+    }
+    bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset) override
+    {
+        const TaskTargetValue* value = target<TaskTargetValue>();
+        return GetBuildingNavPos(BuildingObjectOf(value ? value->value : 0), position, screenOffset);
+    }
+
+protected:
+    int GetMaxProgress() override { return 1; }
+    void OnExecuting() override
+    {
+        AddDynamicCommand(CommandID::OnBuildingUnlock, {this, &TaskProcessorBuildingUnlock::OnUnlock});
+    }
+    void CheckComplete() override
+    {
+        const TaskTargetValue* value = target<TaskTargetValue>();
+        IBuildingQueries* buildings = m_TaskModule.buildings();
+        if (value && buildings && buildings->IsActivated(BuildingObjectOf(value->value)))
+            CompleteTask();
+    }
+
+private:
+    void OnUnlock(ObjectID, ObjectID, const IVarList&) { CheckComplete(); }
+};
+
+// A kind whose progress is a value read from the game, at start and on each of its commands.
+class ReadingProcessor : public ValueProcessor {
+public:
+    using ValueProcessor::ValueProcessor;
+
+protected:
+    virtual int ReadValue() = 0;
+    void Refresh(ObjectID, ObjectID, const IVarList&) { SetProgress(ReadValue()); }
+    void Listen(CommandID command) { AddDynamicCommand(command, {this, &ReadingProcessor::Refresh}); }
+    void OnExecuting() override
+    {
+        ListenAll();
+        SetProgress(ReadValue());
+    }
+    virtual void ListenAll() = 0;
+};
+
+class TaskProcessorBuildingUpgrade final : public ReadingProcessor {
+public:
+    struct TaskTargetBuildingUpgrade final : ITaskTarget {
+        int buildingId = 0;
+        int upgradeType = 0;
+        int level = 0;
+        void Parse(std::string_view text) override
+        {
+            TargetReader reader(text);
+            buildingId = reader.Int();
+            upgradeType = reader.Int();
+            level = reader.Int();
+        }
+    };
+
+    using ReadingProcessor::ReadingProcessor;
+
+    std::string GetText() override
+    {
+        const TDTask* task = row();
+        const TaskTargetBuildingUpgrade* upgrade = target<TaskTargetBuildingUpgrade>();
+        if (!task || !upgrade)
+            return {};
+        int progress = 0;
+        int max = 0;
+        GetTaskProgress(progress, max);
+        const TDProp* prop = TDPropTable::GetData(upgrade->upgradeType);
+        const std::string propName =
+            prop && !prop->propName().empty() ? HelperExtend::ToLanguage(prop->propName()) : std::string();
+        return TDLanguageTable::GetFormat(task->text(), progress, max, BuildingName(upgrade->buildingId), propName);
+    }
+    bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset) override
+    {
+        const TaskTargetBuildingUpgrade* upgrade = target<TaskTargetBuildingUpgrade>();
+        return GetBuildingNavPos(BuildingObjectOf(upgrade ? upgrade->buildingId : 0), position, screenOffset);
+    }
+
+protected:
+    int GetMaxProgress() override
+    {
+        const TaskTargetBuildingUpgrade* upgrade = target<TaskTargetBuildingUpgrade>();
+        return upgrade ? upgrade->level : 0;
+    }
+    void ListenAll() override { Listen(CommandID::OnBuildingUpgradeInfoRecChanged); }
+    int ReadValue() override
+    {
+        const TaskTargetBuildingUpgrade* upgrade = target<TaskTargetBuildingUpgrade>();
+        IBuildingQueries* buildings = m_TaskModule.buildings();
+        return upgrade && buildings
+                   ? buildings->GetUpgradeTypeLevel(BuildingObjectOf(upgrade->buildingId), upgrade->upgradeType)
+                   : 0;
+    }
+};
+
+class TaskProcessorBuildingUpStar final : public ReadingProcessor {
+public:
+    struct TaskTargetBuildingUpStar final : ITaskTarget {
+        int buildingId = 0;
+        int star = 0;
+        void Parse(std::string_view text) override
+        {
+            TargetReader reader(text);
+            buildingId = reader.Int();
+            star = reader.Int();
+        }
+    };
+
+    using ReadingProcessor::ReadingProcessor;
+
+    std::string GetText() override
+    {
+        const TDTask* task = row();
+        const TaskTargetBuildingUpStar* star = target<TaskTargetBuildingUpStar>();
+        if (!task || !star)
+            return {};
+        int progress = 0;
+        int max = 0;
+        GetTaskProgress(progress, max);
+        return TDLanguageTable::GetFormat(task->text(), progress, max, BuildingName(star->buildingId));
+    }
+    bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset) override
+    {
+        const TaskTargetBuildingUpStar* star = target<TaskTargetBuildingUpStar>();
+        return GetBuildingNavPos(BuildingObjectOf(star ? star->buildingId : 0), position, screenOffset);
+    }
+
+protected:
+    int GetMaxProgress() override
+    {
+        const TaskTargetBuildingUpStar* star = target<TaskTargetBuildingUpStar>();
+        return star ? star->star : 0;
+    }
+    void ListenAll() override { Listen(CommandID::OnBuildingStarLevelChanged); }
+    int ReadValue() override
+    {
+        const TaskTargetBuildingUpStar* star = target<TaskTargetBuildingUpStar>();
+        return star ? m_Kernel.GetInt(BuildingObjectOf(star->buildingId), ObjectPropName::StarLevel) : 0;
+    }
+};
+
+class TaskProcessorStrength final : public ReadingProcessor {
+public:
+    using ReadingProcessor::ReadingProcessor;
+
+    bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset) override
+    {
+        return GetHomeNavPos(position, screenOffset);
+    }
+
+protected:
+    void ListenAll() override { Listen(CommandID::OnRoleLevelChanged); }
+    int ReadValue() override
+    {
+        RoleModule* roles = m_TaskModule.roleModule();
+        return roles ? std::max(roles->GetStep(mainRole()) - 1, 0) : 0;
+    }
+    void CheckComplete() override
+    {
+        if (ReadValue() >= GetMaxProgress())
+            CompleteTask();
+    }
+};
+
+class TaskProcessorLevelUp final : public ReadingProcessor {
+public:
+    using ReadingProcessor::ReadingProcessor;
+
+    bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset) override
+    {
+        return GetHomeNavPos(position, screenOffset);
+    }
+
+protected:
+    void ListenAll() override { Listen(CommandID::OnRoleLevelChanged); }
+    int ReadValue() override
+    {
+        RoleModule* roles = m_TaskModule.roleModule();
+        return roles ? roles->GetLevel(mainRole()) : 0;
+    }
+};
+
+class TaskProcessorRecruit final : public ValueProcessor {
+public:
+    using ValueProcessor::ValueProcessor;
+
+    bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset) override
+    {
+        return GetPubNavPos(position, screenOffset);
+    }
+
+protected:
+    void OnExecuting() override
+    {
+        AddDynamicCommand(CommandID::OnPubTotalRecruitCountChanged, {this, &TaskProcessorRecruit::OnRecruited});
+    }
+
+private:
+    // (increase of the total)
+    void OnRecruited(ObjectID, ObjectID, const IVarList& args) { AddProgress(args.GetInt32(0)); }
+};
+
+class TaskProcessorEngineer final : public ReadingProcessor {
+public:
+    struct TaskTargetEngineer final : ITaskTarget {
+        int num = 0;
+        int level = 0;
+        void Parse(std::string_view text) override
+        {
+            TargetReader reader(text);
+            num = reader.Int();
+            level = reader.Int();
+        }
+    };
+
+    using ReadingProcessor::ReadingProcessor;
+
+    std::string GetText() override
+    {
+        const TDTask* task = row();
+        const TaskTargetEngineer* engineer = target<TaskTargetEngineer>();
+        if (!task || !engineer)
+            return {};
+        int progress = 0;
+        int max = 0;
+        GetTaskProgress(progress, max);
+        return TDLanguageTable::GetFormat(task->text(), progress, max, engineer->level);
+    }
+
+protected:
+    int GetMaxProgress() override
+    {
+        const TaskTargetEngineer* engineer = target<TaskTargetEngineer>();
+        return engineer ? engineer->num : 0;
+    }
+    void ListenAll() override
+    {
+        Listen(CommandID::OnEngineerPieceCountChanged);
+        Listen(CommandID::OnRoleLevelChanged);
+    }
+    int ReadValue() override
+    {
+        const TaskTargetEngineer* engineer = target<TaskTargetEngineer>();
+        EngineerModule* engineers = m_TaskModule.engineerModule();
+        RoleModule* roles = m_TaskModule.roleModule();
+        if (!engineer || !engineers || !roles)
+            return 0;
+        engineers->GetAllOwnEngineer(m_EngineerList);
+        return static_cast<int>(std::ranges::count_if(
+            m_EngineerList, [&](const std::string& role) { return roles->GetLevel(role) >= engineer->level; }));
+    }
+
+private:
+    std::vector<std::string> m_EngineerList;
+};
+
+class TaskProcessorPubRecruitLevel final : public ReadingProcessor {
+public:
+    using ReadingProcessor::ReadingProcessor;
+
+    bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset) override
+    {
+        return GetPubNavPos(position, screenOffset);
+    }
+
+protected:
+    void ListenAll() override { Listen(CommandID::OnBuildingStarLevelChanged); }
+    int ReadValue() override
+    {
+        PubModule* pub = m_TaskModule.pubModule();
+        return pub ? pub->GetLv() : 0;
+    }
+};
+
+template <class T>
+std::pair<TaskType, std::unique_ptr<TaskProcessor>> Make(TaskType type, IKernel& kernel, TaskModule& taskModule)
+{
+    return {type, std::make_unique<T>(kernel, taskModule)};
+}
+
+} // namespace
+
+std::vector<std::pair<TaskType, std::unique_ptr<TaskProcessor>>> MakeTaskProcessors(IKernel& kernel,
+                                                                                    TaskModule& taskModule)
+{
+    std::vector<std::pair<TaskType, std::unique_ptr<TaskProcessor>>> processors;
+    processors.push_back(Make<TaskProcessorChop>(TaskType::Chop, kernel, taskModule));
+    processors.push_back(Make<TaskProcessorCarry>(TaskType::Carry, kernel, taskModule));
+    processors.push_back(Make<TaskProcessorTrash>(TaskType::Trash, kernel, taskModule));
+    processors.push_back(Make<TaskProcessorBuildingUnlock>(TaskType::BuildingUnlock, kernel, taskModule));
+    processors.push_back(Make<TaskProcessorBuildingUpgrade>(TaskType::BuildingUpgrade, kernel, taskModule));
+    processors.push_back(Make<TaskProcessorBuildingUpStar>(TaskType::BuildingUpStar, kernel, taskModule));
+    processors.push_back(Make<TaskProcessorStrength>(TaskType::Strength, kernel, taskModule));
+    processors.push_back(Make<TaskProcessorLevelUp>(TaskType::LevelUp, kernel, taskModule));
+    processors.push_back(Make<TaskProcessorRecruit>(TaskType::Recruit, kernel, taskModule));
+    processors.push_back(Make<TaskProcessorEngineer>(TaskType::Engineer, kernel, taskModule));
+    processors.push_back(Make<TaskProcessorPubRecruitLevel>(TaskType::PubRecruitLevel, kernel, taskModule));
+    return processors;
+}
+
+} // namespace Brell
