@@ -61,6 +61,17 @@ void TreeController::Describe(Engine::Fields<TreeController>& fields)
         .Add("m_PsDown", &TreeController::m_PsDown);
 }
 
+void TreeController::SetModel(Engine::Node* stand, Engine::Node* fall, Engine::ParticleEmitter* shake,
+                              Engine::ParticleEmitter* down, std::string outputItemID)
+{
+    m_StandRoot = Base::Handle<Engine::Node>(stand);
+    m_FallRoot = Base::Handle<Engine::Node>(fall);
+    m_PsShake = Base::Handle<Engine::ParticleEmitter>(shake);
+    m_PsDown = Base::Handle<Engine::ParticleEmitter>(down);
+    m_OutputItemID = std::move(outputItemID);
+    OnCreate();
+}
+
 void TreeController::OnCreate()
 {
     m_StateHp = m_OriginHp = TDConstTable::QueryFloat(ConstType::TreeMaxHP, 600);
@@ -265,6 +276,11 @@ void MineableGroupMgr::Describe(Engine::Fields<MineableGroupMgr>& fields)
 void MineableGroupMgr::OnAwake()
 {
     Create();
+    CollectTrees();
+}
+
+void MineableGroupMgr::CollectTrees()
+{
     m_AllTrees.clear();
     for (IMineable* tree : node().GetComponentsInChildren<IMineable>(Engine::Inactive::Include))
         m_AllTrees.emplace_back(tree);
@@ -272,10 +288,10 @@ void MineableGroupMgr::OnAwake()
 
 void MineableGroupMgr::Create()
 {
-    ClearAll();
     std::erase(m_TreePrefabs, nullptr);
     if (m_TreePrefabs.empty())
         return;
+    ClearAll();
     for (int i = 0; i < m_Row; ++i) {
         for (int j = 0; j < m_Col; ++j) {
             const int pick = Engine::Random::Range(0, static_cast<int>(m_TreePrefabs.size()));

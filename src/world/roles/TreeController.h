@@ -58,6 +58,10 @@ public:
     void SetOwerBuilding(DruneEngine::ObjectID building) override { m_OwerBuilding = building; }
     Engine::Node* GetTrsInteract() override;
 
+    // For a tree built in code rather than from a template; before it wakes.
+    void SetModel(Engine::Node* stand, Engine::Node* fall, Engine::ParticleEmitter* shake,
+                  Engine::ParticleEmitter* down, std::string outputItemID);
+
     float stateHp() const { return m_StateHp; }
     // The id of the pending regrow timer; 0 when none was started.
     int regrowTimer() const { return m_Timer; }
@@ -97,8 +101,10 @@ class MineableGroupMgr final : public Engine::Component {
 public:
     static void Describe(Engine::Fields<MineableGroupMgr>& fields);
 
-    // Spawns the grid anew.
+    // Spawns the grid anew. Without templates it keeps the trees placed under it.
     void Create();
+    // Takes every tree at or under the grove's node as one of its trees.
+    void CollectTrees();
     void ClearAll();
     // Among the choppable trees that no lumberjack has claimed, the nearest; on a tie the earlier one.
     IMineable* GetNearestAvailableTree(Engine::Vec3 position) const;
@@ -106,6 +112,9 @@ public:
     const std::vector<Base::Handle<IMineable>>& allTrees() const { return m_AllTrees; }
     // The kernel object of the owning store; zero when the grove has none.
     DruneEngine::ObjectID buildingObject() const;
+
+    // For a grove built in code; before it wakes.
+    void SetBuilding(Engine::Node* building) { m_Building = Base::Handle<Engine::Node>(building); }
 
 private:
     void OnAwake() override;
