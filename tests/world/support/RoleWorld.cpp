@@ -112,7 +112,7 @@ TreeController& RoleWorld::AddTree(Engine::Vec3 position, Engine::Node* parent)
     root.SetActive(false);
     root.SetPosition(position);
     Engine::Node& stand = Engine::Node::Create("Stand", &root);
-    stand.AddComponent<Engine::BoxCollider>().SetTrigger(true);
+    stand.AddComponent<Engine::BoxCollider>();
     Engine::Node& fall = Engine::Node::Create("Fall", &root);
     Engine::Node::Create("Spot", &fall).SetLocalPosition({1, 0, 0});
     auto& tree = root.AddComponent<TreeController>();
