@@ -56,6 +56,12 @@ void GOCLumberjackController::OnDisable()
     GOComponentBase::OnDisable();
     m_Coroutine.Stop();
     m_Coroutine = {};
+    // A stopped lumberjack neither walks on nor keeps a tree from the others.
+    if (Engine::Node* self = LocalHelper::GetTransform(*m_Kernel, m_Self))
+        Engine::Tweens::Kill(*self);
+    if (GOCRoleChopTrigger* chop = m_Kernel->GetComponent<GOCRoleChopTrigger>(m_Self))
+        chop->CleanTargetTree(m_TargetTree.get());
+    SetTargetTree(nullptr);
 }
 
 void GOCLumberjackController::Reset2Cache()
@@ -63,8 +69,8 @@ void GOCLumberjackController::Reset2Cache()
     GOComponentBase::Reset2Cache();
     m_Coroutine.Stop();
     m_Coroutine = {};
+    SetTargetTree(nullptr);
     m_Employer = {};
-    m_TargetTree = {};
     m_BagModule = nullptr;
 }
 

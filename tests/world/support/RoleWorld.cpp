@@ -121,6 +121,13 @@ TreeController& RoleWorld::AddTree(Engine::Vec3 position, Engine::Node* parent)
     return tree;
 }
 
+std::vector<std::string> RoleWorld::GameErrors() const
+{
+    std::vector<std::string> errors = m_Log.errors();
+    std::erase_if(errors, [](const std::string& line) { return line.starts_with("[ResLoadMgr:LoadRes]"); });
+    return errors;
+}
+
 void RoleWorld::Step(double seconds, int frames)
 {
     for (int frame = 0; frame < frames; ++frame)

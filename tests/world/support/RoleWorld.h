@@ -48,6 +48,8 @@ protected:
     int BagCount(DruneEngine::ObjectID id);
     // A tree of `Log` at the position: a standing part and a log with its working spot one unit along x.
     Brell::TreeController& AddTree(Engine::Vec3 position, Engine::Node* parent = nullptr);
+    // The error lines, without those of the resource names that no bundle lists here.
+    std::vector<std::string> GameErrors() const;
     // Steps the engine with this frame time.
     static void Step(double seconds, int frames = 1);
 
