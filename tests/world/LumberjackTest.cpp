@@ -81,7 +81,7 @@ TEST_F(LumberjackTest, ALumberjackFellsTheNearestTreeDigsTheLogAndCarriesTheLogs
 
     RunSeconds(3);
     EXPECT_EQ(m_Store->queue.size(), 1u) << "it waits in the queue until its bag is empty";
-    m_Bags->RemoveItems(jack, "", 2);
+    ASSERT_EQ(m_Bags->RemoveItems(jack, Log, 2), 2);
     RunSeconds(2);
     EXPECT_EQ(m_Store->queue.size(), 1u) << "with no tree left it stands where it is";
     EXPECT_THAT(GameErrors(), testing::IsEmpty());
