@@ -14,6 +14,12 @@ void CameraFollowTarget::Describe(Engine::Fields<CameraFollowTarget>& fields)
     fields.Add("m_CVC", &CameraFollowTarget::m_CVC).Add("m_CustomAim", &CameraFollowTarget::m_CustomAim);
 }
 
+void CameraFollowTarget::SetRig(Engine::FollowRig* rig, Engine::Node* customAim)
+{
+    m_CVC = Base::Handle<Engine::FollowRig>(rig);
+    m_CustomAim = Base::Handle<Engine::Node>(customAim);
+}
+
 void CameraFollowTarget::FollowPlayerIfNecessary()
 {
     Engine::FollowRig* rig = m_CVC.get();

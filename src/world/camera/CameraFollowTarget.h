@@ -19,6 +19,9 @@ public:
 
     static void Describe(Engine::Fields<CameraFollowTarget>& fields);
 
+    // For a camera built in code rather than in the scene.
+    void SetRig(Engine::FollowRig* rig, Engine::Node* customAim);
+
     // Sets the main player as the target when the rig has none.
     void FollowPlayerIfNecessary();
     // Back to the main player.
