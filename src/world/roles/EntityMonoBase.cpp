@@ -98,6 +98,13 @@ void RoleBaseController::Describe(Engine::Fields<RoleBaseController>& fields)
     fields.Add("m_AnimSO", &RoleBaseController::m_AnimSO).Add("m_UpperMask", &RoleBaseController::m_UpperMask);
 }
 
+void RoleBaseController::SetAnimations(std::shared_ptr<const RoleAnimSO> animSO,
+                                       std::shared_ptr<const Engine::BoneMask> upperMask)
+{
+    m_AnimSO = std::move(animSO);
+    m_UpperMask = std::move(upperMask);
+}
+
 void RoleBaseController::OnObjectReady()
 {
     EntityMonoBase::OnObjectReady();

@@ -77,6 +77,9 @@ class RoleBaseController : public EntityMonoBase {
 public:
     static void Describe(Engine::Fields<RoleBaseController>& fields);
 
+    // For a model built in code rather than from a template; before Init.
+    void SetAnimations(std::shared_ptr<const RoleAnimSO> animSO, std::shared_ptr<const Engine::BoneMask> upperMask);
+
     RoleStateEnum curStateMain() const;
     RoleStateEnum curStateUpper() const;
     // As GOCAction::SetMoveInput.
