@@ -22,6 +22,8 @@ namespace {
 // How long a unit added during its flight stays hidden at most.
 constexpr std::int64_t HiddenMilliseconds = 10000;
 constexpr float MinMoveSpeed = 0.5f;
+// Far longer than any chain of pre-buildings in a yard; a longer one is a cycle.
+constexpr int MaxPreBuildingChain = 1000;
 
 constexpr std::string_view StoreRecLateHook = "BuildingModule:OnBuildingStoreRecLateChanged";
 constexpr std::string_view UpgradeInfoRecLateHook = "BuildingModule:OnBuildingUpgradeInfoRecLateChanged";
@@ -157,14 +159,24 @@ void BuildingModule::GetBuildingIDList(std::string_view script, std::vector<Obje
 
 BuildingStateEnum BuildingModule::GetBuildingState(int uid)
 {
+    return GetBuildingState(uid, 0);
+}
+
+BuildingStateEnum BuildingModule::GetBuildingState(int uid, int depth)
+{
     const ObjectID building = GetBuildingObject(uid);
     const TDBuilding* row = TDBuildingTable::GetData(uid);
     if (!row || !m_Kernel->Exists(building))
         return BuildingStateEnum::Hidden;
-    // The table's links form chains; a link back to the building itself counts as not activated.
-    if (row->preBuildingUID() > 0 &&
-        (row->preBuildingUID() == uid || GetBuildingState(row->preBuildingUID()) != BuildingStateEnum::Activated))
-        return BuildingStateEnum::Hidden;
+    if (row->preBuildingUID() > 0) {
+        // The table's links should form chains; a cycle keeps every building on it hidden.
+        if (depth > MaxPreBuildingChain) {
+            Debugger::LogErrorF("[BuildingModule:GetBuildingState]the pre-buildings of {0} form a cycle.", uid);
+            return BuildingStateEnum::Hidden;
+        }
+        if (GetBuildingState(row->preBuildingUID(), depth + 1) != BuildingStateEnum::Activated)
+            return BuildingStateEnum::Hidden;
+    }
     if (m_Kernel->GetBool(building, BuildingDefine::IS_UNLOCK))
         return BuildingStateEnum::Activated;
     for (const ItemGroup& cost : row->costItemList()) {

@@ -111,6 +111,7 @@ private:
     void OnUnlockNeedRecLateChanged(ObjectID self, std::string_view record);
     void OnBuildingStarLevelChanged(ObjectID self, std::string_view property, const DruneEngine::Var& old);
 
+    BuildingStateEnum GetBuildingState(int uid, int depth);
     void RefreshActiveList();
     void SendWorkEngineerChanged(int uid);
     std::string ScriptOf(ObjectID building) const;

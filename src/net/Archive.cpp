@@ -1,8 +1,8 @@
 #include "net/Archive.h"
 
 #include "base/Text.h"
-#include "net/Codecs.h"
 #include "kernel/values/StringContainer.h"
+#include "net/Codecs.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -274,8 +274,8 @@ bool CLoadArchive::ReadWideStrNoLen(std::string& value)
 {
     std::u16string units;
     for (int at = m_CurPosi; at + 1 < m_Length; at += WideUnit) {
-        const auto unit = static_cast<char16_t>(m_Data[static_cast<std::size_t>(at)] |
-                                                m_Data[static_cast<std::size_t>(at) + 1] << 8);
+        const auto unit =
+            static_cast<char16_t>(m_Data[static_cast<std::size_t>(at)] | m_Data[static_cast<std::size_t>(at) + 1] << 8);
         if (unit == 0) {
             value = Base::FromUtf16(units);
             m_CurPosi = at + WideUnit;

@@ -21,7 +21,8 @@ namespace LRBitConverter {
 
 // Copies the value's bytes to data[index...]; the caller makes the room.
 template <class T>
-requires std::is_arithmetic_v<T> void GetBytes(T value, std::span<std::uint8_t> data, std::size_t index)
+requires std::is_arithmetic_v<T>
+void GetBytes(T value, std::span<std::uint8_t> data, std::size_t index)
 {
     std::memcpy(data.data() + index, &value, sizeof(T));
 }

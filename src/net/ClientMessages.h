@@ -143,7 +143,8 @@ public:
     VarList Args;
 };
 
-class MessageClientRequestMove final : public MessageClientOf<MessageClientID::RequestMove, "MessageClientRequestMove"> {
+class MessageClientRequestMove final
+    : public MessageClientOf<MessageClientID::RequestMove, "MessageClientRequestMove"> {
 public:
     bool Store(CStoreArchive& ar) override;
 

@@ -29,9 +29,8 @@ int ByteCount(std::uint64_t z, const std::array<std::uint64_t, N>& thresholds)
 
 constexpr std::array<std::uint64_t, 3> Thresholds32{CompressInt::UInt1Max, CompressInt::UInt2Max,
                                                     CompressInt::UInt3Max};
-constexpr std::array<std::uint64_t, 7> Thresholds64{CompressInt::UInt1Max, CompressInt::UInt2Max,
-                                                    CompressInt::UInt3Max, CompressInt::UInt4Max,
-                                                    CompressInt::UInt5Max, CompressInt::UInt6Max,
+constexpr std::array<std::uint64_t, 7> Thresholds64{CompressInt::UInt1Max, CompressInt::UInt2Max, CompressInt::UInt3Max,
+                                                    CompressInt::UInt4Max, CompressInt::UInt5Max, CompressInt::UInt6Max,
                                                     CompressInt::UInt7Max};
 
 int WriteCompressed(std::span<std::uint8_t> buf, int startPos, std::uint64_t z, int count)

@@ -1,5 +1,6 @@
 #include "net/GameNetwork.h"
 
+#include "kernel/Const.h"
 #include "kernel/GameWorld.h"
 #include "kernel/data/ServerData.h"
 #include "kernel/host/ILocalSystem.h"
@@ -16,8 +17,8 @@ namespace DruneEngine {
 
 namespace {
 
-constexpr std::uint8_t EndByte = 0xEE;
-constexpr std::uint8_t MidByte = 0x00;
+constexpr std::uint8_t EndByte = Const::MESSAGE_END_SUFFIX;
+constexpr std::uint8_t MidByte = Const::MESSAGE_MID_SUFFIX;
 
 } // namespace
 
@@ -160,7 +161,9 @@ void GameNetwork::SendFrame(std::span<const std::uint8_t> data)
         Debugger::LogFatal("[GameNetwork:Send]data error, please check it.");
         return;
     }
-    const auto tooLarge = [&] { Debugger::LogFatal(Base::Format("[GameNetwork:Send]send data is to large {0}", data.size())); };
+    const auto tooLarge = [&] {
+        Debugger::LogFatal(Base::Format("[GameNetwork:Send]send data is to large {0}", data.size()));
+    };
     if (data.size() >= static_cast<std::size_t>(MaxPayload)) {
         tooLarge();
         return;
@@ -350,8 +353,8 @@ void GameNetwork::ProcessMsg(std::span<const std::uint8_t> frame)
         if (frame[i] == MidByte && i > 0 && frame[i - 1] == EndByte)
             continue;
         if (length == m_RecvBufferData.size()) {
-            Debugger::LogError(Base::Format("[GameNetwork:ProcessMsg]a message longer than {0} bytes was dropped.",
-                                            RecvBufferBytes));
+            Debugger::LogError(
+                Base::Format("[GameNetwork:ProcessMsg]a message longer than {0} bytes was dropped.", RecvBufferBytes));
             return;
         }
         m_RecvBufferData[length++] = frame[i];

@@ -52,6 +52,7 @@ public:
     int autoSerial() { return ++m_Serial; }
     void Close(std::string_view reason) { CloseClient(reason); }
     bool hasClient() const { return m_NetClient != nullptr; }
+    const std::shared_ptr<NetClient>& netClient() const { return m_NetClient; }
     bool isConnected() const { return m_NetClient && m_NetClient->isConnected(); }
 
     // While true, received messages wait; setting it false handles them in arrival order.

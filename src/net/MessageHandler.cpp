@@ -166,24 +166,30 @@ void MessageHandler::Deliver(std::span<const std::uint8_t> data, void (MessageHa
 
 void MessageHandler::Dump(VarList& result) const
 {
-    result << "---------------------Message Handle Size " << "Begin--------------------------";
+    result << "---------------------Message Handle Size "
+           << "Begin--------------------------";
     for (std::size_t id = 0; id < m_MsgTotalSize.size(); ++id) {
         if (m_MsgTotalSize[id] > 0)
             result << ToString(static_cast<MessageServerID>(id)) + ": " << m_MsgTotalSize[id];
     }
-    result << "---------------------Message Handle Size " << "End--------------------------"
-           << "---------------------Message Prop Size " << "Begin--------------------------";
+    result << "---------------------Message Handle Size "
+           << "End--------------------------"
+           << "---------------------Message Prop Size "
+           << "Begin--------------------------";
     for (const auto& [name, count] : PropertyTable::propTotalSize()) {
         if (count > 0)
             result << name + ": " << count;
     }
-    result << "---------------------Message Prop Size " << "End--------------------------"
-           << "---------------------Message Custom Size " << "Begin--------------------------";
+    result << "---------------------Message Prop Size "
+           << "End--------------------------"
+           << "---------------------Message Custom Size "
+           << "Begin--------------------------";
     for (std::size_t id = 0; id < m_CustomTotalSize.size(); ++id) {
         if (m_CustomTotalSize[id] > 0)
             result << std::to_string(id) + ": " << m_CustomTotalSize[id];
     }
-    result << "---------------------Message Custom Size " << "End--------------------------";
+    result << "---------------------Message Custom Size "
+           << "End--------------------------";
 }
 
 // ---- Helpers
@@ -369,7 +375,8 @@ void MessageHandler::OnMessageServerAccountInfo(MessageServerAccountInfo& msg)
     if (!world())
         return;
     m_ServerData.serverDiffTimeStamp = msg.ServerTimeStamp - localTimeStamp();
-    RaiseOnWorld(LogicEvent::OnAccountInfo, ObjectID(), VarList{msg.RoleNum, msg.DailyTotalSec, msg.SceneId, msg.Params});
+    RaiseOnWorld(LogicEvent::OnAccountInfo, ObjectID(),
+                 VarList{msg.RoleNum, msg.DailyTotalSec, msg.SceneId, msg.Params});
 }
 
 // ---- Scene and objects
@@ -474,8 +481,7 @@ void MessageHandler::OnMessageServerRecordAddRow(MessageServerRecordAddRow& msg)
         target.record = target.object->records().AddRecord(*target.recData);
     if (!target.record)
         return;
-    const std::shared_ptr<StringContainer> strings =
-        created ? target.object->properties().stringContainer() : nullptr;
+    const std::shared_ptr<StringContainer> strings = created ? target.object->properties().stringContainer() : nullptr;
     for (int i = 0; i < msg.RowCount; ++i) {
         if (!target.record->AddRow(msg.RowIndex + i, *msg.PropAR, strings))
             return;

@@ -304,8 +304,8 @@ void NetClient::ProcessSend()
         s_Shared->upNetFlow += sent;
         m_SendBuffer.Clear();
     } else if (sent >= 0) {
-        const std::string reason = Base::Format("[Net Info]Send size is not the buffer size, send buffer is full. {0}/{1}",
-                                                sent, queued.size());
+        const std::string reason = Base::Format(
+            "[Net Info]Send size is not the buffer size, send buffer is full. {0}/{1}", sent, queued.size());
         Debugger::LogError(reason);
         Close(reason);
     } else if ((errno == EAGAIN || errno == EWOULDBLOCK) && ++m_SendBlockedTimes <= MaxSendBlocked) {
@@ -423,6 +423,7 @@ void NetClient::WorkThreadFunc(int socket)
         }
         try {
             m_RecvBuffer.Add(buffer, 0, static_cast<int>(got));
+            m_RecvBufferSize = m_RecvBuffer.maxLength();
             BuildMsgFromBuffer();
         } catch (const std::exception& exception) {
             PostClose(LogNetException(0, exception.what()), false);
@@ -443,8 +444,9 @@ void NetClient::BuildMsgFromBuffer()
         if (marker < 0) {
             m_Scanned = m_RecvBuffer.length();
             if (m_RecvBuffer.length() > MaxFrameLength && !m_Discarding) {
-                Debugger::LogError(Base::Format(
-                    "[Net Error]a frame is longer than {0} bytes; dropping it up to the next end marker.", MaxFrameLength));
+                Debugger::LogError(
+                    Base::Format("[Net Error]a frame is longer than {0} bytes; dropping it up to the next end marker.",
+                                 MaxFrameLength));
                 m_Discarding = true;
             }
             if (m_Discarding) {
@@ -479,7 +481,7 @@ void NetClient::BuildMsgFromBuffer()
 
 void NetClient::Dump(VarList& result) const
 {
-    result << "SendBuffer:" << m_SendBuffer.maxLength() << "RecvBuffer:" << DefaultBufferSize;
+    result << "SendBuffer:" << m_SendBuffer.maxLength() << "RecvBuffer:" << recvBufferSize();
     {
         const std::scoped_lock lock(m_EventMutex);
         result << "CachedEventList:" << static_cast<int>(m_CachedEventList.capacity());

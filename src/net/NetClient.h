@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kernel/Const.h"
 #include "kernel/IDumpAble.h"
 #include "kernel/containers/TArrayPool.h"
 #include "net/Codecs.h"
@@ -42,7 +43,7 @@ public:
     static constexpr int MaxFramesPerRead = 1024;
     // A partial frame longer than any frame the session accepts is thrown away up to the next end marker.
     static constexpr int MaxFrameLength = 2 * 131072 + 2;
-    static constexpr std::uint8_t EndByte = 0xEE;
+    static constexpr std::uint8_t EndByte = Const::MESSAGE_END_SUFFIX;
 
     NetClient();
     ~NetClient() override;
@@ -67,6 +68,8 @@ public:
     void Close(const std::string& reason);
 
     void Dump(VarList& result) const override;
+    // The storage of the bytes received and not yet cut into frames.
+    int recvBufferSize() const { return m_RecvBufferSize; }
 
     // Shared by every client: bytes received and sent since start, and whether names may resolve to IPv6.
     static std::int64_t downNetFlow();
@@ -105,6 +108,7 @@ private:
     // Receive thread only.
     ByteBuffer m_RecvBuffer{DefaultBufferSize};
     int m_Scanned = 0;
+    std::atomic<int> m_RecvBufferSize = DefaultBufferSize;
     bool m_Discarding = false;
 
     mutable std::mutex m_EventMutex;

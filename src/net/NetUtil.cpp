@@ -91,7 +91,8 @@ std::optional<HostAddr> NetUtil::GetHostAddr(std::string_view ipOrDomainStr, boo
     addrinfo* found = nullptr;
     const std::string name(ipOrDomainStr);
     if (const int fault = ::getaddrinfo(name.c_str(), nullptr, &hints, &found); fault != 0)
-        throw std::runtime_error(Base::Format("[NetUtil:GetHostAddr]can't resolve {0}: {1}", name, gai_strerror(fault)));
+        throw std::runtime_error(
+            Base::Format("[NetUtil:GetHostAddr]can't resolve {0}: {1}", name, gai_strerror(fault)));
     std::optional<HostAddr> chosen;
     for (const addrinfo* entry = found; entry && !chosen; entry = entry->ai_next) {
         if (entry->ai_family == AF_INET || (isSupportIPV6 && entry->ai_family == AF_INET6)) {

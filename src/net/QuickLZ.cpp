@@ -187,7 +187,9 @@ private:
             const std::int64_t at = ++m_LastHashed;
             if (at + 3 > written())
                 Damaged("match too short");
-            const auto byteAt = [&](std::int64_t i) { return std::uint32_t{m_Out[m_Base + static_cast<std::size_t>(i)]}; };
+            const auto byteAt = [&](std::int64_t i) {
+                return std::uint32_t{m_Out[m_Base + static_cast<std::size_t>(i)]};
+            };
             const std::uint32_t v = byteAt(at) | byteAt(at + 1) << 8 | byteAt(at + 2) << 16;
             m_Hash[((v >> 12) ^ v) & (HashValues - 1)] = at;
         }

@@ -52,17 +52,17 @@ bool ReadFreshList(CLoadArchive& ar, VarList& list)
 }
 
 constexpr std::array<const char*, 62> IdNames{
-    nullptr,          "ServerInfo",     "SetVerify",       "SetEncode",     "ErrorCode",       "LoginSucceed",
-    "WorldInfo",      "Idle",           "Queue",           "Terminate",     "PropertyTable",   "RecordTable",
-    "EntryScene",     "ExitScene",      "AddObject",       "RemoveObject",  "SceneProperty",   "ObjectProperty",
-    "RecordAddRow",   "RecordDelRow",   "RecordGrid",      "RecordClear",   "CreateView",      "DeleteView",
-    "AdjustView",     "ViewProperty",   "ViewAdd",         "ViewRemove",    "Speech",          "SystemInfo",
-    "Menu",           "ClearMenu",      "Custom",          "Location",      "Moving",          "AllDest",
-    "Warning",        "FromGMCC",       "LinkTo",          "Unlink",        "LinkMove",        "CPCustom",
-    "CPAddObject",    "CPRecordAddRow", "CPViewAdd",       "ViewChange",    "CPAllDest",       "AllProp",
-    "CPAllProp",      "AddMoreObject",  "CPAddMoreObject", "RemoveMoreObject", "NameList",     "CollideAdd",
-    "CollideRemove",  "BattleStart",    "BattleOver",      "RandomName",    "Heartbeat",       "ReName",
-    "Logged",         "AccountInfo"};
+    nullptr,         "ServerInfo",     "SetVerify",       "SetEncode",        "ErrorCode",     "LoginSucceed",
+    "WorldInfo",     "Idle",           "Queue",           "Terminate",        "PropertyTable", "RecordTable",
+    "EntryScene",    "ExitScene",      "AddObject",       "RemoveObject",     "SceneProperty", "ObjectProperty",
+    "RecordAddRow",  "RecordDelRow",   "RecordGrid",      "RecordClear",      "CreateView",    "DeleteView",
+    "AdjustView",    "ViewProperty",   "ViewAdd",         "ViewRemove",       "Speech",        "SystemInfo",
+    "Menu",          "ClearMenu",      "Custom",          "Location",         "Moving",        "AllDest",
+    "Warning",       "FromGMCC",       "LinkTo",          "Unlink",           "LinkMove",      "CPCustom",
+    "CPAddObject",   "CPRecordAddRow", "CPViewAdd",       "ViewChange",       "CPAllDest",     "AllProp",
+    "CPAllProp",     "AddMoreObject",  "CPAddMoreObject", "RemoveMoreObject", "NameList",      "CollideAdd",
+    "CollideRemove", "BattleStart",    "BattleOver",      "RandomName",       "Heartbeat",     "ReName",
+    "Logged",        "AccountInfo"};
 
 } // namespace
 

@@ -107,8 +107,6 @@ public:
     std::string_view typeName() const final { return TypeName; }
 };
 
-
-
 class MessageServerInfo final : public MessageServerOf<MessageServerID::ServerInfo, "MessageServerInfo"> {
 public:
     bool Load(CLoadArchive& ar) override;
@@ -141,7 +139,8 @@ public:
     VarList Args;
 };
 
-class MessageServerLoginSucceed final : public MessageServerOf<MessageServerID::LoginSucceed, "MessageServerLoginSucceed"> {
+class MessageServerLoginSucceed final
+    : public MessageServerOf<MessageServerID::LoginSucceed, "MessageServerLoginSucceed"> {
 public:
     bool Load(CLoadArchive& ar) override;
     void Reset2Cache() override { Roles.clear(); }
@@ -183,7 +182,8 @@ public:
     std::vector<CPropData> PropList;
 };
 
-class MessageServerRecordTable final : public MessageServerOf<MessageServerID::RecordTable, "MessageServerRecordTable"> {
+class MessageServerRecordTable final
+    : public MessageServerOf<MessageServerID::RecordTable, "MessageServerRecordTable"> {
 public:
     bool Load(CLoadArchive& ar) override;
     void Reset2Cache() override { RecList.clear(); }
@@ -217,19 +217,22 @@ public:
     CLoadArchive* PropAR = nullptr;
 };
 
-class MessageServerRemoveObject final : public MessageServerOf<MessageServerID::RemoveObject, "MessageServerRemoveObject"> {
+class MessageServerRemoveObject final
+    : public MessageServerOf<MessageServerID::RemoveObject, "MessageServerRemoveObject"> {
 public:
     bool Load(CLoadArchive& ar) override;
     ObjectID ObjID;
 };
 
-class MessageServerSceneProperty final : public MessageServerOf<MessageServerID::SceneProperty, "MessageServerSceneProperty"> {
+class MessageServerSceneProperty final
+    : public MessageServerOf<MessageServerID::SceneProperty, "MessageServerSceneProperty"> {
 public:
     bool Load(CLoadArchive& ar) override;
     CLoadArchive* PropAR = nullptr;
 };
 
-class MessageServerObjectProperty final : public MessageServerOf<MessageServerID::ObjectProperty, "MessageServerObjectProperty"> {
+class MessageServerObjectProperty final
+    : public MessageServerOf<MessageServerID::ObjectProperty, "MessageServerObjectProperty"> {
 public:
     bool Load(CLoadArchive& ar) override;
     ObjectID ObjID;
@@ -237,7 +240,8 @@ public:
     CLoadArchive* PropAR = nullptr;
 };
 
-class MessageServerRecordAddRow final : public MessageServerOf<MessageServerID::RecordAddRow, "MessageServerRecordAddRow"> {
+class MessageServerRecordAddRow final
+    : public MessageServerOf<MessageServerID::RecordAddRow, "MessageServerRecordAddRow"> {
 public:
     bool Load(CLoadArchive& ar) override;
     ObjectID ObjID;
@@ -248,7 +252,8 @@ public:
     CLoadArchive* PropAR = nullptr;
 };
 
-class MessageServerRecordDelRow final : public MessageServerOf<MessageServerID::RecordDelRow, "MessageServerRecordDelRow"> {
+class MessageServerRecordDelRow final
+    : public MessageServerOf<MessageServerID::RecordDelRow, "MessageServerRecordDelRow"> {
 public:
     bool Load(CLoadArchive& ar) override;
     ObjectID ObjID;
@@ -268,7 +273,8 @@ public:
     CLoadArchive* PropAR = nullptr; // at the first cell, whose row is Row
 };
 
-class MessageServerRecordClear final : public MessageServerOf<MessageServerID::RecordClear, "MessageServerRecordClear"> {
+class MessageServerRecordClear final
+    : public MessageServerOf<MessageServerID::RecordClear, "MessageServerRecordClear"> {
 public:
     bool Load(CLoadArchive& ar) override;
     ObjectID ObjID;
@@ -298,14 +304,16 @@ public:
     CLoadArchive* PropAR = nullptr;
 };
 
-class MessageServerViewProperty final : public MessageServerOf<MessageServerID::ViewProperty, "MessageServerViewProperty"> {
+class MessageServerViewProperty final
+    : public MessageServerOf<MessageServerID::ViewProperty, "MessageServerViewProperty"> {
 public:
     bool Load(CLoadArchive& ar) override;
     int ViewID = 0;
     CLoadArchive* PropAR = nullptr;
 };
 
-class MessageServerViewAddObject final : public MessageServerOf<MessageServerID::ViewAdd, "MessageServerViewAddObject"> {
+class MessageServerViewAddObject final
+    : public MessageServerOf<MessageServerID::ViewAdd, "MessageServerViewAddObject"> {
 public:
     bool Load(CLoadArchive& ar) override;
     int ViewID = 0;
@@ -313,7 +321,8 @@ public:
     CLoadArchive* PropAR = nullptr;
 };
 
-class MessageServerViewRemoveObject final : public MessageServerOf<MessageServerID::ViewRemove, "MessageServerViewRemoveObject"> {
+class MessageServerViewRemoveObject final
+    : public MessageServerOf<MessageServerID::ViewRemove, "MessageServerViewRemoveObject"> {
 public:
     bool Load(CLoadArchive& ar) override;
     int ViewID = 0;
@@ -399,7 +408,8 @@ public:
     OuterPost Postion;
 };
 
-class MessageServerViewObjectChangePos final : public MessageServerOf<MessageServerID::ViewChange, "MessageServerViewObjectChangePos"> {
+class MessageServerViewObjectChangePos final
+    : public MessageServerOf<MessageServerID::ViewChange, "MessageServerViewObjectChangePos"> {
 public:
     bool Load(CLoadArchive& ar) override;
     int ViewID = 0;
@@ -407,21 +417,24 @@ public:
     int NewPos = 0;
 };
 
-class MessageServerMoreObjectProp final : public MessageServerOf<MessageServerID::AllProp, "MessageServerMoreObjectProp"> {
+class MessageServerMoreObjectProp final
+    : public MessageServerOf<MessageServerID::AllProp, "MessageServerMoreObjectProp"> {
 public:
     bool Load(CLoadArchive& ar) override;
     int Count = 0;
     CLoadArchive* LoadAr = nullptr;
 };
 
-class MessageServerAddMoreObject final : public MessageServerOf<MessageServerID::AddMoreObject, "MessageServerAddMoreObject"> {
+class MessageServerAddMoreObject final
+    : public MessageServerOf<MessageServerID::AddMoreObject, "MessageServerAddMoreObject"> {
 public:
     bool Load(CLoadArchive& ar) override;
     int Count = 0;
     CLoadArchive* LoadAr = nullptr;
 };
 
-class MessageServerRemoveMoreObject final : public MessageServerOf<MessageServerID::RemoveMoreObject, "MessageServerRemoveMoreObject"> {
+class MessageServerRemoveMoreObject final
+    : public MessageServerOf<MessageServerID::RemoveMoreObject, "MessageServerRemoveMoreObject"> {
 public:
     bool Load(CLoadArchive& ar) override;
     void Reset2Cache() override { Removes.clear(); }
@@ -434,7 +447,8 @@ public:
     VarList NameVarList;
 };
 
-class MessageServerBattleStart final : public MessageServerOf<MessageServerID::BattleStart, "MessageServerBattleStart"> {
+class MessageServerBattleStart final
+    : public MessageServerOf<MessageServerID::BattleStart, "MessageServerBattleStart"> {
 public:
     bool Load(CLoadArchive& ar) override;
     std::int64_t RoleUUID = 0;
@@ -482,7 +496,8 @@ public:
     bool Load(CLoadArchive& ar) override;
 };
 
-class MessageServerAccountInfo final : public MessageServerOf<MessageServerID::AccountInfo, "MessageServerAccountInfo"> {
+class MessageServerAccountInfo final
+    : public MessageServerOf<MessageServerID::AccountInfo, "MessageServerAccountInfo"> {
 public:
     bool Load(CLoadArchive& ar) override;
     int RoleNum = 0;

@@ -15,8 +15,8 @@ namespace DruneEngine {
 namespace {
 
 constexpr std::array<const char*, 13> EntryNames{
-    "Verify_New",         "Verify_Destory",      "Verify_GetMsgVersion", "Verify_IncMsgSerial",
-    "Verify_GetMsgSerial", "Verify_GetEncodeFunc", "Verify_GetEncodeId",  "Verify_GetDynamicKey",
+    "Verify_New",          "Verify_Destory",       "Verify_GetMsgVersion",    "Verify_IncMsgSerial",
+    "Verify_GetMsgSerial", "Verify_GetEncodeFunc", "Verify_GetEncodeId",      "Verify_GetDynamicKey",
     "Verify_EncodeMsgBuf", "Verify_DecodeMsgBuf",  "Verify_ChangeEncodeFunc", "Verify_LoginEncodeFunc",
     "Verify_EncodeFunc"};
 
@@ -164,8 +164,8 @@ bool Verify::LoginEncode(ByteArray& first, ByteArray& second)
     // The library rewrites both in place; a scratch copy keeps an empty array addressable.
     ByteArray a = first, b = second;
     a.reserve(1), b.reserve(1);
-    const bool result = m_IVerify->Verify_LoginEncodeFunc(a.data(), static_cast<int>(a.size()), b.data(),
-                                                          static_cast<int>(b.size()));
+    const bool result =
+        m_IVerify->Verify_LoginEncodeFunc(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
     first = std::move(a);
     second = std::move(b);
     return result;

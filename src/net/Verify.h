@@ -70,8 +70,22 @@ public:
     static std::string FileName();
 
 private:
-    enum class Entry { New, Destory, GetMsgVersion, IncMsgSerial, GetMsgSerial, GetEncodeFunc, GetEncodeId,
-                       GetDynamicKey, EncodeMsgBuf, DecodeMsgBuf, ChangeEncodeFunc, LoginEncodeFunc, EncodeFunc, Count };
+    enum class Entry {
+        New,
+        Destory,
+        GetMsgVersion,
+        IncMsgSerial,
+        GetMsgSerial,
+        GetEncodeFunc,
+        GetEncodeId,
+        GetDynamicKey,
+        EncodeMsgBuf,
+        DecodeMsgBuf,
+        ChangeEncodeFunc,
+        LoginEncodeFunc,
+        EncodeFunc,
+        Count
+    };
 
     // The entry point, or null (logged once) when it cannot be found.
     void* Bind(Entry entry);

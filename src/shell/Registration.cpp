@@ -2,13 +2,17 @@
 
 #include "engine/core/Registry.h"
 #include "shell/LocalBehaviour.h"
+#include "shell/SDKConfig.h"
+#include "shell/audio/SoundButton.h"
+#include "shell/diag/EscItem.h"
 #include "shell/res/DontDestory.h"
 
 namespace Brell {
 
 void RegisterShell(Engine::Registry& registry)
 {
-    registry.components.Add<LocalBehaviour, DontDestory>();
+    registry.components.Add<LocalBehaviour, DontDestory, SoundButton, ButtonPlaySound, EscItem>();
+    registry.assets.Add<SDKConfig>();
 }
 
 } // namespace Brell

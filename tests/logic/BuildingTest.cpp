@@ -106,6 +106,16 @@ TEST_F(BuildingTest, ABuildingIsActivatedOnceItsPreBuildingIsAndItsCostIsPaid)
     EXPECT_FALSE(buildings().AddUnlockNeedValue(Pub, "ItemCash", 1));
 }
 
+TEST_F(BuildingTest, PreBuildingsInACycleStayHiddenAndSaySo)
+{
+    Testing::LoadRows(TDBuildingTable::metaData(), {"UID", "PreBuildingUID"}, {{1, 2}, {2, 3}, {3, 1}, {4, 4}});
+    for (const int uid : {1, 2, 3, 4})
+        CreateBuilding(uid, "Factory");
+    EXPECT_EQ(buildings().GetBuildingState(1), BuildingStateEnum::Hidden);
+    EXPECT_EQ(buildings().GetBuildingState(4), BuildingStateEnum::Hidden);
+    EXPECT_TRUE(m_Log.Contains("form a cycle"));
+}
+
 TEST_F(BuildingTest, TheListsFollowTheSceneAndTheUnlocks)
 {
     Spawn(ObjectID(1, 1), Engine::Vec3(10, 0, 0), "MainPlayer");

@@ -172,13 +172,26 @@ TEST_F(SaveDataTest, ASetIsWrittenOnTheFirstFrameMoreThanAMinuteAfterItsFirstCha
     EXPECT_THAT(Decrypt("object_data.save"), HasSubstr("SaveTimeStamp,3,9"));
 }
 
+TEST_F(SaveDataTest, AResetOfTheWorldKeepsTheSceneObjectsInTheSave)
+{
+    kernel().SetInt(Factory, "StarLevel", 5);
+    currencies().AddCurrency("ItemGems", 2, "Normal");
+    kernel().Reset();
+    EXPECT_THAT(Decrypt("object_data.save"), HasSubstr(std::to_string(Factory.value()) + "\nStarLevel,2,5"));
+    EXPECT_THAT(Decrypt("main_data.save"), HasSubstr("ItemGems^1002"));
+    // Nothing is written for the new, empty world until it has loaded.
+    saves().Close();
+    EXPECT_THAT(Decrypt("object_data.save"), HasSubstr("StarLevel,2,5"));
+}
+
 TEST_F(SaveDataTest, GoingToTheBackgroundKeepsARecordChangeOfTheSameFrame)
 {
-    BuildingModule::S().AddUpgradeTypeLevel(Factory, PropType::WorkerNum, 1);
-    kernel().FindRecord(Factory, "Upgrade_Info_Rec");
+    // Record changes mark their set only in the owner's next frame step.
     currencies().AddCurrency("ItemGems", 1, "Normal");
+    kernel().AddRecord(Factory, "bag_rec", {VarType::String, VarType::Int64})->AddRow(VarList{"Log", std::int64_t{1}});
     saves().Background();
     EXPECT_THAT(Decrypt("main_data.save"), HasSubstr("ItemGems^1001"));
+    EXPECT_THAT(Decrypt("object_data.save"), HasSubstr("@bag_rec,6^3,Log^1"));
 }
 
 TEST_F(SaveDataTest, LeavingTheSceneSavesItsObjectsAndNothingIsWrittenUntilTheNextLoad)

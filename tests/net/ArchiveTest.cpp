@@ -1,5 +1,5 @@
-#include "kernel/values/StringContainer.h"
 #include "net/Archive.h"
+#include "kernel/values/StringContainer.h"
 #include "net/Wire.h"
 
 #include <gtest/gtest.h>

@@ -16,11 +16,9 @@ TEST(CompressIntTest, WritesTheFewestBigEndianBytesBelowEachStrictThreshold)
         Bytes bytes;
     };
     const Case cases[] = {
-        {0, {0x00}},
-        {63, {0x7E}},
+        {0, {0x00}},         {63, {0x7E}},
         {-64, {0x00, 0x7F}}, // zig-zag 0x7F is not below the one-byte threshold
-        {-1, {0x01}},
-        {std::numeric_limits<std::int32_t>::min(), {0xFF, 0xFF, 0xFF, 0xFF}},
+        {-1, {0x01}},        {std::numeric_limits<std::int32_t>::min(), {0xFF, 0xFF, 0xFF, 0xFF}},
     };
     for (const Case& c : cases) {
         Bytes buf(8, 0xAA);
@@ -33,8 +31,9 @@ TEST(CompressIntTest, WritesTheFewestBigEndianBytesBelowEachStrictThreshold)
 
 TEST(CompressIntTest, SixtyFourBitValuesComeBackWithTheLengthTheWriterGave)
 {
-    for (const std::int64_t value : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{1} << 40, -(std::int64_t{1} << 55),
-                                     std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
+    for (const std::int64_t value :
+         {std::int64_t{0}, std::int64_t{-1}, std::int64_t{1} << 40, -(std::int64_t{1} << 55),
+          std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()}) {
         Bytes buf(8);
         const int used = CompressInt::WriteInt64(buf, 0, value);
         ASSERT_GT(used, 0);

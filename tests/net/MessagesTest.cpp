@@ -1,5 +1,6 @@
 #include "net/Archive.h"
 #include "net/ClientMessages.h"
+#include "net/MessageFactory.h"
 #include "net/ServerMessages.h"
 #include "net/Wire.h"
 
@@ -61,7 +62,8 @@ TEST(ClientMessagesTest, EveryMessageStoresItsLayout)
             m->ClientInfo = "pc", m->ClientLocalLanguage = 2;
             return m;
         });
-    add("login, empty account", 2, Wire().i32(0).raw(Bytes(16, 0)).i32(1).u8(0).i32(1).u8(0).raw(Bytes(20, 0)).i32(1).u8(0).i32(0),
+    add("login, empty account", 2,
+        Wire().i32(0).raw(Bytes(16, 0)).i32(1).u8(0).i32(1).u8(0).raw(Bytes(20, 0)).i32(1).u8(0).i32(0),
         [] { return std::make_unique<MessageClientLogin>(); });
     add("world info", 3, Wire().i32(5), [] {
         auto m = std::make_unique<MessageClientWorldInfo>();
@@ -98,8 +100,8 @@ TEST(ClientMessagesTest, EveryMessageStoresItsLayout)
         m->States = MotionState::ClientRequest, m->SrcX = 1, m->SrcY = 2, m->SrcZ = 3, m->Orient = 0.5f, m->DestY = 9;
         return m;
     });
-    add("move request", 11,
-        Wire().raw({1, 1, 0, 0}).i16(8).f32(1).f32(2).f32(3).f32(0.5f).f32(4).f32(6).f32(7).f32(1), [] {
+    add("move request", 11, Wire().raw({1, 1, 0, 0}).i16(8).f32(1).f32(2).f32(3).f32(0.5f).f32(4).f32(6).f32(7).f32(1),
+        [] {
             auto m = std::make_unique<MessageClientRequestMove>();
             m->Mode = MotionMode::Motion, m->States = MotionState::ClientRequest;
             m->SrcX = 1, m->SrcY = 2, m->SrcZ = 3, m->Orient = 0.5f;
@@ -204,7 +206,8 @@ TEST(ServerMessagesTest, ListsAndTablesLoad)
     EXPECT_EQ(table->PropList[1].PropType, OuterVarType::WideStr);
     EXPECT_TRUE(Loaded<MessageServerPropTable>(Wire().i16(0))->PropList.empty());
 
-    const auto records = Loaded<MessageServerRecordTable>(Wire().i16(2).cstr("Bag").i16(2).u8(3).u8(7).cstr("Empty").i16(0));
+    const auto records =
+        Loaded<MessageServerRecordTable>(Wire().i16(2).cstr("Bag").i16(2).u8(3).u8(7).cstr("Empty").i16(0));
     ASSERT_EQ(records->RecList.size(), 2u);
     EXPECT_EQ(records->RecList[0].ColTypes, (std::vector<VarType>{VarType::Int32, VarType::String}));
     EXPECT_EQ(records->RecList[1].ColCount, 0);
@@ -222,7 +225,22 @@ TEST(ServerMessagesTest, ListsAndTablesLoad)
     EXPECT_EQ(names->NameVarList.count(), 2);
     EXPECT_EQ(Loaded<MessageServerNameList>(Wire().i16(0))->NameVarList.count(), 0);
 
-    const auto random = Loaded<MessageServerRandomName>(Wire().i32(1).i32(2).i32(6).u8(6).str("lost").u8(2).i32(1).u8(6).str("Al").u8(2).i32(2).u8(6).str("Bea").u8(6).str("Cy"));
+    const auto random = Loaded<MessageServerRandomName>(Wire()
+                                                            .i32(1)
+                                                            .i32(2)
+                                                            .i32(6)
+                                                            .u8(6)
+                                                            .str("lost")
+                                                            .u8(2)
+                                                            .i32(1)
+                                                            .u8(6)
+                                                            .str("Al")
+                                                            .u8(2)
+                                                            .i32(2)
+                                                            .u8(6)
+                                                            .str("Bea")
+                                                            .u8(6)
+                                                            .str("Cy"));
     EXPECT_EQ(random->MaleNameList, (std::vector<std::string>{"Al"}));
     EXPECT_EQ(random->FemaleNameList, (std::vector<std::string>{"Bea", "Cy"}));
     Loaded<MessageServerRandomName>(Wire().i32(1).i32(2).i32(1).u8(3), false);
@@ -246,6 +264,102 @@ TEST(ServerMessagesTest, EveryIdHasAName)
     EXPECT_EQ(ToString(MessageServerID::CPAddMoreObject), "CPAddMoreObject");
     EXPECT_EQ(ToString(MessageServerID::AccountInfo), "AccountInfo");
     EXPECT_EQ(ToString(static_cast<MessageServerID>(200)), "200");
+}
+
+} // namespace
+
+namespace {
+
+using namespace DruneEngine;
+
+TEST(MessageFactoryTest, ReleasedMessagesComeBackResetForTheirIdOnly)
+{
+    MessageFactory factory;
+    auto names = factory.Create<MessageServerRemoveMoreObject>();
+    names->Removes.push_back(ObjectID(1, 1));
+    MessageServerRemoveMoreObject* const first = names.get();
+    factory.Release(std::move(names));
+    EXPECT_EQ(factory.cachedCount(MessageServerRemoveMoreObject::MessageID), 1);
+
+    auto again = factory.Create<MessageServerRemoveMoreObject>();
+    EXPECT_EQ(again.get(), first);
+    EXPECT_TRUE(again->Removes.empty());
+    EXPECT_NE(static_cast<IMessage*>(factory.Create<MessageServerRemoveObject>().get()), static_cast<IMessage*>(first));
+    {
+        const MessageFactory::Lease<MessageServerRemoveObject> lease = factory.Take<MessageServerRemoveObject>();
+    }
+    EXPECT_EQ(factory.cachedCount(MessageServerRemoveObject::MessageID), 1);
+}
+
+} // namespace
+
+namespace {
+
+using namespace DruneEngine;
+using Testing::Bytes;
+using Testing::Wire;
+
+// Loads `body` whole, checking that every byte is read, and every shorter prefix, which must fail.
+template <class T>
+std::unique_ptr<T> LoadedWhole(const Bytes& body, bool leavesBlock = false)
+{
+    for (std::size_t cut = 0; cut < body.size() && !leavesBlock; ++cut) {
+        T partial;
+        CLoadArchive ar(body, static_cast<int>(cut));
+        EXPECT_FALSE(partial.Load(ar)) << T::TypeName << " cut to " << cut;
+    }
+    auto message = std::make_unique<T>();
+    CLoadArchive ar(body, static_cast<int>(body.size()));
+    EXPECT_TRUE(message->Load(ar)) << T::TypeName;
+    if (!leavesBlock) {
+        EXPECT_EQ(ar.GetOffset(), static_cast<int>(body.size())) << T::TypeName;
+    }
+    return message;
+}
+
+TEST(ServerMessagesTest, EveryLayoutReadsAllItsBytesAndFailsWhenCut)
+{
+    const auto dest = [](Wire wire) { return wire.pos(1, 2, 3, 4).i16(5).i16(6).i16(7).i16(8).i16(0x0203); };
+    EXPECT_EQ(LoadedWhole<MessageServerSetVerify>(Wire().i32(640).i32(480))->Height, 480);
+    EXPECT_EQ(LoadedWhole<MessageServerErrorCode>(Wire().i32(12).i16(1).u8(5).f64(0.5))->Args.GetDouble(0), 0.5);
+    EXPECT_EQ(LoadedWhole<MessageServerWorldInfo>(Wire().i16(3).wide("w", false))->Info, "w");
+    EXPECT_EQ(LoadedWhole<MessageServerIdle>(Wire().i64(-9))->ServerTimeStamp, -9);
+    EXPECT_EQ(LoadedWhole<MessageServerTerminate>(Wire().i32(4))->Result, 4);
+    EXPECT_EQ(LoadedWhole<MessageServerEntryScene>(Wire().i32(1).id(2, 3))->PlayerId, ObjectID(2, 3));
+    const auto add = LoadedWhole<MessageServerAddObject>(dest(Wire().id(4, 5).pos(10, 1, 20, 30)));
+    EXPECT_EQ(add->Dest.mode, MotionMode::JumpTo);
+    EXPECT_EQ(static_cast<int>(add->Dest.states), 2);
+    EXPECT_EQ(LoadedWhole<MessageServerObjectProperty>(Wire().u8(3).id(1, 0))->ObjectType, 3);
+    EXPECT_EQ(LoadedWhole<MessageServerRecordAddRow>(Wire().u8(1).id(1, 2).i16(3).i16(4).i16(5))->RowCount, 5);
+    EXPECT_EQ(LoadedWhole<MessageServerRecordDelRow>(Wire().u8(0).id(1, 2).i16(3).i16(4))->Row, 4);
+    EXPECT_EQ(LoadedWhole<MessageServerRecordClear>(Wire().u8(2).id(1, 2).i16(3))->Index, 3);
+    EXPECT_EQ(LoadedWhole<MessageServerCreateView>(Wire().i16(1).i16(8))->Capacity, 8);
+    EXPECT_EQ(LoadedWhole<MessageServerDelView>(Wire().i16(6))->ViewID, 6);
+    EXPECT_EQ(LoadedWhole<MessageServerAdjustView>(Wire().i16(1).i16(9))->Capacity, 9);
+    EXPECT_EQ(LoadedWhole<MessageServerViewProperty>(Wire().i16(2))->ViewID, 2);
+    EXPECT_EQ(LoadedWhole<MessageServerViewAddObject>(Wire().i16(2).i16(3))->Pos, 3);
+    EXPECT_EQ(LoadedWhole<MessageServerViewRemoveObject>(Wire().i16(2).i16(4))->Pos, 4);
+    EXPECT_EQ(LoadedWhole<MessageServerLocation>(Wire().id(1, 1).pos(5, 0, 0, 0))->Pos.x, 0.5f);
+    const auto all = LoadedWhole<MessageServerMoreMoving>(
+        dest(dest(Wire().i16(2).id(1, 1).pos(0, 0, 0, 0)).id(2, 1).pos(0, 0, 0, 0)));
+    ASSERT_EQ(all->MovingList.size(), 2u);
+    EXPECT_EQ(all->MovingList[1].ObjID, ObjectID(2, 1));
+    EXPECT_EQ(LoadedWhole<MessageServerWarning>(Wire().i16(1).wide("careful", false))->WarningInfo, "careful");
+    EXPECT_EQ(LoadedWhole<MessageServerUnlink>(Wire().id(3, 3))->ObjID, ObjectID(3, 3));
+    EXPECT_EQ(LoadedWhole<MessageServerLinMove>(Wire().id(1, 1).id(2, 2).pos(0, 0, 0, 0))->Target, ObjectID(2, 2));
+    EXPECT_EQ(LoadedWhole<MessageServerLinkTo>(Wire().id(1, 1).id(2, 2).pos(0, 0, 10, 0))->Postion.z, 1.0f);
+    EXPECT_EQ(LoadedWhole<MessageServerViewObjectChangePos>(Wire().i16(1).i16(2).i16(3))->NewPos, 3);
+    EXPECT_EQ(LoadedWhole<MessageServerMoreObjectProp>(Wire().i16(4))->Count, 4);
+    EXPECT_EQ(LoadedWhole<MessageServerAddMoreObject>(Wire().i16(5))->Count, 5);
+    EXPECT_EQ(LoadedWhole<MessageServerRemoveMoreObject>(Wire().i16(2).id(1, 1).id(2, 2))->Removes.size(), 2u);
+    EXPECT_EQ(LoadedWhole<MessageServerHeartbeat>(Wire().i64(77))->ServerTimeStamp, 77);
+    EXPECT_EQ(LoadedWhole<MessageServerQueue>(Wire().i32(1).i32(2).i32(3))->Position, 2);
+    EXPECT_EQ(LoadedWhole<MessageServerInfo>(Wire().i32(1))->ConnectFlag, 1);
+    for (const Bytes& none : {Bytes{}, Bytes{1, 2}}) {
+        EXPECT_TRUE(LoadedWhole<MessageServerBattleOver>(none, true));
+        EXPECT_TRUE(LoadedWhole<MessageServerLogged>(none, true));
+        EXPECT_TRUE(LoadedWhole<MessageServerExitScene>(none, true));
+    }
 }
 
 } // namespace

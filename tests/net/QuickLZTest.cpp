@@ -23,7 +23,11 @@ Bytes Text(std::string_view text)
 // A block with a 9-byte header around `body`.
 Bytes Block(std::uint8_t flags, const Bytes& body, std::uint32_t size)
 {
-    return Wire().u8(flags).i32(static_cast<std::int32_t>(body.size() + 9)).i32(static_cast<std::int32_t>(size)).raw(body);
+    return Wire()
+        .u8(flags)
+        .i32(static_cast<std::int32_t>(body.size() + 9))
+        .i32(static_cast<std::int32_t>(size))
+        .raw(body);
 }
 
 std::string Expand(const Bytes& block)
@@ -36,14 +40,19 @@ std::string Expand(const Bytes& block)
 TEST(QuickLZTest, LevelThreeCopiesEarlierOutputThenEndsInLiterals)
 {
     // Three literals, a match of 15 bytes from 3 back (two-byte form), then the 11 literals of the tail.
-    const Bytes body = Wire().i32(static_cast<std::int32_t>(0x80000008)).raw(Text("abc")).raw({0xF2, 0x00}).raw(Text("0123456789!"));
+    const Bytes body =
+        Wire().i32(static_cast<std::int32_t>(0x80000008)).raw(Text("abc")).raw({0xF2, 0x00}).raw(Text("0123456789!"));
     EXPECT_EQ(Expand(Block(Level3, body, 29)), "abcabcabcabcabcabc0123456789!");
 }
 
 TEST(QuickLZTest, AMatchMayOverlapWhatItWrites)
 {
     // One literal, then a match of 10 from 1 back (three-byte form).
-    const Bytes body = Wire().i32(static_cast<std::int32_t>(0x80000002)).raw(Text("a")).raw({0xA3, 0x00, 0x00}).raw(Text("0123456789!"));
+    const Bytes body = Wire()
+                           .i32(static_cast<std::int32_t>(0x80000002))
+                           .raw(Text("a"))
+                           .raw({0xA3, 0x00, 0x00})
+                           .raw(Text("0123456789!"));
     EXPECT_EQ(Expand(Block(Level3, body, 22)), "aaaaaaaaaaa0123456789!");
 }
 
@@ -54,15 +63,26 @@ TEST(QuickLZTest, LevelThreeReadsEachMatchForm)
         std::string expected;
     };
     const Case cases[] = {
-        {{0x10}, "abcdeb" "cde"},                  // one byte: distance 4, length 3
-        {{0x11, 0x00}, "abcdeb" "cde"},            // two bytes: distance 4, length 3
-        {{0x12, 0x01}, "abcdeb" "cdebcde"},        // two bytes: distance 4, length 3 + 4
-        {{0x0F, 0x02, 0x00}, "abcdeb" "cdebc"},    // three bytes: distance 4, length 2 + 3
-        {{0x83, 0x01, 0x02, 0x00}, "abcdeb" "cdebcd"}, // four bytes: distance 4, length 3 + 3
+        {{0x10},
+         "abcdeb"
+         "cde"}, // one byte: distance 4, length 3
+        {{0x11, 0x00},
+         "abcdeb"
+         "cde"}, // two bytes: distance 4, length 3
+        {{0x12, 0x01},
+         "abcdeb"
+         "cdebcde"}, // two bytes: distance 4, length 3 + 4
+        {{0x0F, 0x02, 0x00},
+         "abcdeb"
+         "cdebc"}, // three bytes: distance 4, length 2 + 3
+        {{0x83, 0x01, 0x02, 0x00},
+         "abcdeb"
+         "cdebcd"}, // four bytes: distance 4, length 3 + 3
     };
     for (const Case& c : cases) {
         const std::string tail = "0123456789!";
-        const Bytes body = Wire().i32(static_cast<std::int32_t>(0x80000040)).raw(Text("abcdeb")).raw(c.match).raw(Text(tail));
+        const Bytes body =
+            Wire().i32(static_cast<std::int32_t>(0x80000040)).raw(Text("abcdeb")).raw(c.match).raw(Text(tail));
         const std::string expected = c.expected + tail;
         EXPECT_EQ(Expand(Block(Level3, body, static_cast<std::uint32_t>(expected.size()))), expected);
     }
@@ -71,7 +91,8 @@ TEST(QuickLZTest, LevelThreeReadsEachMatchForm)
 TEST(QuickLZTest, LevelOneFindsItsSourceThroughTheHashOfWrittenBytes)
 {
     // Four literals, then a match of 4 whose hash is that of "abc" at position 0, then the tail.
-    const Bytes body = Wire().i32(static_cast<std::int32_t>(0x80000010)).raw(Text("abcd")).raw({0x72, 0x45}).raw(Text("hello world"));
+    const Bytes body =
+        Wire().i32(static_cast<std::int32_t>(0x80000010)).raw(Text("abcd")).raw({0x72, 0x45}).raw(Text("hello world"));
     EXPECT_EQ(Expand(Block(Level1, body, 19)), "abcdabcdhello world");
     // The same match before anything was hashed under it points nowhere.
     const Bytes early = Wire().i32(static_cast<std::int32_t>(0x80000001)).raw({0x72, 0x45}).raw(Text("hello world"));
@@ -80,7 +101,11 @@ TEST(QuickLZTest, LevelOneFindsItsSourceThroughTheHashOfWrittenBytes)
 
 TEST(QuickLZTest, TheTailSkipsSpentControlWords)
 {
-    const Bytes body = Wire().i32(static_cast<std::int32_t>(0x80000000)).raw(Bytes(31, 'x')).raw({0xFF, 0xFF, 0xFF, 0xFF}).raw(Bytes(9, 'y'));
+    const Bytes body = Wire()
+                           .i32(static_cast<std::int32_t>(0x80000000))
+                           .raw(Bytes(31, 'x'))
+                           .raw({0xFF, 0xFF, 0xFF, 0xFF})
+                           .raw(Bytes(9, 'y'));
     EXPECT_EQ(Expand(Block(Level3, body, 40)), std::string(31, 'x').append(9, 'y'));
 }
 
@@ -104,10 +129,14 @@ TEST(QuickLZTest, DamagedBlocksThrowWithoutReadingOrWritingOutside)
         {"compressed size past the data", Wire().u8(Level3).i32(400).i32(20).raw(Bytes(12, 0))},
         {"stored bytes past the data", {0x44, 6, 50, 1, 2, 3}},
         {"negative size", Wire().u8(Level3).i32(13).i32(-5).i32(0)},
-        {"match before any output", Block(Level3, Wire().i32(1 | static_cast<std::int32_t>(0x80000000)).raw({0x04}).raw(tail), 14)},
-        {"match from too far back", Block(Level3, Wire().i32(static_cast<std::int32_t>(0x80000002)).raw({'a', 0x08}).raw(tail), 15)},
-        {"match longer than the size", Block(Level3, Wire().i32(static_cast<std::int32_t>(0x80000002)).raw({'a', 0xA3, 0, 0}), 5)},
-        {"literals past the data", Block(Level3, Wire().i32(static_cast<std::int32_t>(0x80000000)).raw(Text("abc")), 100)},
+        {"match before any output",
+         Block(Level3, Wire().i32(1 | static_cast<std::int32_t>(0x80000000)).raw({0x04}).raw(tail), 14)},
+        {"match from too far back",
+         Block(Level3, Wire().i32(static_cast<std::int32_t>(0x80000002)).raw({'a', 0x08}).raw(tail), 15)},
+        {"match longer than the size",
+         Block(Level3, Wire().i32(static_cast<std::int32_t>(0x80000002)).raw({'a', 0xA3, 0, 0}), 5)},
+        {"literals past the data",
+         Block(Level3, Wire().i32(static_cast<std::int32_t>(0x80000000)).raw(Text("abc")), 100)},
         {"a huge size backed by nothing", Block(Level3, Wire().i32(0).raw(Text("abc")), 0x7FFFFFFF)},
     };
     for (const Case& c : cases) {

@@ -22,6 +22,7 @@ public:
     Wire& i32(std::int32_t value) { return number(value); }
     Wire& i64(std::int64_t value) { return number(value); }
     Wire& f32(float value) { return number(value); }
+    Wire& f64(double value) { return number(value); }
     Wire& id(std::uint32_t ident, std::uint32_t serial) { return number(ident).number(serial); }
     Wire& raw(std::initializer_list<std::uint8_t> bytes)
     {
@@ -51,7 +52,10 @@ public:
         return raw({0, 0});
     }
     // A half position: x and z in tenths, y as a float, the orientation in hundredths.
-    Wire& pos(std::int16_t x10, float y, std::int16_t z10, std::int16_t o100) { return i16(x10).f32(y).i16(z10).i16(o100); }
+    Wire& pos(std::int16_t x10, float y, std::int16_t z10, std::int16_t o100)
+    {
+        return i16(x10).f32(y).i16(z10).i16(o100);
+    }
 
     const Bytes& bytes() const { return m_Bytes; }
     operator const Bytes&() const { return m_Bytes; }

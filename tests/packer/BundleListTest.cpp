@@ -1,5 +1,7 @@
 #include "pack/BundleList.h"
 
+#include "shell/res/BundleListFile.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -218,6 +220,22 @@ TEST(BundleListTest, ReadsBackAsTheObjectGraphOfTheList)
         EXPECT_EQ(listAt(1), bundles[i].assetList);
         EXPECT_EQ(listAt(2), bundles[i].depends);
         EXPECT_EQ(std::get<std::int32_t>(entry.members[3]), bundles[i].size);
+    }
+}
+
+TEST(BundleListTest, TheGamesReaderReadsWhatIsWritten)
+{
+    const std::vector<BundleInfo> bundles = {
+        {"prefab/cart", std::vector<std::string>{"prefab/cart/Pre_Cart.template"}, std::vector<std::string>{}, 99},
+        {"depend/wood", std::nullopt, std::vector<std::string>{"prefab/cart"}, 7},
+    };
+    const Brell::AssetBundleList list = Brell::BundleListFile::Read(WriteBundleList(bundles));
+    ASSERT_EQ(list.bundleList.size(), bundles.size());
+    for (std::size_t i = 0; i < bundles.size(); ++i) {
+        EXPECT_EQ(list.bundleList[i].name, bundles[i].name);
+        EXPECT_EQ(list.bundleList[i].assetList, bundles[i].assetList);
+        EXPECT_EQ(list.bundleList[i].depends, bundles[i].depends);
+        EXPECT_EQ(list.bundleList[i].size, bundles[i].size);
     }
 }
 

@@ -7,10 +7,12 @@
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/Registry.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Template.h"
 #include "engine/support/EngineTest.h"
 #include "pack/Packer.h"
+#include "pack/Preview.h"
 #include "support/Paths.h"
 
 namespace Pack {
@@ -139,12 +141,85 @@ template Pre_Panel:
     EXPECT_EQ(label.color(), Engine::Color::FromBytes(0xff, 0xf0, 0xd0));
 }
 
+TEST_F(IconsTest, APreviewDrawsTheModelsOnTheGround)
+{
+    m_Folder.Write("content/palette.yaml", "colors palette: {red: \"#ff0000\"}");
+    m_Folder.Write("content/prefab/block.yaml",
+                   "template Pre_Block: {children: [{box: [1, 1, 1], on: [0, 0, 0], color: red}]}");
+    ASSERT_EQ(Pack(), "");
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::filesystem::path out = m_Folder.path() / "block.png";
+    const std::string fault = Preview(*m_Build, {"Pre_B*"}, out, {.width = 320, .height = 180});
+    if (fault.starts_with("nothing can be drawn here"))
+        GTEST_SKIP() << fault;
+    ASSERT_EQ(fault, "");
+    const std::string bytes = m_Folder.Read("block.png");
+    const auto picture =
+        Engine::DecodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), glm::ivec2(320, 180));
+    // The block fills the middle, red however it is lit.
+    const Engine::Color32 middle = picture->GetPixel(160, 90);
+    EXPECT_GT(middle.r, 2 * middle.g);
+    EXPECT_GT(middle.r, 2 * middle.b);
+    EXPECT_EQ(Preview(*m_Build, {"Pre_Block", "Pre_Nothing"}, out, {}), "no template is named 'Pre_Nothing'");
+}
+
+TEST_F(IconsTest, APictureOfAModelJoinsTheAtlasOfItsBundle)
+{
+    m_Folder.Write("content/palette.yaml", "colors palette: {red: \"#ff0000\", ink: \"#000000\", gold: \"#ffc000\"}");
+    m_Folder.Write("content/prefab/block.yaml",
+                   "template Pre_Block: {children: [{box: [1, 1, 1], on: [0, 0, 0], color: red}]}");
+    m_Folder.Write(
+        "content/ui/icons.svg",
+        R"(<svg><symbol id="ui_dot" width="32" height="32"><circle cx="16" cy="16" r="12" fill="gold"/></symbol></svg>)");
+    m_Folder.Write("content/ui/icons.yaml", R"(
+sprite ui_icon_block: {model: Pre_Block, size: 96, outline: ink}
+template Pre_Icons: {anchor: fill, children: [{name: Block, image: ui_icon_block}, {name: Dot, image: ui_dot}]}
+)");
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::string faults = Pack();
+    if (faults.find("cannot be taken here") != std::string::npos)
+        GTEST_SKIP() << faults;
+    ASSERT_EQ(faults, "");
+
+    const auto files = PackageFiles(*m_Build);
+    const auto bundle = Engine::Bundle::FromBytes(files.at("assets/ui/icons"), "ui/icons");
+    const auto atlas = bundle->Load<Engine::Atlas>("atlas_icons");
+    ASSERT_TRUE(atlas);
+    const auto block = atlas->GetSprite("ui_icon_block");
+    const auto dot = atlas->GetSprite("ui_dot");
+    ASSERT_TRUE(block && dot);
+    EXPECT_EQ(block->size(), Engine::Vec2(96, 96));
+    const Engine::Texture& texture = *block->texture;
+    const auto pixel = [&](const Engine::Sprite& sprite, int x, int y) {
+        return texture.GetPixel(static_cast<int>(sprite.region.x) + x, static_cast<int>(sprite.region.y) + y);
+    };
+    const Engine::Color32 middle = pixel(*block, 48, 48);
+    EXPECT_GT(middle.r, 2 * middle.g);
+    EXPECT_EQ(middle.a, 255);
+    EXPECT_EQ(pixel(*block, 1, 1).a, 0);
+    int outline = 0;
+    for (int x = 0; x < 96; ++x) {
+        const Engine::Color32 seen = pixel(*block, x, 48);
+        outline += seen.a == 255 && seen.r < 40 && seen.g < 40 && seen.b < 40;
+    }
+    EXPECT_GE(outline, 4);
+    // The sprite drawn from SVG moved with the atlas and kept its pixels.
+    EXPECT_EQ(pixel(*dot, 16, 16), Engine::Color32(0xff, 0xc0, 0x00));
+    const auto icons = bundle->Load<Engine::Template>("Pre_Icons");
+    ASSERT_TRUE(icons);
+    EXPECT_EQ(icons->root().Find("Block")->GetComponent<Engine::RectTransform>()->sizeDelta(), Engine::Vec2(96, 96));
+}
+
 TEST_F(IconsTest, WhatCannotBeDrawnFailsWithItsLine)
 {
     m_Folder.Write("content/ui/bad.svg",
                    "<svg>\n  <symbol id=\"a\" width=\"8\" height=\"8\">\n    <text>Hi</text>\n  </symbol>\n</svg>");
     m_Folder.Write("content/ui/worse.svg", "<svg width=\"8\" height=\"8\">\n  <rect fill=\"plum\"/>\n</svg>");
+    m_Folder.Write("content/ui/logo.png", "not read");
     const std::string faults = Pack();
+    EXPECT_THAT(faults, testing::HasSubstr("ui/logo.png: the packer reads only .yaml and .svg files here"));
     EXPECT_THAT(faults, testing::HasSubstr("ui/bad.svg:3: <text> cannot be drawn"));
     EXPECT_THAT(faults, testing::HasSubstr("ui/worse.svg:2: 'plum' is no colour of the palette"));
 }

@@ -172,6 +172,8 @@ template Pre_Post:
 template Pre_Posts:
   children:
     - {use: Pre_Post, at: [$i * 3, 0], repeat: 2}
+
+scene PostYard: {children: [{use: Pre_Post, name: Post}]}
 )");
     ASSERT_EQ(Pack(), "");
     int meshes = 0;

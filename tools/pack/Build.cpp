@@ -1,5 +1,7 @@
 #include "pack/Build.h"
 
+#include <stdexcept>
+
 #include "base/Format.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/Registry.h"
@@ -75,6 +77,14 @@ const PackedAsset* Build::FindPacked(std::string_view name) const
             return &asset;
     }
     return nullptr;
+}
+
+void Build::ReplaceData(std::string_view name, Engine::Data data)
+{
+    const PackedAsset* packed = FindPacked(name);
+    if (!packed)
+        throw std::logic_error("There is no packed asset " + std::string(name));
+    const_cast<PackedAsset*>(packed)->data = std::move(data);
 }
 
 std::shared_ptr<Engine::Asset> Build::Prototype(const std::string& kind) const

@@ -62,6 +62,8 @@ public:
     const AssetEntry* FindAsset(std::string_view name) const;
     // An asset that a step has packed already; null for none.
     const PackedAsset* FindPacked(std::string_view name) const;
+    // Gives a packed asset a new stored form. Throws std::logic_error when there is no such asset.
+    void ReplaceData(std::string_view name, Engine::Data data);
     // Another class that can stand for the kind, to ask a field whether it accepts such an asset.
     std::shared_ptr<Engine::Asset> Prototype(const std::string& kind) const;
     // Notes that an asset of `from` refers to one of `to`; nothing within one bundle.

@@ -8,12 +8,12 @@
 
 #include "engine/core/Data.h"
 
-// The bundle list, "res/bundlelist.dat": one object graph in the .NET binary serialization format (MS-NRBF), whose
-// root is a Brell.AssetBundleList {bundleList} of Brell.AssetBundleInfo {name, assetList, depends, size}.
+// The bundle list, "res/bundlelist.dat": one object graph in the binary format MS-NRBF, whose root is a
+// Brell.AssetBundleList {bundleList} of Brell.AssetBundleInfo {name, assetList, depends, size}.
 namespace Pack {
 
 // The code library that the stream names as the home of both classes; the game's reader expects this name.
-inline constexpr std::string_view BundleListLibrary = "Brell, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view BundleListLibrary = "Brell";
 
 struct BundleInfo {
     std::string name;

@@ -102,10 +102,12 @@ void Content::Load(const fs::path& folder, Diagnostics& diagnostics)
                 return;
             }
             const std::string bundle = BundleOfFile(path);
-            if (file.extension() != ".yaml") {
+            if (file.extension() == ".svg") {
                 m_Other.push_back({path, file, bundle});
                 return;
             }
+            if (file.extension() != ".yaml")
+                throw ContentError({path, 0}, "the packer reads only .yaml and .svg files here");
             const Value document = ReadYamlFile(file, path);
             if (document.isNull())
                 return;

@@ -68,7 +68,7 @@ public:
 
     // The files to ship as they are ("struct/save_cipher.json"), by their path under the content folder.
     const std::vector<SourceFile>& shippedFiles() const { return m_Shipped; }
-    // The other files that are not YAML, for the steps that read them.
+    // The SVG files, for the step that draws them.
     const std::vector<SourceFile>& otherFiles() const { return m_Other; }
 
 private:

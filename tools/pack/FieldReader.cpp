@@ -1,5 +1,7 @@
 #include "pack/FieldReader.h"
 
+#include <cmath>
+
 #include "base/Format.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/Reflection.h"
@@ -60,7 +62,13 @@ Data FieldReader::Read(const Engine::FieldType& type, const Value& value)
         return {};
     switch (type.kind) {
     case FieldKind::Bool: return value.AsBool();
-    case FieldKind::Integer: return value.AsInt();
+    case FieldKind::Integer: {
+        // Any whole number that a double holds exactly; the field's own type checks its range.
+        const double number = value.AsNumber();
+        if (!(std::abs(number) <= 9007199254740992.0) || number != std::floor(number))
+            value.Fail(Base::Format("expected a whole number, not {0}", number));
+        return static_cast<std::int64_t>(number);
+    }
     case FieldKind::Real: return value.AsNumber();
     case FieldKind::Text: return value.isNull() ? std::string() : value.AsText();
     case FieldKind::Enum: {

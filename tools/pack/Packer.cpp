@@ -14,6 +14,7 @@
 #include "pack/FieldReader.h"
 #include "pack/Icons.h"
 #include "pack/Nodes.h"
+#include "pack/Preview.h"
 #include "pack/Shapes.h"
 #include "pack/Sound.h"
 #include "pack/TreeWriter.h"
@@ -92,7 +93,9 @@ private:
         std::string& name = m_Names[{bundle, hash}];
         if (name.empty()) {
             name = Base::Format("mesh_{0}_{1:X}", Base::ReplaceAll(bundle, "/", "_"), hash & 0xffffffffffff);
-            m_Build.AddAsset(bundle, {name, "Mesh", std::move(data), where});
+            // The templates and the scenes of one bundle share their meshes too.
+            if (!m_Build.FindPacked(name))
+                m_Build.AddAsset(bundle, {name, "Mesh", std::move(data), where});
         }
 
         if (!renderer) {
@@ -412,6 +415,7 @@ Pipeline StandardPipeline()
         {"fonts", PackFonts},
         {"templates", PackTemplates},
         {"scenes", PackScenes},
+        {"model icons", PackModelIcons},
         // clang-format on
     };
     pipeline.checks = {

@@ -15,11 +15,18 @@ struct PreviewOptions {
     float yaw = 35;
     float pitch = 40;
     float zoom = 1;
+    // When given, each model is shown in `frames` poses of this clip, from its start to its end.
+    std::string clip;
+    int frames = 4;
 };
 
 // Draws the named templates of a finished build side by side, off screen, into a PNG, and returns what went wrong or
-// an empty text. Names may end in `*`.
+// an empty text. Names may end in `*`. A single name may be a scene, which is seen through its main camera.
 std::string Preview(const Build& build, const std::vector<std::string>& names, const std::filesystem::path& out,
                     const PreviewOptions& options);
+
+// The step that takes the picture of a model for each `sprite` declaration, off screen, and adds it to the atlas of
+// the declaration's bundle. It runs once the models are packed, and needs OpenGL only when there is such a sprite.
+void PackModelIcons(Build& build);
 
 } // namespace Pack

@@ -264,14 +264,22 @@ void TreeWriter::AddRect(const FlatNode& node, std::vector<ComponentSpec>& compo
         image = Value::MakeMap({}, sprite->where());
         if (sprite->AsText() != "plain") {
             const PackedAsset* packed = m_Build.FindPacked(sprite->AsText());
-            if (!packed || packed->kind != "Sprite")
+            const Declaration* declared = m_Build.content().Find(sprite->AsText());
+            bool sliced = false;
+            if (packed && packed->kind == "Sprite") {
+                const Data& region = packed->data["region"];
+                size = Engine::Vec2(region.At(2).As<float>(), region.At(3).As<float>());
+                const Data& border = packed->data["border"];
+                sliced = border["left"].Or(0.0f) + border["top"].Or(0.0f) + border["right"].Or(0.0f) +
+                             border["bottom"].Or(0.0f) >
+                         0;
+            } else if (declared && declared->kind == DeclarationKind::Sprite) {
+                // The picture of a model, taken once the models are packed.
+                const Value* side = declared->body.Find("size");
+                size = Engine::Vec2(side ? static_cast<float>(side->AsNumber()) : 128.0f);
+            } else {
                 sprite->Fail(Base::Format("there is no sprite named '{0}'", sprite->AsText()));
-            const Data& region = packed->data["region"];
-            size = Engine::Vec2(region.At(2).As<float>(), region.At(3).As<float>());
-            const Data& border = packed->data["border"];
-            const bool sliced = border["left"].As<float>() + border["top"].As<float>() + border["right"].As<float>() +
-                                    border["bottom"].As<float>() >
-                                0;
+            }
             image.Set("sprite", *sprite);
             image.Set("type", Value::Text(sliced ? "Sliced" : "Simple", where));
         }

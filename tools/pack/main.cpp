@@ -92,6 +92,12 @@ int PreviewAll(const Engine::Registry& registry, const std::filesystem::path& fo
         } else if (arguments[i] == "--view" && hasValue) {
             std::sscanf(value.c_str(), "%f,%f", &options.yaw, &options.pitch);
             ++i;
+        } else if (arguments[i] == "--clip" && hasValue) {
+            options.clip = value;
+            ++i;
+        } else if (arguments[i] == "--frames" && hasValue) {
+            std::sscanf(value.c_str(), "%d", &options.frames);
+            ++i;
         } else if (arguments[i] == "--zoom" && hasValue) {
             std::sscanf(value.c_str(), "%f", &options.zoom);
             ++i;
@@ -100,7 +106,8 @@ int PreviewAll(const Engine::Registry& registry, const std::filesystem::path& fo
         }
     }
     if (names.size() < 2 || !names.back().ends_with(".png")) {
-        PrintError("pack: usage: pack preview NAME... OUT.png [--size 1600x900] [--view YAW,PITCH] [--zoom 1]");
+        PrintError("pack: usage: pack preview NAME... OUT.png [--size 1600x900] [--view YAW,PITCH] [--zoom 1] [--clip "
+                   "NAME] [--frames 4]");
         return 2;
     }
     const std::filesystem::path out = names.back();

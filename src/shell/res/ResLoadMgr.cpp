@@ -368,6 +368,8 @@ void ResLoadMgr::OnInit()
 void ResLoadMgr::OnClose()
 {
     Engine::Runtime::onLowMemory().Remove({this, &ResLoadMgr::OnLowMemory});
+    // The world's modules go after the close, while handles may release into the manager until the statics reset.
+    m_ResStrategyModule = nullptr;
 }
 
 ResStrategyModule& ResLoadMgr::strategy()

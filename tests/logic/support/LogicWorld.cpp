@@ -70,6 +70,11 @@ LogicWorld::LogicWorld()
     ConnectOutlets();
 }
 
+void LogicWorld::TearDown()
+{
+    StopWorld();
+}
+
 void LogicWorld::ConnectOutlets()
 {
     const std::string settings(Brell::SerializeHelper::CipherSettingsPath);
@@ -81,9 +86,9 @@ void LogicWorld::ConnectOutlets()
     links.analytics = &m_Outlets;
 }
 
-void LogicWorld::StartLogic(std::vector<ILogicModule*> modules)
+void LogicWorld::StartLogic(std::vector<ILogicModule*> modules, std::function<void()> init)
 {
-    StartWorld(std::move(modules));
+    StartWorld(std::move(modules), std::move(init));
 }
 
 void LogicWorld::Relaunch()

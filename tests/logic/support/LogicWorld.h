@@ -60,9 +60,12 @@ public:
 class LogicWorld : public ShellWorld {
 protected:
     LogicWorld();
+    // Closes the world while the modules that a test owns still live.
+    void TearDown() override;
 
-    // Starts the world with the modules; each is the singleton that the launcher would list.
-    void StartLogic(std::vector<DruneEngine::ILogicModule*> modules);
+    // Starts the world with the modules; each is the singleton that the launcher would list. `init` runs where hooks
+    // may be registered.
+    void StartLogic(std::vector<DruneEngine::ILogicModule*> modules, std::function<void()> init = {});
     // Closes the world, ends the run as if the process ended, and starts the engine again over the same folder.
     // Modules, tables and outlets are new afterwards.
     void Relaunch();

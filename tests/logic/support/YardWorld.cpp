@@ -80,14 +80,14 @@ bool FakeYard::AddCurrency(std::string_view currencyID, std::int64_t amount, std
     return true;
 }
 
-// ---- FakeOutlets
+// ---- FakeYardOutlets
 
-void FakeOutlets::Attach(ObjectID objID, WorldBehaviour behaviour)
+void FakeYardOutlets::Attach(ObjectID objID, WorldBehaviour behaviour)
 {
     attached.emplace_back(objID, behaviour);
 }
 
-std::optional<Engine::Vec3> FakeOutlets::GetCarryInPos(ObjectID building, int index)
+std::optional<Engine::Vec3> FakeYardOutlets::GetCarryInPos(ObjectID building, int index)
 {
     const auto found = carryInPos.find(building);
     if (found == carryInPos.end())
@@ -95,18 +95,18 @@ std::optional<Engine::Vec3> FakeOutlets::GetCarryInPos(ObjectID building, int in
     return found->second + Engine::Vec3(float(index), 0, 0);
 }
 
-std::optional<Engine::Vec3> FakeOutlets::FindScenePoint(std::string_view name)
+std::optional<Engine::Vec3> FakeYardOutlets::FindScenePoint(std::string_view name)
 {
     const auto found = scenePoints.find(std::string(name));
     return found == scenePoints.end() ? std::nullopt : std::optional(found->second);
 }
 
-void FakeOutlets::ChangeTruckGoods(ObjectID truck, std::string_view itemID, int change)
+void FakeYardOutlets::ChangeTruckGoods(ObjectID truck, std::string_view itemID, int change)
 {
     calls.push_back("ChangeGoods " + truck.ToString() + " " + std::string(itemID) + " " + std::to_string(change));
 }
 
-bool FakeOutlets::PlayPutInItem(ObjectID, ObjectID, int, int, std::function<void()> landed)
+bool FakeYardOutlets::PlayPutInItem(ObjectID, ObjectID, int, int, std::function<void()> landed)
 {
     if (!canFly)
         return false;
@@ -114,36 +114,36 @@ bool FakeOutlets::PlayPutInItem(ObjectID, ObjectID, int, int, std::function<void
     return true;
 }
 
-std::optional<WorldPoint> FakeOutlets::GetParkStopPoint(ObjectID parkingSpace)
+std::optional<WorldPoint> FakeYardOutlets::GetParkStopPoint(ObjectID parkingSpace)
 {
     const auto found = stopPoints.find(parkingSpace);
     return found == stopPoints.end() ? std::nullopt : std::optional(found->second);
 }
 
-std::optional<WorldPoint> FakeOutlets::GetForkliftPoint(ObjectID parkingSpace)
+std::optional<WorldPoint> FakeYardOutlets::GetForkliftPoint(ObjectID parkingSpace)
 {
     const auto found = forkliftPoints.find(parkingSpace);
     return found == forkliftPoints.end() ? std::nullopt : std::optional(found->second);
 }
 
-void FakeOutlets::ShowGetItem(std::string_view text, std::string_view itemID, std::int64_t amount)
+void FakeYardOutlets::ShowGetItem(std::string_view text, std::string_view itemID, std::int64_t amount)
 {
     messages.push_back(std::string(text) + " " + std::string(itemID) + " " + std::to_string(amount));
 }
 
-void FakeOutlets::PopupItem(Engine::Vec3, std::string_view itemID, std::int64_t amount, float)
+void FakeYardOutlets::PopupItem(Engine::Vec3, std::string_view itemID, std::int64_t amount, float)
 {
     calls.push_back("Popup " + std::string(itemID) + " " + std::to_string(amount));
 }
 
-void FakeOutlets::PushTruckOrder(bool isSpecialTruck, std::string_view currencyID, std::int64_t amount,
-                                 std::span<const ItemGroup> goods)
+void FakeYardOutlets::PushTruckOrder(bool isSpecialTruck, std::string_view currencyID, std::int64_t amount,
+                                     std::span<const ItemGroup> goods)
 {
     calls.push_back(std::string("Order ") + (isSpecialTruck ? "special " : "normal ") + std::string(currencyID) + " " +
                     std::to_string(amount) + " " + std::to_string(goods.size()));
 }
 
-void FakeOutlets::Call(std::string_view what, ObjectID id)
+void FakeYardOutlets::Call(std::string_view what, ObjectID id)
 {
     calls.push_back(std::string(what) + " " + id.ToString());
 }

@@ -57,7 +57,7 @@ public:
 };
 
 // Records what the rules ask of the world and the screens.
-class FakeOutlets final : public Brell::IYardWorld, public Brell::IYardScreens {
+class FakeYardOutlets final : public Brell::IYardWorld, public Brell::IYardScreens {
 public:
     std::vector<std::pair<DruneEngine::ObjectID, Brell::WorldBehaviour>> attached;
     std::map<DruneEngine::ObjectID, Engine::Vec3> carryInPos;
@@ -142,7 +142,7 @@ protected:
     std::int64_t clientNow() const;
 
     FakeYard* m_Yard = nullptr;
-    FakeOutlets m_Outlets;
+    FakeYardOutlets m_Outlets;
 
 private:
     std::map<Brell::CommandID, std::unique_ptr<Heard>> m_Heard;

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Engine {
+struct Registry;
+}
+
+namespace Brell {
+
+// Every class that the game's content may name: the engine's, the foundation's, the shell's and the application's.
+void RegisterGame(Engine::Registry& registry);
+
+} // namespace Brell

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "base/Handle.h"
+#include "engine/canvas/Controls.h"
+
+#include <string>
+
+namespace Brell {
+
+// A button that clicks audibly: its own sound, or else the default click, unless switched off here or for all.
+class SoundButton final : public Engine::Button {
+public:
+    static void Describe(Engine::Fields<SoundButton>& fields);
+
+    // For every sound button at once.
+    static bool enableSoundButton();
+    static void SetEnableSoundButton(bool enable);
+
+    bool isSoundEnable() const { return m_IsSoundEnable; }
+    void SetSoundEnable(bool enable) { m_IsSoundEnable = enable; }
+
+protected:
+    void Press() override;
+
+private:
+    bool m_IsSoundEnable = true;
+    std::string m_ClickSound;
+    bool m_UseDefaultSound = true;
+};
+
+// Plays a sound when the button on its node is clicked.
+class ButtonPlaySound final : public Engine::Component {
+public:
+    static void Describe(Engine::Fields<ButtonPlaySound>& fields);
+
+    // Empty plays the default click.
+    std::string soundName;
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Play();
+
+    Base::Handle<Engine::Button> m_Btn;
+};
+
+} // namespace Brell

@@ -1,0 +1,113 @@
+#include "app/Boot.h"
+#include "app/GameLauncher.h"
+#include "app/LaunchModule.h"
+#include "app/Registration.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/support/EngineTest.h"
+#include "kernel/GameWorld.h"
+#include "kernel/IKernel.h"
+#include "shell/KernelExtend.h"
+#include "support/Paths.h"
+#include "tables/core/TableMgr.h"
+#include "tables/support/Package.h"
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+using namespace Brell;
+using namespace DruneEngine;
+
+namespace {
+
+std::vector<std::uint8_t> Source(std::string_view path)
+{
+    std::ifstream file(Testing::SourcePath(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The launcher in a package that holds only the logic-class files.
+class LaunchPipelineTest : public Testing::EngineTest {
+protected:
+    void Launch()
+    {
+        Testing::WritePackage(m_Folder.path() / "assets.zip",
+                              {{"struct/logic_class.xml", Source("content/struct/logic_class.xml")},
+                               {"struct/logic_class_client.xml", Source("content/struct/logic_class_client.xml")}});
+        RegisterGame(Engine::Runtime::registry());
+        LaunchGame();
+        ASSERT_NE(GameLauncher::gameWorld(), nullptr);
+        KernelExtend::AddDynamicCommand(kernel(), CommandID::OnLaunchFinished,
+                                        [this](ObjectID, ObjectID, const IVarList&) {
+                                            ++m_Finished;
+                                            m_SceneAtFinish = !kernel().GetScene().isZero();
+                                        });
+    }
+
+    static IKernel& kernel() { return GameLauncher::gameWorld()->kernel(); }
+
+    // The tables are read on a worker thread, in real time.
+    bool RunUntilLaunched()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (m_Finished == 0) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            RunFrames();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
+
+    static void Chord()
+    {
+        Engine::Input::FeedKey(Engine::Key::I, true);
+        Engine::Input::FeedKey(Engine::Key::O, true);
+        RunFrames();
+        Engine::Input::FeedKey(Engine::Key::P, true);
+        RunFrames();
+        Engine::Input::FeedKey(Engine::Key::P, false);
+        RunFrames();
+    }
+
+    int m_Finished = 0;
+    bool m_SceneAtFinish = false;
+};
+
+TEST_F(LaunchPipelineTest, TheLaunchIsAnnouncedOnceTheSceneExists)
+{
+    Launch();
+    ASSERT_TRUE(RunUntilLaunched());
+    RunFrames(10);
+    EXPECT_EQ(m_Finished, 1);
+    EXPECT_TRUE(m_SceneAtFinish);
+    EXPECT_EQ(Engine::Runtime::targetFrameRate(), AppInitModule::TargetFrameRate);
+    EXPECT_TRUE(m_Log.Contains("[WorkNode::End]LaunchNode"));
+}
+
+TEST_F(LaunchPipelineTest, TheDebugChordFreezesAndThawsTheGame)
+{
+    Launch();
+    Chord();
+    EXPECT_TRUE(GameLauncher::isPaused());
+    EXPECT_FALSE(GameLauncher::isPlaying());
+    RunFrames();
+    EXPECT_EQ(Engine::Time::timeScale(), 0);
+    Chord();
+    EXPECT_FALSE(GameLauncher::isPaused());
+    EXPECT_TRUE(GameLauncher::isPlaying());
+    RunFrames();
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
+}
+
+TEST_F(LaunchPipelineTest, QuittingClosesTheWorld)
+{
+    Launch();
+    RunFrames(3);
+    Engine::Runtime::Quit();
+    EXPECT_EQ(GameLauncher::gameWorld(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "app/LoadingModule.h"
+#include "app/SceneLoadModule.h"
+#include "engine/assets/Resources.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/Template.h"
+#include "foundation/timing/ScheduleModule.h"
+#include "kernel/IKernel.h"
+#include "shell/KernelExtend.h"
+#include "shell/res/GlobalResMgrModule.h"
+#include "shell/support/ShellWorld.h"
+
+using namespace Brell;
+using namespace DruneEngine;
+
+namespace {
+
+// The modules of a scene switch on the real binding, with the engine scenes "Null" and "World2" built in.
+class SceneSwitchTest : public Testing::ShellWorld {
+protected:
+    void Start(bool withYard = true)
+    {
+        Engine::Resources::Provide("Scenes/Null", std::make_shared<Engine::Scene>());
+        if (withYard)
+            Engine::Resources::Provide("Scenes/World2", std::make_shared<Engine::Scene>());
+        m_SceneLoad = Make<SceneLoadModule>();
+        m_Loading = Make<LoadingModule>();
+        StartWorld(
+            {Make<ScheduleModule>(), Make<GlobalResMgrModule>(), Make<SceneModule>(), m_SceneLoad, m_Loading}, [this] {
+                for (const CommandID command : {CommandID::OnSceneSwitchStart, CommandID::LoadSaveDataFinish,
+                                                CommandID::OnCreateAllStaticObjectFinish, CommandID::OnSceneReady,
+                                                CommandID::OnSceneSwitchEnd, CommandID::OnLoadingProgressChanged}) {
+                    KernelExtend::AddDynamicCommand(kernel(), command,
+                                                    [this, command](ObjectID, ObjectID, const IVarList& args) {
+                                                        if (command == CommandID::OnLoadingProgressChanged)
+                                                            m_Progress.push_back(args.GetFloat(0));
+                                                        else
+                                                            m_Heard.push_back(command);
+                                                    });
+                }
+            });
+    }
+
+    std::vector<CommandID> m_Heard;
+    std::vector<float> m_Progress;
+    SceneLoadModule* m_SceneLoad = nullptr;
+    LoadingModule* m_Loading = nullptr;
+};
+
+TEST_F(SceneSwitchTest, ASwitchLoadsTheYardAndAnnouncesItsStepsInOrder)
+{
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return !m_SceneLoad->isSwitching(); }));
+
+    EXPECT_EQ(m_Heard, (std::vector{CommandID::OnSceneSwitchStart, CommandID::LoadSaveDataFinish,
+                                    CommandID::OnCreateAllStaticObjectFinish, CommandID::OnSceneReady,
+                                    CommandID::OnSceneSwitchEnd}));
+    EXPECT_EQ(Engine::Scenes::currentName(), "World2");
+    EXPECT_EQ(m_SceneLoad->lastProtoID(), 1);
+    EXPECT_EQ(m_SceneLoad->lastSceneName(), "World2");
+    ASSERT_FALSE(m_Progress.empty());
+    EXPECT_TRUE(std::ranges::is_sorted(m_Progress));
+    EXPECT_FLOAT_EQ(m_Progress.back(), 1);
+    EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
+}
+
+TEST_F(SceneSwitchTest, ASceneCreatedDuringASwitchWaitsForItsEnd)
+{
+    Start();
+    RunFrames(3);
+    ASSERT_TRUE(m_SceneLoad->isSwitching());
+    kernel().GetModule<SceneModule>()->CreateScene();
+    ASSERT_TRUE(RunUntil([&] { return std::ranges::count(m_Heard, CommandID::OnSceneSwitchEnd) == 2; }));
+
+    const auto firstEnd = std::ranges::find(m_Heard, CommandID::OnSceneSwitchEnd);
+    ASSERT_NE(firstEnd + 1, m_Heard.end());
+    EXPECT_EQ(*(firstEnd + 1), CommandID::OnSceneSwitchStart);
+    EXPECT_EQ(std::ranges::count(m_Heard, CommandID::OnSceneSwitchStart), 2);
+}
+
+TEST_F(SceneSwitchTest, AYardThatCannotLoadIsLoggedAndTheSwitchStillEnds)
+{
+    Start(false);
+    ASSERT_TRUE(RunUntil([&] { return !m_SceneLoad->isSwitching(); }));
+
+    EXPECT_TRUE(m_Log.Contains("the scene \"World2\" cannot be loaded"));
+    EXPECT_TRUE(m_Log.Contains("saving stays off"));
+    EXPECT_NE(std::ranges::find(m_Heard, CommandID::OnSceneReady), m_Heard.end());
+}
+
+} // namespace

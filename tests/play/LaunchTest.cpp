@@ -1,0 +1,168 @@
+#include "app/GameLauncher.h"
+#include "play/support/PlayGame.h"
+#include "support/Paths.h"
+#include "support/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class LaunchTest : public testing::Test {
+protected:
+    Play::Options Options() const
+    {
+        Play::Options options;
+        options.dataFolder = m_Folder.path();
+        options.packageFile = Testing::ProgramPath("assets.zip");
+        options.launchTimeout = 60;
+        return options;
+    }
+
+    Testing::TempFolder m_Folder;
+};
+
+TEST_F(LaunchTest, TheGameLaunchesClosesAndLaunchesAgainInOneProcess)
+{
+    Play::PlayGame game(Options());
+    std::string why;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(game.Launch(why)) << why;
+        EXPECT_NE(Brell::GameLauncher::gameWorld(), nullptr);
+        game.Wait(1);
+        game.Close();
+        EXPECT_EQ(Brell::GameLauncher::gameWorld(), nullptr);
+    }
+}
+
+} // namespace
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Controls.h"
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/Layout.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+
+namespace {
+
+Engine::Node& MakeRect(std::string name, Engine::Node* parent, Engine::Vec2 size, Engine::Vec2 position = {})
+{
+    Engine::Node& node = Engine::Node::Create(std::move(name), parent);
+    node.SetLayer(Engine::UILayer);
+    auto& rect = node.AddComponent<Engine::RectTransform>();
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return node;
+}
+
+TEST_F(LaunchTest, TapsReachOnlyVisibleUncoveredButtons)
+{
+    Play::PlayGame game(Options());
+    std::string why;
+    ASSERT_TRUE(game.Launch(why)) << why;
+    auto& camera = Engine::Node::Create("UICamera").AddComponent<Engine::Camera>();
+    camera.SetOrthographic(5);
+    camera.SetClipRange(0.1f, 1000);
+    Engine::Node& canvas = MakeRect("Hud", nullptr, {1920, 1080});
+    canvas.AddComponent<Engine::Canvas>().SetCamera(&camera);
+    canvas.AddComponent<Engine::CanvasScaler>();
+    canvas.AddComponent<Engine::GraphicRaycaster>();
+    Engine::Node& ok = MakeRect("Ok", &canvas, {200, 100}, {-400, 0});
+    ok.AddComponent<Engine::Image>();
+    int clicks = 0;
+    ok.AddComponent<Engine::Button>().onClick().Add([&clicks] { ++clicks; });
+    Engine::Node& shop = MakeRect("Shop", &canvas, {200, 100}, {400, 0});
+    shop.AddComponent<Engine::Image>();
+    shop.AddComponent<Engine::Button>();
+    MakeRect("Cover", &canvas, {300, 300}, {400, 0}).AddComponent<Engine::Image>();
+    game.RunFrames();
+
+    EXPECT_EQ(game.Tappable(), std::vector<std::string>{ok.path()});
+    EXPECT_TRUE(game.Tap("Hud/Ok", why)) << why;
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(game.Tap("Shop", why));
+    EXPECT_THAT(why, testing::HasSubstr("covered"));
+    ok.SetActive(false);
+    EXPECT_FALSE(game.Tap("Ok", why));
+    EXPECT_THAT(why, testing::HasSubstr("hidden"));
+    EXPECT_FALSE(game.Tap("Nowhere", why));
+}
+
+} // namespace
+
+#include "play/support/Script.h"
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+TEST_F(LaunchTest, AScriptReportsTheStateAndFailsOnABadStep)
+{
+    {
+        Play::PlayGame game(Options());
+        std::istringstream script("# a comment\n\nwait 0.5\nstate\n");
+        std::ostringstream out;
+        Play::RunScript(script, game, out);
+        const auto state = nlohmann::json::parse(out.str());
+        EXPECT_GE(state["time"].get<double>(), 0.5);
+        for (const char* key : {"currencies", "task", "buildings", "panels", "errors", "drawCalls", "triangles"})
+            EXPECT_TRUE(state.contains(key)) << key;
+    }
+    Play::PlayGame game(Options());
+    std::istringstream script("wait 0.1\nfly 3\nstate\n");
+    std::ostringstream out;
+    EXPECT_FALSE(Play::RunScript(script, game, out));
+    EXPECT_TRUE(out.str().empty());
+}
+
+} // namespace
+
+#include "engine/render/ImageFile.h"
+#include "engine/render/Material.h"
+#include "engine/support/RenderScene.h"
+
+#include <fstream>
+
+namespace {
+
+TEST_F(LaunchTest, TheBackProjectionPassShowsWhatIsHiddenInAShot)
+{
+    Play::Options options = Options();
+    options.width = 320;
+    options.height = 180;
+    Play::PlayGame game(options);
+    std::string why;
+    ASSERT_TRUE(game.Launch(why)) << why;
+    const Engine::Color blue = Engine::Color::FromBytes(30, 60, 220);
+    Testing::AddModel(Testing::BoxMesh({6, 1, 6}, Engine::Color::White), {0, 3, 0}).material()->lit = false;
+    Engine::MeshRenderer& hidden =
+        Testing::AddModel(Testing::BoxMesh(Engine::Vec3(1), Engine::Color::FromBytes(220, 40, 40)), {-1, 0, 0});
+    hidden.material()->passes = {{"BackProjection", blue}};
+    Engine::Node& top = Engine::Node::Create("top");
+    top.SetPosition({0, 20, 0});
+    top.SetEulerAngles({90, 0, 0});
+    auto& camera = top.AddComponent<Engine::Camera>();
+    camera.SetOrthographic(5);
+    camera.SetClipRange(1, 50);
+    game.RunFrames();
+
+    const std::filesystem::path file = m_Folder.path() / "shot.png";
+    if (!game.Shot(file, why))
+        GTEST_SKIP() << "no offscreen drawing here: " << why;
+    std::ifstream stream(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
+    const auto picture = Engine::DecodeImage(bytes);
+    ASSERT_NE(picture, nullptr);
+    // The hidden box lies under the pixel (160 - 18, 90); the white roof everywhere around it.
+    const Engine::Color32 under = picture->GetPixel(160 - 18, 90);
+    const Engine::Color32 beside = picture->GetPixel(160 + 27, 90);
+    EXPECT_GT(under.b, under.r);
+    EXPECT_GT(beside.r, 200);
+    EXPECT_GT(beside.g, 200);
+    EXPECT_GT(nlohmann::json::parse(game.State())["drawCalls"].get<int>(), 0);
+}
+
+} // namespace

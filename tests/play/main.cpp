@@ -1,0 +1,74 @@
+// Plays the game from a script, without a display: see play/support/Script.h.
+//
+//     playtest [--data DIR] [--seed N] [--size WxH] [--fps N] SCRIPT     (- reads standard input)
+
+#include "base/Parse.h"
+#include "play/support/Script.h"
+#include "support/Paths.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+int Usage(const char* fault)
+{
+    std::fprintf(stderr, "playtest: %s\nusage: playtest [--data DIR] [--seed N] [--size WxH] [--fps N] SCRIPT\n",
+                 fault);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Play::Options options;
+    options.packageFile = Testing::ProgramPath("assets.zip");
+    std::string script;
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument = argv[index];
+        const bool hasValue = index + 1 < argc;
+        if (argument == "--data" && hasValue) {
+            options.dataFolder = argv[++index];
+        } else if (argument == "--seed" && hasValue) {
+            const auto seed = Base::Parse<int>(argv[++index]);
+            if (!seed)
+                return Usage("--seed takes a whole number");
+            options.seed = *seed;
+        } else if (argument == "--fps" && hasValue) {
+            const auto fps = Base::Parse<int>(argv[++index]);
+            if (!fps || *fps < 1 || *fps > 1000)
+                return Usage("--fps takes a number from 1 to 1000");
+            options.fps = *fps;
+        } else if (argument == "--size" && hasValue) {
+            const std::string_view size = argv[++index];
+            const std::size_t cross = size.find('x');
+            const auto width = Base::Parse<int>(size.substr(0, cross));
+            const auto height = cross == size.npos ? std::nullopt : Base::Parse<int>(size.substr(cross + 1));
+            if (!width || !height || *width < 1 || *height < 1)
+                return Usage("--size takes WIDTHxHEIGHT");
+            options.width = *width;
+            options.height = *height;
+        } else if (script.empty() && (argument == "-" || !argument.starts_with("--"))) {
+            script = argument;
+        } else {
+            return Usage("unknown or incomplete option");
+        }
+    }
+    if (script.empty())
+        return Usage("no script");
+    std::ifstream file;
+    if (script != "-") {
+        file.open(script);
+        if (!file)
+            return Usage("cannot read the script");
+    }
+    try {
+        Play::PlayGame game(options);
+        return Play::RunScript(script == "-" ? std::cin : file, game, std::cout) ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "playtest: %s\n", error.what());
+        return 1;
+    }
+}

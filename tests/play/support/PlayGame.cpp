@@ -1,0 +1,331 @@
+#include "play/support/PlayGame.h"
+
+#include "app/Boot.h"
+#include "app/GameLauncher.h"
+#include "app/Panels.h"
+#include "app/Registration.h"
+#include "base/Statics.h"
+#include "engine/audio/Audio.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/Joystick.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageFile.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scenes.h"
+#include "engine/window/Window.h"
+#include "kernel/GameWorld.h"
+#include "kernel/IKernel.h"
+#include "kernel/data/IRecord.h"
+#include "shell/KernelExtend.h"
+#include "shell/LocalHelper.h"
+#include "tables/Define.h"
+#include "tables/core/TableMgr.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+namespace Play {
+
+using namespace std::chrono;
+
+namespace {
+
+// A fixed day, so that runs with the same seed are the same.
+const Engine::Time::WallClock::time_point StartDay = sys_days(2025y / June / 2) + 9h;
+
+DruneEngine::IKernel* Kernel()
+{
+    DruneEngine::GameWorld* world = Brell::GameLauncher::gameWorld();
+    return world ? &world->kernel() : nullptr;
+}
+
+std::filesystem::path MakeTemporaryFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "playtest-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary data folder");
+    return pattern;
+}
+
+} // namespace
+
+PlayGame::PlayGame(Options options) : m_Options(std::move(options))
+{
+    if (m_Options.dataFolder.empty())
+        m_Options.dataFolder = m_TemporaryFolder = MakeTemporaryFolder();
+    m_PreviousSink = Base::Log::SetSink([this](Base::Log::Kind kind, std::string_view text) {
+        if (kind >= Base::Log::Kind::Error)
+            m_Errors.emplace_back(text);
+        Base::Log::WriteToStandardError(kind, text);
+    });
+    Engine::Time::UseManualClock(StartDay + seconds(m_Options.seed));
+}
+
+PlayGame::~PlayGame()
+{
+    Close();
+    m_Window.reset();
+    Base::ResetStatics();
+    Base::Log::SetSink(std::move(m_PreviousSink));
+    if (!m_TemporaryFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_TemporaryFolder, ignored);
+    }
+}
+
+void PlayGame::Reset()
+{
+    const Engine::Time::WallClock::time_point now = Engine::Time::now();
+    Base::ResetStatics();
+    Engine::Time::UseManualClock(now);
+    Engine::Paths::SetDataFolder(m_Options.dataFolder.string());
+    Engine::Paths::SetPackageFile(m_Options.packageFile.string());
+    // No sound device and no drawing threads: the same run on every machine.
+    setenv("ALSOFT_DRIVERS", "none", 1);
+    setenv("LP_NUM_THREADS", "0", 1);
+    Engine::Audio::UseSilence();
+    Engine::Screen::SetSize(m_Options.width, m_Options.height);
+    Brell::RegisterGame(Engine::Runtime::registry());
+}
+
+bool PlayGame::Launch(std::string& why)
+{
+    Close();
+    Reset();
+    m_Running = true;
+    Brell::LaunchGame();
+    DruneEngine::IKernel* kernel = Kernel();
+    if (!kernel) {
+        why = "the launcher made no world";
+        return false;
+    }
+    Brell::KernelExtend::AddDynamicCommand(
+        *kernel, Brell::CommandID::OnSceneReady,
+        [this](DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList&) { m_Ready = true; });
+    // The tables are read on a worker thread, in real time: frames spent waiting for it do not count, but the wait
+    // is bounded in real time too.
+    const int frames = static_cast<int>(m_Options.launchTimeout * m_Options.fps);
+    const auto deadline = steady_clock::now() + duration<double>(m_Options.launchTimeout);
+    for (int frame = 0; frame < frames && !m_Ready && steady_clock::now() < deadline; ++frame) {
+        RunFrames();
+        if (Brell::TableMgr::S().isLoading()) {
+            std::this_thread::sleep_for(milliseconds(1));
+            --frame;
+        }
+    }
+    if (!m_Ready)
+        why = fmt::format("the game was not playable after {} s", m_Options.launchTimeout);
+    return m_Ready;
+}
+
+void PlayGame::Close()
+{
+    if (!m_Running)
+        return;
+    Engine::Runtime::Quit();
+    m_Running = false;
+    m_Ready = false;
+}
+
+void PlayGame::RunFrames(int count)
+{
+    for (int frame = 0; frame < count; ++frame) {
+        Engine::Input::BeginFrame();
+        Engine::Runtime::Step(1.0 / m_Options.fps);
+    }
+}
+
+void PlayGame::Wait(double seconds)
+{
+    RunFrames(static_cast<int>(std::lround(seconds * m_Options.fps)));
+}
+
+std::optional<glm::vec2> PlayGame::ScreenCentre(const Engine::Node& node) const
+{
+    const auto* rect = node.GetComponent<Engine::RectTransform>();
+    const auto* canvas = node.GetComponentInParent<Engine::Canvas>();
+    if (!rect || !canvas)
+        return std::nullopt;
+    const auto corners = rect->worldCorners();
+    const Engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    return canvas->WorldToScreenPoint(centre);
+}
+
+bool PlayGame::IsTappable(const Engine::Node& node, glm::vec2 point) const
+{
+    std::vector<Engine::RaycastHit> hits;
+    Engine::EventSystem::RaycastAll(point, hits);
+    if (hits.empty())
+        return false;
+    for (const Engine::Node* hit = hits.front().node.get(); hit; hit = hit->parent()) {
+        if (hit == &node)
+            return true;
+    }
+    return false;
+}
+
+bool PlayGame::Tap(std::string_view name, std::string& why)
+{
+    Engine::Canvas::ForceUpdateCanvases();
+    Engine::Node* node = Engine::Scenes::Find(name);
+    if (!node) {
+        why = fmt::format("there is no node '{}'", name);
+        return false;
+    }
+    if (!node->activeInHierarchy()) {
+        why = fmt::format("'{}' is hidden", name);
+        return false;
+    }
+    const std::optional<glm::vec2> point = ScreenCentre(*node);
+    if (!point) {
+        why = fmt::format("'{}' is not on a canvas", name);
+        return false;
+    }
+    if (!IsTappable(*node, *point)) {
+        why = fmt::format("'{}' is covered, or takes no touch", name);
+        return false;
+    }
+    Engine::Input::FeedPress(*point);
+    RunFrames();
+    Engine::Input::FeedRelease(*point);
+    RunFrames();
+    return true;
+}
+
+std::vector<std::string> PlayGame::Tappable() const
+{
+    Engine::Canvas::ForceUpdateCanvases();
+    std::vector<std::string> found;
+    for (const Engine::Canvas* canvas : Engine::Scenes::FindComponents<Engine::Canvas>()) {
+        for (const Engine::Canvas::Hittable& hittable : const_cast<Engine::Canvas*>(canvas)->hittables()) {
+            const Engine::Graphic* graphic = hittable.graphic.get();
+            if (!graphic)
+                continue;
+            Engine::Node* handler = Engine::EventSystem::FindHandler<Engine::IPointerClickHandler>(&graphic->node());
+            if (!handler)
+                continue;
+            const std::optional<glm::vec2> point = ScreenCentre(*handler);
+            const std::string path = handler->path();
+            if (point && IsTappable(*handler, *point) && std::ranges::find(found, path) == found.end())
+                found.push_back(path);
+        }
+    }
+    return found;
+}
+
+bool PlayGame::Walk(float x, float z, std::string& why)
+{
+    DruneEngine::IKernel* kernel = Kernel();
+    const DruneEngine::ObjectID player = kernel ? kernel->GetMainPlayer() : DruneEngine::ObjectID();
+    if (player.isZero()) {
+        why = "there is no main player";
+        return false;
+    }
+    Engine::Joystick* joystick = Engine::Joystick::Find(Engine::Joystick::MovementName);
+    const std::optional<glm::vec2> centre = joystick ? ScreenCentre(joystick->node()) : std::nullopt;
+    if (!centre) {
+        why = "there is no joystick on the screen";
+        return false;
+    }
+    const Engine::Component* camera = Engine::Camera::main();
+    const Engine::Vec2 right = Brell::LocalHelper::ConvertCameraForward2WorldSpace(camera, {1, 0});
+    const Engine::Vec2 up = Brell::LocalHelper::ConvertCameraForward2WorldSpace(camera, {0, 1});
+    const float determinant = right.x * up.y - up.x * right.y;
+    constexpr float Reach = 60;
+    constexpr double MaxSeconds = 60;
+    Engine::Input::FeedPress(*centre);
+    bool arrived = false;
+    for (int frame = 0; frame < MaxSeconds * m_Options.fps; ++frame) {
+        const Engine::Vec3 at = Brell::LocalHelper::GetPosition(player);
+        const Engine::Vec2 wanted(x - at.x, z - at.z);
+        if (glm::length(wanted) < 1) {
+            arrived = true;
+            break;
+        }
+        Engine::Vec2 stick = glm::normalize(wanted);
+        if (std::abs(determinant) > 1e-4f)
+            stick = glm::normalize(
+                Engine::Vec2(wanted.x * up.y - up.x * wanted.y, right.x * wanted.y - wanted.x * right.y));
+        Engine::Input::FeedMove(*centre + stick * Reach);
+        RunFrames();
+    }
+    Engine::Input::FeedRelease(*centre);
+    RunFrames();
+    if (!arrived)
+        why = fmt::format("the player did not reach ({}, {}) in {} s", x, z, MaxSeconds);
+    return arrived;
+}
+
+bool PlayGame::Walk(std::string_view name, std::string& why)
+{
+    const Engine::Node* node = Engine::Scenes::Find(name);
+    if (!node) {
+        why = fmt::format("there is no node '{}'", name);
+        return false;
+    }
+    const Engine::Vec3 at = node->position();
+    return Walk(at.x, at.z, why);
+}
+
+bool PlayGame::Shot(const std::filesystem::path& file, std::string& why)
+{
+    try {
+        if (!m_Window) {
+            m_Window = std::make_unique<Engine::Window>(Engine::WindowOptions{
+                .title = "playtest", .width = m_Options.width, .height = m_Options.height, .offscreen = true});
+            Engine::Screen::SetSize(m_Options.width, m_Options.height);
+        }
+        const Engine::Texture picture = m_Window->renderer().Capture();
+        m_LastShot = m_Window->renderer().stats();
+        if (!Engine::SavePng(picture, file)) {
+            why = fmt::format("cannot write '{}'", file.string());
+            return false;
+        }
+        return true;
+    } catch (const std::exception& error) {
+        why = error.what();
+        return false;
+    }
+}
+
+std::string PlayGame::State() const
+{
+    nlohmann::json state;
+    state["time"] = Engine::Time::time();
+    nlohmann::json currencies = nlohmann::json::object();
+    nlohmann::json buildings = nlohmann::json::array();
+    if (DruneEngine::IKernel* kernel = Kernel()) {
+        if (const DruneEngine::RecordPtr record = kernel->FindRecord(kernel->GetWorld(), "Currency_Rec")) {
+            for (int row = 0; row < record->rowCount(); ++row)
+                currencies[record->GetString(row, 0)] = record->GetInt64(row, 1);
+        }
+        const DruneEngine::ObjectID scene = kernel->GetScene();
+        for (DruneEngine::ObjectID child = kernel->GetFirstChild(scene); !child.isZero();
+             child = kernel->GetNextChild(scene)) {
+            if (child.ident() == static_cast<std::uint32_t>(Brell::Define::STATIC_BUILDING_IDENT_ID))
+                buildings.push_back({{"uid", child.serial()}, {"state", nullptr}, {"star", nullptr}});
+        }
+    }
+    state["currencies"] = currencies;
+    // The task chain comes with the game logic.
+    state["task"] = nullptr;
+    state["buildings"] = buildings;
+    const Brell::IPanels* panels = Brell::Panels();
+    state["panels"] = panels ? panels->openPanelNames() : std::vector<std::string>{};
+    state["errors"] = m_Errors;
+    state["drawCalls"] = m_LastShot.drawCalls;
+    state["triangles"] = m_LastShot.triangles;
+    return state.dump();
+}
+
+} // namespace Play

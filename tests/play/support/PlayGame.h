@@ -1,0 +1,83 @@
+#pragma once
+
+#include "base/Log.h"
+#include "engine/render/Renderer.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+class Node;
+class Window;
+} // namespace Engine
+
+namespace Play {
+
+struct Options {
+    // The writable data folder; empty makes a new temporary one, removed at the end.
+    std::filesystem::path dataFolder;
+    std::filesystem::path packageFile;
+    // The second of the clock at start, which seeds the game.
+    int seed = 0;
+    int width = 1280;
+    int height = 720;
+    int fps = 60;
+    // Game seconds that a launch may take before it counts as hung.
+    double launchTimeout = 120;
+};
+
+// The real game (the same launcher, modules and package) on a manual clock, without a display or a sound device.
+// It acts only through injected touches, draws only for screenshots, and keeps every error line of the log, which it
+// passes on to standard error.
+class PlayGame {
+public:
+    explicit PlayGame(Options options);
+    // Closes the game in order.
+    ~PlayGame();
+    PlayGame(const PlayGame&) = delete;
+    PlayGame& operator=(const PlayGame&) = delete;
+
+    // Runs to the first playable frame; false, with the reason, when it is not reached in time.
+    bool Launch(std::string& why);
+    // Ends the run in order, as when the player closes the game.
+    void Close();
+    bool isRunning() const { return m_Running; }
+    bool isReady() const { return m_Ready; }
+
+    void RunFrames(int count = 1);
+    void Wait(double seconds);
+    // Presses and releases at the centre of the visible UI node of that name or path.
+    bool Tap(std::string_view node, std::string& why);
+    // The UI nodes that take a tap now, by path.
+    std::vector<std::string> Tappable() const;
+    // Steers the main player with the joystick until it is within a metre of the place, or the time runs out.
+    bool Walk(float x, float z, std::string& why);
+    bool Walk(std::string_view node, std::string& why);
+    bool Shot(const std::filesystem::path& file, std::string& why);
+    // One line of JSON.
+    std::string State() const;
+
+    const std::vector<std::string>& errors() const { return m_Errors; }
+
+private:
+    struct Sink;
+
+    void Reset();
+    std::optional<glm::vec2> ScreenCentre(const Engine::Node& node) const;
+    bool IsTappable(const Engine::Node& node, glm::vec2 point) const;
+
+    Options m_Options;
+    std::filesystem::path m_TemporaryFolder;
+    std::vector<std::string> m_Errors;
+    Base::Log::Sink m_PreviousSink;
+    std::unique_ptr<Engine::Window> m_Window;
+    Engine::RenderStats m_LastShot{};
+    bool m_Running = false;
+    bool m_Ready = false;
+};
+
+} // namespace Play

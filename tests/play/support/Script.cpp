@@ -1,0 +1,113 @@
+#include "play/support/Script.h"
+
+#include "base/Parse.h"
+#include "base/Text.h"
+#include "engine/core/Time.h"
+
+#include <sstream>
+#include <string>
+
+namespace Play {
+
+namespace {
+
+std::vector<std::string> Words(std::string_view line)
+{
+    std::vector<std::string> words;
+    std::istringstream stream{std::string(line)};
+    for (std::string word; stream >> word;)
+        words.push_back(word);
+    return words;
+}
+
+std::optional<double> Seconds(const std::vector<std::string>& words)
+{
+    if (words.size() != 2)
+        return std::nullopt;
+    const std::optional<double> seconds = Base::Parse<double>(words[1]);
+    return seconds && *seconds >= 0 ? seconds : std::nullopt;
+}
+
+// Runs one step; false, with the reason, when it fails.
+bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream& out, std::string& why)
+{
+    const std::string& verb = words.front();
+    if (verb == "wait") {
+        const auto seconds = Seconds(words);
+        if (!seconds)
+            return why = "wait takes a number of seconds", false;
+        game.Wait(*seconds);
+        return true;
+    }
+    if (verb == "walk") {
+        if (words.size() == 3) {
+            const auto x = Base::Parse<float>(words[1]);
+            const auto z = Base::Parse<float>(words[2]);
+            if (!x || !z)
+                return why = "walk takes X Z or a node", false;
+            return game.Walk(*x, *z, why);
+        }
+        if (words.size() == 2)
+            return game.Walk(words[1], why);
+        return why = "walk takes X Z or a node", false;
+    }
+    if (verb == "tap") {
+        if (words.size() != 2)
+            return why = "tap takes a node", false;
+        return game.Tap(words[1], why);
+    }
+    if (verb == "ui" && words.size() == 1) {
+        for (const std::string& path : game.Tappable())
+            out << path << '\n';
+        return true;
+    }
+    if (verb == "restart") {
+        const auto seconds = Seconds(words);
+        if (!seconds)
+            return why = "restart takes a number of seconds", false;
+        game.Close();
+        Engine::Time::Skip(std::chrono::duration<double>(*seconds));
+        return game.Launch(why);
+    }
+    if (verb == "shot") {
+        if (words.size() != 2)
+            return why = "shot takes a file", false;
+        return game.Shot(words[1], why);
+    }
+    if (verb == "state" && words.size() == 1) {
+        out << game.State() << '\n';
+        return true;
+    }
+    why = "no such step (wait, walk, tap, ui, restart, shot, state)";
+    return false;
+}
+
+} // namespace
+
+bool RunScript(std::istream& script, PlayGame& game, std::ostream& out)
+{
+    std::string why;
+    if (!game.Launch(why)) {
+        Base::Log::Error("[playtest] launch: {0}", why);
+        return false;
+    }
+    bool passed = true;
+    int number = 0;
+    for (std::string line; std::getline(script, line);) {
+        ++number;
+        const std::vector<std::string> words = Words(line);
+        if (words.empty() || words.front().starts_with('#'))
+            continue;
+        why.clear();
+        if (!RunStep(words, game, out, why)) {
+            Base::Log::Error("[playtest] line {0}: {1}: {2}", number, Base::Trim(line), why);
+            passed = false;
+            break;
+        }
+        out.flush();
+    }
+    game.Close();
+    return passed && game.errors().empty();
+}
+
+} // namespace Play

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "play/support/PlayGame.h"
+
+#include <istream>
+#include <ostream>
+
+namespace Play {
+
+// Launches the game, runs one step a line, and closes it. Blank lines and lines starting with '#' are skipped.
+//
+//     wait SECONDS            game time
+//     walk X Z | walk NODE    steer there with the joystick
+//     tap NODE                press and release on a visible UI node, by name or path
+//     ui                      lists, one a line, what can be tapped now
+//     restart SECONDS         closes, lets that much wall-clock time pass, launches again
+//     shot FILE.png
+//     state                   one line of JSON
+//
+// Step output goes to `out`; failures go to the log. False when a step failed or an error was logged.
+bool RunScript(std::istream& script, PlayGame& game, std::ostream& out);
+
+} // namespace Play
