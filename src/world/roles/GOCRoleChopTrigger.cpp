@@ -1,5 +1,6 @@
 #include "world/roles/GOCRoleChopTrigger.h"
 
+#include "base/Statics.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
@@ -9,6 +10,7 @@
 #include "shell/KernelExtend.h"
 #include "shell/LocalHelper.h"
 #include "shell/ObjectPropName.h"
+#include "shell/audio/AudioModule.h"
 #include "shell/res/ResPath.h"
 #include "shell/res/ResourceMgr.h"
 #include "tables/game/TDItem.h"
@@ -29,13 +31,18 @@ namespace {
 constexpr std::string_view MineableTag = "Mineable";
 constexpr std::string_view TargetItemID = "TargetItemID";
 constexpr float ShownScaleSquared = 1e-10f;
+constexpr float ChopSoundMin = 3;
+constexpr float ChopSoundMax = 15;
 
 } // namespace
 
+namespace {
+constinit Base::Static<RoleLinks> s_Links;
+}
+
 RoleLinks& RoleLinks::Get()
 {
-    static RoleLinks links;
-    return links;
+    return *s_Links;
 }
 
 // ---- GOCRoleChopTrigger
@@ -175,6 +182,8 @@ void GOCRoleChopTrigger::OnRoleChopHit(ObjectID, ObjectID, const DruneEngine::IV
     const ObjectID role = args.GetObject(0);
     if (role != m_Self || !m_Kernel->Exists(role))
         return;
+    if (auto* audio = m_Kernel->GetModule<AudioModule>())
+        audio->PlaySound3D(AudioID::AUDIO_CHOP, m_Transform.get(), ChopSoundMin, ChopSoundMax);
     // The walk goes from the last tree to the first, on a copy: a finished tree's drop may change the set.
     std::vector<Base::Handle<IMineable>> trees;
     trees.reserve(m_ChoppableTrees.size());

@@ -11,6 +11,7 @@
 #include "kernel/IKernel.h"
 #include "logic/YardLinks.h"
 #include "shell/LocalBehaviour.h"
+#include "shell/audio/AudioModule.h"
 #include "tables/game/TDConst.h"
 
 #include <algorithm>
@@ -34,6 +35,8 @@ constexpr int ShakeVibrations = 5;
 constexpr float ShakeRandomness = 90;
 constexpr float GrowSeconds = 0.5f;
 constexpr float DropRadius = 0.5f;
+constexpr float FallSoundMin = 8;
+constexpr float FallSoundMax = 15;
 
 } // namespace
 
@@ -120,6 +123,7 @@ bool TreeController::OnChop(float dmg)
         state = TreeStateEnum::Waiting;
         if (Engine::Node* fall = m_FallRoot.get())
             fall->SetLocalEulerAngles(LogTurn);
+        PlayFallSound();
         if (Engine::Node* stand = m_StandRoot.get()) {
             Engine::Tweens::Kill(*stand);
             Engine::Tweens::RotateLocal(*stand, FallenStand, FallSeconds, Engine::Turn::Shortest)
@@ -143,6 +147,13 @@ bool TreeController::OnChop(float dmg)
         return true;
     }
     return false;
+}
+
+void TreeController::PlayFallSound()
+{
+    DruneEngine::IKernel* kernel = DruneEngine::GameWorld::gameKernel();
+    if (auto* audio = kernel ? kernel->GetModule<AudioModule>() : nullptr)
+        audio->PlaySound3D(AudioID::AUDIO_TREE_FALL, &node(), FallSoundMin, FallSoundMax);
 }
 
 void TreeController::Shake(Engine::Node& part)

@@ -72,6 +72,7 @@ private:
     void OnDestroy() override;
 
     void Shake(Engine::Node& part);
+    void PlayFallSound();
     void FinishFall();
     void HopLog(bool hideAfter);
     void HideLog();
