@@ -1,6 +1,7 @@
 #include "world/support/RoleWorld.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "kernel/IKernel.h"
 #include "shell/KernelExtend.h"
@@ -8,6 +9,7 @@
 #include "world/roles/GOCAction.h"
 #include "world/roles/GOCMainPlayerController.h"
 #include "world/roles/GOCRoleFSM.h"
+#include "world/roles/RoleHelper.h"
 #include "world/roles/Workplaces.h"
 
 using namespace Brell;
@@ -187,6 +189,28 @@ TEST_F(RoleActionTest, AnEngineerWithoutAPatrolStandsAndSaysWhy)
     EXPECT_THAT(m_Log.errors(),
                 testing::Contains("[GOCEngineerController:OnAwake]not find work path. self=[20-10000]"));
     EXPECT_EQ(MainState(engineer), RoleStateEnum::Idle);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoleActionTest, OnlyAnIdlePlayersColliderCountsAsTheIdlePlayer)
+{
+    Engine::Layers::SetName(8, "Player");
+    const ObjectID player = AddRole(ObjectID(1, 1), "MainPlayer", PlayerRole);
+    auto* action = kernel().AddComponent<GOCRoleAction>(player, true);
+    Engine::Node& collider = *NodeOf(player).Find("Model");
+    ObjectID found = ObjectID(9, 9);
+    EXPECT_FALSE(Helper::IsIdlePlayer(collider, found)) << "not on the player's layer";
+    EXPECT_TRUE(found.isZero());
+
+    collider.SetLayer(8);
+    action->SetMoveInput({1, 0}, true);
+    EXPECT_FALSE(Helper::IsIdlePlayer(collider, found)) << "walking";
+    action->SetMoveInput({0, 0}, false);
+    EXPECT_TRUE(Helper::IsIdlePlayer(collider, found));
+    EXPECT_EQ(found, player);
 }
 
 } // namespace
