@@ -1,5 +1,6 @@
 #include "world/support/RoleWorld.h"
 
+#include "engine/physics/Body.h"
 #include "engine/scene/Node.h"
 #include "kernel/IKernel.h"
 #include "logic/YardLinks.h"
@@ -7,6 +8,7 @@
 #include "shell/LocalBehaviour.h"
 #include "world/roles/EntityMonoBase.h"
 #include "world/roles/GOCLumberjackController.h"
+#include "world/roles/GOCPorterController.h"
 #include "world/roles/GOCRoleChopTrigger.h"
 #include "world/roles/GOCRoleFSM.h"
 #include "world/roles/RoleRegistration.h"
@@ -94,6 +96,12 @@ TEST_F(EntityBehaviourTest, AttachingALumberjackBindsItsModelAndAddsOneControlle
     EXPECT_EQ(kernel().AddComponent<GOCLumberjackController>(jack, true), controller);
     EXPECT_TRUE(worker.isInit());
     EXPECT_FALSE(AttachRoleBehaviour(kernel(), jack, WorldBehaviour::ParkingMoneyArea));
+    EXPECT_EQ(NodeOf(jack).GetComponent<Engine::Body>(), nullptr);
+
+    const ObjectID porter = AddRole(ObjectID(50, 1), "PorterNpc", PorterRole);
+    EXPECT_TRUE(AttachRoleBehaviour(kernel(), porter, WorldBehaviour::Porter));
+    EXPECT_NE(NodeOf(porter).GetComponent<Engine::Body>(), nullptr) << "a porter stands upright";
+    EXPECT_NE(kernel().GetComponent<GOCPorterController>(porter), nullptr);
 }
 
 } // namespace

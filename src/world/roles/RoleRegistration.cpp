@@ -1,6 +1,7 @@
 #include "world/roles/RoleRegistration.h"
 
 #include "engine/core/Registry.h"
+#include "engine/physics/Body.h"
 #include "engine/scene/Node.h"
 #include "kernel/IKernel.h"
 #include "logic/LogicLinks.h"
@@ -37,11 +38,24 @@ void LinkWorldRoleComponents(WorldComponents& components)
 
 namespace {
 
+// The player's contacts ignore the layers IgnoreRaycast (2) and TrafficObstacle (8).
+constexpr Engine::LayerMask PlayerExcludedLayers = 260;
+
 void BindModel(DruneEngine::IKernel& kernel, DruneEngine::ObjectID objID)
 {
     Engine::Node* node = LocalHelper::GetTransform(kernel, objID);
     if (LocalBehaviour* local = node ? node->GetComponent<LocalBehaviour>() : nullptr)
         local->Init();
+}
+
+// A body that keeps the character out of solids; it never turns or lifts it.
+void StandUpright(DruneEngine::IKernel& kernel, DruneEngine::ObjectID objID, Engine::LayerMask excluded = 0)
+{
+    if (Engine::Node* node = LocalHelper::GetTransform(kernel, objID)) {
+        Engine::Body& body = node->GetOrAddComponent<Engine::Body>();
+        if (excluded != 0)
+            body.SetExcludedLayers(excluded);
+    }
 }
 
 } // namespace
@@ -56,6 +70,7 @@ bool AttachRoleBehaviour(DruneEngine::IKernel& kernel, DruneEngine::ObjectID obj
         kernel.AddComponent<GOCLumberjackController>(objID, true);
         return true;
     case WorldBehaviour::Porter:
+        StandUpright(kernel, objID);
         BindModel(kernel, objID);
         kernel.AddComponent<GOCPorterController>(objID, true);
         return true;

@@ -21,8 +21,8 @@ void RegisterWorldRoles(Engine::Registry& registry);
 // Names the roles' kernel components that the rules add by themselves.
 void LinkWorldRoleComponents(WorldComponents& components);
 
-// Binds the model's behaviours and adds the role's controller, reusing what is attached already. False for a
-// behaviour that is not a role's.
+// Gives the character its body where it needs one, binds the model's behaviours and adds the role's controller,
+// reusing what is attached already. False for a behaviour that is not a role's.
 bool AttachRoleBehaviour(DruneEngine::IKernel& kernel, DruneEngine::ObjectID objID, WorldBehaviour behaviour);
 
 } // namespace Brell
