@@ -67,6 +67,20 @@ TEST_F(EntityBehaviourTest, AModelBehaviourBindsToItsObjectAndHearsOnlyItsOwnReq
     EXPECT_EQ(worker.curStateMain(), RoleStateEnum::Idle);
 }
 
+TEST_F(EntityBehaviourTest, AModelWithoutAnAnimatorStillGetsItsMachines)
+{
+    const ObjectID forklift(62, 2);
+    kernel().CreateObject(forklift, "XTruckNpc");
+    kernel().PlaceTo(forklift, 0, 0, 0, 0);
+    auto& worker = Engine::Node::Create("Model", &NodeOf(forklift)).AddComponent<RoleWorkerController>();
+    worker.SetAnimations(m_Anim, nullptr);
+    NodeOf(forklift).GetComponent<LocalBehaviour>()->Init();
+    ASSERT_TRUE(worker.isInit());
+    Request(kernel(), forklift, false, RoleStateEnum::Digging);
+    EXPECT_EQ(worker.curStateUpper(), RoleStateEnum::Digging);
+    EXPECT_THAT(GameErrors(), testing::IsEmpty());
+}
+
 TEST_F(EntityBehaviourTest, AWorkerModelGetsItsTriggerRelayAndChopTrigger)
 {
     auto& worker = Bound<RoleWorkerController>(ObjectID(60, 2));

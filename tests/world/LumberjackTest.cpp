@@ -87,6 +87,22 @@ TEST_F(LumberjackTest, ALumberjackFellsTheNearestTreeDigsTheLogAndCarriesTheLogs
     EXPECT_THAT(GameErrors(), testing::IsEmpty());
 }
 
+TEST_F(LumberjackTest, ALumberjackAlreadyAtItsSpotHandsInWithoutWalking)
+{
+    const ObjectID jack(40, 1);
+    AddRole(jack, "LumberjackNpc", JackRole, {-6, 0.05f, 0});
+    kernel().SetInt(jack, "BelongBuildingID", 40);
+    kernel().SetInt(jack, "WorkerID", 1);
+    kernel().SetFloat(jack, NameOf(ObjectPropName::MoveSpeed), 5);
+    SetBag(jack, 1);
+    m_Bags->AddItem(jack, Log, true);
+    Heard& requests = Listen(CommandID::OnRoleChangeState);
+    kernel().AddComponent<GOCLumberjackController>(jack, true);
+    RunFrames(3);
+    EXPECT_EQ(m_Store->queue, std::vector<ObjectID>{jack});
+    EXPECT_EQ(requests.count, 1) << "only the idle of its start";
+}
+
 TEST_F(LumberjackTest, ALumberjackWhoseBagLosesItsRoomLeavesTheTreeAndGoesToTheStore)
 {
     const ObjectID jack = Jack(10, 2);

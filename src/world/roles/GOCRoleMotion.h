@@ -33,7 +33,7 @@ public:
     // One turning step; a zero direction counts as world forward.
     void LookAtTarget(Engine::Vec3 direction);
 
-    // In degrees of interpolation factor per second: slower while driving.
+    // The share of the remaining turn made per second; slower while driving.
     float GetRotateSpeed() const;
     // Units per second, faster while driving.
     float GetMoveSpeed() const;
