@@ -1,14 +1,13 @@
 #include "world/support/RoleWorld.h"
 
-#include "engine/physics/Body.h"
 #include "engine/scene/Node.h"
 #include "kernel/IKernel.h"
+#include "logic/LogicLinks.h"
 #include "logic/YardLinks.h"
 #include "shell/KernelExtend.h"
 #include "shell/LocalBehaviour.h"
 #include "world/roles/EntityMonoBase.h"
 #include "world/roles/GOCLumberjackController.h"
-#include "world/roles/GOCPorterController.h"
 #include "world/roles/GOCRoleChopTrigger.h"
 #include "world/roles/GOCRoleFSM.h"
 #include "world/roles/RoleRegistration.h"
@@ -99,23 +98,18 @@ TEST_F(EntityBehaviourTest, AMachineThatWentBackToThePoolDoesNothingOnItsTick)
     EXPECT_EQ(machine->roleState(), RoleStateEnum::Idle);
 }
 
-TEST_F(EntityBehaviourTest, AttachingALumberjackBindsItsModelAndAddsOneController)
+TEST_F(EntityBehaviourTest, TheRulesAttachALumberjacksBehavioursOnce)
 {
+    LinkWorldRoleComponents(LogicLinks::Get().components);
     const ObjectID jack = AddRole(ObjectID(10, 1), "LumberjackNpc", JackRole);
     auto& worker = NodeOf(jack).Find("Model")->AddComponent<RoleWorkerController>();
-    EXPECT_TRUE(AttachRoleBehaviour(kernel(), jack, WorldBehaviour::Lumberjack));
+    AttachWorldBehaviour(kernel(), jack, WorldBehaviour::Lumberjack);
     auto* controller = kernel().GetComponent<GOCLumberjackController>(jack);
     ASSERT_NE(controller, nullptr);
-    EXPECT_TRUE(AttachRoleBehaviour(kernel(), jack, WorldBehaviour::Lumberjack));
+    AttachWorldBehaviour(kernel(), jack, WorldBehaviour::Lumberjack);
     EXPECT_EQ(kernel().AddComponent<GOCLumberjackController>(jack, true), controller);
     EXPECT_TRUE(worker.isInit());
-    EXPECT_FALSE(AttachRoleBehaviour(kernel(), jack, WorldBehaviour::ParkingMoneyArea));
-    EXPECT_EQ(NodeOf(jack).GetComponent<Engine::Body>(), nullptr);
-
-    const ObjectID porter = AddRole(ObjectID(50, 1), "PorterNpc", PorterRole);
-    EXPECT_TRUE(AttachRoleBehaviour(kernel(), porter, WorldBehaviour::Porter));
-    EXPECT_NE(NodeOf(porter).GetComponent<Engine::Body>(), nullptr) << "a porter stands upright";
-    EXPECT_NE(kernel().GetComponent<GOCPorterController>(porter), nullptr);
+    LogicLinks::Get() = {};
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "kernel/IKernel.h"
 #include "logic/BagModule.h"
+#include "logic/BuildingDefine.h"
 #include "shell/KernelExtend.h"
 #include "shell/ObjectPropName.h"
 #include "world/roles/GOCLumberjackController.h"
@@ -18,8 +19,12 @@ using TreeState = IMineable::TreeStateEnum;
 namespace {
 
 // A wood store as the lumberjacks see it; the test plays the store's part of emptying their bags.
-class FakeWoodStore final : public IUserData, public IWoodStore {
+class FakeWoodStore final : public AbstractStaticObject, public IWoodStore {
 public:
+    std::string scriptType() const override { return "Store"; }
+    int ident() const override { return 3; }
+    bool IsCreateObject() override { return true; }
+
     Base::Handle<MineableGroupMgr> trees;
     Vec3 handIn{-6, 0, 0};
     std::vector<ObjectID> queue;
@@ -39,7 +44,8 @@ protected:
     {
         StartRoles();
         const ObjectID building = AddBuilding(40, "Store");
-        kernel().SetUserData(building, StaticObjectProp, m_Store);
+        m_Store = &Engine::Node::Create("Store").AddComponent<FakeWoodStore>();
+        kernel().SetUserData(building, BuildingDefine::STATIC_OBJECT, std::make_shared<StaticObjectRef>(*m_Store));
         Engine::Node& root = Engine::Node::Create("Grove");
         root.SetActive(false);
         m_Store->trees = Base::Handle<MineableGroupMgr>(&root.AddComponent<MineableGroupMgr>());
@@ -60,7 +66,7 @@ protected:
         return jack;
     }
 
-    std::shared_ptr<FakeWoodStore> m_Store = std::make_shared<FakeWoodStore>();
+    FakeWoodStore* m_Store = nullptr;
     TreeController* m_Tree = nullptr;
 };
 

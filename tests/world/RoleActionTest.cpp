@@ -4,13 +4,14 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "kernel/IKernel.h"
+#include "logic/AbstractStaticObject.h"
+#include "logic/BuildingDefine.h"
 #include "shell/KernelExtend.h"
 #include "shell/ObjectPropName.h"
 #include "world/roles/GOCAction.h"
 #include "world/roles/GOCMainPlayerController.h"
 #include "world/roles/GOCRoleFSM.h"
 #include "world/roles/RoleHelper.h"
-#include "world/roles/Workplaces.h"
 
 using namespace Brell;
 using namespace DruneEngine;
@@ -25,17 +26,13 @@ void Request(IKernel& kernel, ObjectID role, bool main, RoleStateEnum state)
     KernelExtend::CommandDynamic(kernel, CommandID::OnRoleChangeState, args);
 }
 
-// A building's "StaticObject" as the building side keeps it: a holder of its controller.
-class Holder final : public IUserData, public IStaticObjectHolder {
+// A building's controller, as the static-object module keeps it.
+class FakeBuilding final : public AbstractStaticObject {
 public:
-    explicit Holder(Engine::Component& controller) : m_Controller(&controller) {}
-    Engine::Component* staticObject() const override { return m_Controller.get(); }
-
-private:
-    Base::Handle<Engine::Component> m_Controller;
+    std::string scriptType() const override { return "Factory"; }
+    int ident() const override { return 3; }
+    bool IsCreateObject() override { return true; }
 };
-
-class Marker final : public Engine::Component {};
 
 class RoleActionTest : public Testing::RoleWorld {
 protected:
@@ -56,7 +53,8 @@ protected:
         Engine::Node& root = Engine::Node::Create("WorkPathRoot", &Engine::Node::Create("Body", &node));
         for (const Vec3& point : points)
             Engine::Node::Create("Point", &root).SetPosition(point);
-        kernel().SetUserData(building, StaticObjectProp, std::make_shared<Holder>(node.AddComponent<Marker>()));
+        kernel().SetUserData(building, BuildingDefine::STATIC_OBJECT,
+                             std::make_shared<StaticObjectRef>(node.AddComponent<FakeBuilding>()));
         return building;
     }
 

@@ -9,6 +9,7 @@
 #include "foundation/timing/Timer.h"
 #include "kernel/GameWorld.h"
 #include "kernel/IKernel.h"
+#include "logic/ModuleLinks.h"
 #include "logic/YardLinks.h"
 #include "shell/LocalBehaviour.h"
 #include "shell/audio/AudioModule.h"
@@ -203,7 +204,7 @@ void TreeController::StartRegrowTimer()
     float delay = MinRegrowSeconds;
     DruneEngine::IKernel* kernel = DruneEngine::GameWorld::gameKernel();
     if (!m_OwerBuilding.isZero() && kernel) {
-        if (auto* buildings = FindLinkedModule<IBuildingQueries>(*kernel))
+        if (auto* buildings = FindModuleOf<IBuildingQueries>(*kernel))
             delay = std::max(MinRegrowSeconds, buildings->GetAdditiveInfo(m_OwerBuilding, PropType::TreeRebornTime));
     }
     if (m_Timer > 0)

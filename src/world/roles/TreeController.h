@@ -3,6 +3,7 @@
 #include "base/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 #include "kernel/values/ObjectID.h"
 
 #include <string>

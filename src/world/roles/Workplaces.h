@@ -3,29 +3,13 @@
 #include "engine/core/Math.h"
 #include "kernel/IKernel.h"
 #include "kernel/values/ObjectID.h"
+#include "logic/AbstractStaticObject.h"
 
-#include <optional>
-#include <string_view>
-
-namespace Engine {
-class Component;
-class Node;
-} // namespace Engine
-
-// What the workers ask of the buildings they work at. The building side implements these; a worker finds them
-// through the building's "StaticObject" user data, or, for the carrier endpoints, as a kernel component of the
-// building object.
+// What the workers ask of the buildings they work at. The building side implements these: a wood store on its static
+// object's component, the carrier endpoints as kernel components of the building object.
 namespace Brell {
 
 class MineableGroupMgr;
-
-// A building's "StaticObject" user data when it only holds the building's controller.
-class IStaticObjectHolder {
-public:
-    virtual ~IStaticObjectHolder() = default;
-    // Null once the controller is gone.
-    virtual Engine::Component* staticObject() const = 0;
-};
 
 // A store of raw wood, served by lumberjacks.
 class IWoodStore {
@@ -64,19 +48,13 @@ public:
     virtual DruneEngine::ObjectID GetGoToTargetBuilding(DruneEngine::ObjectID role) = 0;
 };
 
-inline constexpr std::string_view StaticObjectProp = "StaticObject";
-
-// The building's controller behind its "StaticObject" user data, as a T; null when there is none or it is no T.
+// The building's static-object component as a T; null when there is none or it is no T.
 template <class T>
 T* FindStaticObject(DruneEngine::IKernel& kernel, DruneEngine::ObjectID building)
 {
     if (building.isZero() || !kernel.Exists(building))
         return nullptr;
-    const DruneEngine::UserDataPtr data = kernel.GetUserData(building, StaticObjectProp);
-    if (auto* direct = dynamic_cast<T*>(data.get()))
-        return direct;
-    const auto* holder = dynamic_cast<const IStaticObjectHolder*>(data.get());
-    return holder ? dynamic_cast<T*>(holder->staticObject()) : nullptr;
+    return dynamic_cast<T*>(GetStaticObject(kernel, building));
 }
 
 } // namespace Brell
