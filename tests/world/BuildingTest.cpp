@@ -114,11 +114,11 @@ TEST_F(BuildingTest, AWalkingPlayerPaysNothingAndLeavingKeepsWhatWasPaid)
     Place(House);
     RunFrames(3);
     const ObjectID player = AddPlayer(Vec3(0));
-    roleOf(player).mainState = 1;
+    SetWalking(player, true);
     RunFrames(10);
     EXPECT_EQ(Paid(House, "ItemCash"), 0);
 
-    roleOf(player).mainState = 0;
+    SetWalking(player, false);
     RunFrames(3);
     const std::int32_t paid = Paid(House, "ItemCash");
     EXPECT_GT(paid, 0);

@@ -315,16 +315,16 @@ TEST_F(CarrierTest, ACarrierIsSentToTheSourceOfTheScarcestInput)
     const ObjectID porter = AddWorker(ObjectID(Press, 1), Vec3(1, 0, 0));
     Stock(In1, "ItemWood", 3, press);
     Stock(In2, "ItemGlue", 1, press);
-    EXPECT_EQ(portage.GetGoToTargetBuilding(porter), nullptr) << "nobody makes glue yet";
+    EXPECT_TRUE(portage.GetGoToTargetBuilding(porter).isZero()) << "nobody makes glue yet";
 
     PlaceFactory(GlueMaker, 1);
     const ObjectID glue = m_Building;
     PlaceFactory(WoodMaker, 1);
     const ObjectID wood = m_Building;
-    EXPECT_EQ(portage.GetGoToTargetBuilding(porter), kernel().GetComponent<GOCCanPortage>(glue));
+    EXPECT_EQ(portage.GetGoToTargetBuilding(porter), glue);
 
     Stock(In2, "ItemGlue", 3, press);
-    EXPECT_EQ(portage.GetGoToTargetBuilding(porter), kernel().GetComponent<GOCCanPortage>(wood));
+    EXPECT_EQ(portage.GetGoToTargetBuilding(porter), wood);
 }
 
 TEST_F(CarrierTest, NobodyIsServedBeforeTheBuildingIsUnlocked)

@@ -201,13 +201,12 @@ TEST_F(RawStoreTest, AnIdlePlayerHandsInAndAMovingOneDoesNot)
 {
     const ObjectID player = AddPlayer(Vec3(30, 0, 0));
     FillBag(player, "ItemWood", 6);
-    Testing::FakeRole& role = roleOf(player);
-    role.mainState = 1;
+    SetWalking(player, true);
     MovePlayer(Vec3(5, 0, 0));
     RunSeconds(0.5);
     EXPECT_EQ(Carried(player), 6) << "walking through hands in nothing";
 
-    role.mainState = 0;
+    SetWalking(player, false);
     RunSeconds(0.25);
     EXPECT_EQ(Carried(player), 3) << "one log every 0.1 s";
     EXPECT_TRUE(m_Bubbles.IsShown("store " + m_Building.ToString() + " 0"));
@@ -237,6 +236,7 @@ TEST_F(RawStoreTest, AFlyingLogCannotBeTakenOutUntilItLands)
 {
     const ObjectID player = AddPlayer(Vec3(30, 0, 0));
     FillBag(player, "ItemWood", 1);
+    RunFrames(2); // the log shows on the player's back
     MovePlayer(Vec3(5, 0, 0));
     RunSeconds(0.05);
     ASSERT_EQ(Stored().size(), 1u);

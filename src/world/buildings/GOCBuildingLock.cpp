@@ -16,10 +16,10 @@
 #include "shell/res/ResLoader.h"
 #include "shell/res/ResourceMgr.h"
 #include "tables/game/TDBuilding.h"
-#include "world/RoleViews.h"
 #include "world/buildings/BuildingLockItem.h"
 #include "world/buildings/BuildingTrigger.h"
 #include "world/buildings/ItemFlights.h"
+#include "world/roles/GOCAction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,8 +156,8 @@ void GOCBuildingLock::OnPlayerStay(Engine::Collider& other)
     const auto* binding = other.node().GetComponentInParent<LocalBehaviour>();
     if (!binding)
         return;
-    const auto* action = m_Kernel->GetComponent<IRoleMainState>(binding->objectID());
-    if (!action || action->mainStateValue() != 0)
+    const auto* action = m_Kernel->GetComponent<GOCAction>(binding->objectID());
+    if (!action || action->curStateMain() != RoleStateEnum::Idle)
         return;
     m_CheckTimer -= Engine::Time::deltaTime();
     if (m_CheckTimer <= 0) {

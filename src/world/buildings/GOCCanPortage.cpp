@@ -189,18 +189,18 @@ void GOCCanPortage::PutInService()
     }
 }
 
-IOutBuilding* GOCCanPortage::GetGoToTargetBuilding(ObjectID role)
+ObjectID GOCCanPortage::GetGoToTargetBuilding(ObjectID role)
 {
     const std::vector<IPutInStore*> stores = putStores();
     if (!m_Kernel->Exists(role) || stores.empty() || !m_BuildingModule)
-        return nullptr;
+        return ObjectID::zero;
     const IPutInStore* fewest = stores.front();
     for (const IPutInStore* store : stores) {
         if (store->GetItemCount() < fewest->GetItemCount())
             fewest = store;
     }
     const std::string needed = fewest->itemID();
-    IOutBuilding* best = nullptr;
+    ObjectID best;
     int bestCount = std::numeric_limits<int>::min();
     for (ObjectID child = m_Kernel->GetFirstChild(m_Kernel->GetScene()); !child.isZero();
          child = m_Kernel->GetNextChild(m_Kernel->GetScene())) {
@@ -211,7 +211,7 @@ IOutBuilding* GOCCanPortage::GetGoToTargetBuilding(ObjectID role)
         const int count = candidate->GetOutItemCount(role);
         if (count > bestCount) {
             bestCount = count;
-            best = candidate;
+            best = child;
         }
     }
     return best;

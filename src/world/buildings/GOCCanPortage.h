@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "shell/GOComponentBase.h"
+#include "world/roles/Workplaces.h"
 
 #include <string>
 #include <vector>
@@ -14,31 +15,6 @@ class BuildingModule;
 class IPutInStore;
 class ITakeOutStore;
 
-// A building that hands goods to carriers.
-class IOutBuilding {
-public:
-    virtual ~IOutBuilding() = default;
-
-    virtual std::string outItemID() const = 0;
-    // The store's units less the free bag space of the carriers queued ahead of the role (of all queued carriers when
-    // it is not queued); it may be negative.
-    virtual int GetOutItemCount(DruneEngine::ObjectID role) = 0;
-    // The role's place in the line after it is laid out again; -1 for a missing or already queued role.
-    virtual int AddOutRole(DruneEngine::ObjectID role) = 0;
-    virtual void RemoveOutRole(DruneEngine::ObjectID role) = 0;
-};
-
-// A building that receives goods from carriers.
-class IPutBuilding {
-public:
-    virtual ~IPutBuilding() = default;
-
-    virtual void AddPutRole(DruneEngine::ObjectID role) = 0;
-    virtual void RemovePutRole(DruneEngine::ObjectID role) = 0;
-    // The activated building with the most units of what this one needs most; null when none.
-    virtual IOutBuilding* GetGoToTargetBuilding(DruneEngine::ObjectID role) = 0;
-};
-
 // The carriers' side of a store or factory: two lines of carriers, those who take goods out and those who put goods
 // in. It writes each carrier's spot into its "ToTargetPosX/Y/Z" and serves the head of each line every 0.1 s once the
 // carrier has set "CanTakeOut" or "CanPut": one unit between the store records and the carrier's bag per store.
@@ -48,13 +24,16 @@ public:
     void SetInfo(Engine::Node* outPoint, Engine::Node* putPoint, ITakeOutStore* outStore,
                  std::vector<IPutInStore*> putStores);
 
-    std::string outItemID() const override;
+    // The item of the store carriers take from.
+    std::string outItemID() const;
     int GetOutItemCount(DruneEngine::ObjectID role) override;
     int AddOutRole(DruneEngine::ObjectID role) override;
     void RemoveOutRole(DruneEngine::ObjectID role) override;
     void AddPutRole(DruneEngine::ObjectID role) override;
     void RemovePutRole(DruneEngine::ObjectID role) override;
-    IOutBuilding* GetGoToTargetBuilding(DruneEngine::ObjectID role) override;
+    // The activated building whose carrier side hands out what this one needs most, with the most units left for the
+    // role; zero when there is none.
+    DruneEngine::ObjectID GetGoToTargetBuilding(DruneEngine::ObjectID role) override;
 
     void Reset2Cache() override;
 

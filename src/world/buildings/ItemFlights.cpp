@@ -10,8 +10,8 @@
 #include "shell/ShellHelper.h"
 #include "shell/res/ResourceMgr.h"
 #include "tables/game/TDItem.h"
-#include "world/RoleViews.h"
 #include "world/buildings/StoreMono.h"
+#include "world/roles/GOCRoleBag.h"
 
 namespace Brell::Helper {
 
@@ -24,10 +24,10 @@ constexpr float JumpPower = 1.5f;
 constexpr float FlightSeconds = 0.5f;
 const Vec3 LyingAngles(0, 90, 0);
 
-IRoleBagView* BagOf(DruneEngine::ObjectID role)
+GOCRoleBag* BagOf(DruneEngine::ObjectID role)
 {
     DruneEngine::IKernel* kernel = DruneEngine::GameWorld::gameKernel();
-    return kernel ? kernel->GetComponent<IRoleBagView>(role) : nullptr;
+    return kernel ? kernel->GetComponent<GOCRoleBag>(role) : nullptr;
 }
 
 // Gives the copy back, then tells the caller.
@@ -61,7 +61,7 @@ void JumpAndLie(Node& copy, Vec3 target, FlightDone done)
 
 void PlayPutInAnimation(StoreMono& store, DruneEngine::ObjectID role, FlightDone done)
 {
-    const IRoleBagView* bag = BagOf(role);
+    const GOCRoleBag* bag = BagOf(role);
     const Node* top = bag ? bag->PeekItem() : nullptr;
     if (!top)
         return;
@@ -71,7 +71,7 @@ void PlayPutInAnimation(StoreMono& store, DruneEngine::ObjectID role, FlightDone
 
 void PlayTakeOutAnimation(StoreMono& store, DruneEngine::ObjectID role, FlightDone done)
 {
-    const IRoleBagView* bag = BagOf(role);
+    const GOCRoleBag* bag = BagOf(role);
     if (!bag)
         return;
     if (Node* copy = SpawnAt(GetItemPrefab(store.itemID()), store.node().position(), Engine::NoRotation))

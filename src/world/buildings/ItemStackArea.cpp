@@ -136,6 +136,11 @@ Node* ItemStackArea::RemoveItem(int index)
     return &item;
 }
 
+void ItemStackArea::Pop()
+{
+    Engine::InstancePool::Despawn(PopItem());
+}
+
 Node* ItemStackArea::GetItemAt(int index) const
 {
     return index >= 0 && index < count() ? &node().child(index) : nullptr;

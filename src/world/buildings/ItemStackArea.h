@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "foundation/math/VectorInt.h"
 #include "kernel/values/ObjectID.h"
+#include "world/roles/RoleLinks.h"
 
 #include <cstdint>
 #include <string_view>
@@ -22,14 +23,14 @@ struct StackSlices {
 // A pile of item models laid out in a grid as the children of its node: child i sits in slot i. Slots fill along x,
 // then z, then upwards; each layer is centred on the bottom centre. Models come from the instance pool, and whoever
 // takes one off the pile gives it back.
-class ItemStackArea : public Engine::Component {
+class ItemStackArea : public Engine::Component, public IItemPile {
 public:
     // Layout: "m_BottomCenter", "m_Slice", "m_ItemSize", "m_ItemSpacing", "m_ItemAngles", "m_Capacity".
     static void Describe(Engine::Fields<ItemStackArea>& fields);
 
     void InitInfo(Engine::Vec3 itemSize, StackSlices slices, int capacity);
 
-    int count() const;
+    int count() const override;
     Engine::Vec3 itemAngles() const { return m_ItemAngles; }
     // The capacity when above 0, else the number of slots.
     int GetMaxCount() const;
@@ -42,7 +43,7 @@ public:
     Engine::Vec3 GetPosAt(int index) const;
     Engine::Vec3 GetNextLocalPos(int offset) const { return GetLocalPos(count() + offset); }
     // Offset 0 is where the next item will sit.
-    Engine::Vec3 GetNextPos(int offset) const;
+    Engine::Vec3 GetNextPos(int offset) const override;
     // (column, layer, row).
     Vector3Int Index2Slice(int index) const;
     Engine::Vec3 GetAreaStart() const;
@@ -56,7 +57,13 @@ public:
     Engine::Node* PopItem();
     // Detaches that item and moves those above it down into their slots.
     Engine::Node* RemoveItem(int index);
-    Engine::Node* GetItemAt(int index) const;
+    Engine::Node* GetItemAt(int index) const override;
+    // The pile as the roles see it.
+    bool isFull() const override { return IsFull(); }
+    void Push(std::string_view itemID) override { PushItem(itemID); }
+    void Pop() override;
+    Engine::Node& pileRoot() const override { return node(); }
+
     // Pops every item, handing each to `take`, or back to the pool when there is none.
     void Clear(const std::function<void(Engine::Node&)>& take = {});
 

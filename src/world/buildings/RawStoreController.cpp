@@ -7,11 +7,12 @@
 #include "logic/BuildingModule.h"
 #include "shell/KernelExtend.h"
 #include "tables/game/TDBuilding.h"
-#include "world/WorldHelper.h"
 #include "world/buildings/BuildingTrigger.h"
 #include "world/buildings/GOCCanPortage.h"
 #include "world/buildings/ItemFlights.h"
 #include "world/buildings/StoreMono.h"
+#include "world/roles/RoleHelper.h"
+#include "world/roles/TreeController.h"
 
 namespace Brell {
 

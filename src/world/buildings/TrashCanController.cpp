@@ -13,10 +13,10 @@
 #include "shell/ShellHelper.h"
 #include "tables/game/TDConst.h"
 #include "tables/game/TDLanguage.h"
-#include "world/RoleViews.h"
-#include "world/WorldHelper.h"
 #include "world/buildings/BuildingLinks.h"
 #include "world/buildings/BuildingTrigger.h"
+#include "world/roles/GOCRoleBag.h"
+#include "world/roles/RoleHelper.h"
 
 #include <algorithm>
 
@@ -154,7 +154,7 @@ bool TrashCanController::RecycleItem(ObjectID role)
 void TrashCanController::FlyBagItem(ObjectID role)
 {
     IKernel* kernel = GameWorld::gameKernel();
-    const IRoleBagView* bag = kernel ? kernel->GetComponent<IRoleBagView>(role) : nullptr;
+    const GOCRoleBag* bag = kernel ? kernel->GetComponent<GOCRoleBag>(role) : nullptr;
     if (!bag || !m_BagModule)
         return;
     const std::string item = m_BagModule->GetTopItemID(role);

@@ -24,6 +24,10 @@
 #include "tables/support/LoadRows.h"
 #include "world/buildings/BuildingTrigger.h"
 #include "world/buildings/BuildingsRegistration.h"
+#include "world/roles/GOCAction.h"
+#include "world/roles/GOCRoleBag.h"
+#include "world/roles/GOCRoleFSM.h"
+#include "world/roles/RoleStates.h"
 
 namespace Testing {
 
@@ -41,23 +45,6 @@ std::string Key(std::string_view kind, ObjectID id, int extra)
 constexpr std::string_view ModelBundle = "prefab/world";
 
 } // namespace
-
-Node* FakeRole::PeekItem() const
-{
-    return GetBagRoot();
-}
-
-Vec3 FakeRole::GetNextPos(int offset) const
-{
-    const Node* bag = GetBagRoot();
-    return bag ? bag->position() + Vec3(0, 0.3f * static_cast<float>(offset), 0) : Vec3(0);
-}
-
-Node* FakeRole::GetBagRoot() const
-{
-    Node* body = Brell::LocalHelper::GetTransform(*m_Kernel, m_Self);
-    return body ? body->Find("Bag") : nullptr;
-}
 
 void FakeBubbles::ShowStoreDesc(ObjectID building, int storeID, Vec3, std::string_view itemID, std::int64_t current,
                                 std::int64_t capacity)
@@ -129,6 +116,8 @@ BuildingWorld::BuildingWorld()
     Brell::BuildingLinks& links = Brell::BuildingLinks::Get();
     links.bubbles = &m_Bubbles;
     links.sounds = &m_Bubbles;
+    Brell::RoleLinks::Get().piles = &m_Piles;
+    Brell::RoleLinks::Get().flights = &m_Piles;
     Node& shelf = Node::Create("ModelShelf");
     shelf.SetActive(false);
     m_ModelShelf = shelf;
@@ -137,6 +126,7 @@ BuildingWorld::BuildingWorld()
 BuildingWorld::~BuildingWorld()
 {
     Brell::BuildingLinks::Get() = {};
+    Brell::RoleLinks::Get() = {};
 }
 
 Node& BuildingWorld::AddModel(const std::string& name)
@@ -206,8 +196,10 @@ ObjectID BuildingWorld::AddPlayer(Vec3 position, int bagCapacity)
     body.SetLayer(PlayerLayer);
     auto& solid = body.AddComponent<Engine::BoxCollider>();
     solid.SetSize(Vec3(0.5f));
-    Node::Create("Bag", &body).SetLocalPosition(Vec3(0, 1, -0.3f));
-    kernel().AddComponent<FakeRole>(m_Player);
+    Node::Create(std::string(Brell::GOCRoleBag::BagPosition), &body).SetLocalPosition(Vec3(0, 1, -0.3f));
+    kernel().AddComponent<Brell::GOCRoleBag>(m_Player);
+    kernel().AddComponent<Brell::GOCAction>(m_Player);
+    m_Log.Clear();
     return m_Player;
 }
 
@@ -216,14 +208,20 @@ ObjectID BuildingWorld::AddWorker(ObjectID id, Vec3 position, int bagCapacity)
     const ObjectID worker = Spawn(id, position, "EmployeeNpc");
     kernel().SetInt(worker, "BagMaxCapacity", bagCapacity);
     Node& body = *Brell::LocalHelper::GetTransform(kernel(), worker);
-    Node::Create("Bag", &body).SetLocalPosition(Vec3(0, 1, -0.3f));
-    kernel().AddComponent<FakeRole>(worker);
+    Node::Create(std::string(Brell::GOCRoleBag::BagPosition), &body).SetLocalPosition(Vec3(0, 1, -0.3f));
+    kernel().AddComponent<Brell::GOCRoleBag>(worker);
     return worker;
 }
 
-FakeRole& BuildingWorld::roleOf(ObjectID role)
+void BuildingWorld::SetWalking(ObjectID role, bool walking)
 {
-    return *kernel().GetComponent<FakeRole>(role);
+    auto* machine = kernel().GetComponent<Brell::GOCRoleFSM>(role);
+    if (!machine)
+        throw std::logic_error("the role has no state machine");
+    // Bare states: the role has no clip set to play.
+    for (const Brell::RoleStateEnum state : {Brell::RoleStateEnum::Idle, Brell::RoleStateEnum::Walk})
+        machine->RegisterState(state, std::make_shared<Brell::RoleFSMState>(*machine, state, 0, nullptr));
+    machine->SetState(walking ? Brell::RoleStateEnum::Walk : Brell::RoleStateEnum::Idle);
 }
 
 void BuildingWorld::MovePlayer(Vec3 position)

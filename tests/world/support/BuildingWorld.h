@@ -8,8 +8,8 @@
 #include "logic/support/LogicWorld.h"
 #include "shell/res/ResLoader.h"
 #include "tables/format/FieldData.h"
-#include "world/RoleViews.h"
 #include "world/buildings/BuildingLinks.h"
+#include "world/buildings/ItemPileService.h"
 
 #include <map>
 #include <memory>
@@ -32,17 +32,6 @@ void SetField(T& component, std::string_view name, Value value)
         throw std::logic_error("no field " + std::string(name));
     *static_cast<Value*>(field->locate(&component)) = std::move(value);
 }
-
-// The side of a role that the buildings ask for: its main state and where its bag shows.
-class FakeRole final : public DruneEngine::ComponentBase, public Brell::IRoleMainState, public Brell::IRoleBagView {
-public:
-    int mainState = 0;
-
-    int mainStateValue() const override { return mainState; }
-    Engine::Node* PeekItem() const override;
-    Engine::Vec3 GetNextPos(int offset) const override;
-    Engine::Node* GetBagRoot() const override;
-};
 
 // The cash-box bubble: it counts its calls, and its hiding ends at once.
 class FakeCashBoxDesc final : public Engine::Component, public Brell::ICashBoxDesc {
@@ -141,11 +130,13 @@ protected:
     DruneEngine::ObjectID MakeReady(Brell::AbstractStaticObject& controller, int uid, std::string_view script,
                                     std::string_view saved = {});
 
-    // The main player with a bag of that capacity, standing idle at the position.
+    // The main player with its action host and a bag of that capacity shown on its back, standing idle at the
+    // position. The host has no clip set, and its complaint is cleared from the log.
     DruneEngine::ObjectID AddPlayer(Engine::Vec3 position, int bagCapacity = 10);
-    // A worker of class "EmployeeNpc" with a bag, standing at the position; not on the player's layer.
+    // A worker of class "EmployeeNpc" with a bag on its back, standing at the position; not on the player's layer.
     DruneEngine::ObjectID AddWorker(DruneEngine::ObjectID id, Engine::Vec3 position, int bagCapacity = 10);
-    FakeRole& roleOf(DruneEngine::ObjectID role);
+    // Walking or standing, as the joystick would have it.
+    void SetWalking(DruneEngine::ObjectID role, bool walking);
     void MovePlayer(Engine::Vec3 position);
 
     // A trigger box at the position, with a BuildingTrigger that knows it.
@@ -157,6 +148,7 @@ protected:
     std::int64_t Balance(std::string_view currency);
 
     FakeBubbles m_Bubbles;
+    Brell::ItemPileService m_Piles;
     // Holds every model of the bundle once the world has started.
     Brell::ResLoader m_Models;
     DruneEngine::ObjectID m_Player;
