@@ -1,3 +1,4 @@
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Node.h"
 #include "foundation/CommandID.h"
@@ -6,6 +7,7 @@
 #include "shell/KernelExtend.h"
 #include "tables/game/TDBuilding.h"
 #include "tables/support/LoadRows.h"
+#include "world/WorldRegistration.h"
 #include "world/buildings/BuildingController.h"
 #include "world/buildings/BuildingLockItem.h"
 #include "world/buildings/BuildingTrigger.h"
@@ -212,6 +214,26 @@ TEST(BuildingLockItemTest, ThePaidIconReadsAGreenZero)
         icon.SetItemNum(count);
         EXPECT_EQ(icon.text(), text) << count;
     }
+}
+
+} // namespace
+} // namespace Brell
+
+namespace Brell {
+namespace {
+
+TEST(WorldRegistrationTest, EveryClassOfTheWorldHasAName)
+{
+    Engine::Registry registry;
+    Engine::RegisterEngine(registry);
+    ASSERT_NO_THROW(RegisterWorld(registry));
+    for (const char* name : {"StoreMono", "FactoryBuildingController", "TrashCanEntity", "CashBoxController"})
+        EXPECT_NE(registry.components.Find(name), nullptr) << name;
+
+    WorldComponents components;
+    LinkWorldComponents(components);
+    EXPECT_TRUE(components.parkingMoneyArea.has_value());
+    EXPECT_TRUE(components.coinsFactoryMoneyArea.has_value());
 }
 
 } // namespace

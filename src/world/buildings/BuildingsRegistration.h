@@ -6,7 +6,12 @@ struct Registry;
 
 namespace Brell {
 
+struct WorldComponents;
+
 // Adds the classes of the world's buildings that scenes and models may name.
-void RegisterBuildings(Engine::Registry& registry);
+void RegisterWorldBuildings(Engine::Registry& registry);
+
+// Names the buildings' kernel components that the rules add by themselves: the money piles.
+void LinkWorldBuildingComponents(WorldComponents& components);
 
 } // namespace Brell

@@ -110,7 +110,7 @@ int FakeBubbles::PlayLoop3D(std::string_view, Node&)
 
 BuildingWorld::BuildingWorld()
 {
-    Brell::RegisterBuildings(Engine::Runtime::registry());
+    Brell::RegisterWorldBuildings(Engine::Runtime::registry());
     Engine::Layers::SetName(PlayerLayer, "Player");
     Brell::LogicLinks::Get().worldLabels = &m_Bubbles;
     Brell::BuildingLinks& links = Brell::BuildingLinks::Get();
