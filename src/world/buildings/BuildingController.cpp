@@ -8,10 +8,14 @@
 #include "kernel/IKernel.h"
 #include "logic/BuildingModule.h"
 #include "logic/LogicLinks.h"
+#include "logic/PlayerModule.h"
 #include "shell/KernelExtend.h"
 #include "shell/res/ResLoader.h"
 #include "shell/res/ResourceMgr.h"
 #include "tables/game/TDBuilding.h"
+#include "tables/game/TDConst.h"
+#include "tables/game/TDLanguage.h"
+#include "world/buildings/BuildingLinks.h"
 #include "world/buildings/BuildingTrigger.h"
 #include "world/buildings/GOCBuildingLock.h"
 
@@ -189,6 +193,110 @@ void MainTriggerController::OnPlayerExit(Engine::Collider& other)
 {
     if (Helper::IsPlayer(other))
         HideUpgradeDesc(other);
+}
+
+namespace {
+
+constexpr float IconLift = 1.5f;
+constexpr int DefaultProbationSeconds = 120;
+
+} // namespace
+
+void HomeController::Describe(Engine::Fields<HomeController>& fields)
+{
+    fields.Inherit<MainTriggerController>().Add("m_CarTrigger", &HomeController::m_CarTrigger);
+}
+
+void HomeController::OnAwake()
+{
+    HomeBaseController::OnAwake();
+    if (IKernel* kernel = GameWorld::gameKernel())
+        m_PlayerModule = kernel->GetModule<PlayerModule>();
+    if (BuildingTrigger* trigger = m_CarTrigger.get()) {
+        trigger->onEnter = {this, &HomeController::OnCarSpotEnter};
+        trigger->onExit = {this, &HomeController::OnCarSpotExit};
+    }
+    ShowCarSpot();
+}
+
+void HomeController::OnEnable()
+{
+    HomeBaseController::OnEnable();
+    // Remembered with the others, so that disabling the home takes them back too.
+    AddDynamicCommand(static_cast<int>(CommandID::OnProbationRideTimePropChanged),
+                      {this, &HomeController::OnCarStateChanged});
+    AddDynamicCommand(static_cast<int>(CommandID::OnSceneReady), {this, &HomeController::OnCarStateChanged});
+}
+
+bool HomeController::HasCar() const
+{
+    return m_PlayerModule && m_PlayerModule->IsHasCar();
+}
+
+bool HomeController::ShowCarSpot()
+{
+    const bool shown = !HasCar();
+    if (BuildingTrigger* trigger = m_CarTrigger.get())
+        Helper::SafeSetActive(*trigger, shown);
+    return shown;
+}
+
+void HomeController::OnCarStateChanged(ObjectID, ObjectID, const IVarList&)
+{
+    IBuildingBubbles* bubbles = BuildingLinks::Get().bubbles;
+    if (!ShowCarSpot() && bubbles && bubbles->IsIconBtnShown(m_ObjectID, 0))
+        bubbles->HideIconBtn(m_ObjectID, 0);
+}
+
+void HomeController::OnCarSpotEnter(Engine::Collider& other)
+{
+    IBuildingBubbles* bubbles = BuildingLinks::Get().bubbles;
+    const BuildingTrigger* trigger = m_CarTrigger.get();
+    if (!Helper::IsPlayer(other) || HasCar() || !bubbles || !trigger)
+        return;
+    bubbles->ShowIconBtn(m_ObjectID, 0, trigger->node().position() + Engine::Axis::Up * IconLift, "ui_icon_shijia",
+                         [home = Base::Handle<HomeController>(this)] {
+                             if (HomeController* offering = home.get())
+                                 offering->OfferTrial();
+                         });
+}
+
+void HomeController::OnCarSpotExit(Engine::Collider& other)
+{
+    if (IBuildingBubbles* bubbles = BuildingLinks::Get().bubbles; bubbles && Helper::IsPlayer(other))
+        bubbles->HideIconBtn(m_ObjectID, 0);
+}
+
+void HomeController::OfferTrial()
+{
+    IHomeOffers* offers = BuildingLinks::Get().offers;
+    if (!offers)
+        return;
+    const int probation = TDConstTable::QueryInt(ConstType::VehiclesProbationTime, DefaultProbationSeconds);
+    const Base::Handle<HomeController> home(this);
+    offers->ShowAdsMsgBox(
+        "ui_bg_shijia", HelperExtend::ToLanguageF("UI_Car_Probation_Content", probation),
+        [home, probation] {
+            IHomeOffers* ads = BuildingLinks::Get().offers;
+            if (!ads)
+                return;
+            ads->PlayRewardAd("Car_Probation", [home, probation](bool) {
+                if (HomeController* accepted = home.get())
+                    accepted->OnTrialAccepted(probation);
+            });
+        },
+        {}, HelperExtend::ToLanguage("UI_Car_Probation_OKBtn"), HelperExtend::ToLanguage("UI_Car_Probation_CancelBtn"));
+}
+
+void HomeController::OnTrialAccepted(int probationSeconds)
+{
+    if (IBuildingBubbles* bubbles = BuildingLinks::Get().bubbles)
+        bubbles->HideIconBtn(m_ObjectID, 0);
+    IKernel* kernel = GameWorld::gameKernel();
+    if (!kernel)
+        return;
+    const std::int64_t until = KernelExtend::GetClientTimeStamp() + std::int64_t{probationSeconds} * 1000;
+    kernel->SetInt64(kernel->GetMainPlayer(), "ProbationRideTime", until);
 }
 
 } // namespace Brell

@@ -105,6 +105,34 @@ private:
 };
 
 class HomeBaseController : public MainTriggerController {};
+
+class PlayerModule;
+
+// The home, with the spot where the player is offered a trial ride in the vehicle for watching an ad. The spot shows
+// while the player neither owns the vehicle nor rides it on trial.
+class HomeController final : public HomeBaseController {
+public:
+    // The home's fields and "m_CarTrigger".
+    static void Describe(Engine::Fields<HomeController>& fields);
+
+    // Shows the car spot exactly when the player has no car; whether it is shown.
+    bool ShowCarSpot();
+
+protected:
+    void OnAwake() override;
+    void OnEnable() override;
+
+private:
+    void OnCarStateChanged(DruneEngine::ObjectID self, DruneEngine::ObjectID sender, const DruneEngine::IVarList& args);
+    void OnCarSpotEnter(Engine::Collider& other);
+    void OnCarSpotExit(Engine::Collider& other);
+    void OfferTrial();
+    void OnTrialAccepted(int probationSeconds);
+    bool HasCar() const;
+
+    Base::Handle<BuildingTrigger> m_CarTrigger;
+    PlayerModule* m_PlayerModule = nullptr;
+};
 class CoinsFactoryController final : public MainTriggerController {};
 
 } // namespace Brell

@@ -34,6 +34,11 @@ public:
     virtual void ShowHelpDesc(DruneEngine::ObjectID owner, int extraID, Engine::Vec3 position,
                               std::function<void()> onClick) = 0;
     virtual void HideHelpDesc(DruneEngine::ObjectID owner, int extraID) = 0;
+    // A round button with the icon that runs `onClick` when tapped.
+    virtual void ShowIconBtn(DruneEngine::ObjectID owner, int extraID, Engine::Vec3 position, std::string_view icon,
+                             std::function<void()> onClick) = 0;
+    virtual void HideIconBtn(DruneEngine::ObjectID owner, int extraID) = 0;
+    virtual bool IsIconBtnShown(DruneEngine::ObjectID owner, int extraID) = 0;
     // A new cash-box bubble from the screen's pool: a node that carries an ICashBoxDesc. Null while the screen is
     // closed.
     virtual Engine::Node* GetCashBoxDesc() = 0;
@@ -49,6 +54,19 @@ public:
     virtual void Show() = 0;
     // Shrinks, then calls `done`.
     virtual void Hide(Base::Delegate<void()> done) = 0;
+};
+
+// The trial ride's offer at the home: a message box over an ad, and the rewarded ad.
+class IHomeOffers {
+public:
+    virtual ~IHomeOffers() = default;
+
+    // Either button closes the box, then runs its action; `onCancel` may be empty.
+    virtual void ShowAdsMsgBox(std::string_view titleImage, std::string_view content, std::function<void()> onOK,
+                               std::function<void()> onCancel, std::string_view okTitle,
+                               std::string_view cancelTitle) = 0;
+    // `onReward` runs only when the reward is granted; its flag tells whether the ad was clicked.
+    virtual void PlayRewardAd(std::string_view tag, std::function<void(bool clicked)> onReward) = 0;
 };
 
 // Sounds of the buildings. Ids are above 0; 0 stands for none.
@@ -69,6 +87,7 @@ public:
 struct BuildingLinks {
     IBuildingBubbles* bubbles = nullptr;
     IBuildingSounds* sounds = nullptr;
+    IHomeOffers* offers = nullptr;
 
     static BuildingLinks& Get();
 };

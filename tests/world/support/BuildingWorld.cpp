@@ -79,6 +79,22 @@ void FakeBubbles::HideHelpDesc(ObjectID owner, int extraID)
     shown.erase(Key("help", owner, extraID));
 }
 
+void FakeBubbles::ShowIconBtn(ObjectID owner, int extraID, Vec3, std::string_view icon, std::function<void()> onClick)
+{
+    shown[Key("icon", owner, extraID)] = std::string(icon);
+    iconClicks[Key("icon", owner, extraID)] = std::move(onClick);
+}
+
+void FakeBubbles::HideIconBtn(ObjectID owner, int extraID)
+{
+    shown.erase(Key("icon", owner, extraID));
+}
+
+bool FakeBubbles::IsIconBtnShown(ObjectID owner, int extraID)
+{
+    return shown.contains(Key("icon", owner, extraID));
+}
+
 Node* FakeBubbles::GetCashBoxDesc()
 {
     Node& bubble = Node::Create("CashBoxDesc");
@@ -116,6 +132,7 @@ BuildingWorld::BuildingWorld()
     Brell::BuildingLinks& links = Brell::BuildingLinks::Get();
     links.bubbles = &m_Bubbles;
     links.sounds = &m_Bubbles;
+    links.offers = &m_Offers;
     Brell::RoleLinks::Get().piles = &m_Piles;
     Brell::RoleLinks::Get().flights = &m_Piles;
     Node& shelf = Node::Create("ModelShelf");

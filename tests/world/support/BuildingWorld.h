@@ -49,6 +49,30 @@ public:
     }
 };
 
+// The trial offer: keeps the boxes it was asked to show; an ad rewards at once unless told otherwise.
+class FakeOffers final : public Brell::IHomeOffers {
+public:
+    struct Box {
+        std::string content;
+        std::function<void()> onOK;
+    };
+    std::vector<Box> boxes;
+    std::vector<std::string> ads;
+    bool rewards = true;
+
+    void ShowAdsMsgBox(std::string_view, std::string_view content, std::function<void()> onOK, std::function<void()>,
+                       std::string_view, std::string_view) override
+    {
+        boxes.push_back({std::string(content), std::move(onOK)});
+    }
+    void PlayRewardAd(std::string_view tag, std::function<void(bool)> onReward) override
+    {
+        ads.emplace_back(tag);
+        if (rewards)
+            onReward(false);
+    }
+};
+
 // Keeps what the buildings show over the yard.
 class FakeBubbles final : public Brell::IBuildingBubbles, public Brell::IWorldLabels, public Brell::IBuildingSounds {
 public:
@@ -61,6 +85,7 @@ public:
     std::map<std::string, std::string> shown;
     std::vector<Popup> popups;
     std::map<std::string, std::function<void()>> helpClicks;
+    std::map<std::string, std::function<void()>> iconClicks;
     int prizes = 0;
     std::vector<Base::Handle<Engine::Node>> cashBoxDescs;
     int loops = 0;
@@ -74,6 +99,10 @@ public:
     void HideCountDesc(DruneEngine::ObjectID owner, int extraID) override;
     void ShowHelpDesc(DruneEngine::ObjectID owner, int extraID, Engine::Vec3, std::function<void()> onClick) override;
     void HideHelpDesc(DruneEngine::ObjectID owner, int extraID) override;
+    void ShowIconBtn(DruneEngine::ObjectID owner, int extraID, Engine::Vec3, std::string_view icon,
+                     std::function<void()> onClick) override;
+    void HideIconBtn(DruneEngine::ObjectID owner, int extraID) override;
+    bool IsIconBtnShown(DruneEngine::ObjectID owner, int extraID) override;
     Engine::Node* GetCashBoxDesc() override;
 
     void ShowBuildingHead(DruneEngine::ObjectID, Engine::Vec3) override {}
@@ -148,6 +177,7 @@ protected:
     std::int64_t Balance(std::string_view currency);
 
     FakeBubbles m_Bubbles;
+    FakeOffers m_Offers;
     Brell::ItemPileService m_Piles;
     // Holds every model of the bundle once the world has started.
     Brell::ResLoader m_Models;
