@@ -230,6 +230,33 @@ TEST_F(FactoryTest, TheMachineEasesItsSpeedAndScrollsItsBelt)
     EXPECT_EQ(m_Bubbles.sounds[machine.machineAudioId()], "paused");
 }
 
+TEST_F(FactoryTest, ExtrudersMoveBetweenTheirHeightsOnlyWhileTheMachineRuns)
+{
+    Node& machineNode = Node::Create("Plate");
+    machineNode.SetActive(false);
+    auto& plate = machineNode.AddComponent<FactoryMachine_Plate>();
+    Node& extruder = Node::Create("Extruder", &machineNode);
+    extruder.SetLocalPosition(Vec3(1, 0.83f, 2));
+    Testing::SetField(plate, "m_Extruders", std::vector<Base::Handle<Node>>{extruder});
+    machineNode.SetActive(true);
+
+    plate.SetMachineState(true);
+    plate.UpdateMachine(0.1f);
+    EXPECT_FLOAT_EQ(extruder.localPosition().y, 0.83f) << "still until the factory sets a speed";
+    plate.SetMaxSpeed(4);
+    float lowest = 1;
+    float highest = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        plate.UpdateMachine(0.02f);
+        lowest = std::min(lowest, extruder.localPosition().y);
+        highest = std::max(highest, extruder.localPosition().y);
+    }
+    EXPECT_NEAR(lowest, 0.58f, 0.01f);
+    EXPECT_NEAR(highest, 0.83f, 0.01f);
+    EXPECT_FLOAT_EQ(extruder.localPosition().x, 1) << "only the height changes";
+    EXPECT_FLOAT_EQ(extruder.localPosition().z, 2);
+}
+
 using CarrierTest = FactoryTest;
 
 TEST_F(CarrierTest, CarriersQueueNearestFirstOneUnitApart)
