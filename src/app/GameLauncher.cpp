@@ -14,6 +14,8 @@
 #include "kernel/GameWorld.h"
 #include "kernel/IKernel.h"
 #include "kernel/log/Debugger.h"
+#include "logic/LocalPurchaseStore.h"
+#include "logic/LogicLinks.h"
 #include "shell/KernelExtend.h"
 #include "shell/LocalSystem.h"
 #include "shell/SceneMap.h"
@@ -36,6 +38,7 @@ struct LauncherState {
     std::unique_ptr<LocalSystem> localSystem;
     std::unique_ptr<GameWorld> world;
     CustomRender::BackProjection backProjection;
+    LocalPurchaseStore purchaseStore;
     bool isPlaying = true;
     bool isPaused = false;
     int skipFrameCount = 0;
@@ -118,6 +121,7 @@ void GameLauncher::InitGameWorld()
     state.world = std::make_unique<GameWorld>();
     state.localSystem = std::make_unique<LocalSystem>(&state.world->kernel());
     state.sceneMap = std::make_unique<SceneMap>();
+    LogicLinks::Get().purchaseStore = &state.purchaseStore;
     state.world->Start(classes, state.modules->modules(), *state.localSystem, *state.sceneMap);
 }
 
@@ -147,6 +151,7 @@ void GameLauncher::CloseGameWorld()
     if (!state.world)
         return;
     state.world->Close();
+    LogicLinks::Get().purchaseStore = nullptr;
     state.world.reset();
     state.localSystem.reset();
     state.sceneMap.reset();
