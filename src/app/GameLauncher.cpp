@@ -1,5 +1,6 @@
 #include "app/GameLauncher.h"
 
+#include "app/AnalyticsLink.h"
 #include "app/LaunchModule.h"
 #include "app/LogicClasses.h"
 #include "app/ModuleList.h"
@@ -39,6 +40,7 @@ struct LauncherState {
     std::unique_ptr<GameWorld> world;
     CustomRender::BackProjection backProjection;
     LocalPurchaseStore purchaseStore;
+    AnalyticsLink analytics;
     bool isPlaying = true;
     bool isPaused = false;
     int skipFrameCount = 0;
@@ -122,6 +124,7 @@ void GameLauncher::InitGameWorld()
     state.localSystem = std::make_unique<LocalSystem>(&state.world->kernel());
     state.sceneMap = std::make_unique<SceneMap>();
     LogicLinks::Get().purchaseStore = &state.purchaseStore;
+    LogicLinks::Get().analytics = &state.analytics;
     state.world->Start(classes, state.modules->modules(), *state.localSystem, *state.sceneMap);
 }
 
@@ -152,6 +155,7 @@ void GameLauncher::CloseGameWorld()
         return;
     state.world->Close();
     LogicLinks::Get().purchaseStore = nullptr;
+    LogicLinks::Get().analytics = nullptr;
     state.world.reset();
     state.localSystem.reset();
     state.sceneMap.reset();
