@@ -130,6 +130,8 @@ TEST_F(EntityBehaviourTest, TheRulesAttachALumberjacksBehavioursOnce)
     AttachWorldBehaviour(kernel(), jack, WorldBehaviour::Lumberjack);
     EXPECT_EQ(kernel().AddComponent<GOCLumberjackController>(jack, true), controller);
     EXPECT_TRUE(worker.isInit());
+    RunFrames();
+    EXPECT_TRUE(controller->isWorking());
     LogicLinks::Get() = {};
 }
 
