@@ -26,16 +26,6 @@ namespace Brell {
 using DruneEngine::Debugger;
 using DruneEngine::IKernel;
 
-void ShellCGShowPanel::OnAwake()
-{
-    Debugger::LogInfoF("[ShellCGShowPanel:Awake] screen width: {0}, screen height: {1}", Engine::Screen::width(),
-                       Engine::Screen::height());
-    const auto* rect = node().GetComponent<Engine::RectTransform>();
-    const Engine::Vec2 size = rect ? rect->size() : Engine::Vec2(0);
-    Debugger::LogInfoF("[ShellCGShowPanel:Awake] frame count: {0}, panel root: {1}, w: {2}, h: {3}",
-                       Engine::Time::frameCount(), node().root().name(), size.x, size.y);
-}
-
 void AppInitModule::Init()
 {
     Engine::Runtime::SetTargetFrameRate(TargetFrameRate);

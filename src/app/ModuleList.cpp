@@ -1,5 +1,7 @@
 #include "app/ModuleList.h"
 
+#include "ads/analytics/DataAnalysisModule.h"
+#include "ads/analytics/FirebaseModule.h"
 #include "app/CommonResHolderModule.h"
 #include "app/LanguageModule.h"
 #include "app/LaunchModule.h"
@@ -60,10 +62,10 @@ ILogicModule* New(ModuleList& owner)
 // form is that shared instance, since code reaches it through the class.
 constexpr std::array<ModuleList::Entry, 47> Entries{{
     {"SDKModule", &New<SDKModule>},
-    {"DataAnalysisModule", nullptr},
+    {"DataAnalysisModule", &Shared<DataAnalysisModule>},
     {"AdsModule", nullptr},
     {"AdsPlayModule", nullptr},
-    {"FirebaseModule", nullptr},
+    {"FirebaseModule", &Shared<FirebaseModule>},
     {"AudioModule", &Shared<AudioModule>},
     {"LanguageModule", &New<LanguageModule>},
     {"TableMgr", &Shared<TableMgr>},

@@ -16,7 +16,7 @@ void RegisterGame(Engine::Registry& registry)
     RegisterFoundation(registry);
     RegisterShell(registry);
     RegisterUI(registry);
-    registry.components.Add<GameLauncher, ShellCGShowPanel, LoadingPanel>();
+    registry.components.Add<GameLauncher, LoadingPanel>();
 }
 
 } // namespace Brell

@@ -196,8 +196,8 @@ private:
     void OnStart() override { SetEnd(0.65f); }
 };
 
-// Waits until both panels have opened. One that failed to open is logged and waited for no longer, so that a
-// missing template cannot hold the loading screen for ever.
+// Waits until both panels have opened. One that the UI refused, or has closed again, is logged and waited for no
+// longer, so that it cannot hold the loading screen for ever.
 class OpenNormalPanelNode final : public BaseNode {
 public:
     using BaseNode::BaseNode;

@@ -5,6 +5,7 @@
 #include "logic/LogicLinks.h"
 #include "logic/Numbers.h"
 #include "logic/RoleModule.h"
+#include "logic/StructModule.h"
 #include "logic/YardLinks.h"
 #include "shell/KernelExtend.h"
 #include "tables/Define.h"
@@ -280,6 +281,11 @@ std::int64_t TruckModule::GetTruckOrderPrice()
 
 DruneEngine::RecordPtr TruckModule::FindOrCreateGoodsRecord(ObjectID truck)
 {
+    // The truck's structure file declares the record; without a declaration it gets the columns read here.
+    if (StructModule* structs = m_Kernel->GetModule<StructModule>()) {
+        if (RecordPtr record = structs->FindOrCreateRecord(truck, TRUCK_GOODS_REC))
+            return record;
+    }
     return m_Kernel->AddRecord(truck, TRUCK_GOODS_REC, {VarType::String, VarType::Int32, VarType::Int32});
 }
 
