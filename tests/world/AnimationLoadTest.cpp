@@ -106,6 +106,9 @@ TEST_F(AnimationLoadTest, AReplacementEngineerFromThePoolStillPatrols)
     ASSERT_TRUE(RunUntil([&] { return MainState(first) == RoleStateEnum::Check; }, 5));
     kernel().Destroy(first);
     RunFrames();
+    // The clips are loaded afresh, so the replacement's host waits for them as the first one did.
+    ResLoadMgr::S().ReleaseAllUnused();
+    RunFrames();
     const ObjectID replacement = engineer();
     ASSERT_TRUE(RunUntil([&] { return MainState(replacement) == RoleStateEnum::Check; }, 5));
 }

@@ -166,16 +166,6 @@ TEST_F(RoleActionTest, AnEngineerWithOnePatrolPointWalksThereAndChecksAgainAndAg
     ASSERT_TRUE(RunUntil([&] { return MainState(engineer) == RoleStateEnum::Check; }, 1));
 }
 
-TEST_F(RoleActionTest, AReplacementEngineerPatrolsToo)
-{
-    const ObjectID building = BuildingWithPatrol({{3, 0, 4}, {-3, 0, 4}});
-    kernel().Destroy(Engineer(building));
-    RunFrames();
-    const ObjectID replacement = Engineer(building);
-    EXPECT_EQ(MainState(replacement), RoleStateEnum::ToCheckPoint);
-    ASSERT_TRUE(RunUntil([&] { return MainState(replacement) == RoleStateEnum::Check; }, 5));
-}
-
 TEST_F(RoleActionTest, AnEngineerResumesItsPatrolFromTheStoredPoint)
 {
     const ObjectID building = BuildingWithPatrol({{0, 0, 2}, {2, 0, 2}, {4, 0, 2}});
