@@ -67,6 +67,10 @@ TEST_F(ChopTest, ThePlayerChopsATreeItWalksIntoAndStopsWhenItLeaves)
     NodeOf(player).SetPosition({0.5f, 0, 0});
     RunFrames(2);
     EXPECT_EQ(UpperState(player), RoleStateEnum::Chopping);
+    const Engine::Node* listener = kernel().GetComponent<GOCMainPlayerController>(player)->audioListenerNode();
+    ASSERT_NE(listener, nullptr);
+    EXPECT_EQ(listener->name(), "[MainPlayer-AL]");
+    EXPECT_TRUE(Testing::IsNear(listener->position(), {0.5f, 0, 0})) << "the player's ears go with it";
     EXPECT_EQ(kernel().GetString(player, "TargetItemID"), Log);
     ASSERT_NE(Tool(player, "Axe"), nullptr);
     EXPECT_TRUE(Tool(player, "Axe")->activeSelf());

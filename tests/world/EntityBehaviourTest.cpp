@@ -24,6 +24,14 @@ void Request(IKernel& kernel, ObjectID role, bool main, RoleStateEnum state)
     KernelExtend::CommandDynamic(kernel, CommandID::OnRoleChangeState, args);
 }
 
+class CleanCounter final : public EntityMonoBase {
+public:
+    int* cleaned = nullptr;
+
+private:
+    void OnClean() override { ++*cleaned; }
+};
+
 class EntityBehaviourTest : public Testing::RoleWorld {
 protected:
     void SetUp() override { StartRoles(); }
@@ -80,6 +88,19 @@ TEST_F(EntityBehaviourTest, AModelWithoutAnAnimatorStillGetsItsMachines)
     EXPECT_THAT(GameErrors(), testing::IsEmpty());
 }
 
+TEST_F(EntityBehaviourTest, AModelDestroyedInItsSceneCleansUpButNotWhenTheSceneGoes)
+{
+    int cleaned = 0;
+    Engine::Node& destroyed = Engine::Node::Create("Destroyed");
+    destroyed.AddComponent<CleanCounter>().cleaned = &cleaned;
+    Engine::Node::Create("Unloaded").AddComponent<CleanCounter>().cleaned = &cleaned;
+    destroyed.Destroy();
+    RunFrames();
+    EXPECT_EQ(cleaned, 1);
+    LoadEmptyScene();
+    EXPECT_EQ(cleaned, 1);
+}
+
 TEST_F(EntityBehaviourTest, AWorkerModelGetsItsTriggerRelayAndChopTrigger)
 {
     auto& worker = Bound<RoleWorkerController>(ObjectID(60, 2));
@@ -109,6 +130,8 @@ TEST_F(EntityBehaviourTest, TheRulesAttachALumberjacksBehavioursOnce)
     AttachWorldBehaviour(kernel(), jack, WorldBehaviour::Lumberjack);
     EXPECT_EQ(kernel().AddComponent<GOCLumberjackController>(jack, true), controller);
     EXPECT_TRUE(worker.isInit());
+    RunFrames();
+    EXPECT_TRUE(controller->isWorking());
     LogicLinks::Get() = {};
 }
 

@@ -109,6 +109,27 @@ TEST_F(LumberjackTest, ALumberjackAlreadyAtItsSpotHandsInWithoutWalking)
     EXPECT_EQ(requests.count, 1) << "only the idle of its start";
 }
 
+TEST_F(LumberjackTest, AQuarterTurnToTheTreeTakesOneAndAHalfSecondsAtAnyFrameRate)
+{
+    for (const double frame : {0.02, 0.1}) {
+        const ObjectID jack(40, 1);
+        AddRole(jack, "LumberjackNpc", JackRole, {4, 0.05f, 0});
+        kernel().SetInt(jack, "BelongBuildingID", 40);
+        kernel().SetFloat(jack, NameOf(ObjectPropName::MoveSpeed), 5);
+        SetBag(jack, 2);
+        kernel().AddComponent<GOCLumberjackController>(jack, true);
+        double elapsed = 0;
+        while (UpperState(jack) != RoleStateEnum::Chopping && elapsed < 3) {
+            Step(frame);
+            elapsed += frame;
+        }
+        EXPECT_NEAR(elapsed, 1.5, 2 * frame + 1e-6) << "the turn, and a frame on either side; " << frame;
+        EXPECT_TRUE(Testing::IsNear(NodeOf(jack).forward(), {1, 0, 0})) << frame;
+        kernel().Destroy(jack);
+        Step(frame);
+    }
+}
+
 TEST_F(LumberjackTest, ALumberjackWhoseBagLosesItsRoomLeavesTheTreeAndGoesToTheStore)
 {
     const ObjectID jack = Jack(10, 2);

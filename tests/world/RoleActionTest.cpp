@@ -8,6 +8,8 @@
 #include "logic/BuildingDefine.h"
 #include "shell/KernelExtend.h"
 #include "shell/ObjectPropName.h"
+#include "tables/game/TDConst.h"
+#include "tables/support/LoadRows.h"
 #include "world/roles/GOCAction.h"
 #include "world/roles/GOCMainPlayerController.h"
 #include "world/roles/GOCRoleFSM.h"
@@ -153,6 +155,15 @@ TEST_F(RoleActionTest, WalkingFollowsTheRoleSpeedAndRidingSwapsTheClip)
     Step(0.1);
     EXPECT_EQ(&AnimatorOf(jack)->currentState(0)->clip(), m_Anim->ridingClip.get());
     EXPECT_FLOAT_EQ(running->speed(), 1);
+
+    kernel().SetBool(jack, NameOf(ObjectPropName::IsDriving), false);
+    Broadcast(CommandID::OnRoleRideStateChanged, VarList{jack});
+    EXPECT_EQ(&AnimatorOf(jack)->currentState(0)->clip(), m_Anim->runClip.get());
+
+    Testing::LoadRows(TDConstTable::metaData(), {"ID", "Value"}, {{"RoleStandardWalkSpeed", "0"}});
+    Request(kernel(), jack, true, RoleStateEnum::Walk);
+    Step(0.1);
+    EXPECT_FLOAT_EQ(AnimatorOf(jack)->currentState(0)->speed(), 1) << "no standard speed to compare with";
 }
 
 TEST_F(RoleActionTest, AnEngineerWithOnePatrolPointWalksThereAndChecksAgainAndAgain)

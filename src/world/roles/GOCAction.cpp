@@ -44,6 +44,8 @@ void GOCAction::OnAwake()
     m_UpperFSM = Base::Handle<GOCRoleFSM>(m_Kernel->AddComponent<GOCRoleUpperFSM>(m_Self, true));
     if (!m_Loader)
         m_Loader = std::make_unique<ResLoader>();
+    // Also here, for a host added without OnEnable; the listener is added once.
+    AddDynamicCommand(CommandID::OnRoleChangeState, {this, &GOCAction::OnRoleChangeState});
     LoadAnimations();
 }
 

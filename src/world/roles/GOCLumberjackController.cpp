@@ -51,6 +51,13 @@ void GOCLumberjackController::OnEnable()
     m_Coroutine = KernelExtend::StartCoroutine(*m_Kernel, m_Self, StartTask());
 }
 
+void GOCLumberjackController::OnStart()
+{
+    GOComponentBase::OnStart();
+    if (!m_Coroutine.isRunning())
+        m_Coroutine = KernelExtend::StartCoroutine(*m_Kernel, m_Self, StartTask());
+}
+
 void GOCLumberjackController::OnDisable()
 {
     GOComponentBase::OnDisable();

@@ -29,12 +29,16 @@ public:
     // Claims the tree and releases the one before; null releases only.
     void SetTargetTree(IMineable* tree);
     bool IsReached(Engine::Vec3 position) const;
+    // Whether its work routine runs.
+    bool isWorking() const { return m_Coroutine.isRunning(); }
 
     void Reset2Cache() override;
 
 protected:
     void OnAwake() override;
     void OnEnable() override;
+    // For a controller added without OnEnable, as the rules add theirs.
+    void OnStart() override;
     void OnDisable() override;
 
 private:

@@ -36,8 +36,16 @@ void GOCRoleFSM::SetState(RoleStateEnum state, bool force)
 
 void GOCRoleFSM::RegisterState(RoleStateEnum stateEnum, std::shared_ptr<RoleFSMState> state)
 {
-    if (m_FSMEntity && m_FSMEntity->stateFactory())
-        m_FSMEntity->stateFactory()->RegisterState(stateEnum, std::move(state));
+    if (!m_FSMEntity || !m_FSMEntity->stateFactory() || !state)
+        return;
+    auto& factory = *m_FSMEntity->stateFactory();
+    // A replaced state stops listening; the machine may still hold it as its current or previous one.
+    if (const auto found = factory.GetStatesMap().find(static_cast<int>(stateEnum));
+        found != factory.GetStatesMap().end()) {
+        if (auto* replaced = dynamic_cast<RoleFSMState*>(found->second.get()))
+            replaced->DisposeState();
+    }
+    factory.RegisterState(stateEnum, std::move(state));
 }
 
 void GOCRoleFSM::SetUpperAnimState(Engine::AnimationState* state)

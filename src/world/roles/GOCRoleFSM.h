@@ -25,7 +25,7 @@ public:
 
     // A request for the current state changes nothing unless forced. One that no state answers only warns.
     void SetState(RoleStateEnum state, bool force = false);
-    // Replaces a state registered under the same value.
+    // Replaces a state registered under the same value, which is disposed of.
     void RegisterState(RoleStateEnum stateEnum, std::shared_ptr<RoleFSMState> state);
 
     // The clip that the upper chop or dig state plays; null otherwise.

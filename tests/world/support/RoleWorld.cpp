@@ -47,7 +47,7 @@ RoleWorld::RoleWorld()
     m_Anim->checkClips = {MakeClip(), MakeClip()};
 }
 
-void RoleWorld::StartRoles(std::vector<ILogicModule*> modules)
+void RoleWorld::StartRoles(std::vector<ILogicModule*> modules, bool provideAnimations)
 {
     LoadRows(TDRoleTable::metaData(), {"ConfigID", "Type", "AnimName"},
              {{std::string(PlayerRole), 1, "RoleAnim"},
@@ -56,7 +56,8 @@ void RoleWorld::StartRoles(std::vector<ILogicModule*> modules)
               {std::string(EngineerRole), 7, "RoleAnim"},
               {std::string(NoAnimRole), 3, ""}});
     LoadRows(TDItemTable::metaData(), {"ConfigID", "NeedTools"}, {{std::string(Log), "Axe"}});
-    ResourceMgr::S().SetResource(ResPath::GetPath("RoleAnim"), m_Anim);
+    if (provideAnimations)
+        ResourceMgr::S().SetResource(ResPath::GetPath("RoleAnim"), m_Anim);
     m_Bags = Make<BagModule>();
     modules.insert(modules.begin(), m_Bags);
     StartYard(modules);

@@ -34,8 +34,9 @@ protected:
 
     RoleWorld();
 
-    // Starts the world with the bag module and these modules.
-    void StartRoles(std::vector<DruneEngine::ILogicModule*> modules = {});
+    // Starts the world with the bag module and these modules. Without `provideAnimations` the clip set must come from a
+    // bundle.
+    void StartRoles(std::vector<DruneEngine::ILogicModule*> modules = {}, bool provideAnimations = true);
 
     // An object of the script with its role, placed, with a model under its node that has an animator.
     DruneEngine::ObjectID AddRole(DruneEngine::ObjectID id, std::string_view script, std::string_view role,
