@@ -11,6 +11,7 @@
 #include "world/buildings/ItemFlights.h"
 #include "world/buildings/RawStoreController.h"
 #include "world/buildings/StoreMono.h"
+#include "world/roles/Workplaces.h"
 #include "world/support/BuildingWorld.h"
 
 #include <gmock/gmock.h>
@@ -248,6 +249,17 @@ TEST_F(RawStoreTest, AFlyingLogCannotBeTakenOutUntilItLands)
     RunSeconds(0.6);
     EXPECT_EQ(Stored().size(), 0u);
     EXPECT_EQ(Carried(player), 1);
+}
+
+TEST_F(RawStoreTest, TheWorkersFindTheStoreAndItsCarrierSide)
+{
+    IWoodStore* store = FindStaticObject<IWoodStore>(kernel(), m_Building);
+    ASSERT_EQ(store, m_Store);
+    EXPECT_TRUE(Testing::IsNear(store->GetCarryInPos(0), store->GetCarryInPos(1)));
+    EXPECT_TRUE(Testing::IsNear(store->GetCarryInPos(2), Vec3(6, 0, 0)));
+    EXPECT_TRUE(Testing::IsNear(store->GetCarryInPos(3), Vec3(4, 0, 0)));
+    EXPECT_NE(kernel().GetComponent<IOutBuilding>(m_Building), nullptr);
+    EXPECT_NE(kernel().GetComponent<IPutBuilding>(m_Building), nullptr);
 }
 
 TEST_F(RawStoreTest, ThePileShowsTheVisibleRowsOnly)
