@@ -6,6 +6,7 @@
 #include "tables/game/TDBuildingUpgrade.h"
 #include "tables/support/LoadRows.h"
 #include "world/buildings/BuildingTrigger.h"
+#include "world/buildings/CarryInPos.h"
 #include "world/buildings/FactoryBuildingController.h"
 #include "world/buildings/FactoryMachineController.h"
 #include "world/buildings/GOCCanPortage.h"
@@ -258,6 +259,15 @@ TEST_F(FactoryTest, ExtrudersMoveBetweenTheirHeightsOnlyWhileTheMachineRuns)
 }
 
 using CarrierTest = FactoryTest;
+
+TEST_F(CarrierTest, PortersHandInSideBySideAtTheEnterPoint)
+{
+    PlaceFactory(Saw, 1);
+    const std::vector<std::pair<int, Vec3>> spots{{0, {0, 0, 3}}, {1, {0, 0, 3}}, {2, {1, 0, 3}}, {3, {-1, 0, 3}}};
+    for (const auto& [index, expected] : spots)
+        EXPECT_TRUE(Testing::IsNear(GetCarryInPos(kernel(), m_Building, index).value_or(Vec3(99)), expected)) << index;
+    EXPECT_FALSE(GetCarryInPos(kernel(), ObjectID(3, 99), 0).has_value());
+}
 
 TEST_F(CarrierTest, CarriersQueueNearestFirstOneUnitApart)
 {
