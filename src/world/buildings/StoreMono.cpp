@@ -21,7 +21,7 @@ void StoreMono::Describe(Engine::Fields<StoreMono>& fields)
         .Add("m_StoreRecName", &StoreMono::m_StoreRecName);
 }
 
-BuildingModule* StoreMono::buildingModule()
+BuildingModule* StoreMono::buildingModule() const
 {
     if (!mm_BuildingModule) {
         if (IKernel* kernel = GameWorld::gameKernel())
@@ -46,7 +46,7 @@ int StoreMono::GetItemCount() const
 
 bool StoreMono::IsExistFreeSpace() const
 {
-    BuildingModule* buildings = const_cast<StoreMono*>(this)->buildingModule();
+    BuildingModule* buildings = buildingModule();
     if (!buildings)
         return false;
     int current = 0;

@@ -64,13 +64,14 @@ protected:
     void OnDisable() override;
 
 private:
-    BuildingModule* buildingModule();
+    BuildingModule* buildingModule() const;
     void OnStoreChanged(DruneEngine::ObjectID self, DruneEngine::ObjectID sender, const DruneEngine::IVarList& args);
     DruneEngine::LogicEventCallBack listener() { return {this, &StoreMono::OnStoreChanged}; }
 
     std::string m_ItemID;
     std::string m_StoreRecName;
-    BuildingModule* mm_BuildingModule = nullptr;
+    // Taken from the kernel on first use.
+    mutable BuildingModule* mm_BuildingModule = nullptr;
     DruneEngine::ObjectID m_Build;
     bool m_Listening = false;
 };
