@@ -184,9 +184,9 @@ void GOCBuildingLock::PayStep()
         m_Spd += SpeedGrowth;
         const std::int64_t have = m_DataBaseModule->GetCurrencyCount(cost.itemID);
         const std::int32_t use = StepAmount(std::min(have, remaining), m_Spd);
-        if (use <= 0)
+        // Only what was spent is recorded as paid.
+        if (use <= 0 || !m_DataBaseModule->UseCurrency(cost.itemID, use, "Normal"))
             continue;
-        m_DataBaseModule->UseCurrency(cost.itemID, use, "Normal");
         m_FlyCoinTime -= StepSeconds;
         if (m_FlyCoinTime <= 0) {
             m_FlyCoinTime = CoinInterval;
