@@ -1,8 +1,10 @@
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Label.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "shell/res/DontDestory.h"
+#include "ui/Localizer.h"
 #include "ui/UIModule.h"
 #include "ui/UIRoot.h"
 #include "ui/support/PackedUI.h"
@@ -71,6 +73,26 @@ TEST_F(PackedRootTest, TheAdapterInsetsBothPanelRoots)
         const auto& rect = *panelRoot->GetComponent<Engine::RectTransform>();
         EXPECT_EQ(rect.offsetMin(), Engine::Vec2(90, 0)) << panelRoot->name();
         EXPECT_EQ(rect.offsetMax(), Engine::Vec2(-90, 0)) << panelRoot->name();
+    }
+}
+
+// After a switch the language module reads the new table and refreshes every label under the root, those of the
+// waiting top set too.
+TEST_F(PackedRootTest, LabelsFollowTheShippedLanguageTables)
+{
+    const UIRoot& root = *ui().uiRoot();
+    std::vector<Engine::Label*> labels;
+    for (Engine::Node* parent : {root.panelRoot(), root.topUIPanelRoot()}) {
+        Engine::Node& node = Engine::Node::Create("Cancel", parent);
+        node.AddComponent<Engine::RectTransform>();
+        labels.push_back(&node.AddComponent<Engine::Label>());
+        node.AddComponent<Localizer>().SetKey("Com_Cancel");
+    }
+    for (const auto& [prefix, text] : {std::pair{"", "Cancel"}, {"de", "Abbrechen"}, {"ja", "キャンセル"}}) {
+        LoadLanguage(prefix);
+        Localizer::RefreshAll();
+        for (const Engine::Label* label : labels)
+            EXPECT_EQ(label->text(), text) << prefix;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "pack/Archive.h"
 #include "pack/Packer.h"
 #include "support/Paths.h"
+#include "support/TempFolder.h"
 #include "tables/game/TDLanguage.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +33,14 @@ const std::map<std::string, Engine::Bytes>& PackedContent()
 
 PackedUIWorld::PackedUIWorld()
 {
-    const auto zip = m_Folder.path() / "assets.zip";
-    EXPECT_EQ(Pack::WriteArchive(zip, PackedContent()), "");
-    Engine::Paths::SetPackageFile(zip.string());
+    // Written once a run too; the game only reads it.
+    static const TempFolder folder;
+    static const std::string zip = [] {
+        const auto path = folder.path() / "assets.zip";
+        EXPECT_EQ(Pack::WriteArchive(path, PackedContent()), "");
+        return path.string();
+    }();
+    Engine::Paths::SetPackageFile(zip);
 }
 
 void PackedUIWorld::LoadPackedTable(const Brell::TDTableMetaData& table, std::string_view path)
