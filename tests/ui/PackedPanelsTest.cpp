@@ -150,7 +150,6 @@ TEST_F(PackedPanelsTest, ThePlainBoxShowsTheLanguagesDefaultsAndClosesBeforeItsL
     EXPECT_TRUE(Shown(*box, "Header") && Shown(*box, "Ok") && Shown(*box, "Cancel"));
     EXPECT_FALSE(Shown(*box, "Close"));
     ExpectReadable(*box);
-    Shoot("msgbox_en_16x9");
 
     Tap(ScreenPointOf(*Part(box->node(), "Ok")));
     EXPECT_EQ(ok, 1);
