@@ -390,6 +390,12 @@ std::string NetClient::LogNetException(int errorCode, std::string_view what)
     return Base::Format("[Net Info]LogNetException errorCode:{0} {1}", errorCode, what);
 }
 
+std::string NetClient::LogNetException(const std::exception& exception)
+{
+    Debugger::LogException(exception);
+    return Base::Format("[Net Info]LogNetException {0}", exception.what());
+}
+
 void NetClient::WorkThreadFunc(int socket)
 {
     std::vector<std::uint8_t> buffer(ReadBufferBytes);
@@ -426,7 +432,7 @@ void NetClient::WorkThreadFunc(int socket)
             m_RecvBufferSize = m_RecvBuffer.maxLength();
             BuildMsgFromBuffer();
         } catch (const std::exception& exception) {
-            PostClose(LogNetException(0, exception.what()), false);
+            PostClose(LogNetException(exception), false);
             break;
         }
         s_Shared->downNetFlow += got;
