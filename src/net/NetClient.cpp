@@ -422,6 +422,7 @@ void NetClient::WorkThreadFunc(int socket)
             const int error = errno;
             if (IsTransient(error)) {
                 std::this_thread::sleep_for(IdleSleep);
+                LogNetException(error, std::strerror(error));
                 continue;
             }
             PostClose(LogNetException(error, std::strerror(error)), false);
