@@ -233,6 +233,8 @@ void UIPanelActive::OpenPanel()
     if (closes != m_CloseCount)
         return;
     ApplyVisibility();
+    if (closes != m_CloseCount)
+        return;
     if (m_Panel)
         UITools::SetGraphicRaycasterState(m_Panel->node(), m_IsInteractive);
     if (m_OnPanelOpened) {
@@ -294,6 +296,8 @@ void UIPanelActive::OpenPage(const PageInfoPtr& pageInfo, bool noticeChanged, bo
     const int closes = m_CloseCount;
     pageInfo->isOpened = true;
     Hook("UIPanelActive:OnVisibleChanged", pageInfo->page, [](AbstractPage& p) { p.OnVisibleChanged(true); });
+    if (closes != m_CloseCount)
+        return;
     const Args args = meetArgs && pageInfo->openArgs ? *pageInfo->openArgs : Args();
     if (AbstractPage* target = pageInfo->page.get())
         Base::Guard("UIPanelActive:OnOpen", [&] { target->OnOpen(args); });

@@ -271,6 +271,35 @@ TEST_F(PanelTest, APanelThatClosesItselfInItsOpeningFinishesNothingOfIt)
     EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
 }
 
+TEST_F(PanelTest, APanelThatClosesItselfWhenShownFinishesNothingOfItsOpening)
+{
+    // The first showing comes as its page opens, the second as the opened panel applies its visibility.
+    for (const int closeAt : {1, 2}) {
+        SCOPED_TRACE(closeAt);
+        Testing::ResetProbe();
+        m_Commands.clear();
+        int shown = 0;
+        bool called = false;
+        probe().onVisibleChanged = [&shown, closeAt](AbstractPage& page, bool visible) {
+            if (visible && ++shown == closeAt)
+                page.CloseSelf();
+        };
+        ui().OpenPanel(PanelA, [&called](AbstractPanel*) { called = true; }, {});
+        RunFrames(60);
+
+        EXPECT_FALSE(called);
+        EXPECT_FALSE(ui().IsOpened(PanelA));
+        // The page that had opened in full was announced; the panel never was.
+        const std::vector<std::string> closedOnly{"Close:100"};
+        const std::vector<std::string> pageAnnounced{"UIOpen:100", "Close:100"};
+        EXPECT_EQ(m_Commands, closeAt == 1 ? closedOnly : pageAnnounced);
+        const std::vector<std::string> opened{"OnCreate:PanelA", "OnOpen:PanelA", "OnClose:PanelA", "OnDispose:PanelA"};
+        const std::vector<std::string> unopened{"OnCreate:PanelA", "OnClose:PanelA", "OnDispose:PanelA"};
+        EXPECT_EQ(probe().journal, closeAt == 1 ? unopened : opened);
+    }
+    EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+}
+
 TEST_F(PanelTest, APanelClosedFromAClickATimerOrATweenLeavesNoSubscription)
 {
     enum class Way { Click, Timer, Tween };

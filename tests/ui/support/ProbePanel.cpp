@@ -74,6 +74,12 @@ void ProbePanel::OnClose()
     Note("OnClose", *this);
 }
 
+void ProbePanel::OnVisibleChanged(bool isVisible)
+{
+    if (probe().onVisibleChanged)
+        probe().onVisibleChanged(*this, isVisible);
+}
+
 void ProbePage::OnPageCreate()
 {
     Note("OnCreate", *this);
