@@ -85,6 +85,8 @@ bool UIPanelActive::Open(Engine::Node* root, PanelOpened onOpened, Args args)
         else
             OpenPanel();
     } else {
+        // Opened again while a close kept it during its load: the load that goes on must create it now.
+        m_MainPage->isCached = false;
         LoadPage(m_MainPage, &UIPanelActive::CreatePanel);
     }
     return true;

@@ -226,6 +226,18 @@ TEST_F(PanelTest, AClosedPanelWithACacheCountIsKeptAndReused)
     EXPECT_EQ(probe().journal.back(), "OnDispose:Kept");
 }
 
+TEST_F(PanelTest, AKeptPanelClosedAndOpenedAgainWhileItLoadsStillAppears)
+{
+    const int first = ui().OpenPanel(Kept, Args{"first"});
+    ASSERT_EQ(Panel(Kept), nullptr);
+    ui().ClosePanel(Kept);
+    EXPECT_EQ(ui().OpenPanel(Kept, Args{"again"}), first);
+
+    ASSERT_TRUE(WaitFor(Kept));
+    EXPECT_EQ(probe().journal, (std::vector<std::string>{"OnCreate:Kept", "OnOpen:Kept:again"}));
+    EXPECT_TRUE(ui().cachedActives().empty());
+}
+
 TEST_F(PanelTest, APanelDestroyedFromOutsideIsRepairedAtTheNextOpening)
 {
     ui().OpenPanel(PanelA);
