@@ -303,8 +303,8 @@ void UIPanelActive::OpenPage(const PageInfoPtr& pageInfo, bool noticeChanged, bo
     const Args args = meetArgs && pageInfo->openArgs ? *pageInfo->openArgs : Args();
     if (AbstractPage* target = pageInfo->page.get())
         Base::Guard("UIPanelActive:OnOpen", [&] { target->OnOpen(args); });
-    // A page that closed its panel from its own opening has no more opening to finish.
-    if (closes != m_CloseCount)
+    // A page that closed itself or its panel from its own opening has no more opening to finish.
+    if (closes != m_CloseCount || !pageInfo->isOpened)
         return;
     if (pageInfo->onOpened) {
         const PageOpened callback = std::exchange(pageInfo->onOpened, {});

@@ -386,6 +386,27 @@ TEST_F(PanelTest, NestedAndAttachedPagesFollowTheirPanel)
     EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
 }
 
+TEST_F(PanelTest, APageThatDetachesItselfInItsOpeningGetsNoOpenCallback)
+{
+    ui().OpenPanel(PanelA);
+    ASSERT_TRUE(WaitFor(PanelA));
+    AbstractPanel* const panel = Panel(PanelA);
+    const int first = panel->AttachPage(Page, &panel->node(), {}, true, {});
+    ASSERT_TRUE(RunUntil([&] { return panel->IsPageOpened(Page); }, 5));
+
+    m_Commands.clear();
+    probe().journal.clear();
+    probe().onPageOpen = [](AbstractPage& page, ArgSpan) { page.CloseSelf(); };
+    bool called = false;
+    EXPECT_EQ(panel->AttachPage(Page, &panel->node(), [&called](AbstractPage*) { called = true; }, true, {}), first);
+
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(panel->IsPageOpened(Page));
+    EXPECT_EQ(probe().journal, (std::vector<std::string>{"OnOpen:Page", "OnClose:Page"}));
+    EXPECT_EQ(m_Commands, std::vector<std::string>());
+    EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+}
+
 TEST_F(PanelTest, ClicksAreBlockedForAWhile)
 {
     ui().OpenPanel(PanelA);

@@ -93,6 +93,8 @@ void ProbePage::OnDispose()
 void ProbePage::OnOpen(Brell::ArgSpan args)
 {
     Note("OnOpen", *this, ArgsText(args));
+    if (probe().onPageOpen)
+        probe().onPageOpen(*this, args);
 }
 
 void ProbePage::OnClose()

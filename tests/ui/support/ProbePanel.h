@@ -15,6 +15,8 @@ struct ProbeScript {
     std::function<void(Brell::AbstractPage&, Brell::ArgSpan)> onOpen;
     std::function<void(Brell::AbstractPage&)> onClick;
     std::function<void(Brell::AbstractPage&, bool)> onVisibleChanged;
+    // For the pages that are not panels.
+    std::function<void(Brell::AbstractPage&, Brell::ArgSpan)> onPageOpen;
 
     // "OnOpen:Name:arguments" and the like, in the order of the calls.
     std::vector<std::string> journal;
