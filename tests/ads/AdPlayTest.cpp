@@ -209,6 +209,30 @@ TEST_F(AdPlayTest, ASecondRequestWhileOneIsPendingIsDroppedAndAnInvalidOneLeaves
     EXPECT_EQ(m_Failed, 0);
 }
 
+TEST_F(AdPlayTest, APanelThatClosesAsItOpensIsNotAnnouncedAsOpenAfterwards)
+{
+    // Nothing can wait: the panel closes from its own open callback.
+    MediationStandIn::script("unit_a").loads.push_back({.delaySeconds = 1000});
+    MediationStandIn::script("unit_b").loads.push_back({.delaySeconds = 1000});
+    StartGame(0, 0);
+    std::vector<std::string> commands;
+    for (const CommandID command : {CommandID::OnPanelOpen, CommandID::OnPanelClose})
+        KernelExtend::AddDynamicCommand(
+            kernel(), command, [&commands, command](auto, auto, const DruneEngine::IVarList& args) {
+                if (args.GetInt32(0) == static_cast<int>(UIID::AdDisplayerPanel))
+                    commands.push_back(command == CommandID::OnPanelOpen ? "open" : "close");
+            });
+    bool delivered = false;
+    AdDisplayerPanel::ShowAd(
+        "Raffle", "RewardCommon", true,
+        [&](bool shown, bool rewarded, bool, const std::string&) { delivered = !shown && !rewarded; }, "");
+    RunSeconds(1);
+    EXPECT_TRUE(delivered);
+    EXPECT_TRUE(commands.empty() || commands.back() == "close") << testing::PrintToString(commands);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_FALSE(AdDisplayerPanel::hasPendingRequest());
+}
+
 TEST_F(AdPlayTest, AThrowingResultStillFreesTheRequest)
 {
     StartGame();
