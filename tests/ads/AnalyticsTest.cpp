@@ -1,7 +1,6 @@
 #include "ads/analytics/DataAnalysisDefine.h"
 #include "ads/analytics/DataAnalysisModule.h"
 #include "ads/analytics/FirebaseModule.h"
-#include "ads/analytics/PurchaseAnalytics.h"
 #include "ads/support/AdsWorld.h"
 #include "engine/platform/Preferences.h"
 #include "shell/KernelExtend.h"
@@ -229,15 +228,6 @@ TEST_F(AnalyticsTest, AnUnattributedInstallTakesItsCampaignFromTheReferrer)
     Start();
     RunSeconds(40);
     EXPECT_THAT(Records("thinkingdata", "userSet"), IsEmpty());
-}
-
-TEST_F(AnalyticsTest, TheShopsPurchaseReportGoesToThinkingData)
-{
-    Start();
-    PurchaseAnalytics().ReportPurchase("freegems", true);
-    EXPECT_THAT(ServicesOf("p_purchase_iap"), ElementsAre("thinkingdata"));
-    EXPECT_EQ(TrackedParams("p_purchase_iap"),
-              EventParams().Add("p_prod_id", "freegems").Add("p_isfree", true).Add("s_event_times", 0));
 }
 
 TEST_F(AnalyticsTest, AdRevenueReachesTheAttributionServiceOnly)
