@@ -1,5 +1,6 @@
 #include "ads/MediationService.h"
 
+#include "ads/StandInCover.h"
 #include "base/Statics.h"
 #include "foundation/timing/Timer.h"
 #include "kernel/log/Debugger.h"
@@ -20,6 +21,7 @@ struct StandInState {
     std::string countryCode = "US";
     std::function<void()> pressClose;
     bool coverShowing = false;
+    bool coverDrawn = false;
 };
 
 constinit Base::Static<StandInState> s_State;
@@ -33,6 +35,7 @@ public:
         if (StandInState* state = s_State.peek()) {
             state->pressClose = nullptr;
             state->coverShowing = false;
+            state->coverDrawn = false;
         }
     }
 
@@ -114,6 +117,11 @@ public:
         const int show = ++m_ShowSerial;
         s_State->coverShowing = true;
         s_State->pressClose = [this, id, show, outcome] { EndShow(id, show, outcome, false); };
+        m_Cover.Show([this, id, show, outcome] {
+            // The button belongs to the cover, which its end destroys: end the ad in the next frame.
+            Later(0, [this, id, show, outcome] { EndShow(id, show, outcome, false); });
+        });
+        s_State->coverDrawn = m_Cover.isDrawn();
         Later(0, [this, id, outcome] {
             const AdInfo info = Record(id, outcome.revenue);
             Broadcast([&](const RewardedAdCallbacks& c) {
@@ -199,7 +207,9 @@ private:
             return;
         m_Units[unit] = UnitState::Idle;
         s_State->coverShowing = false;
+        s_State->coverDrawn = false;
         s_State->pressClose = nullptr;
+        m_Cover.Hide();
         const AdInfo info = Record(unit, outcome.revenue);
         const auto reward = [this, unit, info] {
             Broadcast([&](const RewardedAdCallbacks& c) {
@@ -229,6 +239,7 @@ private:
     std::vector<std::pair<int, RewardedAdCallbacks>> m_Subscribers;
     int m_SubscriptionSerial = 0;
     int m_ShowSerial = 0;
+    StandInCover m_Cover;
     TimerHelper m_Timers;
 };
 
@@ -275,6 +286,11 @@ std::unique_ptr<IMediationService> Make()
 bool isCoverShowing()
 {
     return s_State->coverShowing;
+}
+
+bool isCoverDrawn()
+{
+    return s_State->coverDrawn;
 }
 
 void PressCoverClose()

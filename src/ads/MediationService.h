@@ -92,6 +92,8 @@ void PresetAppOpenReady(std::string_view unit);
 std::unique_ptr<IMediationService> Make();
 // The service's cover, when one shows; its close button ends the ad without reward.
 bool isCoverShowing();
+// Whether the cover is drawn: only while the game has a UI root.
+bool isCoverDrawn();
 void PressCoverClose();
 } // namespace MediationStandIn
 

@@ -233,6 +233,20 @@ TEST_F(AdPlayTest, APanelThatClosesAsItOpensIsNotAnnouncedAsOpenAfterwards)
     EXPECT_FALSE(AdDisplayerPanel::hasPendingRequest());
 }
 
+TEST_F(AdPlayTest, TheStandInsCoverSaysWhatItIsAndItsCloseButtonEndsTheAdWithoutReward)
+{
+    StartGame();
+    ASSERT_TRUE(WaitReady());
+    Play();
+    ASSERT_TRUE(RunUntil([] { return MediationStandIn::isCoverShowing(); }, 2));
+    EXPECT_TRUE(MediationStandIn::isCoverDrawn());
+    MediationStandIn::PressCoverClose();
+    ASSERT_TRUE(WaitSettled());
+    EXPECT_FALSE(MediationStandIn::isCoverDrawn());
+    EXPECT_THAT(m_Paid, IsEmpty());
+    EXPECT_EQ(m_Failed, 1);
+}
+
 TEST_F(AdPlayTest, AThrowingResultStillFreesTheRequest)
 {
     StartGame();
