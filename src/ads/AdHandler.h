@@ -54,8 +54,6 @@ public:
     // The row's eCPM plus the adapter's score: the order of groups and waterfalls.
     int ecpm() const;
     int failedCounter() const { return m_FailedCounter; }
-    // Seconds until the pending back-off fires, for a test; 0 without one.
-    bool hasResetTimer() const { return m_ResetTimer > 0; }
 
     // Whole seconds.
     virtual int failedWaitDuration() const { return 10; }

@@ -63,9 +63,4 @@ void AdPlacement::CheckAdGroupValid() const
                                         m_Data->id());
 }
 
-void AdPlacement::ResetTimeRecords()
-{
-    s_TimeRecordMap->clear();
-}
-
 } // namespace Brell

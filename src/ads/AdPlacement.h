@@ -19,9 +19,6 @@ public:
     void RecordShowTime();
     void CheckAdGroupValid() const;
 
-    // The interval groups' records, for a restart.
-    static void ResetTimeRecords();
-
 private:
     const TDAdPlacement* m_Data;
     float m_RecordShowTime = 0;
