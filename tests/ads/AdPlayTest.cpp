@@ -119,6 +119,24 @@ TEST_F(AdPlayTest, AWaitThatRunsOutClosesThePanelWithoutReward)
     EXPECT_FALSE(AdDisplayerPanel::hasPendingRequest());
 }
 
+TEST_F(AdPlayTest, AFailedLoadDuringTheWaitStartsTheWaitAgain)
+{
+    MediationStandIn::script("unit_a").loads.push_back(
+        {.delaySeconds = 4, .failure = MediationError{204, "no fill", ""}});
+    MediationStandIn::script("unit_b").loads.push_back({.delaySeconds = 1000});
+    StartGame(0, 10);
+    // The first unit starts to load after 2 s and fails at 6 s.
+    RunSeconds(3);
+    bool delivered = false;
+    AdDisplayerPanel::ShowAd(
+        "Raffle", "RewardCommon", true, [&](bool, bool, bool, const std::string&) { delivered = true; }, "");
+    RunSeconds(11);
+    EXPECT_NE(panel(), nullptr) << "the wait began again at the failure";
+    EXPECT_TRUE(panel() && panel()->isSpinning());
+    ASSERT_TRUE(RunUntil([] { return panel() == nullptr; }, 3));
+    EXPECT_TRUE(delivered);
+}
+
 struct BadEnd {
     const char* name;
     MediationShowOutcome outcome;
