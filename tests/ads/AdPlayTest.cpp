@@ -24,6 +24,12 @@ using testing::IsEmpty;
 
 class AdPlayTest : public Testing::AdsScreenWorld {
 protected:
+    static std::vector<AnalyticsRecord> Records(std::string_view service, std::string_view operation,
+                                                std::string_view name)
+    {
+        return AnalyticsRecorder::S().Find(service, operation, name);
+    }
+
     // Plays the rewarded ad of a screen; the outcome lands in the fields below.
     void Play(std::string_view tag = "Raffle")
     {
@@ -73,6 +79,27 @@ TEST_F(AdPlayTest, AnAdAskedForBeforeItIsReadyWaitsShowsAndPaysOnce)
     RunSeconds(5);
     EXPECT_THAT(m_Paid, ElementsAre(false)) << "exactly once";
     EXPECT_TRUE(group().isAdReady()) << "the next ad is possible";
+}
+
+TEST_F(AdPlayTest, TheRewardTellsWhetherThePlayerClickedAndNoAdIsReadyWhileOneShows)
+{
+    MediationStandIn::script("unit_a").shows.push_back({.click = true});
+    StartGame();
+    ASSERT_TRUE(WaitReady());
+    EXPECT_TRUE(AdsPlayModule::S().IsRewardReady());
+    Play();
+    ASSERT_TRUE(RunUntil([] { return MediationStandIn::isCoverShowing(); }, 2));
+    EXPECT_FALSE(AdsPlayModule::S().IsRewardReady());
+    ASSERT_TRUE(WaitSettled());
+    EXPECT_THAT(m_Paid, ElementsAre(true));
+    const auto shown = Records("thinkingdata", "track", "s_ad_imp_show");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(
+        shown[0].params,
+        EventParams().Add("ad_tag", "Raffle").Add("interface", "Reward0").Add("ad_type", 2).Add("s_event_times", 0));
+    const auto ended = Records("thinkingdata", "track", "s_ad_imp_end");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_TRUE(ended[0].params.Contains("#duration"));
 }
 
 TEST_F(AdPlayTest, ARequestWaitsWithASpinnerForTheFirstLoad)
