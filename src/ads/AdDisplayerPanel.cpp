@@ -81,12 +81,15 @@ void AdDisplayerPanel::ShowAd(std::string adTag, std::string placementID, bool f
     }
     if (AdGroup* group = AdsModule::S().GetAdGroupByPlacementID(placementID))
         group->SetAdSceneId(adTag);
-    UIModule::S().OpenTopPanel(UIID::AdDisplayerPanel,
-                               [](AbstractPanel* panel) {
-                                   if (auto* displayer = dynamic_cast<AdDisplayerPanel*>(panel))
-                                       displayer->StartShowAD();
-                               },
-                               {});
+    const int opened = UIModule::S().OpenTopPanel(UIID::AdDisplayerPanel,
+                                                  [](AbstractPanel* panel) {
+                                                      if (auto* displayer = dynamic_cast<AdDisplayerPanel*>(panel))
+                                                          displayer->StartShowAD();
+                                                  },
+                                                  {});
+    // A panel that cannot open would keep the request for ever, and drop every later one.
+    if (opened == 0)
+        ResetAdData();
 }
 
 void AdDisplayerPanel::ResetAdData()
