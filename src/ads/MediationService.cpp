@@ -19,7 +19,6 @@ struct StandInState {
     std::map<std::string, MediationUnitScript, std::less<>> scripts;
     std::set<std::string, std::less<>> presetAppOpen;
     std::string countryCode = "US";
-    std::function<void()> pressClose;
     bool coverShowing = false;
     bool coverDrawn = false;
 };
@@ -33,7 +32,6 @@ public:
     ~LocalMediationService() override
     {
         if (StandInState* state = s_State.peek()) {
-            state->pressClose = nullptr;
             state->coverShowing = false;
             state->coverDrawn = false;
         }
@@ -116,7 +114,6 @@ public:
         }
         const int show = ++m_ShowSerial;
         s_State->coverShowing = true;
-        s_State->pressClose = [this, id, show, outcome] { EndShow(id, show, outcome, false); };
         m_Cover.Show([this, id, show, outcome] {
             // The button belongs to the cover, which its end destroys: end the ad in the next frame.
             Later(0, [this, id, show, outcome] { EndShow(id, show, outcome, false); });
@@ -208,7 +205,6 @@ private:
         m_Units[unit] = UnitState::Idle;
         s_State->coverShowing = false;
         s_State->coverDrawn = false;
-        s_State->pressClose = nullptr;
         m_Cover.Hide();
         const AdInfo info = Record(unit, outcome.revenue);
         const auto reward = [this, unit, info] {
@@ -291,12 +287,6 @@ bool isCoverShowing()
 bool isCoverDrawn()
 {
     return s_State->coverDrawn;
-}
-
-void PressCoverClose()
-{
-    if (const auto close = s_State->pressClose)
-        close();
 }
 
 } // namespace MediationStandIn

@@ -90,11 +90,10 @@ void SetCountryCode(std::string countryCode);
 // An app-open unit that is ready before anything is loaded.
 void PresetAppOpenReady(std::string_view unit);
 std::unique_ptr<IMediationService> Make();
-// The service's cover, when one shows; its close button ends the ad without reward.
+// While an ad shows; its cover's close button ends it without reward.
 bool isCoverShowing();
 // Whether the cover is drawn: only while the game has a UI root.
 bool isCoverDrawn();
-void PressCoverClose();
 } // namespace MediationStandIn
 
 } // namespace Brell

@@ -285,7 +285,10 @@ TEST_F(AdPlayTest, TheStandInsCoverSaysWhatItIsAndItsCloseButtonEndsTheAdWithout
     Play();
     ASSERT_TRUE(RunUntil([] { return MediationStandIn::isCoverShowing(); }, 2));
     EXPECT_TRUE(MediationStandIn::isCoverDrawn());
-    MediationStandIn::PressCoverClose();
+    Tap({960, 540});
+    EXPECT_TRUE(MediationStandIn::isCoverShowing()) << "the cover takes the touch, and only its button ends it";
+    // The button sits in the top right corner; screen points count from the lower left.
+    Tap({1830, 990});
     ASSERT_TRUE(WaitSettled());
     EXPECT_FALSE(MediationStandIn::isCoverDrawn());
     EXPECT_THAT(m_Paid, IsEmpty());
