@@ -37,8 +37,8 @@ float PayPeriodSeconds()
 
 void CashAutoOutputModule::OnInit()
 {
-    m_BuildingModule = FindLinkedModule<IBuildingQueries>(*m_Kernel);
-    m_DataBaseModule = FindLinkedModule<ICurrencyAccount>(*m_Kernel);
+    m_BuildingModule = FindModuleOf<IBuildingQueries>(*m_Kernel);
+    m_DataBaseModule = FindModuleOf<ICurrencyAccount>(*m_Kernel);
     m_EngineerModule = m_Kernel->GetModule<EngineerModule>();
     m_Kernel->RegisterHeartBeat(CASH_BEAT, {this, &CashAutoOutputModule::OnAutoOutputCashHeartBeat});
     m_Kernel->RegisterPropHook(STAGE_CASH_HOOK, {this, &CashAutoOutputModule::OnEachStageOutputCashPropChanged});

@@ -29,7 +29,7 @@ constexpr std::string_view ONLINE_TIMESTAMP = "OnlineTimestamp";
 
 void CoinsFactoryModule::OnInit()
 {
-    m_BuildingModule = FindLinkedModule<IBuildingQueries>(*m_Kernel);
+    m_BuildingModule = FindModuleOf<IBuildingQueries>(*m_Kernel);
     m_Kernel->RegisterHeartBeat(COINS_BEAT, {this, &CoinsFactoryModule::OutputCoinsHeartBeat});
     m_Kernel->RegisterPropHook(PILE_HOOK, {this, &CoinsFactoryModule::OnCoinsFactoryPropChanged});
     m_Kernel->AddEventHook(BuildingScript::CoinsFactory, LogicEvent::OnEntry,

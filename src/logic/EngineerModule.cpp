@@ -30,7 +30,7 @@ ObjectID EngineerObjectOf(int buildingUID)
 void EngineerModule::OnInit()
 {
     m_RoleModule = m_Kernel->GetModule<RoleModule>();
-    m_BuildingModule = FindLinkedModule<IBuildingQueries>(*m_Kernel);
+    m_BuildingModule = FindModuleOf<IBuildingQueries>(*m_Kernel);
     KernelExtend::AddCommandHook(*m_Kernel, "StaticBuilding", CommandID::OnStaticObjectReady,
                                  {this, &EngineerModule::OnStaticObjectReady});
     KernelExtend::AddCommandHook(*m_Kernel, ENGINEER_SCRIPT, CommandID::OnAvatarGenerate,
@@ -39,7 +39,7 @@ void EngineerModule::OnInit()
                                     {this, &EngineerModule::OnWorkBuildingChanged});
 }
 
-std::string EngineerModule::GetBuildingWorkEngineer(int buildingUID) const
+std::string EngineerModule::GetBuildingWorkEngineer(int buildingUID)
 {
     const RecordPtr record = m_Kernel->FindRecord(m_Kernel->GetWorld(), EngineerDefine::ENGINEER_WORK_REC);
     if (!record)
@@ -48,7 +48,7 @@ std::string EngineerModule::GetBuildingWorkEngineer(int buildingUID) const
     return row < 0 ? std::string() : record->GetString(row, EngineerDefine::RoleID);
 }
 
-int EngineerModule::GetEngineerWorkingBuilding(std::string_view roleID) const
+int EngineerModule::GetEngineerWorkingBuilding(std::string_view roleID)
 {
     if (roleID.empty())
         return 0;
@@ -117,7 +117,7 @@ float EngineerModule::GetAllMoneyOutputBouns() const
     return bonus;
 }
 
-bool EngineerModule::IsAllEngineerFull(bool showMessage) const
+bool EngineerModule::IsAllEngineerFull(bool showMessage)
 {
     const std::vector<std::string>* engineers = TDRoleTable::GetConfigDataByType(RoleType::Engineer);
     if (!engineers || engineers->empty() || !m_RoleModule)
@@ -217,7 +217,7 @@ Engine::Color ParseHtmlColor(std::string_view text)
     return Engine::Color::FromHex(text).value_or(Engine::Color::White);
 }
 
-void CommonSort(std::vector<std::string>& roleIDs, const RoleModule& roles)
+void CommonSort(std::vector<std::string>& roleIDs, RoleModule& roles)
 {
     // Ordered by the key, whose last part is the id, so that only equal ids compare equal.
     const auto keyOf = [&](const std::string& roleID) {

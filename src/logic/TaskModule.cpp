@@ -36,11 +36,11 @@ TaskModule::~TaskModule() = default;
 
 void TaskModule::OnInit()
 {
-    m_Currency = FindLinkedModule<ICurrencyAccount>(*m_Kernel);
+    m_Currency = FindModuleOf<ICurrencyAccount>(*m_Kernel);
     m_RoleModule = m_Kernel->GetModule<RoleModule>();
     m_EngineerModule = m_Kernel->GetModule<EngineerModule>();
     m_PubModule = m_Kernel->GetModule<PubModule>();
-    m_Buildings = FindLinkedModule<IBuildingQueries>(*m_Kernel);
+    m_Buildings = FindModuleOf<IBuildingQueries>(*m_Kernel);
     KernelExtend::AddDynamicCommand(*m_Kernel, CommandID::OnSceneReady, {this, &TaskModule::OnSceneReady});
     for (auto& [type, processor] : MakeTaskProcessors(*m_Kernel, *this))
         m_Processors.emplace(type, std::move(processor));

@@ -4,6 +4,8 @@
 #include "foundation/ItemGroup.h"
 #include "kernel/IKernel.h"
 #include "kernel/values/ObjectID.h"
+#include "logic/BuildingDefine.h"
+#include "logic/ModuleLinks.h"
 #include "tables/game/TDProp.h"
 
 #include <cstdint>
@@ -18,16 +20,6 @@
 // this layer, and of the world and the screens above it. Each is found at initialisation; one that is absent reads as
 // null, and every call through it is skipped with a neutral answer.
 namespace Brell {
-
-// The logic scripts that the rules test by name.
-namespace BuildingScript {
-inline constexpr std::string_view Home = "Home";
-inline constexpr std::string_view TrashCan = "TrashCan";
-inline constexpr std::string_view ForkliftFactory = "ForkliftFactory";
-inline constexpr std::string_view ParkingSpace = "ParkingSpace";
-inline constexpr std::string_view Pub = "Deliciousness";
-inline constexpr std::string_view CoinsFactory = "CoinsFactory";
-} // namespace BuildingScript
 
 // The building object of a UID: ident 3, serial the UID, whether or not it exists.
 constexpr DruneEngine::ObjectID BuildingObjectOf(int uid)
@@ -176,16 +168,5 @@ struct YardLinks {
 
     static YardLinks& Get();
 };
-
-// The first module of the world that implements the interface, or null.
-template <class T>
-T* FindLinkedModule(const DruneEngine::IKernel& kernel)
-{
-    for (DruneEngine::ILogicModule* module : kernel.GetAllModule()) {
-        if (auto* found = dynamic_cast<T*>(module))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace Brell
