@@ -1,0 +1,69 @@
+#pragma once
+
+#include "kernel/values/ObjectID.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+class Node;
+}
+
+// What the trucks and forklifts ask of the buildings and roles beside them: the item piles, the factories' loading
+// side, the trash can and the roles' state. The application connects the implementations; while one is absent the
+// vehicles get a neutral answer and skip what needs it.
+namespace Brell {
+
+// A pile of item models, as a truck bed shows its goods. The buildings' item pile implements it.
+class IItemPile {
+public:
+    virtual ~IItemPile() = default;
+
+    // Null on a full pile or for an item without a model.
+    virtual Engine::Node* PushItem(std::string_view itemID) = 0;
+    // Null for an index out of range; the models above move down.
+    virtual Engine::Node* RemoveItem(int index) = 0;
+    // Hands every model, bottom first, to `take`.
+    virtual void Clear(const std::function<void(Engine::Node&)>& take) = 0;
+    // Returns a model taken out of the pile to the model pool.
+    virtual void Recycle(Engine::Node& model) = 0;
+};
+
+// The buildings' and roles' side of the vehicles. Buildings are kernel objects; roles are kernel objects too.
+class IVehicleSites {
+public:
+    virtual ~IVehicleSites() = default;
+
+    // The node lies on the layer "Player" under a role whose main state is idle; `role` is that role.
+    virtual bool IsIdlePlayer(const Engine::Node& node, DruneEngine::ObjectID& role) = 0;
+
+    // Factories. The index is the factory's place in the forklift road directory; none for a building that is no
+    // factory.
+    virtual std::optional<int> GetFactoryIndex(DruneEngine::ObjectID building) = 0;
+    // The item that the factory's carrier endpoint hands out; empty without one.
+    virtual std::string GetOutItemID(DruneEngine::ObjectID factory) = 0;
+    // From AddOutRole to RemoveOutRole the endpoint puts one item at a time into the role's bag while the role heads
+    // its queue and has "CanTakeOut" set. False without an endpoint.
+    virtual bool AddOutRole(DruneEngine::ObjectID factory, DruneEngine::ObjectID role) = 0;
+    virtual void RemoveOutRole(DruneEngine::ObjectID factory, DruneEngine::ObjectID role) = 0;
+
+    // The trash can of a building; false for a building that is no trash can.
+    virtual bool IsTrashCan(DruneEngine::ObjectID building) = 0;
+    // The first user opens the lid.
+    virtual void AddRecycle(DruneEngine::ObjectID trashCan, DruneEngine::ObjectID role) = 0;
+    virtual void RemoveRecycle(DruneEngine::ObjectID trashCan, DruneEngine::ObjectID role) = 0;
+    virtual bool IsTrashCanOpen(DruneEngine::ObjectID trashCan) = 0;
+    // Throws one item of the role's bag into the can; false when the bag is empty.
+    virtual bool RecycleItem(DruneEngine::ObjectID trashCan, DruneEngine::ObjectID role) = 0;
+};
+
+// Not owned; the application sets it before the world starts.
+struct VehicleLinks {
+    IVehicleSites* sites = nullptr;
+
+    static VehicleLinks& Get();
+};
+
+} // namespace Brell
