@@ -55,8 +55,10 @@ protected:
                  std::vector<Base::Handle<ParkingSpaceController>>{TruckWorld::GetParkingSpaceController(m_Space)});
         m_Player = AddMainPlayer();
         Broadcast(CommandID::OnCreateAllStaticObjectFinish);
-        GiveModel(Truck1);
-        GiveModel(Truck2);
+        if (m_WithModels) {
+            GiveModel(Truck1);
+            GiveModel(Truck2);
+        }
     }
 
     void BuildRoads()
@@ -115,6 +117,7 @@ protected:
     Engine::Vec3 forward(ObjectID truck) { return LocalHelper::GetTransform(kernel(), truck)->forward(); }
     int fps() const { return GetParam(); }
 
+    bool m_WithModels = true;
     TruckModule* m_Trucks = nullptr;
     TruckPathMgr* m_Roads = nullptr;
     TruckPath* m_Bay = nullptr;
@@ -221,6 +224,92 @@ TEST_F(TruckRoadTest, AParkedTruckShowsItsGoodsAndDropsTheTopmostOfAnItemFirst)
     EXPECT_EQ(truck.goodsStackList(), std::vector<std::string>{"Board"});
     EXPECT_TRUE(m_Bay->isOccupied);
     EXPECT_TRUE(truck.node().GetComponent<Engine::SphereCollider>()->enabled()) << "hand-in trigger of a parked truck";
+}
+
+// Trucks without models stand at the entry point, where the barriers' boxes are.
+class BarrierTest : public TruckRoadTest {
+protected:
+    void SetUp() override
+    {
+        m_WithModels = false;
+        TruckRoadTest::SetUp();
+    }
+
+    AutomaticBrake& AddBarrier(bool isEnter)
+    {
+        Engine::Node& host = Engine::Node::Create("Barrier");
+        host.SetActive(false);
+        m_Arm = &Engine::Node::Create("Arm", &host);
+        m_Obstacle = &Engine::Node::Create("Obstacle", &host);
+        Engine::Node& box = Block({0, 0, -80}, Engine::Vec3(4), 0);
+        auto& barrier = host.AddComponent<AutomaticBrake>();
+        SetField(barrier, "m_Brake", Base::Handle<Engine::Node>(m_Arm));
+        SetField(barrier, "m_Obstacle", Base::Handle<Engine::Node>(m_Obstacle));
+        SetField(barrier, "m_TriggerCollider",
+                 Base::Handle<Engine::BoxCollider>(box.GetComponent<Engine::BoxCollider>()));
+        SetField(barrier, "m_IsEnter", isEnter);
+        host.SetActive(true);
+        return barrier;
+    }
+    void SetAll(TruckState truckState)
+    {
+        for (const ObjectID truck : m_Trucks->truckList())
+            kernel().SetInt(truck, "TruckState", static_cast<int>(truckState));
+    }
+    bool armClosed() const { return IsNear(m_Arm->localRotation() * Engine::Vec3(0, 0, 1), Engine::Vec3(0, 1, 0)); }
+    static testing::AssertionResult IsNear(Engine::Vec3 a, Engine::Vec3 b) { return Testing::IsNear(a, b, 1e-3f); }
+
+    Engine::Node* m_Arm = nullptr;
+    Engine::Node* m_Obstacle = nullptr;
+};
+
+TEST_F(BarrierTest, AnEntryBarrierOpensForTrucksInLineOnlyWhileABayIsFreeAndAlwaysForOneOnItsWayToABay)
+{
+    ASSERT_EQ(m_Trucks->truckList().size(), 10u);
+    AutomaticBrake& barrier = AddBarrier(true);
+    EXPECT_FALSE(barrier.isClose()) << "trucks entering, and the bay is free";
+    EXPECT_FALSE(m_Obstacle->activeSelf());
+
+    // The bay is taken: trucks in line keep it closed; the arm swings, and the obstacle shows once it is down.
+    kernel().SetInt(Truck1, "BelongBuildingID", SpaceUID);
+    kernel().SetInt(Truck1, "TruckState", static_cast<int>(TruckState::Parked));
+    Step(60, 0.25);
+    EXPECT_TRUE(barrier.isClose());
+    EXPECT_FALSE(m_Obstacle->activeSelf()) << "mid-swing";
+    Step(60, 0.5);
+    EXPECT_TRUE(armClosed());
+    EXPECT_TRUE(m_Obstacle->activeSelf());
+
+    kernel().SetInt(Truck2, "TruckState", static_cast<int>(TruckState::ToPark));
+    Step(60, 0.25);
+    EXPECT_FALSE(barrier.isClose()) << "on its way to a bay";
+
+    SetAll(TruckState::Parked);
+    Step(60, 0.25);
+    EXPECT_TRUE(barrier.isClose()) << "parked trucks never open it";
+    EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+}
+
+TEST_F(BarrierTest, AnExitBarrierEnabledWithALeavingTruckInItsBoxStartsOpenWithoutASwing)
+{
+    SetAll(TruckState::Leave);
+    AutomaticBrake& barrier = AddBarrier(false);
+    EXPECT_FALSE(barrier.isClose());
+    EXPECT_TRUE(IsNear(m_Arm->localEulerAngles(), Engine::Vec3(0)));
+
+    SetAll(TruckState::Wait);
+    Step(60, 0.25);
+    EXPECT_TRUE(barrier.isClose());
+
+    kernel().SetInt(Truck1, "TruckState", static_cast<int>(TruckState::Leave));
+    Step(60, 0.05);
+    kernel().SetInt(Truck1, "TruckState", static_cast<int>(TruckState::Wait));
+    Step(60, 0.2);
+    EXPECT_TRUE(barrier.isClose()) << "a change between two checks is not seen";
+
+    kernel().SetInt(Truck1, "TruckState", static_cast<int>(TruckState::Leave));
+    Step(60, 0.25);
+    EXPECT_FALSE(barrier.isClose());
 }
 
 } // namespace
