@@ -2,11 +2,13 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "kernel/IKernel.h"
 #include "logic/AbstractStaticObject.h"
 #include "shell/LocalBehaviour.h"
 #include "shell/ObjectPropName.h"
+#include "world/QueryLayers.h"
 #include "world/vehicles/ParkingSpaceController.h"
 #include "world/vehicles/TruckPath.h"
 #include "world/vehicles/TruckWorld.h"
@@ -212,6 +214,9 @@ VehicleYard::VehicleYard()
 {
     YardLinks::Get().world = &m_World;
     VehicleLinks::Get().sites = &m_Sites;
+    Engine::Layers::SetName(QueryLayers::Player, "Player");
+    Engine::Layers::SetName(QueryLayers::Npc, "Npc");
+    Engine::Layers::SetName(QueryLayers::TrafficObstacle, "TrafficObstacle");
 }
 
 VehicleYard::~VehicleYard()
