@@ -4,6 +4,7 @@
 #include "world/vehicles/ParkingSpaceController.h"
 #include "world/vehicles/TruckEntity.h"
 #include "world/vehicles/TruckPath.h"
+#include "world/vehicles/XTruckController.h"
 #include "world/vehicles/XTruckPath.h"
 
 namespace Brell {
@@ -11,7 +12,7 @@ namespace Brell {
 void RegisterWorldVehicles(Engine::Registry& registry)
 {
     registry.components.Add<TruckEntity, TruckPath, TruckPathMgr, EllipsePath, ParkingSpaceController, AutomaticBrake,
-                            XTruckPathMgr, TrafficObstacle, ProhibitedRidingArea>();
+                            XTruckController, XTruckPathMgr, TrafficObstacle, ProhibitedRidingArea>();
 }
 
 } // namespace Brell

@@ -180,10 +180,8 @@ std::optional<Engine::Vec3> VehicleTestWorld::GetTruckHeadPos(ObjectID truck)
 {
     return TruckWorld::GetTruckHeadPos(truck);
 }
-bool VehicleTestWorld::PlayPutInItem(ObjectID, ObjectID truck, int, int, std::function<void()> landed)
+bool VehicleTestWorld::PlayPutInItem(ObjectID, ObjectID, int, int, std::function<void()> landed)
 {
-    if (!TruckWorld::HasTruckEntity(truck))
-        return false;
     flights.push_back(std::move(landed));
     return true;
 }
@@ -230,6 +228,8 @@ void VehicleYard::Step(int fps, double seconds)
     for (int frame = 0; frame < frames; ++frame) {
         Engine::Runtime::Step(1.0 / fps);
         LandFlights();
+        if (m_EachFrame)
+            m_EachFrame();
     }
 }
 
@@ -240,6 +240,8 @@ bool VehicleYard::StepUntil(int fps, const std::function<bool()>& condition, dou
             return false;
         Engine::Runtime::Step(1.0 / fps);
         LandFlights();
+        if (m_EachFrame)
+            m_EachFrame();
     }
     return true;
 }

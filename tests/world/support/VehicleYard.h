@@ -73,7 +73,7 @@ public:
 };
 
 // The rules' world link answered by the vehicles for trucks and truck roads; item flights wait in `flights` until the
-// test lands them.
+// test lands them, and start for any truck.
 class VehicleTestWorld final : public Brell::IYardWorld {
 public:
     std::vector<std::function<void()>> flights;
@@ -125,6 +125,8 @@ protected:
 
     VehicleTestSites m_Sites;
     VehicleTestWorld m_World;
+    // Runs after every frame of Step and StepUntil.
+    std::function<void()> m_EachFrame;
 };
 
 } // namespace Testing
