@@ -184,6 +184,36 @@ TEST_P(ForkliftTest, AForkliftWaitsAtTheEdgeOfAZoneHeldByAnotherUntilTheHolderIs
     EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
 }
 
+TEST_P(ForkliftTest, LeftoversAreTippedIntoTheTrashCanOnceItsLidIsOpenOnTheWayToTheFactory)
+{
+    m_Sites.trashCan = AddBuilding(50, "TrashCan", true, {20, 0, 2});
+    m_Yard->bags[ObjectID(40, 2)] = {"Log", "Log"};
+    const ObjectID truck = AddSpaceWithForklift(40, "H1", 0, 2);
+    ASSERT_TRUE(StepUntil(
+        fps(), [&] { return !m_Sites.recyclers.empty(); }, 30));
+    Step(fps(), 2);
+    EXPECT_TRUE(m_Sites.recycled.empty()) << "the lid is still shut";
+
+    m_Sites.lidOpen = true;
+    ASSERT_TRUE(StepUntil(
+        fps(), [&] { return m_Sites.recyclers.empty(); }, 5));
+    EXPECT_EQ(m_Sites.recycled, (std::vector<std::string>{"Log", "Log"}));
+    ASSERT_TRUE(StepUntil(
+        fps(), [&] { return state(truck) == TruckState::Leave; }, 120));
+}
+
+TEST_P(ForkliftTest, AForkliftWhoseRoadsLackAZoneLogsItAndReservesNothing)
+{
+    m_Zones[0]->node().SetName("Misnamed"); // the enter road's zone in front of the first home
+    const ObjectID truck = AddSpaceWithForklift(40, "H1", 0, 2);
+    Step(fps(), 10);
+    EXPECT_EQ(m_Roads->GetFreeFactoryPointNum(0), 1);
+    EXPECT_TRUE(Testing::IsNear(LocalHelper::GetTransform(kernel(), ObjectID(40, 2))->position(), Engine::Vec3(0)));
+    EXPECT_EQ(state(truck), TruckState::Parked);
+    ASSERT_EQ(m_Log.errors().size(), 1u) << "once, not every round";
+    EXPECT_NE(m_Log.errors()[0].find("the enter-road zone of H1"), std::string::npos) << m_Log.errors()[0];
+}
+
 INSTANTIATE_TEST_SUITE_P(Rates, ForkliftTest, testing::Values(60, 15));
 
 } // namespace
