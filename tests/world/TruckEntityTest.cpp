@@ -171,10 +171,12 @@ TEST_P(TruckRoadTest, TrucksQueueBackInAreLoadedPayAndLeave)
         fps(), [&] { return entity(Truck1).state() == MoveState::Leave; }, 10));
     Step(fps(), 0.1);
     EXPECT_EQ(entity(Truck2).state(), MoveState::ToBackMid) << "the bay is free once the first has turned out";
-    const Engine::Node* firstBody = LocalHelper::GetTransform(kernel(), Truck1);
+    const Base::Handle<Engine::Node> firstBody(LocalHelper::GetTransform(kernel(), Truck1));
     ASSERT_TRUE(StepUntil(
         fps(), [&] { return state(Truck1) == TruckState::Enter; }, 30));
-    EXPECT_TRUE(firstBody->isDestroyPending()) << "the truck that left is made anew under its id";
+    Step(fps(), 0.1);
+    EXPECT_FALSE(firstBody) << "the truck that left is made anew under its id";
+    EXPECT_TRUE(LocalHelper::GetTransform(kernel(), Truck1));
     ASSERT_TRUE(StepUntil(
         fps(), [&] { return state(Truck2) == TruckState::Parked; }, 30));
     EXPECT_TRUE(Testing::IsNear(position(Truck2), {10, 0, -5}));
