@@ -2,6 +2,7 @@
 
 #include "kernel/IKernel.h"
 #include "logic/EngineerModule.h"
+#include "logic/LogicLinks.h"
 #include "logic/Numbers.h"
 #include "logic/YardLinks.h"
 #include "shell/KernelExtend.h"
@@ -170,8 +171,8 @@ void CashAutoOutputModule::TryOpenOfflineRewardPanel()
     RefreshEachStageOutputCash();
     std::int64_t reward = 0;
     if (GetOfflineRewardValue(reward)) {
-        if (IYardScreens* screens = YardLinks::Get().screens)
-            screens->OpenOfflineReward(reward);
+        if (IGameUI* ui = LogicLinks::Get().ui)
+            ui->OpenPanel(GamePanel::OfflineRewardPanel, VarList{reward});
     } else if (reward > 0) {
         GetReward(false);
     }

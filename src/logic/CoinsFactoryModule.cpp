@@ -53,8 +53,7 @@ void CoinsFactoryModule::OnFactoryEntry(ObjectID self, ObjectID, const IVarList&
         if (!m_Kernel->FindPropHook(self, prop, PILE_HOOK))
             m_Kernel->AddPropHook(self, prop, PILE_HOOK);
     }
-    if (IYardWorld* world = YardLinks::Get().world)
-        world->Attach(self, WorldBehaviour::CoinsFactoryPile);
+    AttachWorldBehaviour(*m_Kernel, self, WorldBehaviour::CoinsFactoryPile);
 }
 
 void CoinsFactoryModule::OnFactoryLeave(ObjectID self, ObjectID, const IVarList&)

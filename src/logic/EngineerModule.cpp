@@ -1,6 +1,7 @@
 #include "logic/EngineerModule.h"
 
 #include "kernel/IKernel.h"
+#include "logic/LogicLinks.h"
 #include "logic/RoleModule.h"
 #include "logic/YardLinks.h"
 #include "shell/KernelExtend.h"
@@ -128,8 +129,8 @@ bool EngineerModule::IsAllEngineerFull(bool showMessage)
     };
     const bool full = std::ranges::all_of(*engineers, isAtMaximum);
     if (full && showMessage) {
-        if (IYardScreens* screens = YardLinks::Get().screens)
-            screens->ShowMessage(TDLanguageTable::Get("MSG_EngineerIsAllFull"));
+        if (IGameUI* ui = LogicLinks::Get().ui)
+            ui->ShowMessage(TDLanguageTable::Get("MSG_EngineerIsAllFull"));
     }
     return full;
 }
@@ -171,8 +172,7 @@ void EngineerModule::RefreshEngineerInfo(int buildingUID)
 
 void EngineerModule::OnAvatarGenerate(ObjectID self, ObjectID, const IVarList&)
 {
-    if (IYardWorld* world = YardLinks::Get().world)
-        world->Attach(self, WorldBehaviour::Engineer);
+    AttachWorldBehaviour(*m_Kernel, self, WorldBehaviour::Engineer);
 }
 
 namespace EngineerHelper {

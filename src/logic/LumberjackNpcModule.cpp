@@ -91,8 +91,7 @@ void LumberjackNpcModule::OnWorkerEntry(ObjectID self, ObjectID, const IVarList&
 
 void LumberjackNpcModule::OnAvatarGenerate(ObjectID self, ObjectID, const IVarList&)
 {
-    if (IYardWorld* world = YardLinks::Get().world)
-        world->Attach(self, WorldBehaviour::Lumberjack);
+    AttachWorldBehaviour(*m_Kernel, self, WorldBehaviour::Lumberjack);
 }
 
 } // namespace Brell

@@ -122,8 +122,7 @@ void PlayerModule::OnMainPlayerEntry(ObjectID self, ObjectID, const IVarList&)
 
 void PlayerModule::OnAvatarGenerate(ObjectID self, ObjectID, const IVarList&)
 {
-    if (IYardWorld* world = YardLinks::Get().world)
-        world->Attach(self, WorldBehaviour::MainPlayer);
+    AttachWorldBehaviour(*m_Kernel, self, WorldBehaviour::MainPlayer);
 }
 
 void PlayerModule::OnRoleLevelChanged(ObjectID, ObjectID, const IVarList& args)

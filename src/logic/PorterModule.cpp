@@ -68,8 +68,7 @@ void PorterModule::OnWorkerEntry(ObjectID self, ObjectID, const IVarList&)
 
 void PorterModule::OnAvatarGenerate(ObjectID self, ObjectID, const IVarList&)
 {
-    if (IYardWorld* world = YardLinks::Get().world)
-        world->Attach(self, WorldBehaviour::Porter);
+    AttachWorldBehaviour(*m_Kernel, self, WorldBehaviour::Porter);
 }
 
 } // namespace Brell

@@ -2,6 +2,7 @@
 
 #include "kernel/IKernel.h"
 #include "logic/EngineerModule.h"
+#include "logic/LogicLinks.h"
 #include "logic/PubModule.h"
 #include "logic/RoleModule.h"
 #include "logic/TaskProcessor.h"
@@ -159,8 +160,8 @@ void TaskModule::GetTaskReward(int taskID)
     const ItemGroup& reward = *row->rewardItem();
     if (m_Currency)
         m_Currency->AddCurrency(reward.itemID, reward.count, "TaskReward");
-    if (IYardScreens* screens = YardLinks::Get().screens)
-        screens->ShowGetItem(TDLanguageTable::Get("MSG_TaskReward_GetTips"), reward.itemID, reward.count);
+    if (IGameUI* ui = LogicLinks::Get().ui)
+        ui->ShowGetItem(TDLanguageTable::Get("MSG_TaskReward_GetTips"), reward.itemID, reward.count);
 }
 
 void TaskModule::StartNextTask(int taskID)

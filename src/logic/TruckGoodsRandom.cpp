@@ -25,6 +25,18 @@ int RandomIndex(std::size_t size)
     return Engine::Random::Range(0, static_cast<int>(size));
 }
 
+// With a single good, every round but the last few takes five units, so a large budget needs no loop round for each:
+// those rounds are taken at once, leaving at least three rounds' worth for the loop to finish exactly.
+std::int64_t SkipWholeRounds(std::int64_t budget, std::int64_t price, std::int64_t& units)
+{
+    const std::int64_t roundCost = UNITS_PER_ROUND * price;
+    const std::int64_t skipped = budget / roundCost - 3;
+    if (skipped <= 0)
+        return budget;
+    units += skipped * UNITS_PER_ROUND;
+    return budget - skipped * roundCost;
+}
+
 } // namespace
 
 VarList TruckGoodsRandom::RandomGoods(std::int64_t budget, int kinds)
@@ -119,6 +131,8 @@ void TruckGoodsRandom::RandomGoodsNums(std::int64_t budget)
         const std::size_t index =
             round < m_OrderList.size() ? round : static_cast<std::size_t>(RandomIndex(m_OrderList.size()));
         const std::int64_t price = m_OrderList[index]->price();
+        if (m_OrderList.size() == 1)
+            budget = SkipWholeRounds(budget, price, m_OrderNumList[index]);
         const float units = static_cast<float>(budget) / static_cast<float>(price);
         if (units > UNITS_PER_ROUND) {
             m_OrderNumList[index] += UNITS_PER_ROUND;

@@ -2,8 +2,10 @@
 
 #include "engine/core/Random.h"
 #include "foundation/values/ParamReader.h"
+#include "logic/LogicLinks.h"
 #include "logic/Numbers.h"
 #include "logic/RoleModule.h"
+#include "logic/StructModule.h"
 #include "logic/YardLinks.h"
 #include "shell/KernelExtend.h"
 #include "tables/Define.h"
@@ -279,6 +281,11 @@ std::int64_t TruckModule::GetTruckOrderPrice()
 
 DruneEngine::RecordPtr TruckModule::FindOrCreateGoodsRecord(ObjectID truck)
 {
+    // The truck's structure file declares the record; without a declaration it gets the columns read here.
+    if (StructModule* structs = m_Kernel->GetModule<StructModule>()) {
+        if (RecordPtr record = structs->FindOrCreateRecord(truck, TRUCK_GOODS_REC))
+            return record;
+    }
     return m_Kernel->AddRecord(truck, TRUCK_GOODS_REC, {VarType::String, VarType::Int32, VarType::Int32});
 }
 
@@ -604,12 +611,12 @@ void TruckModule::SellTruckGoods(ObjectID truck)
 {
     const ItemGroup payment = GetGoodsPrice(truck);
     AddCurrency(truck, payment);
-    if (IYardScreens* screens = YardLinks::Get().screens) {
-        screens->PopupItem(KernelExtend::GetPosition(*m_Kernel, truck) + Engine::Vec3(0, POPUP_HEIGHT, 0),
-                           payment.itemID, payment.count, 1);
+    if (IWorldLabels* labels = LogicLinks::Get().worldLabels) {
+        labels->PopupItem(KernelExtend::GetPosition(*m_Kernel, truck) + Engine::Vec3(0, POPUP_HEIGHT, 0),
+                          payment.itemID, payment.count, 1);
         GetTruckNeedItems(truck, m_TempTruckNeedItems);
-        screens->PushTruckOrder(m_Kernel->GetInt(truck, TRUCK_TYPE) > 0, payment.itemID, payment.count,
-                                m_TempTruckNeedItems);
+        labels->PushTruckOrder(m_Kernel->GetInt(truck, TRUCK_TYPE) > 0, payment.itemID, payment.count,
+                               m_TempTruckNeedItems);
     }
 }
 
@@ -687,18 +694,18 @@ void TruckModule::OnParkStateChanged(ObjectID self, std::string_view, const Var&
 
 void TruckModule::RefreshGoodsDesc(ObjectID truck)
 {
-    IYardScreens* screens = YardLinks::Get().screens;
+    IWorldLabels* labels = LogicLinks::Get().worldLabels;
     IYardWorld* world = YardLinks::Get().world;
-    if (!screens)
+    if (!labels)
         return;
     if (!IsParked(truck)) {
-        screens->HideTruckDesc(truck);
+        labels->HideTruckDesc(truck);
         return;
     }
     if (!world || !hasModel(truck))
         return;
     if (const std::optional<Engine::Vec3> head = world->GetTruckHeadPos(truck))
-        screens->ShowTruckDesc(truck, *head);
+        labels->ShowTruckDesc(truck, *head);
 }
 
 void TruckModule::OnAvatarGenerate(ObjectID self, ObjectID, const IVarList&)
@@ -723,8 +730,7 @@ void TruckModule::OnParkingSpaceEntry(ObjectID self, ObjectID, const IVarList&)
 {
     m_Kernel->AddPropHook(self, COINS_COUNT, COINS_COUNT_HOOK);
     m_Kernel->AddPropHook(self, GEMS_COUNT, GEMS_COUNT_HOOK);
-    if (IYardWorld* world = YardLinks::Get().world)
-        world->Attach(self, WorldBehaviour::ParkingMoneyArea);
+    AttachWorldBehaviour(*m_Kernel, self, WorldBehaviour::ParkingMoneyArea);
 }
 
 void TruckModule::OnParkingSpaceReady(ObjectID self, ObjectID, const IVarList&)

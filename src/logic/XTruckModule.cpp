@@ -128,8 +128,7 @@ void XTruckModule::OnForkliftLeave(ObjectID self, ObjectID, const IVarList&)
 
 void XTruckModule::OnAvatarGenerate(ObjectID self, ObjectID, const IVarList&)
 {
-    if (IYardWorld* world = YardLinks::Get().world)
-        world->Attach(self, WorldBehaviour::Forklift);
+    AttachWorldBehaviour(*m_Kernel, self, WorldBehaviour::Forklift);
 }
 
 } // namespace Brell

@@ -89,8 +89,7 @@ TEST_F(ForkliftTest, ASavedForkliftComesBackUnderItsId)
     KernelExtend::Command(kernel(), AddSpace(40), CommandID::OnStaticObjectReady);
     EXPECT_EQ(m_Forklifts->xTruckList(), std::vector<ObjectID>{forklift});
     KernelExtend::Command(kernel(), forklift, CommandID::OnAvatarGenerate);
-    ASSERT_EQ(m_Outlets.attached.size(), 1u);
-    EXPECT_EQ(m_Outlets.attached[0].second, WorldBehaviour::Forklift);
+    EXPECT_TRUE(m_Outlets.bodies.empty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "tables/game/TDConst.h"
 #include "tables/game/TDItem.h"
 #include "tables/game/TDRole.h"
+#include "tables/game/TDRoleUpgrade.h"
 #include "tables/support/LoadRows.h"
 
 #include <map>
@@ -153,6 +154,12 @@ TEST_F(TruckTest, TheQuantitiesMakeTheOrderWorthAtLeastTheBudget)
     EXPECT_EQ(record->GetInt(0, TruckGoodsRecCol::NeedNum), 34);
     EXPECT_EQ(record->GetInt(0, TruckGoodsRecCol::CurNum), 0);
 
+    // A huge budget takes no round per five units.
+    SetPrice(2'000'000'000, 0);
+    m_Trucks->RandomTruckGoods(Truck1, 0);
+    ASSERT_EQ(record->rowCount(), 1);
+    EXPECT_EQ(record->GetInt(0, TruckGoodsRecCol::NeedNum), 66'666'667);
+
     SetPrice(0, 0);
     m_Trucks->RandomTruckGoods(Truck1, 0);
     EXPECT_EQ(record->rowCount(), 0);
@@ -166,6 +173,14 @@ TEST_F(TruckTest, TheOrderPriceAddsTheBonusesOfTheTradeCenterAndThePlayerWithout
     SetPrice(2'000'000'000, 5000);
     EXPECT_EQ(m_Trucks->GetTruckOrderPrice(), 3'000'000'000);
     EXPECT_EQ(m_Trucks->GetTruckOrderBasePrice(), 2'000'000'000);
+
+    // The player's share of the bonus comes from its role, not from a building.
+    LoadRows(TDRoleTable::metaData(), {"ConfigID", "Type", "UpgradeGroupId"}, {{"MainPlayer_001", 1, 1}});
+    LoadRows(TDRoleUpgradeTable::metaData(), {"UID", "GroupID", "Step", "Level", "Props"}, {{1, 1, 1, 1, "1014,2500"}});
+    m_Yard->effects[{BuildingObjectOf(1), PropType::TruckCoinOrderPriceBouns}] = 90000;
+    AddMainPlayer();
+    SetPrice(120, 0);
+    EXPECT_EQ(m_Trucks->GetTruckOrderPrice(), 150);
 }
 
 TEST_F(TruckTest, ASpecialTruckPaysGemsAndOrdersTwoGoodsWithItsOwnBudget)

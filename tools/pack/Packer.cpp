@@ -20,6 +20,7 @@
 #include "pack/TreeWriter.h"
 #include "pack/tables/TableExport.h"
 #include "shell/Registration.h"
+#include "ui/Registration.h"
 
 namespace Pack {
 namespace {
@@ -399,6 +400,7 @@ void RegisterContentClasses(Engine::Registry& registry)
     Engine::RegisterEngine(registry);
     Brell::RegisterFoundation(registry);
     Brell::RegisterShell(registry);
+    Brell::RegisterUI(registry);
 }
 
 Pipeline StandardPipeline()

@@ -78,9 +78,10 @@ class VehicleTestWorld final : public Brell::IYardWorld {
 public:
     std::vector<std::function<void()>> flights;
 
-    void Attach(DruneEngine::ObjectID, Brell::WorldBehaviour) override {}
+    void SetUpBody(DruneEngine::ObjectID, int) override {}
     std::optional<Engine::Vec3> GetCarryInPos(DruneEngine::ObjectID, int) override { return std::nullopt; }
     std::optional<Engine::Vec3> FindScenePoint(std::string_view) override { return std::nullopt; }
+    void SeatDriver(DruneEngine::ObjectID, Engine::Node&, std::string_view, std::string_view) override {}
     bool HasTruckEntity(DruneEngine::ObjectID truck) override;
     void BindTruck(DruneEngine::ObjectID truck) override;
     void RefreshTruckState(DruneEngine::ObjectID truck) override;
@@ -94,6 +95,9 @@ public:
     std::optional<Engine::Vec3> GetTruckHeadPos(DruneEngine::ObjectID truck) override;
     bool PlayPutInItem(DruneEngine::ObjectID role, DruneEngine::ObjectID truck, int slot, int inFlight,
                        std::function<void()> landed) override;
+    void LoadCashBox(std::string_view, std::function<void(bool)>) override {}
+    void PlaceCashBox(Engine::Vec3) override {}
+    void DestroyCashBox() override {}
     Brell::WorldPoint GetEnterPoint() override;
     Brell::WorldPoint GetWaitPoint(int waitPos) override;
     std::vector<DruneEngine::ObjectID> GetParkingSpaces() override;
