@@ -214,6 +214,27 @@ TEST_P(ForkliftTest, AForkliftWhoseRoadsLackAZoneLogsItAndReservesNothing)
     EXPECT_NE(m_Log.errors()[0].find("the enter-road zone of H1"), std::string::npos) << m_Log.errors()[0];
 }
 
+TEST_P(ForkliftTest, AForkliftWithoutSpeedStandsStillAndAPlayerInFrontStopsIt)
+{
+    const ObjectID truck = AddSpaceWithForklift(40, "H1", 0, 2);
+    const ObjectID forklift(40, 2);
+    const Engine::Node* body = LocalHelper::GetTransform(kernel(), forklift);
+    kernel().SetFloat(forklift, ObjectPropName::MoveSpeed, 0);
+    Step(fps(), 5);
+    EXPECT_TRUE(Testing::IsNear(body->position(), Engine::Vec3(0)));
+
+    Engine::Node& player = Block({0, 0, 3}, Engine::Vec3(1), QueryLayers::Player);
+    kernel().SetFloat(forklift, ObjectPropName::MoveSpeed, 5);
+    Step(fps(), 5);
+    EXPECT_LT(body->position().z, 3 - 0.5f - 1.2f + 0.01f) << "held in front of the player";
+    EXPECT_GT(body->position().z, 0.9f) << "within one step of the player";
+
+    player.Destroy();
+    ASSERT_TRUE(StepUntil(
+        fps(), [&] { return state(truck) == TruckState::Leave; }, 120));
+    EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+}
+
 INSTANTIATE_TEST_SUITE_P(Rates, ForkliftTest, testing::Values(60, 15));
 
 } // namespace
