@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scenes.h"
 #include "kernel/GameWorld.h"
 #include "kernel/IKernel.h"
 #include "logic/AbstractStaticObject.h"
@@ -94,6 +95,9 @@ void XTruckController::OnEnable()
 
 void XTruckController::OnDestroy()
 {
+    // A scene that unloads takes the road directory and the zones with it.
+    if (Engine::Scenes::isUnloading())
+        return;
     XTruckPathMgr* roads = XTruckPathMgr::S();
     if (roads && m_HoldsFactoryPoint)
         roads->ReleaseFactoryPoint(m_FactoryPoint.get());
