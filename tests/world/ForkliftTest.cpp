@@ -184,6 +184,21 @@ TEST_P(ForkliftTest, AForkliftWaitsAtTheEdgeOfAZoneHeldByAnotherUntilTheHolderIs
     EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
 }
 
+TEST_P(ForkliftTest, AForkliftInsideAZoneThatAnotherTakesDrivesOnAndOut)
+{
+    const ObjectID truck = AddSpaceWithForklift(40, "H1", 0, 2);
+    const Engine::Node* forklift = LocalHelper::GetTransform(kernel(), ObjectID(40, 2));
+    ASSERT_TRUE(StepUntil(
+        fps(), [&] { return forklift->position().x > 10; }, 30));
+    Engine::Node& holder = Engine::Node::Create("OtherForklift");
+    m_Zones[1]->user = Base::Handle<Engine::Node>(&holder); // the enter road in front of the second home
+    ASSERT_TRUE(StepUntil(
+        fps(), [&] { return forklift->position().x > 15; }, 5));
+    ASSERT_TRUE(StepUntil(
+        fps(), [&] { return state(truck) == TruckState::Leave; }, 120))
+        << "the way home does not cross that zone";
+}
+
 TEST_P(ForkliftTest, LeftoversAreTippedIntoTheTrashCanOnceItsLidIsOpenOnTheWayToTheFactory)
 {
     m_Sites.trashCan = AddBuilding(50, "TrashCan", true, {20, 0, 2});
