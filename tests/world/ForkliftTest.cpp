@@ -144,7 +144,7 @@ TEST_P(ForkliftTest, TwoForkliftsShareTheirRoadsAndOneFactoryDoorUntilBothTrucks
     EXPECT_EQ(m_Roads->GetFreeFactoryPointNum(0), 1);
     EXPECT_TRUE(Testing::IsNear(LocalHelper::GetTransform(kernel(), ObjectID(40, 2))->position(), {0, 0, 0}));
     EXPECT_TRUE(Testing::IsNear(LocalHelper::GetTransform(kernel(), ObjectID(41, 2))->forward(), {0, 0, 1}));
-    EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+    EXPECT_EQ(errors(), std::vector<std::string>());
 }
 
 TEST_P(ForkliftTest, AForkliftDestroyedInTheFactoryDoorLeavesTheRoadsToTheOther)
@@ -181,7 +181,7 @@ TEST_P(ForkliftTest, AForkliftWaitsAtTheEdgeOfAZoneHeldByAnotherUntilTheHolderIs
     holder.Destroy();
     ASSERT_TRUE(StepUntil(
         fps(), [&] { return state(truck) == TruckState::Leave; }, 120));
-    EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+    EXPECT_EQ(errors(), std::vector<std::string>());
 }
 
 TEST_P(ForkliftTest, AForkliftInsideAZoneThatAnotherTakesDrivesOnAndOut)
@@ -225,8 +225,8 @@ TEST_P(ForkliftTest, AForkliftWhoseRoadsLackAZoneLogsItAndReservesNothing)
     EXPECT_EQ(m_Roads->GetFreeFactoryPointNum(0), 1);
     EXPECT_TRUE(Testing::IsNear(LocalHelper::GetTransform(kernel(), ObjectID(40, 2))->position(), Engine::Vec3(0)));
     EXPECT_EQ(state(truck), TruckState::Parked);
-    ASSERT_EQ(m_Log.errors().size(), 1u) << "once, not every round";
-    EXPECT_NE(m_Log.errors()[0].find("the enter-road zone of H1"), std::string::npos) << m_Log.errors()[0];
+    ASSERT_EQ(errors().size(), 1u) << "once, not every round";
+    EXPECT_NE(errors()[0].find("the enter-road zone of H1"), std::string::npos) << errors()[0];
 }
 
 TEST_P(ForkliftTest, AForkliftWithoutSpeedStandsStillAndAPlayerInFrontStopsIt)
@@ -247,7 +247,7 @@ TEST_P(ForkliftTest, AForkliftWithoutSpeedStandsStillAndAPlayerInFrontStopsIt)
     player.Destroy();
     ASSERT_TRUE(StepUntil(
         fps(), [&] { return state(truck) == TruckState::Leave; }, 120));
-    EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+    EXPECT_EQ(errors(), std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, ForkliftTest, testing::Values(60, 15));

@@ -13,6 +13,7 @@
 #include "tables/game/TDRole.h"
 #include "tables/support/LoadRows.h"
 #include "world/QueryLayers.h"
+#include "world/roles/GOCAction.h"
 #include "world/vehicles/ParkingSpaceController.h"
 #include "world/vehicles/TruckEntity.h"
 #include "world/vehicles/TruckPath.h"
@@ -38,7 +39,8 @@ class TruckRoadTest : public Testing::VehicleYard, public testing::WithParamInte
 protected:
     void SetUp() override
     {
-        LoadRows(TDRoleTable::metaData(), {"ConfigID", "Type", "PrefabName"}, {{"Truck_1", 5, "Pre_Truck"}});
+        LoadRows(TDRoleTable::metaData(), {"ConfigID", "Type", "PrefabName"},
+                 {{"Truck_1", 5, "Pre_Truck"}, {"MainPlayer_001", 1, "Pre_Player"}});
         LoadRows(TDItemTable::metaData(), {"ConfigID", "IsShip", "Price"}, {{"Board", true, 30}});
         LoadRows(TDBuildingTable::metaData(), {"UID", "Script", "OutStoreItem"}, {{FactoryUID, "Factory", "Board"}});
         LoadRows(TDConstTable::metaData(), {"ID", "Value"}, {{"BigTruckChance", std::string()}});
@@ -109,6 +111,7 @@ protected:
         body->SetPosition({10, 0, -7.5f});
         body->SetLayer(QueryLayers::Player);
         body->AddComponent<Engine::BoxCollider>().SetSize(Engine::Vec3(0.5f));
+        kernel().AddComponent<GOCAction>(m_Player, true); // standing idle
     }
 
     TruckState state(ObjectID truck) { return static_cast<TruckState>(kernel().GetInt(truck, "TruckState")); }
@@ -180,7 +183,7 @@ TEST_P(TruckRoadTest, TrucksQueueBackInAreLoadedPayAndLeave)
     ASSERT_TRUE(StepUntil(
         fps(), [&] { return state(Truck2) == TruckState::Parked; }, 30));
     EXPECT_TRUE(Testing::IsNear(position(Truck2), {10, 0, -5}));
-    EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+    EXPECT_EQ(errors(), std::vector<std::string>());
 }
 
 TEST_P(TruckRoadTest, ABlockedRayHoldsATruckInPlaceUntilTheWayIsClear)
@@ -289,7 +292,7 @@ TEST_F(BarrierTest, AnEntryBarrierOpensForTrucksInLineOnlyWhileABayIsFreeAndAlwa
     SetAll(TruckState::Parked);
     Step(60, 0.25);
     EXPECT_TRUE(barrier.isClose()) << "parked trucks never open it";
-    EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+    EXPECT_EQ(errors(), std::vector<std::string>());
 }
 
 TEST_F(BarrierTest, AnExitBarrierEnabledWithALeavingTruckInItsBoxStartsOpenWithoutASwing)

@@ -9,6 +9,7 @@
 #include "logic/TruckModule.h"
 #include "shell/LocalHelper.h"
 #include "world/QueryLayers.h"
+#include "world/roles/RoleHelper.h"
 #include "world/vehicles/ParkingSpaceController.h"
 #include "world/vehicles/TruckPath.h"
 #include "world/vehicles/VehicleLinks.h"
@@ -228,9 +229,8 @@ void TruckEntity::OnTriggerStay(Engine::Collider& other)
     if (now - m_LastTriggerTime < m_TriggerInterval)
         return;
     m_LastTriggerTime = now;
-    IVehicleSites* sites = VehicleLinks::Get().sites;
     ObjectID role;
-    if (!sites || !sites->IsIdlePlayer(other.node(), role))
+    if (!Helper::IsIdlePlayer(other.node(), role))
         return;
     if (TruckModule* trucks = truckModule())
         trucks->PutInOneItem(role, m_TruckObject);

@@ -11,8 +11,8 @@ namespace Engine {
 class Node;
 }
 
-// What the trucks and forklifts ask of the buildings and roles beside them: the item piles, the factories' loading
-// side, the trash can and the roles' state. The application connects the implementations; while one is absent the
+// What the trucks and forklifts ask of the buildings beside them: the item piles, the factories' loading side and the
+// trash can. The application connects the implementations; while one is absent the
 // vehicles get a neutral answer and skip what needs it.
 namespace Brell {
 
@@ -31,13 +31,10 @@ public:
     virtual void Recycle(Engine::Node& model) = 0;
 };
 
-// The buildings' and roles' side of the vehicles. Buildings are kernel objects; roles are kernel objects too.
+// The buildings' side of the vehicles. Buildings and roles are named by their kernel objects.
 class IVehicleSites {
 public:
     virtual ~IVehicleSites() = default;
-
-    // The node lies on the layer "Player" under a role whose main state is idle; `role` is that role.
-    virtual bool IsIdlePlayer(const Engine::Node& node, DruneEngine::ObjectID& role) = 0;
 
     // Factories. The index is the factory's place in the forklift road directory; none for a building that is no
     // factory.

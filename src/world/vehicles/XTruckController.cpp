@@ -63,38 +63,37 @@ Engine::Node* PositionOf(const XTruckPathMgr::Route& route, std::size_t index)
 
 void XTruckController::Describe(Engine::Fields<XTruckController>& fields)
 {
-    fields.Add("m_BoxCollider", &XTruckController::m_BoxCollider).Add("m_SteerSpeed", &XTruckController::m_SteerSpeed);
+    fields.Inherit<RoleWorkerController>()
+        .Add("m_BoxCollider", &XTruckController::m_BoxCollider)
+        .Add("m_SteerSpeed", &XTruckController::m_SteerSpeed);
 }
 
 // ---- Binding
 
-void XTruckController::Init(LocalBehaviour& root)
-{
-    m_Self = root.objectID();
-    OnObjectReady();
-}
-
 void XTruckController::OnObjectReady()
 {
+    RoleWorkerController::OnObjectReady();
     m_Kernel = DruneEngine::GameWorld::gameKernel();
     if (!m_Kernel)
         return;
     m_TruckModule = m_Kernel->GetModule<TruckModule>();
     m_BuildingModule = FindModuleOf<IBuildingQueries>(*m_Kernel);
     m_BagModule = FindModuleOf<IBagItems>(*m_Kernel);
-    m_ParkingSpace = BuildingObjectOf(m_Kernel->GetInt(m_Self, BelongBuildingID));
+    m_ParkingSpace = BuildingObjectOf(m_Kernel->GetInt(self(), BelongBuildingID));
     m_ParkingSpaceController = Base::Handle<ParkingSpaceController>(
         dynamic_cast<ParkingSpaceController*>(GetStaticObject(*m_Kernel, m_ParkingSpace)));
 }
 
 void XTruckController::OnEnable()
 {
+    RoleWorkerController::OnEnable();
     if (!m_Working.isRunning())
         m_Working = StartRoutine(Working());
 }
 
 void XTruckController::OnDestroy()
 {
+    RoleWorkerController::OnDestroy();
     // A scene that unloads takes the road directory and the zones with it.
     if (Engine::Scenes::isUnloading())
         return;
@@ -142,7 +141,7 @@ Routine XTruckController::CarryOutToTruck()
 {
     for (;;) {
         const ObjectID truck = GetCurrentTruck();
-        if (truck.isZero() || !m_TruckModule->PutInOneItem(m_Self, truck))
+        if (truck.isZero() || !m_TruckModule->PutInOneItem(self(), truck))
             co_return;
         co_await WaitSeconds{ItemInOutSeconds};
     }
@@ -248,12 +247,12 @@ Routine XTruckController::CarryInFromBuilding(ObjectID factory)
     const std::string item = sites ? sites->GetOutItemID(factory) : std::string();
     if (item.empty())
         co_return;
-    m_Kernel->SetBool(m_Self, CanTakeOut, true);
-    sites->AddOutRole(factory, m_Self);
+    m_Kernel->SetBool(self(), CanTakeOut, true);
+    sites->AddOutRole(factory, self());
     co_await WaitCarryInFinish(item);
     if ((sites = VehicleLinks::Get().sites))
-        sites->RemoveOutRole(factory, m_Self);
-    m_Kernel->SetBool(m_Self, CanTakeOut, false);
+        sites->RemoveOutRole(factory, self());
+    m_Kernel->SetBool(self(), CanTakeOut, false);
 }
 
 Routine XTruckController::WaitCarryInFinish(std::string item)
@@ -318,12 +317,12 @@ Routine XTruckController::CarryOutToTrash(Base::Handle<Engine::Node> nowPoint, B
     if (trash.isZero() || !sites)
         co_return;
     co_await RotateToPointForward(trashPoint);
-    sites->AddRecycle(trash, m_Self);
+    sites->AddRecycle(trash, self());
     while (!sites->IsTrashCanOpen(trash))
         co_await WaitSeconds{MomentSeconds};
-    while (sites->RecycleItem(trash, m_Self))
+    while (sites->RecycleItem(trash, self()))
         co_await WaitSeconds{ItemInOutSeconds};
-    sites->RemoveRecycle(trash, m_Self);
+    sites->RemoveRecycle(trash, self());
     co_await RotateToPointForward(nowPoint);
 }
 
@@ -387,7 +386,7 @@ bool XTruckController::UpdateMoveToPos(Engine::Vec3 destination, bool syncForwar
         return true;
     const float dist = glm::length(d);
     const Engine::Vec3 dir = dist > MinDirectionLength ? d / dist : Engine::Vec3(0);
-    const float speed = m_Kernel ? m_Kernel->GetFloat(m_Self, ObjectPropName::MoveSpeed) : 0.0f;
+    const float speed = m_Kernel ? m_Kernel->GetFloat(self(), ObjectPropName::MoveSpeed) : 0.0f;
     if (!(speed > 0)) {
         // A forklift without speed stays where it is.
         dt = 0;
@@ -551,7 +550,7 @@ void XTruckController::GiveUpZone(TrafficObstacle* zone)
 
 Engine::Node& XTruckController::body() const
 {
-    Engine::Node* found = m_Kernel ? LocalHelper::GetTransform(*m_Kernel, m_Self) : nullptr;
+    Engine::Node* found = root();
     return found ? *found : node();
 }
 
@@ -619,7 +618,7 @@ ObjectID XTruckController::FindNearestTrash() const
     IVehicleSites* sites = VehicleLinks::Get().sites;
     if (!sites || !m_BuildingModule)
         return {};
-    const Engine::Vec3 here = KernelExtend::GetPosition(*m_Kernel, m_Self);
+    const Engine::Vec3 here = KernelExtend::GetPosition(*m_Kernel, self());
     ObjectID nearest;
     float nearestDistance = std::numeric_limits<float>::max();
     for (const ObjectID building : m_BuildingModule->GetActiveBuildings()) {
@@ -680,20 +679,20 @@ bool XTruckController::CanTravelTo(int factoryIndex)
 
 int XTruckController::BagCount() const
 {
-    return m_BagModule ? m_BagModule->GetItemCount(m_Self) : 0;
+    return m_BagModule ? m_BagModule->GetItemCount(self()) : 0;
 }
 
 int XTruckController::BagItemNum(std::string_view item) const
 {
     int count = 0;
     for (int slot = 0; m_BagModule && slot < BagCount(); ++slot)
-        count += m_BagModule->GetItemID(m_Self, slot) == item ? 1 : 0;
+        count += m_BagModule->GetItemID(self(), slot) == item ? 1 : 0;
     return count;
 }
 
 bool XTruckController::BagHasFreeSlot() const
 {
-    return m_Kernel && BagCount() < m_Kernel->GetInt(m_Self, ObjectPropName::BagMaxCapacity);
+    return m_Kernel && BagCount() < m_Kernel->GetInt(self(), ObjectPropName::BagMaxCapacity);
 }
 
 } // namespace Brell

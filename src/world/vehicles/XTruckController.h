@@ -5,7 +5,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Routine.h"
 #include "kernel/values/ObjectID.h"
-#include "shell/LocalBehaviour.h"
+#include "world/roles/EntityMonoBase.h"
 #include "world/vehicles/XTruckPath.h"
 
 #include <array>
@@ -39,18 +39,16 @@ class TruckModule;
 // loads at its loading point, and drives back to unload. It drives itself: straight moves at its kernel MoveSpeed,
 // turns at m_SteerSpeed, and a collision test after each checked step. Forklifts share the roads through traffic
 // zones and the door queues of the road directory, and name themselves there by their body box.
-class XTruckController : public Engine::Component, public IEntityMonoInit {
+class XTruckController : public RoleWorkerController {
 public:
     static void Describe(Engine::Fields<XTruckController>& fields);
 
-    // Binds to the kernel object of the model's LocalBehaviour and takes the modules.
-    void Init(LocalBehaviour& root) override;
-
-    DruneEngine::ObjectID self() const { return m_Self; }
     // The loading point held or last held; null before the first trip.
     Engine::Node* factoryPoint() const { return m_FactoryPoint.get(); }
 
 protected:
+    // After the role's own readiness: takes the modules and the parking space.
+    void OnObjectReady() override;
     // Starts the work rounds, unless a round of an earlier enabling still runs.
     void OnEnable() override;
     // Gives back the loading point, the places in door queues and the zones it holds or asked for.
@@ -59,8 +57,6 @@ protected:
 private:
     using Route = XTruckPathMgr::Route;
     using ZoneList = std::vector<Base::Handle<TrafficObstacle>>;
-
-    void OnObjectReady();
 
     // The work cycle
     Engine::Routine Working();
@@ -124,7 +120,6 @@ private:
     TruckModule* m_TruckModule = nullptr;
     IBuildingQueries* m_BuildingModule = nullptr;
     IBagItems* m_BagModule = nullptr;
-    DruneEngine::ObjectID m_Self;
     DruneEngine::ObjectID m_ParkingSpace;
     Base::Handle<ParkingSpaceController> m_ParkingSpaceController;
     Base::Handle<Engine::Node> m_FactoryPoint;

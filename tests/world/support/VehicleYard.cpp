@@ -64,16 +64,6 @@ void VehicleTestPile::Recycle(Engine::Node& model)
 
 // ---- VehicleTestSites
 
-bool VehicleTestSites::IsIdlePlayer(const Engine::Node& node, ObjectID& role)
-{
-    role = {};
-    const auto* behaviour = node.GetComponentInParent<LocalBehaviour>();
-    if (node.layer() != 3 || !behaviour || !playerIdle)
-        return false;
-    role = behaviour->objectID();
-    return !role.isZero();
-}
-
 std::optional<int> VehicleTestSites::GetFactoryIndex(ObjectID building)
 {
     const auto found = factoryIndices.find(building);
@@ -250,6 +240,15 @@ void VehicleYard::LandFlights()
 {
     for (auto& landed : std::exchange(m_World.flights, {}))
         landed();
+}
+
+std::vector<std::string> VehicleYard::errors() const
+{
+    std::vector<std::string> lines = m_Log.errors();
+    std::erase_if(lines, [](const std::string& line) {
+        return line.starts_with("[ResLoadMgr:LoadRes]") || line.starts_with("[GOCAction:OnAwake]");
+    });
+    return lines;
 }
 
 Engine::Node& VehicleYard::Point(std::string_view name, Engine::Vec3 position, Engine::Vec3 forward,

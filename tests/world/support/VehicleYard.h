@@ -43,11 +43,10 @@ private:
     std::vector<Base::Handle<Engine::Node>> m_Models;
 };
 
-// The buildings and roles beside the vehicles: a player counts as idle while `playerIdle` holds, factories have the
-// indices given here, and the trash can and the factories' endpoints move items between the fake bags.
+// The buildings beside the vehicles: factories have the indices given here, and the trash can and the factories'
+// endpoints move items between the fake bags.
 class VehicleTestSites final : public Brell::IVehicleSites {
 public:
-    bool playerIdle = true;
     std::map<DruneEngine::ObjectID, int> factoryIndices;
     std::map<DruneEngine::ObjectID, std::vector<DruneEngine::ObjectID>> outRoles;
     DruneEngine::ObjectID trashCan;
@@ -57,7 +56,6 @@ public:
     FakeYard* yard = nullptr;
     DruneEngine::IKernel* kernel = nullptr;
 
-    bool IsIdlePlayer(const Engine::Node& node, DruneEngine::ObjectID& role) override;
     std::optional<int> GetFactoryIndex(DruneEngine::ObjectID building) override;
     std::string GetOutItemID(DruneEngine::ObjectID factory) override;
     bool AddOutRole(DruneEngine::ObjectID factory, DruneEngine::ObjectID role) override;
@@ -116,6 +114,8 @@ protected:
     // Steps until the condition holds, landing item flights after every frame; false when the time runs out first.
     bool StepUntil(int fps, const std::function<bool()>& condition, double seconds);
     void LandFlights();
+    // The errors logged, without those of the models and animation sets that the test's package lacks.
+    std::vector<std::string> errors() const;
 
     // A node with that name, position and forward.
     static Engine::Node& Point(std::string_view name, Engine::Vec3 position, Engine::Vec3 forward = {0, 0, 1},
