@@ -2,17 +2,21 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
 #include "kernel/IKernel.h"
 #include "logic/RoleModule.h"
 #include "logic/TruckModule.h"
 #include "shell/KernelExtend.h"
 #include "shell/LocalHelper.h"
+#include "shell/res/ResPath.h"
+#include "shell/res/ResourceMgr.h"
 #include "tables/game/TDBuilding.h"
 #include "tables/game/TDConst.h"
 #include "tables/game/TDItem.h"
 #include "tables/game/TDRole.h"
 #include "tables/support/LoadRows.h"
 #include "world/QueryLayers.h"
+#include "world/buildings/ItemStackArea.h"
 #include "world/roles/GOCAction.h"
 #include "world/vehicles/ParkingSpaceController.h"
 #include "world/vehicles/TruckEntity.h"
@@ -41,7 +45,13 @@ protected:
     {
         LoadRows(TDRoleTable::metaData(), {"ConfigID", "Type", "PrefabName"},
                  {{"Truck_1", 5, "Pre_Truck"}, {"MainPlayer_001", 1, "Pre_Player"}});
-        LoadRows(TDItemTable::metaData(), {"ConfigID", "IsShip", "Price"}, {{"Board", true, 30}});
+        LoadRows(TDItemTable::metaData(), {"ConfigID", "IsShip", "Price", "PrefabName"},
+                 {{"Board", true, 30, "Pre_Board"}, {"Chair", false, 100, "Pre_Chair"}});
+        for (const std::string model : {"Pre_Board", "Pre_Chair"}) {
+            Engine::Node& source = Engine::Node::Create(model);
+            ResourceMgr::S().SetResource(ResPath::GetPath(model), std::make_shared<Engine::Template>(source));
+            source.Destroy();
+        }
         LoadRows(TDBuildingTable::metaData(), {"UID", "Script", "OutStoreItem"}, {{FactoryUID, "Factory", "Board"}});
         LoadRows(TDConstTable::metaData(), {"ID", "Value"}, {{"BigTruckChance", std::string()}});
         m_Trucks = Make<TruckModule>();
@@ -93,12 +103,12 @@ protected:
         ASSERT_TRUE(body);
         Engine::Node& model = Engine::Node::Create("Model", body);
         Engine::Node& goods = Engine::Node::Create("Goods", &model);
-        goods.AddComponent<Testing::VehicleTestPile>();
+        goods.AddComponent<ItemStackArea>().InitInfo({1, 0.2f, 0.2f}, {1, 50, 1}, 0);
         auto& sphere = model.AddComponent<Engine::SphereCollider>();
         sphere.SetTrigger(true);
         sphere.SetRadius(3);
         TruckEntity& entity = model.AddComponent<TruckEntity>();
-        SetField(entity, "m_GoodsArea", Base::Handle<Engine::Node>(&goods));
+        SetField(entity, "m_GoodsArea", Base::Handle<ItemStackArea>(goods.GetComponent<ItemStackArea>()));
         SetField(entity, "m_SensorLength", 1.0f);
         KernelExtend::Command(kernel(), truck, CommandID::OnAvatarGenerate);
     }
@@ -207,16 +217,21 @@ TEST_F(TruckRoadTest, AParkedTruckShowsItsGoodsAndDropsTheTopmostOfAnItemFirst)
 {
     ASSERT_TRUE(StepUntil(
         60, [&] { return state(Truck1) == TruckState::Parked; }, 60));
-    auto* pile = entity(Truck1).node().FindDescendant("Goods")->GetComponent<Testing::VehicleTestPile>();
     TruckEntity& truck = entity(Truck1);
+    ItemStackArea& pile = *truck.itemArea();
+    const auto models = [&] {
+        std::vector<std::string> names;
+        for (int i = 0; i < pile.count(); ++i)
+            names.push_back(pile.GetItemAt(i)->name());
+        return names;
+    };
     for (const char* item : {"Board", "Chair", "Board", "Board"})
         truck.ChangeGoods(item, 1);
     truck.ChangeGoods("Board", -2);
     EXPECT_EQ(truck.goodsStackList(), (std::vector<std::string>{"Board", "Chair"}));
-    EXPECT_EQ(pile->items(), (std::vector<std::string>{"Board", "Chair"}));
-    EXPECT_EQ(pile->recycled, 2);
+    EXPECT_EQ(models(), (std::vector<std::string>{"Pre_Board", "Pre_Chair"}));
 
-    pile->capacity = 2;
+    SetField(pile, "m_Capacity", 2);
     truck.ChangeGoods("Board", 1);
     EXPECT_EQ(truck.goodsStackList().size(), 2u) << "a full pile shows no more";
 
@@ -224,7 +239,7 @@ TEST_F(TruckRoadTest, AParkedTruckShowsItsGoodsAndDropsTheTopmostOfAnItemFirst)
     m_Bay->isOccupied = false;
     const RecordPtr record = kernel().FindRecord(Truck1, TruckModule::TRUCK_GOODS_REC);
     record->SetInt(0, TruckGoodsRecCol::CurNum, 1);
-    pile->capacity = 100;
+    SetField(pile, "m_Capacity", 0);
     truck.SetObject(Truck1);
     EXPECT_EQ(truck.goodsStackList(), std::vector<std::string>{"Board"});
     EXPECT_TRUE(m_Bay->isOccupied);

@@ -3,16 +3,17 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/InstancePool.h"
 #include "engine/scene/Node.h"
 #include "kernel/GameWorld.h"
 #include "logic/AbstractStaticObject.h"
 #include "logic/TruckModule.h"
 #include "shell/LocalHelper.h"
 #include "world/QueryLayers.h"
+#include "world/buildings/ItemStackArea.h"
 #include "world/roles/RoleHelper.h"
 #include "world/vehicles/ParkingSpaceController.h"
 #include "world/vehicles/TruckPath.h"
-#include "world/vehicles/VehicleLinks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,18 +89,6 @@ TruckPath* TruckEntity::bay() const
 {
     const ParkingSpaceController* space = m_ParkingSpace.get();
     return space ? space->truckPath() : nullptr;
-}
-
-IItemPile* TruckEntity::pile() const
-{
-    const Engine::Node* goods = m_GoodsArea.get();
-    if (!goods)
-        return nullptr;
-    for (Engine::Component& component : goods->components()) {
-        if (auto* found = dynamic_cast<IItemPile*>(&component))
-            return found;
-    }
-    return nullptr;
 }
 
 void TruckEntity::SetTruckState(int state)
@@ -181,8 +170,9 @@ void TruckEntity::ChangeGoods(std::string_view itemID, int change)
 void TruckEntity::ReleaseAllGoods()
 {
     m_GoodsStackList.clear();
-    if (IItemPile* goods = pile())
-        goods->Clear([goods](Engine::Node& model) { goods->Recycle(model); });
+    // Each model goes back to the instance pool.
+    if (ItemStackArea* goods = m_GoodsArea.get())
+        goods->Clear();
 }
 
 void TruckEntity::GenerateAllGoods()
@@ -196,7 +186,7 @@ void TruckEntity::GenerateAllGoods()
 
 void TruckEntity::AddGoodsItem(std::string_view itemID, int count)
 {
-    IItemPile* goods = pile();
+    ItemStackArea* goods = m_GoodsArea.get();
     for (int i = 0; goods && i < count; ++i) {
         if (goods->PushItem(itemID))
             m_GoodsStackList.emplace_back(itemID);
@@ -205,12 +195,12 @@ void TruckEntity::AddGoodsItem(std::string_view itemID, int count)
 
 void TruckEntity::RemoveGoodsItem(std::string_view itemID, int count)
 {
-    IItemPile* goods = pile();
+    ItemStackArea* goods = m_GoodsArea.get();
     for (int index = static_cast<int>(m_GoodsStackList.size()) - 1; index >= 0 && count > 0; --index) {
         if (m_GoodsStackList[static_cast<std::size_t>(index)] != itemID)
             continue;
         if (Engine::Node* model = goods ? goods->RemoveItem(index) : nullptr)
-            goods->Recycle(*model);
+            Engine::InstancePool::Despawn(model);
         m_GoodsStackList.erase(m_GoodsStackList.begin() + index);
         --count;
     }

@@ -15,7 +15,7 @@ class Node;
 
 namespace Brell {
 
-class IItemPile;
+class ItemStackArea;
 class ParkingSpaceController;
 class TruckModule;
 class TruckPath;
@@ -61,8 +61,7 @@ public:
 
     MoveState state() const { return m_State; }
     DruneEngine::ObjectID truckObject() const { return m_TruckObject; }
-    // The pile component on the goods node; null without one.
-    IItemPile* itemArea() const { return pile(); }
+    ItemStackArea* itemArea() const { return m_GoodsArea.get(); }
     Engine::Node* headPos() const { return m_HeadPos.get(); }
     // The item of each model on the bed, bottom first.
     const std::vector<std::string>& goodsStackList() const { return m_GoodsStackList; }
@@ -99,12 +98,10 @@ private:
 
     Engine::Node* truckNode() const;
     TruckPath* bay() const;
-    IItemPile* pile() const;
     void SetTruckState(int state);
     TruckModule* truckModule() const;
 
-    // The node whose component shows the goods pile (an IItemPile).
-    Base::Handle<Engine::Node> m_GoodsArea;
+    Base::Handle<ItemStackArea> m_GoodsArea;
     float m_SensorLength = 0;
     Base::Handle<Engine::Node> m_HeadPos;
     float m_TriggerInterval = 0.1f;

@@ -2,34 +2,13 @@
 
 #include "kernel/values/ObjectID.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace Engine {
-class Node;
-}
-
-// What the trucks and forklifts ask of the buildings beside them: the item piles, the factories' loading side and the
-// trash can. The application connects the implementations; while one is absent the
-// vehicles get a neutral answer and skip what needs it.
+// What the forklifts ask of the buildings beside them: the factories' loading side and the trash can. The application
+// connects the implementations; while one is absent the vehicles get a neutral answer and skip what needs it.
 namespace Brell {
-
-// A pile of item models, as a truck bed shows its goods. The buildings' item pile implements it.
-class IItemPile {
-public:
-    virtual ~IItemPile() = default;
-
-    // Null on a full pile or for an item without a model.
-    virtual Engine::Node* PushItem(std::string_view itemID) = 0;
-    // Null for an index out of range; the models above move down.
-    virtual Engine::Node* RemoveItem(int index) = 0;
-    // Hands every model, bottom first, to `take`.
-    virtual void Clear(const std::function<void(Engine::Node&)>& take) = 0;
-    // Returns a model taken out of the pile to the model pool.
-    virtual void Recycle(Engine::Node& model) = 0;
-};
 
 // The buildings' side of the vehicles. Buildings and roles are named by their kernel objects.
 class IVehicleSites {

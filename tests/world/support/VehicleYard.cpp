@@ -20,48 +20,6 @@ namespace Testing {
 using namespace Brell;
 using namespace DruneEngine;
 
-// ---- VehicleTestPile
-
-std::vector<std::string> VehicleTestPile::items() const
-{
-    std::vector<std::string> names;
-    for (const Base::Handle<Engine::Node>& model : m_Models)
-        names.push_back(model ? model->name() : std::string());
-    return names;
-}
-
-Engine::Node* VehicleTestPile::PushItem(std::string_view itemID)
-{
-    if (count() >= capacity || itemID.empty())
-        return nullptr;
-    Engine::Node& model = Engine::Node::Create(std::string(itemID), &node());
-    m_Models.emplace_back(&model);
-    return &model;
-}
-
-Engine::Node* VehicleTestPile::RemoveItem(int index)
-{
-    if (index < 0 || index >= count())
-        return nullptr;
-    Engine::Node* model = m_Models[static_cast<std::size_t>(index)].get();
-    m_Models.erase(m_Models.begin() + index);
-    return model;
-}
-
-void VehicleTestPile::Clear(const std::function<void(Engine::Node&)>& take)
-{
-    for (const Base::Handle<Engine::Node>& model : std::exchange(m_Models, {})) {
-        if (model && take)
-            take(*model);
-    }
-}
-
-void VehicleTestPile::Recycle(Engine::Node& model)
-{
-    ++recycled;
-    model.Destroy();
-}
-
 // ---- VehicleTestSites
 
 std::optional<int> VehicleTestSites::GetFactoryIndex(ObjectID building)

@@ -24,25 +24,6 @@ void SetField(T& component, std::string_view name, Value value)
     *static_cast<Value*>(field->locate(&component)) = std::move(value);
 }
 
-// A pile of plain nodes that counts the models handed back to the pool.
-class VehicleTestPile final : public Engine::Component, public Brell::IItemPile {
-public:
-    int capacity = 100;
-    int recycled = 0;
-
-    int count() const { return static_cast<int>(m_Models.size()); }
-    // The item of each model, bottom first.
-    std::vector<std::string> items() const;
-
-    Engine::Node* PushItem(std::string_view itemID) override;
-    Engine::Node* RemoveItem(int index) override;
-    void Clear(const std::function<void(Engine::Node&)>& take) override;
-    void Recycle(Engine::Node& model) override;
-
-private:
-    std::vector<Base::Handle<Engine::Node>> m_Models;
-};
-
 // The buildings beside the vehicles: factories have the indices given here, and the trash can and the factories'
 // endpoints move items between the fake bags.
 class VehicleTestSites final : public Brell::IVehicleSites {
