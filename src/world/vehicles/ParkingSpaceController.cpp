@@ -34,7 +34,7 @@ TruckState StateOf(DruneEngine::IKernel& kernel, ObjectID truck)
 
 void ParkingSpaceController::Describe(Engine::Fields<ParkingSpaceController>& fields)
 {
-    fields.Inherit<AbstractStaticObject>()
+    fields.Inherit<BuildingController>()
         .Add("m_Area", &ParkingSpaceController::m_Area)
         .Add("m_XTruckPoint", &ParkingSpaceController::m_XTruckPoint)
         .Add("m_TruckPath", &ParkingSpaceController::m_TruckPath);
@@ -42,7 +42,7 @@ void ParkingSpaceController::Describe(Engine::Fields<ParkingSpaceController>& fi
 
 void ParkingSpaceController::OnObjectReady()
 {
-    AbstractStaticObject::OnObjectReady();
+    BuildingController::OnObjectReady();
     RefreshArea();
 }
 

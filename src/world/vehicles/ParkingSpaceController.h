@@ -2,7 +2,7 @@
 
 #include "base/Handle.h"
 #include "engine/core/Math.h"
-#include "logic/AbstractStaticObject.h"
+#include "world/buildings/BuildingController.h"
 
 namespace Engine {
 class BoxCollider;
@@ -15,24 +15,20 @@ class TruckPath;
 
 // The controller of a parking space: a building whose bay takes one order truck and whose forklift starts and ends
 // its rounds at the home point. Its ground marker lies over the building's lock area.
-class ParkingSpaceController : public AbstractStaticObject {
+class ParkingSpaceController : public BuildingController {
 public:
     static void Describe(Engine::Fields<ParkingSpaceController>& fields);
 
     TruckPath* truckPath() const { return m_TruckPath.get(); }
     Engine::Node* xTruckPoint() const { return m_XTruckPoint.get(); }
 
-    std::string scriptType() const override { return "ParkingSpace"; }
-    int ident() const override { return BUILDING_IDENT; }
-    bool IsCreateObject() override { return true; }
+    // The building's readiness, then the marker.
     void OnObjectReady() override;
 
     // Lays the marker flat over the lock area; nothing without a marker or a lock area.
     void RefreshArea();
 
 private:
-    static constexpr int BUILDING_IDENT = 3;
-
     Base::Handle<Engine::Node> m_Area;
     Base::Handle<Engine::Node> m_XTruckPoint;
     Base::Handle<TruckPath> m_TruckPath;
