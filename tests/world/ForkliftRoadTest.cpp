@@ -2,7 +2,10 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/Node.h"
+#include "logic/AbstractStaticObject.h"
 #include "world/QueryLayers.h"
+#include "world/buildings/FactoryBuildingController.h"
+#include "world/vehicles/BuildingSites.h"
 #include "world/vehicles/XTruckPath.h"
 
 using namespace Brell;
@@ -165,6 +168,24 @@ TEST_F(ForkliftRoadTest, OverlappingRidingAreasKeepThePlayerOffTheVehicleUntilHe
     moveBoth(8);
     EXPECT_EQ(on.count, 1);
     EXPECT_EQ(ProhibitedRidingArea::enterCount(), 0);
+}
+
+TEST_F(ForkliftRoadTest, TheBuildingsTellAFactorysRoadIndexAndAnswerNeutrallyForOtherBuildings)
+{
+    BuildingSites sites;
+    const DruneEngine::ObjectID factory = AddBuilding(11, "Factory");
+    auto& controller = Engine::Node::Create("Factory11").AddComponent<FactoryBuildingController_Normal>();
+    SetField<FactoryBuildingController>(controller, "m_XTruckIndex", 2);
+    kernel().SetUserData(factory, "StaticObject", std::make_shared<StaticObjectRef>(controller));
+    const DruneEngine::ObjectID shed = AddBuilding(12, "Store");
+
+    EXPECT_EQ(sites.GetFactoryIndex(factory), 2);
+    EXPECT_EQ(sites.GetFactoryIndex(shed), std::nullopt);
+    EXPECT_EQ(sites.GetOutItemID(factory), "") << "no carrier endpoint";
+    EXPECT_FALSE(sites.AddOutRole(factory, DruneEngine::ObjectID(40, 2)));
+    EXPECT_FALSE(sites.IsTrashCan(factory));
+    EXPECT_FALSE(sites.IsTrashCanOpen(shed));
+    EXPECT_FALSE(sites.RecycleItem(shed, DruneEngine::ObjectID(40, 2)));
 }
 
 } // namespace
