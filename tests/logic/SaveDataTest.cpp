@@ -231,6 +231,13 @@ TEST_F(SaveDataTest, ADamagedOrIncompleteSaveIsKeptAsideAndANewGameStarts)
         {"corrupt", "object_data.save", [](const std::string&) { return std::string("not a save at all"); },
          "load objects data error!"},
         {"missing", "object_data.save", [](const std::string&) { return std::nullopt; }, "missing or empty"},
+        // Whole cipher blocks lost at the end: the padding check of the decryption refuses what is left.
+        {"cut on a block", "object_data.save",
+         [](const std::string& bytes) {
+             const std::string cipher = EncryptUtil::UnBase64(bytes);
+             return EncryptUtil::Base64(cipher.substr(0, cipher.size() - 16));
+         },
+         "load objects data error!"},
         {"bad id", "object_data.save", [&](const std::string&) { return encrypt("1\nforty\nStarLevel,2,3\n"); },
          "is no object id"},
     };
