@@ -561,10 +561,14 @@ bool TruckModule::PutInOneItem(ObjectID role, ObjectID truck)
         flying = std::max(0, flying - 1);
         AddOneGoods(truck, itemID);
     };
-    if (!world->PlayPutInItem(role, truck, slot, store->total(), landed))
-        return false;
-    m_BagModule->RemoveItemAt(role, slot);
+    // Counted in the air before the flight starts: a flight without a model for its item lands at once.
+    const int ahead = store->total();
     ++store->inFlight[itemID];
+    if (!world->PlayPutInItem(role, truck, slot, ahead, landed)) {
+        --store->inFlight[itemID];
+        return false;
+    }
+    m_BagModule->RemoveItemAt(role, slot);
     return true;
 }
 
