@@ -276,7 +276,8 @@ std::int64_t TruckModule::GetTruckOrderPrice()
     const std::int64_t p =
         m_RoleModule ? Numbers::ToInt32(m_RoleModule->GetPropInfo(mainRole, PropType::TruckCoinOrderPriceBouns, false))
                      : 0;
-    return e + e * (b + p) / BONUS_UNIT;
+    // Int32 effects: only a product at the very ends of their range needs the saturation.
+    return Numbers::SaturatingAdd(e, Numbers::SaturatingMul(e, b + p) / BONUS_UNIT);
 }
 
 DruneEngine::RecordPtr TruckModule::FindOrCreateGoodsRecord(ObjectID truck)
