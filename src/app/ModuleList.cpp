@@ -9,6 +9,7 @@
 #include "app/SDKModule.h"
 #include "app/SceneLoadModule.h"
 #include "foundation/timing/ScheduleModule.h"
+#include "logic/AvatarModule.h"
 #include "logic/BagModule.h"
 #include "logic/BuildingModule.h"
 #include "logic/CashAutoOutputModule.h"
@@ -20,12 +21,16 @@
 #include "logic/PlayerModule.h"
 #include "logic/PorterModule.h"
 #include "logic/PubModule.h"
+#include "logic/RaffleModule.h"
 #include "logic/RoleModule.h"
 #include "logic/SaveDataModule.h"
 #include "logic/ShopModule.h"
 #include "logic/StaticObjectModule.h"
 #include "logic/StructModule.h"
 #include "logic/TaskModule.h"
+#include "logic/TruckModule.h"
+#include "logic/XTruckModule.h"
+#include "logic/YardBridgeModule.h"
 #include "shell/DebugModules.h"
 #include "shell/DelayCommandModule.h"
 #include "shell/ObjectPropModule.h"
@@ -58,9 +63,10 @@ ILogicModule* New(ModuleList& owner)
     return owner.Own<T>();
 }
 
-// The modules that later parts of the game bring are null until they land. A module whose class has the singleton
-// form is that shared instance, since code reaches it through the class.
-constexpr std::array<ModuleList::Entry, 47> Entries{{
+// The game's modules, and the bridge through which the yard's people and vehicles reach the buildings, the save and
+// the bags, placed before the first of them. The two ad modules are null until the ads land. A module whose class has
+// the singleton form is that shared instance, since code reaches it through the class.
+constexpr std::array<ModuleList::Entry, 48> Entries{{
     {"SDKModule", &New<SDKModule>},
     {"DataAnalysisModule", &Shared<DataAnalysisModule>},
     {"AdsModule", nullptr},
@@ -89,15 +95,16 @@ constexpr std::array<ModuleList::Entry, 47> Entries{{
     {"SceneModule", &New<SceneModule>},
     {"SceneLoadModule", &New<SceneLoadModule>},
     {"LoadingModule", &New<LoadingModule>},
+    {"YardBridgeModule", &New<YardBridgeModule>},
     {"PlayerModule", &New<PlayerModule>},
-    {"AvatarModule", nullptr},
+    {"AvatarModule", &New<AvatarModule>},
     {"BagModule", &Shared<BagModule>},
     {"BuildingModule", &Shared<BuildingModule>},
-    {"TruckModule", nullptr},
-    {"RaffleModule", nullptr},
+    {"TruckModule", &New<TruckModule>},
+    {"RaffleModule", &New<RaffleModule>},
     {"ShopModule", &Shared<ShopModule>},
     {"LumberjackNpcModule", &New<LumberjackNpcModule>},
-    {"XTruckModule", nullptr},
+    {"XTruckModule", &New<XTruckModule>},
     {"PorterModule", &New<PorterModule>},
     {"EngineerModule", &New<EngineerModule>},
     {"RoleModule", &New<RoleModule>},

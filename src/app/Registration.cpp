@@ -7,6 +7,7 @@
 #include "foundation/Registration.h"
 #include "shell/Registration.h"
 #include "ui/Registration.h"
+#include "world/WorldRegistration.h"
 
 namespace Brell {
 
@@ -16,6 +17,7 @@ void RegisterGame(Engine::Registry& registry)
     RegisterFoundation(registry);
     RegisterShell(registry);
     RegisterUI(registry);
+    RegisterWorld(registry);
     registry.components.Add<GameLauncher, LoadingPanel>();
 }
 

@@ -21,6 +21,7 @@
 #include "pack/tables/TableExport.h"
 #include "shell/Registration.h"
 #include "ui/Registration.h"
+#include "world/WorldRegistration.h"
 
 namespace Pack {
 namespace {
@@ -401,6 +402,7 @@ void RegisterContentClasses(Engine::Registry& registry)
     Brell::RegisterFoundation(registry);
     Brell::RegisterShell(registry);
     Brell::RegisterUI(registry);
+    Brell::RegisterWorld(registry);
 }
 
 Pipeline StandardPipeline()

@@ -1,0 +1,460 @@
+#include "app/GameLinks.h"
+
+#include "engine/physics/Body.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scenes.h"
+#include "foundation/UIID.h"
+#include "foundation/values/Arg.h"
+#include "kernel/log/Debugger.h"
+#include "kernel/values/Var.h"
+#include "shell/LocalHelper.h"
+#include "shell/audio/AudioModule.h"
+#include "shell/audio/AudioUnit.h"
+#include "ui/FloatMessage.h"
+#include "ui/MsgBox.h"
+#include "ui/UIModule.h"
+#include "world/WorldRegistration.h"
+#include "world/buildings/CarryInPos.h"
+#include "world/roles/RoleLinks.h"
+
+namespace Brell {
+
+using DruneEngine::Debugger;
+using DruneEngine::ObjectID;
+
+namespace {
+
+// A 3D loop is heard fully within this distance and fades out to the far one.
+constexpr float LOOP_NEAR_DISTANCE = 8;
+constexpr float LOOP_FAR_DISTANCE = 16;
+
+Arg ToArg(const DruneEngine::Var& var)
+{
+    using DruneEngine::VarType;
+    switch (var.type()) {
+    case VarType::Bool: return Arg(var.boolValue());
+    case VarType::Int32: return Arg(var.intValue());
+    case VarType::Int64: return Arg(var.longValue());
+    case VarType::Float: return Arg(var.floatValue());
+    case VarType::Double: return Arg(var.doubleValue());
+    case VarType::String: return Arg(var.stringValue());
+    case VarType::Object: return Arg(var.objectValue());
+    default: return Arg();
+    }
+}
+
+Run<> ToRun(std::function<void()> action)
+{
+    if (!action)
+        return {};
+    return Run<>([action = std::move(action)] { action(); });
+}
+
+template <class T>
+void ClearIfOurs(T*& slot, T* ours)
+{
+    if (slot == ours)
+        slot = nullptr;
+}
+
+} // namespace
+
+void LinkGap::Note(std::string_view what)
+{
+    if (m_Noted.contains(what))
+        return;
+    m_Noted.emplace(what);
+    Debugger::LogWarningF("[{0}]{1} is not connected yet; the call is skipped.", m_Owner, what);
+}
+
+// The rules' screens
+
+UIID GameUILink::PanelOf(GamePanel panel)
+{
+    switch (panel) {
+    case GamePanel::BuildingUpgradePanel: return UIID::BuildingUpgradePanel;
+    case GamePanel::RolePanel: return UIID::RolePanel;
+    case GamePanel::RecruitPanel: return UIID::RecruitPanel;
+    case GamePanel::GoldFactoryPanel: return UIID::GoldFactoryPanel;
+    case GamePanel::OfflineRewardPanel: return UIID::OfflineRewardPanel;
+    }
+    return UIID::NONE;
+}
+
+void GameUILink::OpenPanel(GamePanel panel, const DruneEngine::IVarList& args)
+{
+    const UIID id = PanelOf(panel);
+    if (id == UIID::NONE) {
+        Debugger::LogErrorF("[GameUILink:OpenPanel]no screen for panel {0}.", static_cast<int>(panel));
+        return;
+    }
+    Args openArgs;
+    for (const DruneEngine::Var& var : args.values())
+        openArgs.push_back(ToArg(var));
+    UIModule::S().OpenPanel(id, std::move(openArgs));
+}
+
+void GameUILink::ShowMessage(std::string_view text)
+{
+    FloatMessage::S().ShowMsg(std::string(text));
+}
+
+void GameUILink::ShowGetItem(std::string_view text, std::string_view itemID, std::int64_t amount)
+{
+    FloatMessage::S().ShowGetItem(std::string(text), std::string(itemID), amount);
+}
+
+void GameUILink::ShowConfirm(std::string_view title, std::string_view text, std::function<void()> onConfirm,
+                             std::function<void()> onCancel)
+{
+    MsgBox::S().Show(std::string(title), std::string(text), true, MsgBoxUIStyle::S_Title_Context_YesNo,
+                     ToRun(std::move(onConfirm)), ToRun(std::move(onCancel)));
+}
+
+// The buildings' sounds
+
+void BuildingSoundsLink::PlayPrize()
+{
+    AudioModule::S().PlaySoundSingleton(AudioID::AUDIO_PRIZE, true);
+}
+
+int BuildingSoundsLink::PlayLoop3D(std::string_view soundName, Engine::Node& attachTo)
+{
+    const int id = AudioModule::S().PlaySound3D(soundName, &attachTo, LOOP_NEAR_DISTANCE, LOOP_FAR_DISTANCE, true);
+    return id > 0 ? id : 0;
+}
+
+void BuildingSoundsLink::Pause(int soundID)
+{
+    if (soundID > 0)
+        AudioModule::S().Pause(soundID);
+}
+
+void BuildingSoundsLink::Resume(int soundID)
+{
+    if (soundID > 0)
+        AudioModule::S().Resume(soundID);
+}
+
+void BuildingSoundsLink::Stop(int soundID)
+{
+    if (soundID <= 0)
+        return;
+    if (const AudioUnit::Ptr unit = AudioUnit::GetAudioUnitByID(soundID))
+        unit->Release();
+}
+
+// The world's side of the yard
+
+void YardWorldLink::SetUpBody(ObjectID objID, int ignoredLayerMask)
+{
+    Engine::Node* node = LocalHelper::GetTransform(m_Kernel, objID);
+    if (!node)
+        return;
+    node->GetOrAddComponent<Engine::Body>().SetExcludedLayers(static_cast<Engine::LayerMask>(ignoredLayerMask));
+}
+
+std::optional<Engine::Vec3> YardWorldLink::GetCarryInPos(ObjectID building, int index)
+{
+    return Brell::GetCarryInPos(m_Kernel, building, index);
+}
+
+std::optional<Engine::Vec3> YardWorldLink::FindScenePoint(std::string_view name)
+{
+    if (const Engine::Node* node = Engine::Scenes::Find(name))
+        return node->position();
+    return std::nullopt;
+}
+
+void YardWorldLink::SeatDriver(ObjectID, Engine::Node&, std::string_view, std::string_view)
+{
+    m_Gap.Note("SeatDriver (the forklift seat)");
+}
+
+bool YardWorldLink::HasTruckEntity(ObjectID)
+{
+    m_Gap.Note("HasTruckEntity (the truck behaviour)");
+    return false;
+}
+
+void YardWorldLink::BindTruck(ObjectID)
+{
+    m_Gap.Note("BindTruck (the truck behaviour)");
+}
+
+void YardWorldLink::RefreshTruckState(ObjectID)
+{
+    m_Gap.Note("RefreshTruckState (the truck behaviour)");
+}
+
+void YardWorldLink::ChangeTruckGoods(ObjectID, std::string_view, int)
+{
+    m_Gap.Note("ChangeTruckGoods (the truck behaviour)");
+}
+
+void YardWorldLink::ShowTruck(ObjectID, bool)
+{
+    m_Gap.Note("ShowTruck (the truck behaviour)");
+}
+
+void YardWorldLink::ResetEnterTruck(ObjectID)
+{
+    m_Gap.Note("ResetEnterTruck (the truck behaviour)");
+}
+
+void YardWorldLink::MoveToWait(ObjectID)
+{
+    m_Gap.Note("MoveToWait (the truck behaviour)");
+}
+
+void YardWorldLink::MoveToPark(ObjectID, ObjectID)
+{
+    m_Gap.Note("MoveToPark (the truck behaviour)");
+}
+
+void YardWorldLink::LeavePark(ObjectID, ObjectID)
+{
+    m_Gap.Note("LeavePark (the truck behaviour)");
+}
+
+bool YardWorldLink::IsTruckIdle(ObjectID)
+{
+    m_Gap.Note("IsTruckIdle (the truck behaviour)");
+    return false;
+}
+
+std::optional<Engine::Vec3> YardWorldLink::GetTruckHeadPos(ObjectID)
+{
+    m_Gap.Note("GetTruckHeadPos (the truck behaviour)");
+    return std::nullopt;
+}
+
+bool YardWorldLink::PlayPutInItem(ObjectID, ObjectID, int, int, std::function<void()>)
+{
+    m_Gap.Note("PlayPutInItem (the truck behaviour)");
+    return false;
+}
+
+void YardWorldLink::LoadCashBox(std::string_view, std::function<void(bool loaded)> done)
+{
+    m_Gap.Note("LoadCashBox (the cash-box bag)");
+    if (done)
+        done(false);
+}
+
+void YardWorldLink::PlaceCashBox(Engine::Vec3)
+{
+    m_Gap.Note("PlaceCashBox (the cash-box bag)");
+}
+
+void YardWorldLink::DestroyCashBox()
+{
+    m_Gap.Note("DestroyCashBox (the cash-box bag)");
+}
+
+WorldPoint YardWorldLink::GetEnterPoint()
+{
+    m_Gap.Note("GetEnterPoint (the truck roads)");
+    return {};
+}
+
+WorldPoint YardWorldLink::GetWaitPoint(int)
+{
+    m_Gap.Note("GetWaitPoint (the truck roads)");
+    return {};
+}
+
+std::vector<ObjectID> YardWorldLink::GetParkingSpaces()
+{
+    m_Gap.Note("GetParkingSpaces (the truck roads)");
+    return {};
+}
+
+std::optional<WorldPoint> YardWorldLink::GetParkStopPoint(ObjectID)
+{
+    m_Gap.Note("GetParkStopPoint (the truck roads)");
+    return std::nullopt;
+}
+
+std::optional<WorldPoint> YardWorldLink::GetForkliftPoint(ObjectID)
+{
+    m_Gap.Note("GetForkliftPoint (the truck roads)");
+    return std::nullopt;
+}
+
+// The screens that have not landed
+
+void ScreensGap::ShowBuildingHead(ObjectID, Engine::Vec3)
+{
+    m_Gap.Note("ShowBuildingHead (the world labels)");
+}
+
+void ScreensGap::ShowTruckDesc(ObjectID, Engine::Vec3)
+{
+    m_Gap.Note("ShowTruckDesc (the world labels)");
+}
+
+void ScreensGap::RefreshTruckDesc(ObjectID)
+{
+    m_Gap.Note("RefreshTruckDesc (the world labels)");
+}
+
+void ScreensGap::HideTruckDesc(ObjectID)
+{
+    m_Gap.Note("HideTruckDesc (the world labels)");
+}
+
+void ScreensGap::ShowUpgradeDesc(ObjectID, int, Engine::Vec3)
+{
+    m_Gap.Note("ShowUpgradeDesc (the world labels)");
+}
+
+void ScreensGap::HideUpgradeDesc(ObjectID)
+{
+    m_Gap.Note("HideUpgradeDesc (the world labels)");
+}
+
+void ScreensGap::PopupItem(Engine::Vec3, std::string_view, std::int64_t, float)
+{
+    m_Gap.Note("PopupItem (the world labels)");
+}
+
+void ScreensGap::PushTruckOrder(bool, std::string_view, std::int64_t, std::span<const ItemGroup>)
+{
+    m_Gap.Note("PushTruckOrder (the truck-order page)");
+}
+
+void ScreensGap::ShowReward(std::string_view, std::string_view)
+{
+    m_Gap.Note("ShowReward (the shop's reward panel)");
+}
+
+bool ScreensGap::IsUpgradeDescShown(ObjectID)
+{
+    m_Gap.Note("IsUpgradeDescShown (the world labels)");
+    return false;
+}
+
+void ScreensGap::ShowStoreDesc(ObjectID, int, Engine::Vec3, std::string_view, std::int64_t, std::int64_t)
+{
+    m_Gap.Note("ShowStoreDesc (the building bubbles)");
+}
+
+void ScreensGap::HideStoreDesc(ObjectID, int)
+{
+    m_Gap.Note("HideStoreDesc (the building bubbles)");
+}
+
+void ScreensGap::ShowCountDesc(ObjectID, int, Engine::Vec3, std::string_view, std::int64_t)
+{
+    m_Gap.Note("ShowCountDesc (the building bubbles)");
+}
+
+void ScreensGap::HideCountDesc(ObjectID, int)
+{
+    m_Gap.Note("HideCountDesc (the building bubbles)");
+}
+
+void ScreensGap::ShowHelpDesc(ObjectID, int, Engine::Vec3, std::function<void()>)
+{
+    m_Gap.Note("ShowHelpDesc (the building bubbles)");
+}
+
+void ScreensGap::HideHelpDesc(ObjectID, int)
+{
+    m_Gap.Note("HideHelpDesc (the building bubbles)");
+}
+
+void ScreensGap::ShowIconBtn(ObjectID, int, Engine::Vec3, std::string_view, std::function<void()>)
+{
+    m_Gap.Note("ShowIconBtn (the building bubbles)");
+}
+
+void ScreensGap::HideIconBtn(ObjectID, int)
+{
+    m_Gap.Note("HideIconBtn (the building bubbles)");
+}
+
+bool ScreensGap::IsIconBtnShown(ObjectID, int)
+{
+    m_Gap.Note("IsIconBtnShown (the building bubbles)");
+    return false;
+}
+
+Engine::Node* ScreensGap::GetCashBoxDesc()
+{
+    m_Gap.Note("GetCashBoxDesc (the building bubbles)");
+    return nullptr;
+}
+
+// The home's offer
+
+void HomeOffersLink::ShowAdsMsgBox(std::string_view titleImage, std::string_view content, std::function<void()> onOK,
+                                   std::function<void()> onCancel, std::string_view okTitle,
+                                   std::string_view cancelTitle)
+{
+    MsgBox::S().ShowAdsMsgBox(std::string(titleImage), std::string(content), ToRun(std::move(onOK)),
+                              ToRun(std::move(onCancel)), std::string(okTitle), std::string(cancelTitle));
+}
+
+void HomeOffersLink::PlayRewardAd(std::string_view, std::function<void(bool clicked)>)
+{
+    m_Gap.Note("PlayRewardAd (the rewarded ads)");
+}
+
+// Installing
+
+void GameLinks::Install(IPurchaseStore& purchaseStore, IAnalytics& analytics)
+{
+    LogicLinks& logic = LogicLinks::Get();
+    logic.ui = &m_UI;
+    logic.worldLabels = &m_Screens;
+    logic.shopScreens = &m_Screens;
+    logic.analytics = m_Analytics = &analytics;
+    logic.purchaseStore = m_PurchaseStore = &purchaseStore;
+    logic.components = {};
+    LinkWorldComponents(logic.components);
+
+    YardLinks& yard = YardLinks::Get();
+    yard.world = &m_YardWorld;
+    yard.screens = &m_Screens;
+
+    RoleLinks& roles = RoleLinks::Get();
+    roles.piles = &m_Piles;
+    roles.flights = &m_Piles;
+
+    BuildingLinks& buildings = BuildingLinks::Get();
+    buildings.bubbles = &m_Screens;
+    buildings.sounds = &m_Sounds;
+    buildings.offers = &m_Offers;
+    m_Installed = true;
+}
+
+void GameLinks::Uninstall()
+{
+    if (!m_Installed)
+        return;
+    m_Installed = false;
+    LogicLinks& logic = LogicLinks::Get();
+    ClearIfOurs<IGameUI>(logic.ui, &m_UI);
+    ClearIfOurs<IWorldLabels>(logic.worldLabels, &m_Screens);
+    ClearIfOurs<IShopScreens>(logic.shopScreens, &m_Screens);
+    ClearIfOurs<IAnalytics>(logic.analytics, m_Analytics);
+    ClearIfOurs<IPurchaseStore>(logic.purchaseStore, m_PurchaseStore);
+    logic.components = {};
+
+    YardLinks& yard = YardLinks::Get();
+    ClearIfOurs<IYardWorld>(yard.world, &m_YardWorld);
+    ClearIfOurs<IYardScreens>(yard.screens, &m_Screens);
+
+    RoleLinks& roles = RoleLinks::Get();
+    ClearIfOurs<IItemPiles>(roles.piles, &m_Piles);
+    ClearIfOurs<IItemFlights>(roles.flights, &m_Piles);
+
+    BuildingLinks& buildings = BuildingLinks::Get();
+    ClearIfOurs<IBuildingBubbles>(buildings.bubbles, &m_Screens);
+    ClearIfOurs<IBuildingSounds>(buildings.sounds, &m_Sounds);
+    ClearIfOurs<IHomeOffers>(buildings.offers, &m_Offers);
+}
+
+} // namespace Brell
