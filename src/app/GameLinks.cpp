@@ -7,6 +7,7 @@
 #include "foundation/values/Arg.h"
 #include "kernel/log/Debugger.h"
 #include "kernel/values/Var.h"
+#include "logic/ModuleLinks.h"
 #include "shell/LocalHelper.h"
 #include "shell/audio/AudioModule.h"
 #include "shell/audio/AudioUnit.h"
@@ -15,7 +16,13 @@
 #include "ui/UIModule.h"
 #include "world/WorldRegistration.h"
 #include "world/buildings/CarryInPos.h"
+#include "world/buildings/ItemFlights.h"
+#include "world/buildings/ItemStackArea.h"
+#include "world/roles/GOCRoleBag.h"
 #include "world/roles/RoleLinks.h"
+#include "world/vehicles/TruckEntity.h"
+#include "world/vehicles/TruckWorld.h"
+#include "world/vehicles/VehicleLinks.h"
 
 namespace Brell {
 
@@ -171,68 +178,82 @@ void YardWorldLink::SeatDriver(ObjectID, Engine::Node&, std::string_view, std::s
     m_Gap.Note("SeatDriver (the forklift seat)");
 }
 
-bool YardWorldLink::HasTruckEntity(ObjectID)
+bool YardWorldLink::HasTruckEntity(ObjectID truck)
 {
-    m_Gap.Note("HasTruckEntity (the truck behaviour)");
-    return false;
+    return TruckWorld::HasTruckEntity(truck);
 }
 
-void YardWorldLink::BindTruck(ObjectID)
+void YardWorldLink::BindTruck(ObjectID truck)
 {
-    m_Gap.Note("BindTruck (the truck behaviour)");
+    TruckWorld::BindTruck(truck);
 }
 
-void YardWorldLink::RefreshTruckState(ObjectID)
+void YardWorldLink::RefreshTruckState(ObjectID truck)
 {
-    m_Gap.Note("RefreshTruckState (the truck behaviour)");
+    TruckWorld::RefreshTruckState(truck);
 }
 
-void YardWorldLink::ChangeTruckGoods(ObjectID, std::string_view, int)
+void YardWorldLink::ChangeTruckGoods(ObjectID truck, std::string_view itemID, int change)
 {
-    m_Gap.Note("ChangeTruckGoods (the truck behaviour)");
+    TruckWorld::ChangeTruckGoods(truck, itemID, change);
 }
 
-void YardWorldLink::ShowTruck(ObjectID, bool)
+void YardWorldLink::ShowTruck(ObjectID truck, bool show)
 {
-    m_Gap.Note("ShowTruck (the truck behaviour)");
+    TruckWorld::ShowTruck(truck, show);
 }
 
-void YardWorldLink::ResetEnterTruck(ObjectID)
+void YardWorldLink::ResetEnterTruck(ObjectID truck)
 {
-    m_Gap.Note("ResetEnterTruck (the truck behaviour)");
+    TruckWorld::ResetEnterTruck(truck);
 }
 
-void YardWorldLink::MoveToWait(ObjectID)
+void YardWorldLink::MoveToWait(ObjectID truck)
 {
-    m_Gap.Note("MoveToWait (the truck behaviour)");
+    TruckWorld::MoveToWait(truck);
 }
 
-void YardWorldLink::MoveToPark(ObjectID, ObjectID)
+void YardWorldLink::MoveToPark(ObjectID truck, ObjectID parkingSpace)
 {
-    m_Gap.Note("MoveToPark (the truck behaviour)");
+    TruckWorld::MoveToPark(truck, parkingSpace);
 }
 
-void YardWorldLink::LeavePark(ObjectID, ObjectID)
+void YardWorldLink::LeavePark(ObjectID truck, ObjectID parkingSpace)
 {
-    m_Gap.Note("LeavePark (the truck behaviour)");
+    TruckWorld::LeavePark(truck, parkingSpace);
 }
 
-bool YardWorldLink::IsTruckIdle(ObjectID)
+bool YardWorldLink::IsTruckIdle(ObjectID truck)
 {
-    m_Gap.Note("IsTruckIdle (the truck behaviour)");
-    return false;
+    return TruckWorld::IsTruckIdle(truck);
 }
 
-std::optional<Engine::Vec3> YardWorldLink::GetTruckHeadPos(ObjectID)
+std::optional<Engine::Vec3> YardWorldLink::GetTruckHeadPos(ObjectID truck)
 {
-    m_Gap.Note("GetTruckHeadPos (the truck behaviour)");
-    return std::nullopt;
+    return TruckWorld::GetTruckHeadPos(truck);
 }
 
-bool YardWorldLink::PlayPutInItem(ObjectID, ObjectID, int, int, std::function<void()>)
+bool YardWorldLink::PlayPutInItem(ObjectID role, ObjectID truck, int slot, int inFlight, std::function<void()> landed)
 {
-    m_Gap.Note("PlayPutInItem (the truck behaviour)");
-    return false;
+    const TruckEntity* entity = TruckWorld::GetTruckEntity(truck);
+    const ItemStackArea* goods = entity ? entity->itemArea() : nullptr;
+    const GOCRoleBag* bag = m_Kernel.GetComponent<GOCRoleBag>(role);
+    IBagItems* items = FindModuleOf<IBagItems>(m_Kernel);
+    if (!goods || !bag || !items)
+        return false;
+    const std::string itemID = items->GetItemID(role, slot);
+    if (itemID.empty())
+        return false;
+    const Engine::Node* unit = bag->GetItemAt(slot);
+    const Engine::Node* bagRoot = bag->GetBagRoot();
+    const Engine::Vec3 from = unit ? unit->position() : bag->GetNextPos(0);
+    const Engine::Quat fromRotation = unit ? unit->rotation() : bagRoot ? bagRoot->rotation() : Engine::Quat();
+    Helper::PlayPutInItem(itemID, from, fromRotation, goods->GetNextPos(inFlight), goods->pileRoot().rotation(),
+                          [landed = std::move(landed)] {
+                              if (landed)
+                                  landed();
+                          });
+    return true;
 }
 
 void YardWorldLink::LoadCashBox(std::string_view, std::function<void(bool loaded)> done)
@@ -254,32 +275,27 @@ void YardWorldLink::DestroyCashBox()
 
 WorldPoint YardWorldLink::GetEnterPoint()
 {
-    m_Gap.Note("GetEnterPoint (the truck roads)");
-    return {};
+    return TruckWorld::GetEnterPoint();
 }
 
-WorldPoint YardWorldLink::GetWaitPoint(int)
+WorldPoint YardWorldLink::GetWaitPoint(int waitPos)
 {
-    m_Gap.Note("GetWaitPoint (the truck roads)");
-    return {};
+    return TruckWorld::GetWaitPoint(waitPos);
 }
 
 std::vector<ObjectID> YardWorldLink::GetParkingSpaces()
 {
-    m_Gap.Note("GetParkingSpaces (the truck roads)");
-    return {};
+    return TruckWorld::GetParkingSpaces();
 }
 
-std::optional<WorldPoint> YardWorldLink::GetParkStopPoint(ObjectID)
+std::optional<WorldPoint> YardWorldLink::GetParkStopPoint(ObjectID parkingSpace)
 {
-    m_Gap.Note("GetParkStopPoint (the truck roads)");
-    return std::nullopt;
+    return TruckWorld::GetParkStopPoint(parkingSpace);
 }
 
-std::optional<WorldPoint> YardWorldLink::GetForkliftPoint(ObjectID)
+std::optional<WorldPoint> YardWorldLink::GetForkliftPoint(ObjectID parkingSpace)
 {
-    m_Gap.Note("GetForkliftPoint (the truck roads)");
-    return std::nullopt;
+    return TruckWorld::GetForkliftPoint(parkingSpace);
 }
 
 // The screens that have not landed
@@ -423,6 +439,8 @@ void GameLinks::Install(IPurchaseStore& purchaseStore, IAnalytics& analytics)
     roles.piles = &m_Piles;
     roles.flights = &m_Piles;
 
+    VehicleLinks::Get().sites = &m_Sites;
+
     BuildingLinks& buildings = BuildingLinks::Get();
     buildings.bubbles = &m_Screens;
     buildings.sounds = &m_Sounds;
@@ -450,6 +468,8 @@ void GameLinks::Uninstall()
     RoleLinks& roles = RoleLinks::Get();
     ClearIfOurs<IItemPiles>(roles.piles, &m_Piles);
     ClearIfOurs<IItemFlights>(roles.flights, &m_Piles);
+
+    ClearIfOurs<IVehicleSites>(VehicleLinks::Get().sites, &m_Sites);
 
     BuildingLinks& buildings = BuildingLinks::Get();
     ClearIfOurs<IBuildingBubbles>(buildings.bubbles, &m_Screens);

@@ -5,6 +5,7 @@
 #include "logic/YardLinks.h"
 #include "world/buildings/BuildingLinks.h"
 #include "world/buildings/ItemPileService.h"
+#include "world/vehicles/BuildingSites.h"
 
 #include <set>
 #include <string>
@@ -54,9 +55,9 @@ public:
     void Stop(int soundID) override;
 };
 
-// The world's side of the yard's people and vehicles. Bodies, hand-in spots and scene points are answered here; the
-// trucks, their roads, the forklift seat and the cash box belong to the vehicles, which have not landed: those calls
-// go to the gap "YardWorldGap".
+// The world's side of the yard's people and vehicles: bodies, hand-in spots and scene points here, the trucks and
+// their roads by the vehicles. The forklift seat and the raffle's cash-box bag have no world behaviour yet: those
+// calls go to the gap "YardWorldGap".
 class YardWorldLink final : public IYardWorld {
 public:
     explicit YardWorldLink(DruneEngine::IKernel& kernel) : m_Kernel(kernel) {}
@@ -153,8 +154,8 @@ private:
 };
 
 // Every upward connection of the rules and the world, owned for one run of the game world. Install puts them into
-// LogicLinks, YardLinks, RoleLinks and BuildingLinks, and fills the world's kernel components; Uninstall clears what
-// Install set, leaving connections made by others alone.
+// LogicLinks, YardLinks, RoleLinks, VehicleLinks and BuildingLinks, and fills the world's kernel components; Uninstall
+// clears what Install set, leaving connections made by others alone.
 class GameLinks {
 public:
     explicit GameLinks(DruneEngine::IKernel& kernel) : m_YardWorld(kernel) {}
@@ -178,6 +179,7 @@ private:
     ScreensGap m_Screens;
     HomeOffersLink m_Offers;
     ItemPileService m_Piles;
+    BuildingSites m_Sites;
 };
 
 } // namespace Brell

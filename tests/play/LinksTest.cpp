@@ -15,6 +15,7 @@
 #include "support/TempFolder.h"
 #include "world/roles/GOCMainPlayerController.h"
 #include "world/roles/RoleLinks.h"
+#include "world/vehicles/VehicleLinks.h"
 
 #include <gmock/gmock.h>
 
@@ -70,6 +71,7 @@ TEST_F(LinksTest, TheLaunchedGameConnectsEveryOutletAndClosingClearsThem)
     EXPECT_NE(BuildingLinks::Get().sounds, nullptr);
     EXPECT_NE(BuildingLinks::Get().bubbles, nullptr);
     EXPECT_NE(BuildingLinks::Get().offers, nullptr);
+    EXPECT_NE(VehicleLinks::Get().sites, nullptr);
 
     game.Close();
     EXPECT_EQ(logic.ui, nullptr);
@@ -78,6 +80,7 @@ TEST_F(LinksTest, TheLaunchedGameConnectsEveryOutletAndClosingClearsThem)
     EXPECT_EQ(YardLinks::Get().world, nullptr);
     EXPECT_EQ(RoleLinks::Get().piles, nullptr);
     EXPECT_EQ(BuildingLinks::Get().sounds, nullptr);
+    EXPECT_EQ(VehicleLinks::Get().sites, nullptr);
 }
 
 TEST_F(LinksTest, ANewGameCreatesTheMainPlayerAndTheRulesGiveItTheWorldsController)
