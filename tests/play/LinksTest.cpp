@@ -13,6 +13,7 @@
 #include "shell/ObjectPropName.h"
 #include "support/Paths.h"
 #include "support/TempFolder.h"
+#include "ui/UIModule.h"
 #include "world/roles/GOCMainPlayerController.h"
 #include "world/roles/RoleLinks.h"
 #include "world/vehicles/VehicleLinks.h"
@@ -111,6 +112,33 @@ TEST_F(LinksTest, ANewGameCreatesTheMainPlayerAndTheRulesGiveItTheWorldsControll
     AttachWorldBehaviour(kernel, player, WorldBehaviour::MainPlayer);
     EXPECT_NE(kernel.GetComponent<GOCMainPlayerController>(player), nullptr)
         << "the world's controller, named to the rules by the application";
+    game.Close();
+}
+
+TEST_F(LinksTest, TheRulesConfirmBoxAndToastAreTheGamesOwn)
+{
+    Play::PlayGame game(Options());
+    std::string why;
+    ASSERT_TRUE(game.Launch(why)) << why;
+    game.Wait(1);
+
+    IGameUI* ui = LogicLinks::Get().ui;
+    ASSERT_NE(ui, nullptr);
+    int confirmed = 0;
+    int cancelled = 0;
+    ui->ShowConfirm(
+        "Buy", "Buy the pack?", [&] { ++confirmed; }, [&] { ++cancelled; });
+    game.Wait(1);
+    ASSERT_NE(UIModule::S().FindPanel(UIID::MsgBoxPanel), nullptr) << "the box opens from the package";
+    ASSERT_TRUE(game.Tap("Ok", why)) << why;
+    game.Wait(1);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_FALSE(UIModule::S().IsOpened(UIID::MsgBoxPanel)) << "the button closes the box";
+
+    ui->ShowMessage("Not enough coins");
+    game.Wait(0.5);
+    EXPECT_NE(UIModule::S().FindPanel(UIID::FloatMessagePanel), nullptr);
     game.Close();
 }
 
