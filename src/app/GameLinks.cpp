@@ -3,6 +3,7 @@
 #include "engine/physics/Body.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scenes.h"
+#include "engine/scene/Template.h"
 #include "foundation/UIID.h"
 #include "foundation/values/Arg.h"
 #include "kernel/log/Debugger.h"
@@ -11,6 +12,8 @@
 #include "shell/LocalHelper.h"
 #include "shell/audio/AudioModule.h"
 #include "shell/audio/AudioUnit.h"
+#include "shell/res/ResPath.h"
+#include "shell/res/ResourceMgr.h"
 #include "ui/FloatMessage.h"
 #include "ui/MsgBox.h"
 #include "ui/UIModule.h"
@@ -153,6 +156,13 @@ void BuildingSoundsLink::Stop(int soundID)
 
 // The world's side of the yard
 
+YardWorldLink::YardWorldLink(DruneEngine::IKernel& kernel) : m_Kernel(kernel) {}
+
+YardWorldLink::~YardWorldLink()
+{
+    DestroyCashBox();
+}
+
 void YardWorldLink::SetUpBody(ObjectID objID, int ignoredLayerMask)
 {
     Engine::Node* node = LocalHelper::GetTransform(m_Kernel, objID);
@@ -256,21 +266,43 @@ bool YardWorldLink::PlayPutInItem(ObjectID role, ObjectID truck, int slot, int i
     return true;
 }
 
-void YardWorldLink::LoadCashBox(std::string_view, std::function<void(bool loaded)> done)
+void YardWorldLink::LoadCashBox(std::string_view templateName, std::function<void(bool loaded)> done)
 {
-    m_Gap.Note("LoadCashBox (the cash-box bag)");
-    if (done)
-        done(false);
+    DestroyCashBox();
+    m_CashBoxName = templateName;
+    m_CashBoxDone = std::move(done);
+    m_CashBoxLoader = std::make_unique<ResLoader>();
+    ResPath::AddResByName(m_CashBoxLoader.get(), m_CashBoxName);
+    m_CashBoxLoader->StartLoad({this, &YardWorldLink::OnCashBoxLoaded});
 }
 
-void YardWorldLink::PlaceCashBox(Engine::Vec3)
+void YardWorldLink::OnCashBoxLoaded()
 {
-    m_Gap.Note("PlaceCashBox (the cash-box bag)");
+    const auto model = ResPath::GetResourceByName<Engine::Template>(&ResourceMgr::S(), m_CashBoxName);
+    if (model) {
+        Engine::Node& bag = model->Instantiate(nullptr);
+        bag.SetEulerAngles(Engine::Vec3(0, 180, 0));
+        bag.SetActive(false);
+        m_CashBox = bag;
+    }
+    // Moved out first: the answer may load another bag.
+    if (std::function<void(bool)> done = std::exchange(m_CashBoxDone, {}))
+        done(model != nullptr);
+}
+
+void YardWorldLink::PlaceCashBox(Engine::Vec3 position)
+{
+    if (Engine::Node* bag = m_CashBox.get()) {
+        bag->SetPosition(position);
+        bag->SetActive(true);
+    }
 }
 
 void YardWorldLink::DestroyCashBox()
 {
-    m_Gap.Note("DestroyCashBox (the cash-box bag)");
+    if (Engine::Node* bag = m_CashBox.get())
+        bag->Destroy();
+    m_CashBox = {};
 }
 
 WorldPoint YardWorldLink::GetEnterPoint()

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "base/Handle.h"
 #include "foundation/UIID.h"
 #include "logic/LogicLinks.h"
 #include "logic/YardLinks.h"
+#include "shell/res/ResLoader.h"
 #include "world/buildings/BuildingLinks.h"
 #include "world/buildings/ItemPileService.h"
 #include "world/vehicles/BuildingSites.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -56,11 +59,14 @@ public:
 };
 
 // The world's side of the yard's people and vehicles: bodies, hand-in spots and scene points here, the trucks and
-// their roads by the vehicles. The forklift seat and the raffle's cash-box bag have no world behaviour yet: those
-// calls go to the gap "YardWorldGap".
+// their roads by the vehicles, the raffle's cash-box bag as a hidden copy of its model. The forklift seat has no world
+// behaviour yet: that call goes to the gap "YardWorldGap".
 class YardWorldLink final : public IYardWorld {
 public:
-    explicit YardWorldLink(DruneEngine::IKernel& kernel) : m_Kernel(kernel) {}
+    explicit YardWorldLink(DruneEngine::IKernel& kernel);
+    YardWorldLink(const YardWorldLink&) = delete;
+    YardWorldLink& operator=(const YardWorldLink&) = delete;
+    ~YardWorldLink() override;
 
     void SetUpBody(DruneEngine::ObjectID objID, int ignoredLayerMask) override;
     std::optional<Engine::Vec3> GetCarryInPos(DruneEngine::ObjectID building, int index) override;
@@ -96,8 +102,14 @@ public:
     const LinkGap& gap() const { return m_Gap; }
 
 private:
+    void OnCashBoxLoaded();
+
     DruneEngine::IKernel& m_Kernel;
     LinkGap m_Gap{"YardWorldGap"};
+    std::unique_ptr<ResLoader> m_CashBoxLoader;
+    std::string m_CashBoxName;
+    std::function<void(bool loaded)> m_CashBoxDone;
+    Base::Handle<Engine::Node> m_CashBox;
 };
 
 // The labels, bubbles and reward screens of the world-label and shop screens, which have not landed: every call goes
