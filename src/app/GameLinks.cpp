@@ -1,5 +1,7 @@
 #include "app/GameLinks.h"
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
 #include "engine/physics/Body.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scenes.h"
@@ -22,6 +24,7 @@
 #include "world/buildings/ItemFlights.h"
 #include "world/buildings/ItemStackArea.h"
 #include "world/roles/GOCRoleBag.h"
+#include "world/roles/RoleAnimSO.h"
 #include "world/roles/RoleLinks.h"
 #include "world/vehicles/TruckEntity.h"
 #include "world/vehicles/TruckWorld.h"
@@ -183,9 +186,19 @@ std::optional<Engine::Vec3> YardWorldLink::FindScenePoint(std::string_view name)
     return std::nullopt;
 }
 
-void YardWorldLink::SeatDriver(ObjectID, Engine::Node&, std::string_view, std::string_view)
+void YardWorldLink::SeatDriver(ObjectID, Engine::Node& driver, std::string_view animSet, std::string_view avatarMask)
 {
-    m_Gap.Note("SeatDriver (the forklift seat)");
+    // The avatar's handle has loaded the driver's animation set and mask with its model.
+    const auto anims = ResPath::GetResourceByName<RoleAnimSO>(&ResourceMgr::S(), animSet);
+    auto* animator = driver.GetComponentInChildren<Engine::Animator>(Engine::Inactive::Include);
+    if (!anims || !anims->driveClip || !animator) {
+        Debugger::LogWarningF("[YardWorldLink:SeatDriver]the driver {0} has no drive clip in \"{1}\"; it sits still.",
+                              driver.name(), animSet);
+        return;
+    }
+    if (!avatarMask.empty())
+        animator->SetMask(1, ResPath::GetResourceByName<Engine::BoneMask>(&ResourceMgr::S(), avatarMask));
+    animator->Play(anims->driveClip);
 }
 
 bool YardWorldLink::HasTruckEntity(ObjectID truck)

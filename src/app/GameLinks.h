@@ -58,9 +58,8 @@ public:
     void Stop(int soundID) override;
 };
 
-// The world's side of the yard's people and vehicles: bodies, hand-in spots and scene points here, the trucks and
-// their roads by the vehicles, the raffle's cash-box bag as a hidden copy of its model. The forklift seat has no world
-// behaviour yet: that call goes to the gap "YardWorldGap".
+// The world's side of the yard's people and vehicles: bodies, hand-in spots, scene points and the forklift driver's
+// clip here, the trucks and their roads by the vehicles, the raffle's cash-box bag as a hidden copy of its model.
 class YardWorldLink final : public IYardWorld {
 public:
     explicit YardWorldLink(DruneEngine::IKernel& kernel);
@@ -99,13 +98,10 @@ public:
     std::optional<WorldPoint> GetParkStopPoint(DruneEngine::ObjectID parkingSpace) override;
     std::optional<WorldPoint> GetForkliftPoint(DruneEngine::ObjectID parkingSpace) override;
 
-    const LinkGap& gap() const { return m_Gap; }
-
 private:
     void OnCashBoxLoaded();
 
     DruneEngine::IKernel& m_Kernel;
-    LinkGap m_Gap{"YardWorldGap"};
     std::unique_ptr<ResLoader> m_CashBoxLoader;
     std::string m_CashBoxName;
     std::function<void(bool loaded)> m_CashBoxDone;
