@@ -1,5 +1,6 @@
 #include "app/GameLinks.h"
 
+#include "ads/AdsPlayModule.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Body.h"
@@ -458,9 +459,10 @@ void HomeOffersLink::ShowAdsMsgBox(std::string_view titleImage, std::string_view
                               ToRun(std::move(onCancel)), std::string(okTitle), std::string(cancelTitle));
 }
 
-void HomeOffersLink::PlayRewardAd(std::string_view, std::function<void(bool clicked)>)
+void HomeOffersLink::PlayRewardAd(std::string_view tag, std::function<void(bool clicked)> onReward)
 {
-    m_Gap.Note("PlayRewardAd (the rewarded ads)");
+    // A refused or failed ad grants nothing; the ads module tells the player why.
+    AdsPlayModule::S().PlayRewardAd(tag, std::move(onReward), {});
 }
 
 // Installing

@@ -147,18 +147,12 @@ private:
     LinkGap m_Gap{"ScreensGap"};
 };
 
-// The home's trial-ride offer: the box is the UI framework's ad box; the rewarded ad belongs to the ads, which have
-// not landed, and goes to the gap "RewardAdGap" without granting the reward.
+// The home's trial-ride offer: the UI framework's ad box, and the rewarded ad of the ads module.
 class HomeOffersLink final : public IHomeOffers {
 public:
     void ShowAdsMsgBox(std::string_view titleImage, std::string_view content, std::function<void()> onOK,
                        std::function<void()> onCancel, std::string_view okTitle, std::string_view cancelTitle) override;
     void PlayRewardAd(std::string_view tag, std::function<void(bool clicked)> onReward) override;
-
-    const LinkGap& gap() const { return m_Gap; }
-
-private:
-    LinkGap m_Gap{"RewardAdGap"};
 };
 
 // Every upward connection of the rules and the world, owned for one run of the game world. Install puts them into

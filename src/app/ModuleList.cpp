@@ -1,5 +1,7 @@
 #include "app/ModuleList.h"
 
+#include "ads/AdsModule.h"
+#include "ads/AdsPlayModule.h"
 #include "ads/analytics/DataAnalysisModule.h"
 #include "ads/analytics/FirebaseModule.h"
 #include "app/CommonResHolderModule.h"
@@ -64,13 +66,13 @@ ILogicModule* New(ModuleList& owner)
 }
 
 // The game's modules, and the bridge through which the yard's people and vehicles reach the buildings, the save and
-// the bags, placed before the first of them. The two ad modules are null until the ads land. A module whose class has
-// the singleton form is that shared instance, since code reaches it through the class.
+// the bags, placed before the first of them. A module whose class has the singleton form is that shared instance,
+// since code reaches it through the class.
 constexpr std::array<ModuleList::Entry, 48> Entries{{
     {"SDKModule", &New<SDKModule>},
     {"DataAnalysisModule", &Shared<DataAnalysisModule>},
-    {"AdsModule", nullptr},
-    {"AdsPlayModule", nullptr},
+    {"AdsModule", &Shared<AdsModule>},
+    {"AdsPlayModule", &Shared<AdsPlayModule>},
     {"FirebaseModule", &Shared<FirebaseModule>},
     {"AudioModule", &Shared<AudioModule>},
     {"LanguageModule", &New<LanguageModule>},
@@ -126,12 +128,8 @@ std::span<const ModuleList::Entry> ModuleList::entries()
 
 ModuleList::ModuleList()
 {
-    for (const Entry& entry : Entries) {
-        if (entry.make)
-            m_Modules.push_back(entry.make(*this));
-        else
-            m_Absent.push_back(entry.name);
-    }
+    for (const Entry& entry : Entries)
+        m_Modules.push_back(entry.make(*this));
 }
 
 ModuleList::~ModuleList() = default;

@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "ads/Registration.h"
 #include "app/GameLauncher.h"
 #include "app/LaunchModule.h"
 #include "app/LoadingPanel.h"
@@ -17,6 +18,7 @@ void RegisterGame(Engine::Registry& registry)
     RegisterFoundation(registry);
     RegisterShell(registry);
     RegisterUI(registry);
+    RegisterAds(registry);
     RegisterWorld(registry);
     registry.components.Add<GameLauncher, LoadingPanel>();
 }

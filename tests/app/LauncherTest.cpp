@@ -55,7 +55,7 @@ TEST(LogicClassesTest, TooDeepAndDamagedFilesAreLoggedAndSkipped)
     EXPECT_TRUE(log.Contains("bad.xml is not readable XML"));
 }
 
-TEST(ModuleListTest, HoldsEveryEntryInOrderWithOnlyTheAdsLeftOut)
+TEST(ModuleListTest, MakesEveryModuleInItsPlace)
 {
     const auto entries = Brell::ModuleList::entries();
     ASSERT_EQ(entries.size(), 48u);
@@ -63,8 +63,8 @@ TEST(ModuleListTest, HoldsEveryEntryInOrderWithOnlyTheAdsLeftOut)
     EXPECT_EQ(entries[7].name, "TableMgr");
     EXPECT_EQ(entries.back().name, "HeadUIModule");
     const Brell::ModuleList list;
-    EXPECT_EQ(list.modules().size() + list.absent().size(), 48u);
-    EXPECT_EQ(list.absent(), (std::vector<std::string_view>{"AdsModule", "AdsPlayModule"}));
+    ASSERT_EQ(list.modules().size(), 48u);
+    EXPECT_EQ(std::ranges::count(list.modules(), nullptr), 0);
     ASSERT_FALSE(list.modules().empty());
     EXPECT_NE(dynamic_cast<Brell::SDKModule*>(list.modules().front()), nullptr);
     EXPECT_NE(std::ranges::find(list.modules(), &Brell::TableMgr::S()), list.modules().end());
