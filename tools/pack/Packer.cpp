@@ -22,6 +22,7 @@
 #include "pack/tables/TableExport.h"
 #include "shell/Registration.h"
 #include "ui/Registration.h"
+#include "world/WorldRegistration.h"
 
 namespace Pack {
 namespace {
@@ -403,6 +404,7 @@ void RegisterContentClasses(Engine::Registry& registry)
     Brell::RegisterShell(registry);
     Brell::RegisterUI(registry);
     Brell::RegisterAds(registry);
+    Brell::RegisterWorld(registry);
 }
 
 Pipeline StandardPipeline()
