@@ -620,8 +620,8 @@ void TruckModule::SellTruckGoods(ObjectID truck)
         labels->PopupItem(KernelExtend::GetPosition(*m_Kernel, truck) + Engine::Vec3(0, POPUP_HEIGHT, 0),
                           payment.itemID, payment.count, 1);
         GetTruckNeedItems(truck, m_TempTruckNeedItems);
-        labels->PushTruckOrder(m_Kernel->GetInt(truck, TRUCK_TYPE) > 0, payment.itemID, payment.count,
-                               m_TempTruckNeedItems);
+        // Special by what it pays: a special truck without configured kinds pays as a normal one.
+        labels->PushTruckOrder(payment.itemID == GEMS, payment.itemID, payment.count, m_TempTruckNeedItems);
     }
 }
 

@@ -317,6 +317,15 @@ TEST_F(ParkedTruckTest, ATruckThatIsFullAsItParksIsSoldAtOnce)
     EXPECT_EQ(state(Truck1), TruckState::Leave);
 }
 
+TEST_F(ParkedTruckTest, ARestoredSpecialTruckWithoutConfiguredKindsShowsANormalOrderCard)
+{
+    Park();
+    kernel().SetInt(Truck1, "TruckType", 2);
+    Order(Truck1, {});
+    RunFrames();
+    EXPECT_TRUE(Called("Order normal ItemCoins 1000 0"));
+}
+
 TEST_F(ParkedTruckTest, APileTakesAtMostItsLimitOfPayments)
 {
     kernel().SetInt(m_Space, "AccumulateCoinsCount", 200);
