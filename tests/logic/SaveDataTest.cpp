@@ -347,6 +347,21 @@ TEST_F(SaveDataTest, ASaveThatCannotBeMovedAsideIsNeverOverwritten)
     saves().Close();
     EXPECT_EQ(ReadFile("main_data.save"), world);
     EXPECT_FALSE(std::filesystem::exists(saveFolder() / "object_data.save"));
+
+    // Nor is a save file replaced when it cannot be told whether it holds something.
+    StopWorld();
+    for (const auto& entry : std::filesystem::directory_iterator(saveFolder()))
+        std::filesystem::remove(entry.path());
+    m_Folder.Write("data/cache/object_data.save", world);
+    std::filesystem::create_symlink("main_data.save", saveFolder() / "main_data.save");
+    m_Log.Clear();
+    Relaunch();
+    Launch();
+    EXPECT_TRUE(m_Log.Contains("load main data error!"));
+    EXPECT_TRUE(m_Log.Contains("it cannot be looked at"));
+    EXPECT_FALSE(saves().canSave());
+    EXPECT_TRUE(std::filesystem::is_symlink(saveFolder() / "main_data.save"));
+    EXPECT_EQ(ReadFile("object_data.save.old-1"), world);
 }
 
 } // namespace
