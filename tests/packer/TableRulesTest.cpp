@@ -86,8 +86,11 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
          "building_pub.csv:3:12: the recruit counts"},
         {"task.csv", "\"ItemWood_01,10,30\"", "\"ItemWood_02,10,30\"",
          "task.csv:5:3: building 30 takes no ItemWood_02"},
-        {"task.csv", "3,4,30,", "3,4,31,", ""},
+        {"task.csv", "3,4,30,", "3,4,31,", "task.csv:4:3: building 31 cannot be unlocked before building 30"},
         {"task.csv", "3,4,30,", "3,4,99,", "task.csv:4:3: there is no building \"99\""},
+        {"task.csv", "\"20,1003,2\"", "\"31,1003,2\"", "task.csv:8:3: building 31 is not open yet at this task"},
+        {"task.csv", "11,4,31,", "11,4,32,", "task.csv:12:3: building 32 cannot be unlocked before building 21"},
+        {"task.csv", "53,4,38,", "53,6,\"36,1\",", "the chain ends with building 38 still locked"},
         {"task.csv", "Task_ChopFirst", "Task_Nowhere", "task.csv:2:0: the language table has no key Task_Nowhere"},
         {"shop_good.csv", "vip,2,", "vipp,2,", "shop_good.csv:3:1: the first good of kind 2 is the VIP good \"vip\""},
         {"ad_placement.csv", "RewardCommon,Reward0", "RewardCommon,Reward9", "no usable ad unit serves the group"},
@@ -103,10 +106,7 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         std::filesystem::remove_all(m_Folder.path() / "tables");
         std::filesystem::copy(Testing::SourcePath("content/tables"), m_Folder.path() / "tables");
         ASSERT_TRUE(Edit(test.table, test.from, test.to));
-        if (test.fault.empty())
-            EXPECT_EQ(Faults(), "");
-        else
-            EXPECT_THAT(Faults(), HasSubstr(test.fault));
+        EXPECT_THAT(Faults(), HasSubstr(test.fault));
     }
 }
 

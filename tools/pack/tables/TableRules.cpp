@@ -835,12 +835,82 @@ private:
             default: Fault(tasks, &row, "Type", Base::Format("{0} is no task kind from 1 to 11", kind));
             }
         }
+        CheckTaskOrder();
         for (int kind = Chop; kind <= PubRecruitLevel; ++kind) {
             if (!kinds.contains(kind))
                 Fault(tasks, nullptr, "Type", Base::Format("no task is of the kind {0}", kind));
         }
         if (!emptyReward && !tasks.rows.empty())
             Fault(tasks, nullptr, "Reward", "one task should have no reward, to show that case");
+    }
+
+    // The chain leads the player: each task comes after the unlock of what it uses, an unlock task after the unlock
+    // of the pre-building, and the last task leaves the whole yard open.
+    void CheckTaskOrder()
+    {
+        const Sheet& tasks = Get("task");
+        const Sheet& buildings = Get("building");
+        std::set<long long> open;
+        const auto openFree = [&] {
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (const auto& [uid, row] : m_Buildings) {
+                    const long long pre = buildings.Int(*row, "PreBuildingUID");
+                    if (!open.contains(uid) && buildings.Cell(*row, "UnlockCost").empty() &&
+                        (pre <= 0 || open.contains(pre)))
+                        grew = open.insert(uid).second;
+                }
+            }
+        };
+        const auto openOf = [&](std::string_view script) {
+            return std::ranges::any_of(
+                open, [&](long long uid) { return buildings.Cell(*m_Buildings.at(uid), "Script") == script; });
+        };
+        openFree();
+        for (const Sheet::Row& row : tasks.rows) {
+            const std::vector<std::string_view> parts = Tokens(tasks.Cell(row, "Target"));
+            const auto uidAt = [&](std::size_t at) {
+                return at < parts.size() ? WholeNumber(parts[at]).value_or(0) : 0;
+            };
+            long long uses = 0;
+            std::string_view needs;
+            switch (tasks.Int(row, "Type")) {
+            case Carry: uses = uidAt(2); break;
+            case BuildingUpgrade:
+            case BuildingUpStar: uses = uidAt(0); break;
+            case Trash: needs = "TrashCan"; break;
+            case Recruit:
+            case Engineer:
+            case PubRecruitLevel: needs = "Deliciousness"; break;
+            case Strength:
+            case LevelUp: needs = "Home"; break;
+            case BuildingUnlock: {
+                const long long uid = uidAt(0);
+                const auto found = m_Buildings.find(uid);
+                if (found == m_Buildings.end())
+                    break;
+                const long long pre = buildings.Int(*found->second, "PreBuildingUID");
+                if (pre > 0 && !open.contains(pre))
+                    Fault(tasks, &row, "Target",
+                          Base::Format("building {0} cannot be unlocked before building {1}", uid, pre));
+                open.insert(uid);
+                openFree();
+                break;
+            }
+            default: break;
+            }
+            if (uses != 0 && m_Buildings.contains(uses) && !open.contains(uses))
+                Fault(tasks, &row, "Target", Base::Format("building {0} is not open yet at this task", uses));
+            if (!needs.empty() && !openOf(needs))
+                Fault(tasks, &row, "Target",
+                      Base::Format("no building of the class {0} is open yet at this task", needs));
+        }
+        for (const auto& [uid, row] : m_Buildings) {
+            if (!open.contains(uid)) {
+                Fault(tasks, nullptr, "", Base::Format("the chain ends with building {0} still locked", uid));
+                break;
+            }
+        }
     }
 
     void CheckShop()
