@@ -20,6 +20,7 @@
 #include "pack/TreeWriter.h"
 #include "pack/tables/TableExport.h"
 #include "pack/tables/TableRules.h"
+#include "pack/tables/TextGlyphs.h"
 #include "shell/Registration.h"
 #include "ui/Registration.h"
 
@@ -426,6 +427,7 @@ Pipeline StandardPipeline()
     pipeline.checks = {
         {"dependency cycles", CheckCycles},
         {"loading", CheckAssetsLoad},
+        {"text glyphs", CheckTextGlyphs},
     };
     return pipeline;
 }
