@@ -147,6 +147,8 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"language.csv", "Task_Chop", "de", "Fälle Bäume {0}/{2}",
          "the text's placeholders differ from the English ones"},
         {"language.csv", "Task_Chop", "de", "Fälle Bäume { 0}/{1}", "a brace opens no placeholder"},
+        {"language.csv", "Task_Unlock", "en", "Unlock the {0} ({1})",
+         "a task's text has the placeholders {0} to {0} only"},
         {"language.csv", "Des_Effect_1002", "en", "Machines run faster",
          "the text needs 1 placeholders, one per effect"},
     };

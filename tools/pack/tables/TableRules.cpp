@@ -769,6 +769,14 @@ private:
             CheckCost(tasks, row, "Reward", false);
             emptyReward |= tasks.Cell(row, "Reward").empty();
             NeedKey(tasks, row, "Text");
+            // The text is formatted with progress and maximum, and for some kinds with names or a level.
+            const int slots = kind == BuildingUnlock                       ? 1
+                              : kind == Carry || kind == BuildingUpgrade   ? 4
+                              : kind == BuildingUpStar || kind == Engineer ? 3
+                                                                           : 2;
+            const auto [limit, isNew] = m_PlaceholderLimits.emplace(std::string(tasks.Cell(row, "Text")), slots);
+            if (!isNew)
+                limit->second = std::min(limit->second, slots);
             const std::string_view target = tasks.Cell(row, "Target");
             const std::vector<std::string_view> parts = Tokens(target);
             const auto number = [&](std::size_t at) {
@@ -1046,6 +1054,11 @@ private:
             const Sheet::Row& row = *found->second;
             const std::optional<std::set<int>> english = Placeholders(language.Cell(row, "en"));
             const auto wanted = m_Placeholders.find(key);
+            const auto limit = m_PlaceholderLimits.find(key);
+            if (english && limit != m_PlaceholderLimits.end() && !english->empty() &&
+                *english->rbegin() >= limit->second)
+                Fault(language, &row, "en",
+                      "a task's text has the placeholders {0} to {" + std::to_string(limit->second - 1) + "} only");
             if (english && wanted != m_Placeholders.end() && std::ssize(*english) != wanted->second)
                 Fault(language, &row, "en",
                       Base::Format("the text needs {0} placeholders, one per effect", wanted->second));
@@ -1074,6 +1087,8 @@ private:
     // Each key that a table names, with the first place that names it.
     std::map<std::string, std::pair<const Sheet*, const Sheet::Row*>, std::less<>> m_UsedKeys;
     std::map<std::string, int, std::less<>> m_Placeholders;
+    // For the texts of tasks, the number of values they are formatted with.
+    std::map<std::string, int, std::less<>> m_PlaceholderLimits;
 };
 
 } // namespace
