@@ -37,7 +37,7 @@ constexpr std::array<std::string_view, 3> WorkBuildings{"Store", "Factory", "For
 // The language prefixes of the languages offered, and the keys that the game's code looks up.
 constexpr std::array<std::string_view, 13> Languages{"en", "da", "de", "es", "fr", "id", "zh",
                                                      "tw", "ja", "ko", "nn", "pt", "sv"};
-constexpr std::array<std::string_view, 20> CodeKeys{"Com_OK",
+constexpr std::array<std::string_view, 23> CodeKeys{"Com_OK",
                                                     "Com_Cancel",
                                                     "Com_Title",
                                                     "MSG_BuySuccess_GetTips",
@@ -56,7 +56,10 @@ constexpr std::array<std::string_view, 20> CodeKeys{"Com_OK",
                                                     "UI_Car_Probation_Content",
                                                     "UI_Car_Probation_OKBtn",
                                                     "UI_Car_Probation_CancelBtn",
-                                                    "Tips_TrashHelp"};
+                                                    "Tips_TrashHelp",
+                                                    "Tips_AD_Not_Ready",
+                                                    "Tips_UseAdTicket",
+                                                    "Tips_UseRemoveADCount"};
 // Constants that the game reads as whole numbers: "5.0" would read 0.
 constexpr std::array<std::string_view, 13> IntConstants{
     "TreeDropItemNum",       "TrunkShopTypeValue",      "TreeMaxHP",
