@@ -116,6 +116,8 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"building_upgrade.csv", "102002", "UpgradeCost", "", "a level below the top needs the cost of its next step"},
         {"item.csv", "ItemWood_01", "IsShip", "true", "trucks may order only what a factory makes"},
         {"item.csv", "ItemWoodBlock_01", "Price", "0", "a good that trucks order needs a price above 0"},
+        {"building_upgrade.csv", "104046", "Param", "2", "the first order price (2, effect 1016) buys no good",
+         Where::Elsewhere},
         {"item.csv", "ItemAdTicket", "PrefabName", "Pre_AdTicket", "\"Pre_AdTicket\" is none of the 15 item models"},
         {"role.csv", "Engineer_001", "ManagerQuality", "1", "an engineer's quality is 2, 3 or 4"},
         {"role.csv", "Engineer_001", "UpgradeGroupId", "99", "the role upgrade table has no group 99"},

@@ -414,6 +414,8 @@ private:
                               "a factory of two inputs needs room for its most porters with their largest bags ({0})",
                               need));
             }
+            if (script == "ForkliftFactory")
+                CheckFirstOrder(row);
             if (script == "ForkliftFactory" && buildings.Cell(row, "UnlockCost").empty())
                 Fault(buildings, &row, "UnlockCost", "a free forklift factory never unlocks, and no truck would come");
             if (script == "ForkliftFactory" && starGroup != 0 && m_Upgrades.contains(starGroup) &&
@@ -428,6 +430,33 @@ private:
         if (!hasFreeIncome)
             Fault(buildings, nullptr, "", "no building that is free at the start earns cash (effect 1008)");
         CheckChain();
+    }
+
+    // A truck's budget is the forklift factory's order price; goods dearer than that are never ordered, so at the
+    // first level some good must be cheap enough, or the first orders are empty.
+    void CheckFirstOrder(const Sheet::Row& forklift)
+    {
+        const Sheet& buildings = Get("building");
+        const Sheet& upgrades = Get("building_upgrade");
+        const auto param = [&](long long group, long long level) {
+            const auto found = m_Upgrades.find(group);
+            if (found == m_Upgrades.end() || !found->second.contains(1016) || !found->second.at(1016).contains(level))
+                return 0.0;
+            return upgrades.Float(*found->second.at(1016).at(level), "Param");
+        };
+        const double budget =
+            param(buildings.Int(forklift, "LvUpgradeID"), 1) + param(buildings.Int(forklift, "StarUpgradeID"), 0);
+        const Sheet& items = Get("item");
+        const bool affordable = std::ranges::any_of(items.rows, [&](const Sheet::Row& item) {
+            const std::string isShip = Base::ToLower(items.Cell(item, "IsShip"));
+            return (isShip == "true" || isShip == "1") && items.Int(item, "Price") > 0 &&
+                   static_cast<double>(items.Int(item, "Price")) <= budget;
+        });
+        if (!affordable)
+            Fault(buildings, &forklift, "LvUpgradeID",
+                  Base::Format(
+                      "the first order price ({0}, effect 1016) buys no good: the first trucks would order nothing",
+                      budget));
     }
 
     // Each input comes from a building that unlocks before the factory.
