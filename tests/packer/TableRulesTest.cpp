@@ -123,6 +123,8 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"role.csv", "Engineer_001", "UpgradeGroupId", "99", "the role upgrade table has no group 99"},
         {"role_upgrade.csv", "1102", "Level", "3", "an engineer's step n has level n"},
         {"role_upgrade.csv", "102", "Step", "5", "group 1: the steps run from 1 without gaps", Where::Elsewhere},
+        {"role_upgrade.csv", "128", "Level", "9", "the player's top step stands alone in a last level",
+         Where::Elsewhere},
         {"role_upgrade.csv", "102", "CostMoneyValue", "0", "a price of 0 can never be bought"},
         {"role_special_effect.csv", "111", "BuildingId", "20;21;99", "there is no building 99"},
         {"building_pub.csv", "1", "Probability1", "8100", "the three weights are above 0 and sum to 10000"},

@@ -668,6 +668,8 @@ private:
                 Fault(roles, &row, "EffectGroupID", Base::Format("the role effect table has no group {0}", effects));
             if (type == 1 && group == 0)
                 Fault(roles, &row, "UpgradeGroupId", "the player needs an upgrade group");
+            if (type == 1 && m_Steps.contains(group))
+                CheckPlayerSteps(m_Steps.at(group));
             if (type != 7)
                 continue;
             const long long quality = roles.Int(row, "ManagerQuality");
@@ -728,6 +730,20 @@ private:
             NeedKey(effects, row, "Des");
             m_Placeholders[std::string(effects.Cell(row, "Des"))] = static_cast<int>(pairs);
         }
+    }
+
+    // The player's screen shows the steps of a level: several of them, and the top step alone in a last level.
+    void CheckPlayerSteps(const std::map<long long, const Sheet::Row*>& byStep)
+    {
+        const Sheet& steps = Get("role_upgrade");
+        std::map<long long, int> perLevel;
+        for (const auto& [step, row] : byStep)
+            ++perLevel[steps.Int(*row, "Level")];
+        const Sheet::Row* top = byStep.rbegin()->second;
+        if (perLevel.size() < 2 || perLevel.rbegin()->second != 1)
+            Fault(steps, top, "Level", "the player's top step stands alone in a last level above the first");
+        if (std::ranges::none_of(perLevel, [](const auto& level) { return level.second > 1; }))
+            Fault(steps, top, "Level", "the player's levels have several steps each");
     }
 
     void CheckPub()
