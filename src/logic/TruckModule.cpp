@@ -276,7 +276,8 @@ std::int64_t TruckModule::GetTruckOrderPrice()
     const std::int64_t p =
         m_RoleModule ? Numbers::ToInt32(m_RoleModule->GetPropInfo(mainRole, PropType::TruckCoinOrderPriceBouns, false))
                      : 0;
-    return e + e * (b + p) / BONUS_UNIT;
+    // Int32 effects: only a product at the very ends of their range needs the saturation.
+    return Numbers::SaturatingAdd(e, Numbers::SaturatingMul(e, b + p) / BONUS_UNIT);
 }
 
 DruneEngine::RecordPtr TruckModule::FindOrCreateGoodsRecord(ObjectID truck)
@@ -561,10 +562,14 @@ bool TruckModule::PutInOneItem(ObjectID role, ObjectID truck)
         flying = std::max(0, flying - 1);
         AddOneGoods(truck, itemID);
     };
-    if (!world->PlayPutInItem(role, truck, slot, store->total(), landed))
-        return false;
-    m_BagModule->RemoveItemAt(role, slot);
+    // Counted in the air before the flight starts: a flight without a model for its item lands at once.
+    const int ahead = store->total();
     ++store->inFlight[itemID];
+    if (!world->PlayPutInItem(role, truck, slot, ahead, landed)) {
+        --store->inFlight[itemID];
+        return false;
+    }
+    m_BagModule->RemoveItemAt(role, slot);
     return true;
 }
 

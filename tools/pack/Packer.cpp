@@ -24,6 +24,7 @@
 #include "pack/tables/TextGlyphs.h"
 #include "shell/Registration.h"
 #include "ui/Registration.h"
+#include "world/WorldRegistration.h"
 
 namespace Pack {
 namespace {
@@ -407,6 +408,7 @@ void RegisterContentClasses(Engine::Registry& registry)
     Brell::RegisterShell(registry);
     Brell::RegisterUI(registry);
     Brell::RegisterAds(registry);
+    Brell::RegisterWorld(registry);
 }
 
 Pipeline StandardPipeline()
