@@ -20,6 +20,8 @@
 #include "pack/Sound.h"
 #include "pack/TreeWriter.h"
 #include "pack/tables/TableExport.h"
+#include "pack/tables/TableRules.h"
+#include "pack/tables/TextGlyphs.h"
 #include "shell/Registration.h"
 #include "ui/Registration.h"
 #include "world/WorldRegistration.h"
@@ -277,6 +279,8 @@ void PackTables(Build& build)
     if (build.content().folder().empty() || !std::filesystem::is_directory(folder))
         return;
     TableExport exported = ExportTables(folder);
+    if (exported.errors.empty())
+        exported.errors = CheckTableRules(folder);
     for (const TableError& error : exported.errors) {
         const std::string column = error.column > 0 ? Base::Format("column {0}: ", error.column) : std::string();
         build.diagnostics().Report({error.file, error.row}, column + error.cause);
@@ -427,6 +431,7 @@ Pipeline StandardPipeline()
     pipeline.checks = {
         {"dependency cycles", CheckCycles},
         {"loading", CheckAssetsLoad},
+        {"text glyphs", CheckTextGlyphs},
     };
     return pipeline;
 }
