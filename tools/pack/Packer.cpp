@@ -21,6 +21,8 @@
 #include "pack/tables/TableExport.h"
 #include "shell/Registration.h"
 #include "ui/Registration.h"
+#include "world/camera/CameraRegistration.h"
+#include "world/roles/RoleRegistration.h"
 
 namespace Pack {
 namespace {
@@ -401,6 +403,8 @@ void RegisterContentClasses(Engine::Registry& registry)
     Brell::RegisterFoundation(registry);
     Brell::RegisterShell(registry);
     Brell::RegisterUI(registry);
+    Brell::RegisterWorldRoles(registry);
+    Brell::RegisterWorldCamera(registry);
 }
 
 Pipeline StandardPipeline()
