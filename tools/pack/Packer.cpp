@@ -21,8 +21,7 @@
 #include "pack/tables/TableExport.h"
 #include "shell/Registration.h"
 #include "ui/Registration.h"
-#include "world/camera/CameraRegistration.h"
-#include "world/roles/RoleRegistration.h"
+#include "world/WorldRegistration.h"
 
 namespace Pack {
 namespace {
@@ -403,8 +402,7 @@ void RegisterContentClasses(Engine::Registry& registry)
     Brell::RegisterFoundation(registry);
     Brell::RegisterShell(registry);
     Brell::RegisterUI(registry);
-    Brell::RegisterWorldRoles(registry);
-    Brell::RegisterWorldCamera(registry);
+    Brell::RegisterWorld(registry);
 }
 
 Pipeline StandardPipeline()
