@@ -68,7 +68,8 @@ void AudioModule::InitData()
                 m_MusicGroup = group;
             else
                 continue;
-            Debugger::LogDebugF("[AudioModule:InitData] init {0} AudioMixerGroup success. {0} | {1}", group->name(),
+            // Both groups log the same text.
+            Debugger::LogDebugF("[AudioModule:InitData] init Sound AudioMixerGroup success. {0} | {1}", group->name(),
                                 group->path());
         }
     }
