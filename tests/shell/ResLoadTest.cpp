@@ -107,8 +107,12 @@ TEST_F(ResLoadTest, AnAssetNoBundleListsIsRefusedAndTheBatchStillCompletes)
     ResLoader loader;
     ResPath::AddResByName(&loader, "Missing");
     ResPath::AddResByName(&loader, "Wood");
+    // Its own callback runs too, so that the caller can answer the missing asset.
+    std::vector<std::string> calls;
+    loader.AddRes(ResPath::GetPath("Lost"), [&](const std::string& name) { calls.push_back(name); });
 
     ASSERT_TRUE(Load(loader));
+    EXPECT_EQ(calls, std::vector<std::string>{" Lost"});
     EXPECT_TRUE(m_Log.Contains("[ResLoadMgr:LoadRes] full name can not start or end with whitespace: \" Missing\""));
     EXPECT_EQ(ResPath::GetResourceByName<Engine::Asset>(&ResourceMgr::S(), "Missing"), nullptr);
     EXPECT_NE(ResPath::GetResourceByName<Engine::Asset>(&ResourceMgr::S(), "Wood"), nullptr);

@@ -65,12 +65,14 @@ void ResLoader::StartLoad(Run<> callback)
     m_CallBack = std::move(callback);
     ResLoadMgr& manager = ResLoadMgr::S();
     const std::vector<std::string> requested = std::exchange(m_WaitingList, {});
-    // A resource that finished before this call tells no listener, so its name's callback is run here.
+    // A refused name, and a resource that finished before this call, tell no listener: their names' callbacks are
+    // run here, with nothing loaded for a refused one.
     std::vector<std::string> finishedBefore;
     for (const std::string& fullName : requested) {
-        if (!manager.LoadRes(fullName, listener()))
+        const bool refused = !manager.LoadRes(fullName, listener());
+        if (refused)
             m_Refused.insert(fullName);
-        else if (manager.IsResLoadFinished(fullName) && GetResCallBack(fullName))
+        if ((refused || manager.IsResLoadFinished(fullName)) && GetResCallBack(fullName))
             finishedBefore.push_back(fullName);
         m_LoadList.push_back(fullName);
     }
