@@ -19,7 +19,9 @@
 #include "pack/Sound.h"
 #include "pack/TreeWriter.h"
 #include "pack/tables/TableExport.h"
+#include "screens/Registration.h"
 #include "shell/Registration.h"
+#include "ui/Registration.h"
 
 namespace Pack {
 namespace {
@@ -399,6 +401,8 @@ void RegisterContentClasses(Engine::Registry& registry)
     Engine::RegisterEngine(registry);
     Brell::RegisterFoundation(registry);
     Brell::RegisterShell(registry);
+    Brell::RegisterUI(registry);
+    Brell::RegisterScreens(registry);
 }
 
 Pipeline StandardPipeline()

@@ -1,0 +1,153 @@
+#include "screens/support/HudWorld.h"
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Label.h"
+#include "engine/scene/Node.h"
+#include "kernel/IKernel.h"
+#include "kernel/values/VarList.h"
+#include "logic/BuildingModule.h"
+#include "logic/DataBaseModule.h"
+#include "logic/EngineerModule.h"
+#include "logic/RoleModule.h"
+#include "logic/ShopModule.h"
+#include "screens/CurrencyPage.h"
+#include "screens/MainPanel.h"
+#include "shell/KernelExtend.h"
+#include "tables/game/TDBuilding.h"
+#include "tables/game/TDItem.h"
+#include "tables/game/TDRole.h"
+#include "tables/game/TDRoleUpgrade.h"
+#include "tables/support/LoadRows.h"
+#include "ui/UIModule.h"
+#include "ui/support/ProbePanel.h"
+
+namespace Testing {
+
+using namespace Brell;
+using namespace DruneEngine;
+
+namespace {
+
+std::vector<TemplateNode> MainPanelNodes()
+{
+    using Engine::Data;
+    const Data stretch = ComponentData(
+        "RectTransform",
+        {{"anchorMin", Data::List{0, 0}}, {"anchorMax", Data::List{1, 1}}, {"sizeDelta", Data::List{0, 0}}});
+    return {
+        {"MainPanel",
+         -1,
+         {stretch, ComponentData("Canvas"), ComponentData("GraphicRaycaster"),
+          ComponentData("MainPanel", {{"m_PageRoot", 2},
+                                      {"m_CanvasGroup", 1},
+                                      {"m_SettingBtn", 3},
+                                      {"m_RaffleBtn", 4},
+                                      {"m_ShopBtn", 5},
+                                      {"m_EngineerBtn", 6},
+                                      {"m_EngineerRP", 7},
+                                      {"m_PubBtn", 8},
+                                      {"m_FirstRechargeBtn", 9},
+                                      {"m_SkipAdsBtn", 10},
+                                      {"m_TaskRoot", 11}})}},
+        {"Hud", 0, {stretch, ComponentData("CanvasGroup")}},
+        {"PageRoot", 1, {stretch}},
+        ButtonNode("Setting", 1, {-800, 400}),
+        ButtonNode("Raffle", 1, {-800, 200}),
+        ButtonNode("Shop", 1, {800, 400}),
+        ButtonNode("Engineer", 1, {800, 200}),
+        {"RedPoint", 6, {RectAt({50, 50}, {40, 40})}},
+        ButtonNode("Pub", 1, {800, 0}),
+        ButtonNode("FirstRecharge", 1, {-800, 0}),
+        ButtonNode("SkipAds", 1, {-800, -200}),
+        {"TaskRoot", 1, {RectAt({0, 300}, {600, 100})}},
+    };
+}
+
+std::vector<TemplateNode> CurrencyPageNodes()
+{
+    using Engine::Data;
+    return {
+        {"CurrencyPage",
+         -1,
+         {RectAt({0, 0}, {1920, 1080}),
+          ComponentData("CurrencyPage", {{"m_CurrencyRoot", 1}, {"m_CurrencyTemplate", 2}, {"m_TimeAddCashText", 6}})}},
+        {"Cells",
+         0,
+         {RectAt({0, 450}, {1000, 100}),
+          ComponentData("HorizontalLayoutGroup", {{"spacing", 20}, {"childAlignment", "MiddleCenter"}})}},
+        ButtonNode("Cell", 1, {0, 0}, {280, 80}),
+        {"Icon", 2, {RectAt({-100, 0}, {80, 80}), ComponentData("Image")}},
+        {"CountText", 2, {RectAt({20, 0}, {160, 60}), ComponentData("Label")}},
+        {"AddFlag", 2, {RectAt({110, 0}, {50, 50})}},
+        {"Income", 0, {RectAt({0, 360}, {400, 50}), ComponentData("Label")}},
+    };
+}
+
+} // namespace
+
+HudWorld::HudWorld()
+{
+    RegisterProbes();
+    ResetProbe();
+    LoadRows(TDBuildingTable::metaData(), {"UID", "Script", "UnlockCost"}, {{PubUID, "Deliciousness", "ItemCash,5"}});
+    LoadRows(TDItemTable::metaData(), {"ConfigID", "Icon"},
+             {{"ItemCash", "Icon_Cash"}, {"ItemCoins", "Icon_Coins"}, {"ItemGems", "Icon_Gems"}});
+    LoadRows(TDRoleTable::metaData(), {"ConfigID", "Type", "UpgradeGroupId"}, {{"Engineer_001", 7, 40}});
+    LoadRows(TDRoleUpgradeTable::metaData(), {"UID", "GroupID", "Step", "Level", "CostChip"},
+             {{4001, 40, 1, 1, 5}, {4002, 40, 2, 2, 10}});
+    const auto probe = [](std::string name) { return PanelNodes(name, "ProbePanel"); };
+    WriteUIBundles(
+        {{"ui/hud",
+          {{"MainPanel", MainPanelNodes()},
+           {"CurrencyPage", CurrencyPageNodes()},
+           {"TruckOrderPage", {{"TruckOrderPage", -1, {RectAt({0, 0}, {10, 10}), ComponentData("AbstractPage")}}}},
+           // The joystick lies under the HUD and takes no taps of its own here.
+           {"JoystickTouchPanel", {probe("JoystickTouchPanel").front()}},
+           {"SettingPanel", probe("SettingPanel")},
+           {"BuildingUpgradePanel", probe("BuildingUpgradePanel")},
+           {"StarUpgradePanel", probe("StarUpgradePanel")},
+           {"RolePanel", probe("RolePanel")},
+           {"RecruitPanel", probe("RecruitPanel")},
+           {"ShopPanel", probe("ShopPanel")}}}});
+    m_Role = Make<RoleModule>();
+    m_Engineer = Make<EngineerModule>();
+    StartUI({&DataBaseModule::S(), &BuildingModule::S(), &ShopModule::S(), m_Role, m_Engineer});
+    m_Pub = CreateBuilding(PubUID, "Deliciousness");
+}
+
+MainPanel* HudWorld::OpenHud()
+{
+    ui().OpenPanel(UIID::MainPanel);
+    RunUntil([] { return ui().FindPanel<MainPanel>() && ui().FindPanel<MainPanel>()->FindPage<CurrencyPage>(); }, 5);
+    return ui().FindPanel<MainPanel>();
+}
+
+void HudWorld::UnlockPub()
+{
+    BuildingModule::S().AddUnlockNeedValue(PubUID, "ItemCash", 5);
+    KernelExtend::CommandDynamic(kernel(), CommandID::OnBuildingUnlock, VarList{m_Pub});
+}
+
+Engine::Node& HudWorld::Child(std::string_view path) const
+{
+    return *ui().FindPanel<MainPanel>()->node().Find(path);
+}
+
+bool HudWorld::Shown(std::string_view path) const
+{
+    return Child(path).activeInHierarchy();
+}
+
+void HudWorld::Open(UIID id)
+{
+    ui().OpenPanel(id);
+    RunUntil([id] { return ui().FindPanel(id) != nullptr; }, 5);
+}
+
+void HudWorld::Close(UIID id)
+{
+    ui().ClosePanel(id);
+    RunFrames();
+}
+
+} // namespace Testing
