@@ -21,8 +21,8 @@ void RegisterUI(Engine::Registry& registry)
     registry.components.Add<AbstractPage, AbstractPanel, MsgBoxPanel, SystemMsgBoxPanel, AdsMsgBoxPanel,
                             FloatMessagePanel, FloatMessageCell, FloatMsgCellGetItem, Localizer, LocalizerForTMP_Text,
                             WorldUIBindPos, WorldUIBindTransform, TypeTextComponent, ScrollView, SingleScrollView,
-                            EscItem, TipsBehaviour, TipsPanel, TipsPanelGroup, TreeMenuView, TreeMenuCellOperator,
-                            UIRoot, UIScreenAdapter, UIBreakSafeArea, UIShellPanelScaler, UIHelper::UIEffectCell>();
+                            TipsBehaviour, TipsPanel, TipsPanelGroup, TreeMenuView, TreeMenuCellOperator, UIRoot,
+                            UIScreenAdapter, UIBreakSafeArea, UIShellPanelScaler, UIHelper::UIEffectCell>();
 }
 
 } // namespace Brell

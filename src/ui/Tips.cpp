@@ -5,7 +5,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "kernel/GameWorld.h"
+#include "kernel/IKernel.h"
 #include "kernel/values/VarList.h"
+#include "shell/KernelExtend.h"
 #include "ui/UIHelper.h"
 #include "ui/UIModule.h"
 
@@ -16,7 +19,6 @@ namespace Brell {
 namespace {
 
 struct TipsState {
-    std::vector<Base::Handle<Engine::Node>> escItems;
     std::vector<Engine::RaycastHit> hits;
     std::int64_t lastProcessEmptyAreaFrame = 0;
 };
@@ -29,40 +31,6 @@ bool IsMessageBoxOpen()
 }
 
 } // namespace
-
-void EscItem::Describe(Engine::Fields<EscItem>& fields)
-{
-    fields.Add("m_HoldEsc", &EscItem::m_HoldEsc);
-}
-
-const std::vector<Base::Handle<Engine::Node>>& EscItem::allItems()
-{
-    std::erase_if(s_Tips->escItems, [](const Base::Handle<Engine::Node>& node) { return !node; });
-    return s_Tips->escItems;
-}
-
-bool EscItem::isHoldEsc()
-{
-    for (const Base::Handle<Engine::Node>& node : allItems()) {
-        for (const EscItem* item : node->GetComponents<EscItem>()) {
-            if (item->m_HoldEsc && item->enabled())
-                return true;
-        }
-    }
-    return false;
-}
-
-void EscItem::OnEnable()
-{
-    auto& items = s_Tips->escItems;
-    if (std::ranges::find(items, Base::Handle<Engine::Node>(&node())) == items.end())
-        items.emplace_back(&node());
-}
-
-void EscItem::OnDisable()
-{
-    std::erase(s_Tips->escItems, Base::Handle<Engine::Node>(&node()));
-}
 
 void TipsBehaviour::Describe(Engine::Fields<TipsBehaviour>& fields)
 {
@@ -273,7 +241,17 @@ void TipsPanel::OnAwake()
     if (!m_Panel)
         m_Panel = node().GetComponent<AbstractPanel>();
     m_LastOpenFrame = Engine::Time::frameCount();
-    AddDynamicCommand(CommandID::OnPanelOpen, {this, &TipsPanel::OnPanelOpen});
+    if (DruneEngine::IKernel* kernel = DruneEngine::GameWorld::gameKernel()) {
+        KernelExtend::AddDynamicCommand(*kernel, CommandID::OnPanelOpen, {this, &TipsPanel::OnPanelOpen});
+        m_Listening = true;
+    }
+}
+
+void TipsPanel::OnDestroy()
+{
+    DruneEngine::IKernel* const kernel = DruneEngine::GameWorld::gameKernel();
+    if (std::exchange(m_Listening, false) && kernel)
+        KernelExtend::RemoveDynamicCommand(*kernel, CommandID::OnPanelOpen, {this, &TipsPanel::OnPanelOpen});
 }
 
 void TipsPanel::OnPanelOpen(DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList& args)
@@ -396,7 +374,9 @@ void EscModule::OnUpdate()
 
 void EscModule::ProcessBackKey()
 {
-    const std::vector<Base::Handle<Engine::Node>> items = EscItem::allItems();
+    std::vector<Base::Handle<Engine::Node>> items;
+    for (Engine::Node* node : EscItem::allItems())
+        items.emplace_back(node);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Engine::Node* const node = it->get();
         if (!node || !UIHelper::IsClickable(node))

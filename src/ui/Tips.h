@@ -5,6 +5,7 @@
 #include "engine/canvas/EventSystem.h"
 #include "kernel/modules/ILogicModule.h"
 #include "kernel/values/ObjectID.h"
+#include "shell/diag/EscItem.h"
 #include "ui/AbstractPage.h"
 #include "ui/DruneBehaviour.h"
 
@@ -17,23 +18,6 @@ class IVarList;
 }
 
 namespace Brell {
-
-// A UI element that the back key closes or taps while it is enabled.
-class EscItem : public DruneBehaviour {
-public:
-    static void Describe(Engine::Fields<EscItem>& fields);
-
-    // The nodes of the enabled items, in the order they were enabled.
-    static const std::vector<Base::Handle<Engine::Node>>& allItems();
-    // Some listed item holds the back key.
-    static bool isHoldEsc();
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-    bool m_HoldEsc = false;
-};
 
 // A popup that closes when the player touches outside it and its child popups: the press and the release must both
 // be outside, and no message box may be open.
@@ -98,10 +82,12 @@ public:
 
 private:
     void OnAwake() override;
+    void OnDestroy() override;
     void OnPanelOpen(DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList& args);
 
     Base::Handle<AbstractPanel> m_Panel;
     std::int64_t m_LastOpenFrame = -1;
+    bool m_Listening = false;
 };
 
 // Several popups that close, with their panel, when a touch is outside all of them.

@@ -13,7 +13,7 @@
 #include "kernel/log/Debugger.h"
 #include "kernel/values/VarList.h"
 #include "shell/KernelExtend.h"
-#include "ui/Tips.h"
+#include "shell/diag/EscItem.h"
 #include "ui/UIDataTable.h"
 #include "ui/UIHelper.h"
 #include "ui/UIPanelActive.h"
@@ -586,7 +586,9 @@ namespace Brell {
 
 void UIModule::RetrunToMainPanel()
 {
-    const std::vector<Base::Handle<Engine::Node>> items = EscItem::allItems();
+    std::vector<Base::Handle<Engine::Node>> items;
+    for (Engine::Node* node : EscItem::allItems())
+        items.emplace_back(node);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         Engine::Node* const node = it->get();
         if (!node || !UIHelper::IsClickable(node))

@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
 #include "ui/UIHelper.h"
 #include "ui/UIRoot.h"
 #include "ui/support/UIWorld.h"
@@ -118,23 +119,53 @@ TEST_F(HelperTest, BarsAndTheScreensThatHideTheHud)
 
 TEST_F(HelperTest, SafeAreaInsetsThePanelRootsInLandscapeOnly)
 {
-    Engine::Node& panelRoot = PanelRoot();
-    auto& adapter = Engine::Node::Create("Adapter").AddComponent<UIScreenAdapter>();
-    (void)adapter;
+    using Engine::Data;
+    using Testing::ComponentData;
+    const auto stretch = [] {
+        return ComponentData(
+            "RectTransform",
+            {{"anchorMin", Data::List{0, 0}}, {"anchorMax", Data::List{1, 1}}, {"sizeDelta", Data::List{0, 0}}});
+    };
+    const auto source = Testing::MakeTemplate(
+        "Adapted",
+        {{"Adapted", -1, {stretch(), ComponentData("UIScreenAdapter", {{"m_PanelRoots", Data::List{1}}})}},
+         {"Root", 0, {stretch()}},
+         {"Dimmer", 1, {stretch(), ComponentData("UIBreakSafeArea")}},
+         {"LeftOnly", 1, {stretch(), ComponentData("UIBreakSafeArea", {{"m_ApplyLeftOrientation", "LandscapeLeft"}})}},
+         {"Background",
+          1,
+          {ComponentData("RectTransform", {{"sizeDelta", Data::List{1920, 1080}}}),
+           ComponentData("UIShellPanelScaler", {{"m_BgRoot", 5}})}},
+         {"Art", 4, {}}});
+    ASSERT_NE(source, nullptr);
+    Engine::Node& adapted = source->Instantiate(&PanelRoot());
+    RunFrames();
+    ASSERT_NE(adapted.Find("Root/Background/Art"), nullptr);
+    EXPECT_NEAR(adapted.Find("Root/Background/Art")->localScale().x, 1970.0f / 1920, 1e-4f);
+
     Engine::Screen::SetSize(2340, 1080);
     Engine::Screen::SetSafeArea({90.2f, 0, 2340 - 90.2f, 1080});
-    Engine::Screen::SetOrientation(Engine::ScreenOrientation::LandscapeLeft);
+    Engine::Screen::SetOrientation(Engine::ScreenOrientation::LandscapeRight);
     RunFrames();
-    // The adapter lists no panel roots here, so only the shared inset is seen.
     EXPECT_EQ(UIScreenAdapter::offsetX(), 91);
-    EXPECT_EQ(UIScreenAdapter::orientation(), Engine::ScreenOrientation::LandscapeLeft);
+    const auto* root = adapted.Find("Root")->GetComponent<Engine::RectTransform>();
+    EXPECT_EQ(root->offsetMin(), Engine::Vec2(91, 0));
+    EXPECT_EQ(root->offsetMax(), Engine::Vec2(-91, 0));
+    const auto* dimmer = adapted.Find("Root/Dimmer")->GetComponent<Engine::RectTransform>();
+    EXPECT_EQ(dimmer->offsetMin(), Engine::Vec2(-91, 0));
+    EXPECT_EQ(dimmer->offsetMax(), Engine::Vec2(91, 0));
+    // Its left side reaches back only in landscape left.
+    const auto* leftOnly = adapted.Find("Root/LeftOnly")->GetComponent<Engine::RectTransform>();
+    EXPECT_EQ(leftOnly->offsetMin(), Engine::Vec2(0, 0));
+    EXPECT_EQ(leftOnly->offsetMax(), Engine::Vec2(91, 0));
 
+    // Portrait changes nothing.
     Engine::Screen::SetSize(1080, 2340);
     Engine::Screen::SetSafeArea({0, 0, 1000, 2340});
     Engine::Screen::SetOrientation(Engine::ScreenOrientation::Portrait);
     RunFrames();
     EXPECT_EQ(UIScreenAdapter::offsetX(), 91);
-    (void)panelRoot;
+    EXPECT_EQ(root->offsetMin(), Engine::Vec2(91, 0));
 }
 
 } // namespace

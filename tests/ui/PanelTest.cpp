@@ -7,6 +7,7 @@
 #include "ui/UIDataTable.h"
 #include "ui/UIModule.h"
 #include "ui/UIPanelActive.h"
+#include "ui/UIRoot.h"
 #include "ui/support/ProbePanel.h"
 #include "ui/support/UIWorld.h"
 
@@ -175,6 +176,34 @@ TEST_F(PanelTest, AHideMaskActsOnThePanelsBelowOnly)
     EXPECT_EQ(Panel(PanelA)->clicks, 1);
 }
 
+TEST_F(PanelTest, VisibleFlagsAndCameraListsPlaceAndShowPanels)
+{
+    ui().OpenPanel(PanelA);
+    ui().OpenPanel(PanelB);
+    ASSERT_TRUE(WaitFor(PanelA) && WaitFor(PanelB));
+    ui().SetPanelVisible(PanelA, false);
+    EXPECT_EQ(Panel(PanelA)->node().layer(), UILayer::Hide_UI);
+    ui().SetPanelAlwaysVisible(PanelA, true);
+    EXPECT_EQ(Panel(PanelA)->node().layer(), UILayer::UI);
+    Panel(PanelB)->SetHideMask(PanelHideMask::Hide);
+    RunFrames();
+    EXPECT_EQ(Panel(PanelA)->node().layer(), UILayer::Hide_UI);
+
+    // A panel of the top camera's list sits under the top root, shown whatever lies above it.
+    Engine::Node* const topRoot = UIRoot::S()->topUIRoot();
+    EXPECT_FALSE(topRoot->activeSelf());
+    ui().SetPanelsInTopCamera(std::vector<UIID>{PanelA});
+    EXPECT_TRUE(topRoot->activeSelf());
+    EXPECT_EQ(Panel(PanelA)->node().parent(), UIRoot::S()->topUIPanelRoot());
+    RunFrames();
+    ui().MarkSortingDirty();
+    ui().CheckResortPanel();
+    EXPECT_EQ(Panel(PanelA)->node().layer(), UILayer::UI);
+    ui().SetPanelsInTopCamera(std::nullopt);
+    EXPECT_FALSE(topRoot->activeSelf());
+    EXPECT_EQ(Panel(PanelA)->node().parent(), UIRoot::S()->panelRoot());
+}
+
 TEST_F(PanelTest, AClosedPanelWithACacheCountIsKeptAndReused)
 {
     const int first = ui().OpenPanel(Kept);
@@ -195,6 +224,21 @@ TEST_F(PanelTest, AClosedPanelWithACacheCountIsKeptAndReused)
     KernelExtend::CommandDynamic(kernel(), CommandID::OnLowMemory);
     EXPECT_TRUE(ui().cachedActives().empty());
     EXPECT_EQ(probe().journal.back(), "OnDispose:Kept");
+}
+
+TEST_F(PanelTest, APanelDestroyedFromOutsideIsRepairedAtTheNextOpening)
+{
+    ui().OpenPanel(PanelA);
+    ASSERT_TRUE(WaitFor(PanelA));
+    Panel(PanelA)->node().Destroy();
+    RunFrames();
+    EXPECT_TRUE(ui().IsOpened(PanelA));
+    ui().OpenPanel(PanelB);
+    EXPECT_FALSE(ui().IsOpened(PanelA));
+    EXPECT_TRUE(m_Log.Contains("[UIModule:CheckInvalid]panel destroyed unmanaged, try to repair it 100"));
+    // It opens afresh.
+    ui().OpenPanel(PanelA);
+    EXPECT_TRUE(WaitFor(PanelA));
 }
 
 TEST_F(PanelTest, DependentsCloseWithTheirMaster)

@@ -167,4 +167,33 @@ TEST_F(ScrollViewTest, SnappingMovesByWholeCellsInTheRightDirection)
     EXPECT_EQ(fits.verticalNormalizedPosition(), before);
 }
 
+TEST_F(ScrollViewTest, AnOperatorBindsAViewToItsDataAndGivesItsCallbackBack)
+{
+    struct Numbers final : ScrollViewDataAdapter {
+        using ScrollViewDataAdapter::ScrollViewDataAdapter;
+        int GetDataCount() override { return 5; }
+    };
+    struct Filler final : ScrollViewOperator {
+        using ScrollViewOperator::ScrollViewOperator;
+        void OnRefresh(Engine::Node&, ScrollViewDataAdapter*, int index) override { filled.push_back(index); }
+        std::vector<int> filled;
+    };
+    Filler filler(nullptr);
+    // Nothing is bound yet: there is no view to give anything back to.
+    filler.UnBind();
+    Numbers numbers(nullptr);
+    ScrollView& view = MakeView<ScrollView>({520, 230}, {100, 100}, {10, 10});
+    view.SetMaxCreateCountPerFrame(10);
+    int own = 0;
+    view.onCellUpdate = [&own](Engine::Node&, int) { ++own; };
+    EXPECT_FALSE(filler.Bind(nullptr, &numbers));
+    ASSERT_TRUE(filler.Bind(&view, &numbers));
+    filler.RefreshItems();
+    EXPECT_EQ(view.totalCount(), 5);
+    EXPECT_EQ(filler.filled, (std::vector<int>{0, 1, 2, 3, 4}));
+    filler.UnBind();
+    view.Refresh(1, false);
+    EXPECT_EQ(own, 1);
+}
+
 } // namespace
