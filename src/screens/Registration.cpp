@@ -1,14 +1,18 @@
 #include "screens/Registration.h"
 
 #include "engine/core/Registry.h"
+#include "screens/BuildingLabels.h"
 #include "screens/CurrencyPage.h"
 #include "screens/MainPanel.h"
+#include "screens/WorldDesc.h"
+#include "screens/WorldNormalUIPanel.h"
 
 namespace Brell {
 
 void RegisterScreens(Engine::Registry& registry)
 {
-    registry.components.Add<MainPanel, CurrencyPage>();
+    registry.components.Add<MainPanel, CurrencyPage, WorldNormalUIPanel, CountDesc, StoreDesc, IconBtn, HelpDesc,
+                            TruckDesc, PopupItem, CashBoxDesc, WorldPosGuide, BuildingHeadUI, UpgradeDesc>();
 }
 
 } // namespace Brell
