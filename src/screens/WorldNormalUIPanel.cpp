@@ -6,6 +6,7 @@
 #include "foundation/pools/GameObjectPoolGroup.h"
 #include "foundation/pools/GameObjectPoolMgr.h"
 #include "foundation/scene/NodeHelper.h"
+#include "screens/TruckOrderPage.h"
 #include "ui/UIPoolStrategy.h"
 
 #include <functional>
@@ -47,8 +48,13 @@ public:
     {
         m_Panel->PopupItem(position, itemID, amount, scale);
     }
-    // The truck-order cards belong to the HUD's truck-order page.
-    void PushTruckOrder(bool, std::string_view, std::int64_t, std::span<const ItemGroup>) override {}
+    // The cards go to the HUD's truck-order page, while it exists.
+    void PushTruckOrder(bool isSpecialTruck, std::string_view currencyID, std::int64_t price,
+                        std::span<const ItemGroup> goods) override
+    {
+        if (TruckOrderPage* const page = TruckOrderPage::S())
+            page->Push(isSpecialTruck, currencyID, price, goods);
+    }
 
 private:
     WorldNormalUIPanel* m_Panel;

@@ -83,6 +83,43 @@ std::vector<TemplateNode> CurrencyPageNodes()
     };
 }
 
+std::vector<TemplateNode> TruckOrderPageNodes()
+{
+    return {
+        {"TruckOrderPage", -1, {RectAt({600, 200}, {300, 600}), ComponentData("TruckOrderPage", {{"m_Cell", 1}})}},
+        {"Cell",
+         0,
+         {ComponentData("RectTransform", {{"anchorMin", Engine::Data::List{0, 1}},
+                                          {"anchorMax", Engine::Data::List{0, 1}},
+                                          {"pivot", Engine::Data::List{0, 1}},
+                                          {"sizeDelta", Engine::Data::List{300, 100}}}),
+          ComponentData("TruckOrderCell",
+                        {{"m_NoramlTruckFlag", 2}, {"m_GemTruckFlag", 3}, {"m_ItemRoot", 4}, {"m_PriceItem", 8}})}},
+        {"Normal", 1, {RectAt({0, 0}, {10, 10})}},
+        {"Gem", 1, {RectAt({0, 0}, {10, 10})}},
+        {"Items", 1, {RectAt({0, 0}, {200, 50})}},
+        {"Row", 4, {RectAt({0, 0}, {60, 50})}},
+        {"Icon", 5, {RectAt({0, 0}, {40, 40}), ComponentData("Image")}},
+        {"Text", 5, {RectAt({0, 0}, {40, 40}), ComponentData("Label")}},
+        {"Price", 1, {RectAt({0, 0}, {100, 50})}},
+        {"Icon", 8, {RectAt({0, 0}, {40, 40}), ComponentData("Image")}},
+        {"Text", 8, {RectAt({0, 0}, {40, 40}), ComponentData("Label")}},
+    };
+}
+
+std::vector<TemplateNode> FlyItemPanelNodes()
+{
+    return {
+        {"FlyItemRewardPanel",
+         -1,
+         {RectAt({0, 0}, {1920, 1080}), ComponentData("Canvas"), ComponentData("GraphicRaycaster"),
+          ComponentData("FlyItemRewardPanel", {{"m_CashIcon", 1}, {"m_CoinsIcon", 2}, {"m_GemsIcon", 3}})}},
+        {"Cash", 0, {RectAt({-300, 480}, {80, 80}), ComponentData("Image")}},
+        {"Coins", 0, {RectAt({0, 480}, {80, 80}), ComponentData("Image")}},
+        {"Gems", 0, {RectAt({300, 480}, {80, 80}), ComponentData("Image")}},
+    };
+}
+
 } // namespace
 
 HudWorld::HudWorld()
@@ -100,9 +137,10 @@ HudWorld::HudWorld()
         {{"ui/hud",
           {{"MainPanel", MainPanelNodes()},
            {"CurrencyPage", CurrencyPageNodes()},
-           {"TruckOrderPage", {{"TruckOrderPage", -1, {RectAt({0, 0}, {10, 10}), ComponentData("AbstractPage")}}}},
-           // The joystick lies under the HUD and takes no taps of its own here.
-           {"JoystickTouchPanel", {probe("JoystickTouchPanel").front()}},
+           {"TruckOrderPage", TruckOrderPageNodes()},
+           {"JoystickTouchPanel",
+            {{"JoystickTouchPanel", -1, {RectAt({0, 0}, {1920, 1080}), ComponentData("JoystickTouchPanel")}}}},
+           {"FlyItemRewardPanel", FlyItemPanelNodes()},
            {"SettingPanel", probe("SettingPanel")},
            {"BuildingUpgradePanel", probe("BuildingUpgradePanel")},
            {"StarUpgradePanel", probe("StarUpgradePanel")},
