@@ -6,6 +6,7 @@
 #include "screens/FlyItemRewardPanel.h"
 #include "screens/JoystickTouchPanel.h"
 #include "screens/MainPanel.h"
+#include "screens/SettingPanel.h"
 #include "screens/TruckOrderPage.h"
 #include "screens/WorldDesc.h"
 #include "screens/WorldNormalUIPanel.h"
@@ -14,9 +15,10 @@ namespace Brell {
 
 void RegisterScreens(Engine::Registry& registry)
 {
-    registry.components.Add<MainPanel, CurrencyPage, WorldNormalUIPanel, CountDesc, StoreDesc, IconBtn, HelpDesc,
-                            TruckDesc, PopupItem, CashBoxDesc, WorldPosGuide, BuildingHeadUI, UpgradeDesc,
-                            JoystickTouchPanel, TruckOrderPage, TruckOrderCell, FlyItemRewardPanel, ShakeRotation>();
+    registry.components
+        .Add<MainPanel, CurrencyPage, WorldNormalUIPanel, CountDesc, StoreDesc, IconBtn, HelpDesc, TruckDesc, PopupItem,
+             CashBoxDesc, WorldPosGuide, BuildingHeadUI, UpgradeDesc, JoystickTouchPanel, TruckOrderPage,
+             TruckOrderCell, FlyItemRewardPanel, ShakeRotation, SettingPanel>();
 }
 
 } // namespace Brell
