@@ -6,6 +6,7 @@
 #include "screens/FlyItemRewardPanel.h"
 #include "screens/JoystickTouchPanel.h"
 #include "screens/MainPanel.h"
+#include "screens/OfflineRewardPanel.h"
 #include "screens/SettingPanel.h"
 #include "screens/TruckOrderPage.h"
 #include "screens/WorldDesc.h"
@@ -18,7 +19,7 @@ void RegisterScreens(Engine::Registry& registry)
     registry.components
         .Add<MainPanel, CurrencyPage, WorldNormalUIPanel, CountDesc, StoreDesc, IconBtn, HelpDesc, TruckDesc, PopupItem,
              CashBoxDesc, WorldPosGuide, BuildingHeadUI, UpgradeDesc, JoystickTouchPanel, TruckOrderPage,
-             TruckOrderCell, FlyItemRewardPanel, ShakeRotation, SettingPanel>();
+             TruckOrderCell, FlyItemRewardPanel, ShakeRotation, SettingPanel, OfflineRewardPanel>();
 }
 
 } // namespace Brell

@@ -1,4 +1,5 @@
 #include "screens/support/HudWorld.h"
+#include "screens/support/CurrencyBridge.h"
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Label.h"
@@ -6,6 +7,7 @@
 #include "kernel/IKernel.h"
 #include "kernel/values/VarList.h"
 #include "logic/BuildingModule.h"
+#include "logic/CashAutoOutputModule.h"
 #include "logic/DataBaseModule.h"
 #include "logic/EngineerModule.h"
 #include "logic/RoleModule.h"
@@ -120,6 +122,18 @@ std::vector<TemplateNode> FlyItemPanelNodes()
     };
 }
 
+std::vector<TemplateNode> OfflineRewardNodes()
+{
+    std::vector<TemplateNode> nodes =
+        PanelNodes("OfflineRewardPanel", "OfflineRewardPanel",
+                   {{"m_DoubleBtn", 2}, {"m_ReceiveBtn", 3}, {"m_ValueText", 4}, {"m_MultipleText", 5}});
+    nodes.push_back(ButtonNode("Double", 0, {-200, -300}));
+    nodes.push_back(ButtonNode("Receive", 0, {200, -300}));
+    nodes.push_back({"Value", 0, {RectAt({0, 0}, {400, 100}), ComponentData("Label")}});
+    nodes.push_back({"Multiple", 0, {RectAt({0, -100}, {400, 100}), ComponentData("Label")}});
+    return nodes;
+}
+
 } // namespace
 
 HudWorld::HudWorld()
@@ -141,6 +155,7 @@ HudWorld::HudWorld()
            {"JoystickTouchPanel",
             {{"JoystickTouchPanel", -1, {RectAt({0, 0}, {1920, 1080}), ComponentData("JoystickTouchPanel")}}}},
            {"FlyItemRewardPanel", FlyItemPanelNodes()},
+           {"OfflineRewardPanel", OfflineRewardNodes()},
            {"SettingPanel", probe("SettingPanel")},
            {"BuildingUpgradePanel", probe("BuildingUpgradePanel")},
            {"StarUpgradePanel", probe("StarUpgradePanel")},
@@ -149,8 +164,16 @@ HudWorld::HudWorld()
            {"ShopPanel", probe("ShopPanel")}}}});
     m_Role = Make<RoleModule>();
     m_Engineer = Make<EngineerModule>();
-    StartUI({&DataBaseModule::S(), &BuildingModule::S(), &ShopModule::S(), m_Role, m_Engineer});
+    m_Cash = Make<CashAutoOutputModule>();
+    m_CurrencyBridge = MakeScreensCurrencyBridge();
+    StartUI({&DataBaseModule::S(), &BuildingModule::S(), &ShopModule::S(), m_Role, m_Engineer, m_CurrencyBridge.get(),
+             m_Cash});
     m_Pub = CreateBuilding(PubUID, "Deliciousness");
+}
+
+HudWorld::~HudWorld()
+{
+    StopWorld();
 }
 
 MainPanel* HudWorld::OpenHud()

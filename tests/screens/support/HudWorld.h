@@ -5,9 +5,15 @@
 
 #include "foundation/UIID.h"
 
+#include <memory>
 #include <string_view>
 
+namespace DruneEngine {
+class ILogicModule;
+}
+
 namespace Brell {
+class CashAutoOutputModule;
 class EngineerModule;
 class MainPanel;
 class RoleModule;
@@ -22,6 +28,8 @@ protected:
     static constexpr int PubUID = 8;
 
     HudWorld();
+    // Closes the world while the modules that the fixture owns still live.
+    ~HudWorld() override;
 
     Brell::MainPanel* OpenHud();
     void UnlockPub();
@@ -34,6 +42,8 @@ protected:
 
     Brell::RoleModule* m_Role = nullptr;
     Brell::EngineerModule* m_Engineer = nullptr;
+    Brell::CashAutoOutputModule* m_Cash = nullptr;
+    std::unique_ptr<DruneEngine::ILogicModule> m_CurrencyBridge;
     DruneEngine::ObjectID m_Pub;
 };
 
