@@ -4,6 +4,7 @@
 #include "screens/BuildingLabels.h"
 #include "screens/CurrencyPage.h"
 #include "screens/FlyItemRewardPanel.h"
+#include "screens/GoldFactoryPanel.h"
 #include "screens/JoystickTouchPanel.h"
 #include "screens/MainPanel.h"
 #include "screens/OfflineRewardPanel.h"
@@ -19,7 +20,7 @@ void RegisterScreens(Engine::Registry& registry)
     registry.components
         .Add<MainPanel, CurrencyPage, WorldNormalUIPanel, CountDesc, StoreDesc, IconBtn, HelpDesc, TruckDesc, PopupItem,
              CashBoxDesc, WorldPosGuide, BuildingHeadUI, UpgradeDesc, JoystickTouchPanel, TruckOrderPage,
-             TruckOrderCell, FlyItemRewardPanel, ShakeRotation, SettingPanel, OfflineRewardPanel>();
+             TruckOrderCell, FlyItemRewardPanel, ShakeRotation, SettingPanel, OfflineRewardPanel, GoldFactoryPanel>();
 }
 
 } // namespace Brell
