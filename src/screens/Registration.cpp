@@ -10,6 +10,7 @@
 #include "screens/MainPanel.h"
 #include "screens/OfflineRewardPanel.h"
 #include "screens/SettingPanel.h"
+#include "screens/TaskPage.h"
 #include "screens/TruckOrderPage.h"
 #include "screens/WorldDesc.h"
 #include "screens/WorldNormalUIPanel.h"
@@ -19,7 +20,7 @@ namespace Brell {
 void RegisterScreens(Engine::Registry& registry)
 {
     // The HUD
-    registry.components.Add<MainPanel, CurrencyPage, JoystickTouchPanel, TruckOrderPage, TruckOrderCell>();
+    registry.components.Add<MainPanel, CurrencyPage, TaskPage, JoystickTouchPanel, TruckOrderPage, TruckOrderCell>();
     // The world labels
     registry.components.Add<WorldNormalUIPanel, CountDesc, StoreDesc, IconBtn, HelpDesc, TruckDesc, PopupItem>();
     registry.components.Add<CashBoxDesc, WorldPosGuide, BuildingHeadUI, UpgradeDesc>();
