@@ -3,6 +3,7 @@
 #include "kernel/IKernel.h"
 #include "shell/res/AssetBundleDBMgr.h"
 #include "shell/res/ResPath.h"
+#include "ui/UIDataTable.h"
 
 namespace Brell {
 
@@ -26,10 +27,8 @@ void CommonResHolderModule::OnStartLoad(GlobalResLoadStage stage)
         loader.StartLoad({this, &CommonResHolderModule::OnBeforeLoginResLoaded});
         break;
     case GlobalResLoadStage::BeforeSceneReady:
-        if (IPanels* panels = Panels()) {
-            for (const PanelID panel : m_CommonUIUIDs)
-                loader.AddRes(panels->GetFullPathByUIID(panel));
-        }
+        for (const UIID panel : m_CommonUIUIDs)
+            loader.AddRes(UIDataTable::GetFullPathByUIID(panel));
         for (const std::string_view name : m_PrefabNames)
             ResPath::AddResByName(&loader, name);
         loader.StartLoad({this, &CommonResHolderModule::OnBeforeSceneReady});

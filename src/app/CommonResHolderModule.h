@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Panels.h"
+#include "foundation/UIID.h"
 #include "kernel/modules/ILogicModule.h"
 #include "shell/res/IGlobalResModule.h"
 #include "shell/res/ResLoader.h"
@@ -15,7 +15,7 @@ namespace Brell {
 // the engineer icon panel and the item models, loaded while the game scene is being built.
 class CommonResHolderModule final : public DruneEngine::ILogicModule, public IGlobalResModule {
 public:
-    static constexpr std::array m_CommonUIUIDs{PanelID::EngineerIcon};
+    static constexpr std::array m_CommonUIUIDs{UIID::EngineerIcon};
     static constexpr std::array<std::string_view, 15> m_PrefabNames{
         "Pre_ItemWood_01",      "Pre_ItemWood_02",         "Pre_ItemWood_03",         "Pre_ItemWoodBlock_01",
         "Pre_ItemWoodBlock_02", "Pre_ItemWoodBlock_03",    "Pre_ItemWoodBoard_01",    "Pre_ItemWoodBoard_02",

@@ -1,5 +1,6 @@
 #include "app/GameLauncher.h"
 
+#include "app/AnalyticsLink.h"
 #include "app/LaunchModule.h"
 #include "app/LogicClasses.h"
 #include "app/ModuleList.h"
@@ -14,6 +15,8 @@
 #include "kernel/GameWorld.h"
 #include "kernel/IKernel.h"
 #include "kernel/log/Debugger.h"
+#include "logic/LocalPurchaseStore.h"
+#include "logic/LogicLinks.h"
 #include "shell/KernelExtend.h"
 #include "shell/LocalSystem.h"
 #include "shell/SceneMap.h"
@@ -36,6 +39,8 @@ struct LauncherState {
     std::unique_ptr<LocalSystem> localSystem;
     std::unique_ptr<GameWorld> world;
     CustomRender::BackProjection backProjection;
+    LocalPurchaseStore purchaseStore;
+    AnalyticsLink analytics;
     bool isPlaying = true;
     bool isPaused = false;
     int skipFrameCount = 0;
@@ -118,6 +123,8 @@ void GameLauncher::InitGameWorld()
     state.world = std::make_unique<GameWorld>();
     state.localSystem = std::make_unique<LocalSystem>(&state.world->kernel());
     state.sceneMap = std::make_unique<SceneMap>();
+    LogicLinks::Get().purchaseStore = &state.purchaseStore;
+    LogicLinks::Get().analytics = &state.analytics;
     state.world->Start(classes, state.modules->modules(), *state.localSystem, *state.sceneMap);
 }
 
@@ -147,6 +154,8 @@ void GameLauncher::CloseGameWorld()
     if (!state.world)
         return;
     state.world->Close();
+    LogicLinks::Get().purchaseStore = nullptr;
+    LogicLinks::Get().analytics = nullptr;
     state.world.reset();
     state.localSystem.reset();
     state.sceneMap.reset();

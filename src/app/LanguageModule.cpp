@@ -1,12 +1,12 @@
 #include "app/LanguageModule.h"
 
-#include "app/Panels.h"
 #include "kernel/IKernel.h"
 #include "kernel/log/Debugger.h"
 #include "shell/KernelExtend.h"
 #include "tables/I18nModule.h"
 #include "tables/core/TableMgr.h"
 #include "tables/game/TDLanguage.h"
+#include "ui/Localizer.h"
 
 namespace Brell {
 
@@ -24,8 +24,7 @@ void LanguageModule::SwitchLanguage(std::string_view)
 
 void LanguageModule::OnLanguageSwitchLoadFinish()
 {
-    if (IPanels* panels = Panels())
-        panels->RefreshAllLabels();
+    Localizer::RefreshAll();
     KernelExtend::CommandDynamic(*m_Kernel, CommandID::OnLanguageTableSwitchFinish);
     DruneEngine::Debugger::LogInfo("OnLanguageSwitchLoadFinish.");
 }

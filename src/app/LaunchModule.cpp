@@ -1,7 +1,6 @@
 #include "app/LaunchModule.h"
 
 #include "app/GameLauncher.h"
-#include "app/Panels.h"
 #include "app/SDKModule.h"
 #include "app/SceneLoadModule.h"
 #include "engine/assets/Resources.h"
@@ -19,21 +18,13 @@
 #include "shell/res/ResLoadMgr.h"
 #include "shell/res/ResourceMgr.h"
 #include "tables/core/TableMgr.h"
+#include "ui/UIModule.h"
+#include "ui/UIRoot.h"
 
 namespace Brell {
 
 using DruneEngine::Debugger;
 using DruneEngine::IKernel;
-
-void ShellCGShowPanel::OnAwake()
-{
-    Debugger::LogInfoF("[ShellCGShowPanel:Awake] screen width: {0}, screen height: {1}", Engine::Screen::width(),
-                       Engine::Screen::height());
-    const auto* rect = node().GetComponent<Engine::RectTransform>();
-    const Engine::Vec2 size = rect ? rect->size() : Engine::Vec2(0);
-    Debugger::LogInfoF("[ShellCGShowPanel:Awake] frame count: {0}, panel root: {1}, w: {2}, h: {3}",
-                       Engine::Time::frameCount(), node().root().name(), size.x, size.y);
-}
 
 void AppInitModule::Init()
 {
@@ -61,8 +52,8 @@ Engine::Node* AppInitModule::InstantiatePanel(std::string_view path)
     const auto prefab = Engine::Resources::Load<Engine::Template>(path);
     if (!prefab)
         return nullptr;
-    const IPanels* panels = Panels();
-    Engine::Node& panel = prefab->Instantiate(panels ? panels->panelRoot() : nullptr);
+    const UIRoot* root = UIModule::S().uiRoot();
+    Engine::Node& panel = prefab->Instantiate(root ? root->panelRoot() : nullptr);
     if (auto* rect = panel.GetComponent<Engine::RectTransform>()) {
         rect->SetAnchoredPosition(Engine::Vec2(0));
         rect->SetSizeDelta(Engine::Vec2(0));

@@ -5,19 +5,11 @@
 #include "engine/scene/Node.h"
 #include "foundation/flow/WorkNode.h"
 #include "kernel/modules/ILogicModule.h"
+#include "shell/ShellCGShowPanel.h"
 
 #include <string_view>
 
 namespace Brell {
-
-// The start-up picture, shown from the launch until the first scene switch begins.
-class ShellCGShowPanel final : public Engine::Component {
-public:
-    static void Describe(Engine::Fields<ShellCGShowPanel>&) {}
-
-private:
-    void OnAwake() override;
-};
 
 // The application's settings at start-up, and the start-up picture.
 class AppInitModule final : public DruneEngine::ILogicModule {

@@ -1,8 +1,9 @@
 #include "app/LoadingModule.h"
 
-#include "app/Panels.h"
 #include "kernel/IKernel.h"
 #include "shell/KernelExtend.h"
+#include "ui/UIDataTable.h"
+#include "ui/UIModule.h"
 
 #include <algorithm>
 
@@ -33,30 +34,30 @@ void LoadingModule::SetRange(float start, float end)
 
 void LoadingModule::OpenLoading()
 {
-    IPanels* panels = Panels();
-    if (panels && panels->IsOpened(PanelID::LoadingPanel))
+    UIModule* ui = m_Kernel->GetModule<UIModule>();
+    if (ui && ui->IsOpened(UIID::LoadingPanel))
         return;
     ResetPanel();
-    if (!panels)
+    if (!ui)
         return;
     m_ResLoader.ReleaseAll();
-    m_ResLoader.AddRes(panels->GetFullPathByUIID(PanelID::LoadingPanel));
+    m_ResLoader.AddRes(UIDataTable::GetFullPathByUIID(UIID::LoadingPanel));
     m_ResLoader.tryLoadSync = true;
     m_ResLoader.StartLoad();
-    panels->OpenPanel(PanelID::LoadingPanel);
+    ui->OpenPanel(UIID::LoadingPanel);
 }
 
 void LoadingModule::ResetPanel()
 {
-    if (IPanels* panels = Panels())
-        panels->ClosePanel(PanelID::LoadingPanel);
+    if (UIModule* ui = m_Kernel->GetModule<UIModule>())
+        ui->ClosePanel(UIID::LoadingPanel);
     ResetData();
 }
 
 void LoadingModule::CloseLoading()
 {
-    if (IPanels* panels = Panels())
-        panels->ClosePanel(PanelID::LoadingPanel);
+    if (UIModule* ui = m_Kernel->GetModule<UIModule>())
+        ui->ClosePanel(UIID::LoadingPanel);
     KernelExtend::CommandDynamic(*m_Kernel, CommandID::OnStartCloseLoading);
     ResetData();
 }

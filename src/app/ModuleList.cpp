@@ -1,5 +1,7 @@
 #include "app/ModuleList.h"
 
+#include "ads/analytics/DataAnalysisModule.h"
+#include "ads/analytics/FirebaseModule.h"
 #include "app/CommonResHolderModule.h"
 #include "app/LanguageModule.h"
 #include "app/LaunchModule.h"
@@ -7,6 +9,23 @@
 #include "app/SDKModule.h"
 #include "app/SceneLoadModule.h"
 #include "foundation/timing/ScheduleModule.h"
+#include "logic/BagModule.h"
+#include "logic/BuildingModule.h"
+#include "logic/CashAutoOutputModule.h"
+#include "logic/CoinsFactoryModule.h"
+#include "logic/DataBaseModule.h"
+#include "logic/EngineerModule.h"
+#include "logic/HeadUIModule.h"
+#include "logic/LumberjackNpcModule.h"
+#include "logic/PlayerModule.h"
+#include "logic/PorterModule.h"
+#include "logic/PubModule.h"
+#include "logic/RoleModule.h"
+#include "logic/SaveDataModule.h"
+#include "logic/ShopModule.h"
+#include "logic/StaticObjectModule.h"
+#include "logic/StructModule.h"
+#include "logic/TaskModule.h"
 #include "shell/DebugModules.h"
 #include "shell/DelayCommandModule.h"
 #include "shell/ObjectPropModule.h"
@@ -17,6 +36,7 @@
 #include "shell/res/ResStrategyModule.h"
 #include "tables/I18nModule.h"
 #include "tables/core/TableMgr.h"
+#include "ui/UIModule.h"
 
 #include <array>
 
@@ -38,55 +58,56 @@ ILogicModule* New(ModuleList& owner)
     return owner.Own<T>();
 }
 
-// The modules that later parts of the game bring are null until they land.
+// The modules that later parts of the game bring are null until they land. A module whose class has the singleton
+// form is that shared instance, since code reaches it through the class.
 constexpr std::array<ModuleList::Entry, 47> Entries{{
     {"SDKModule", &New<SDKModule>},
-    {"DataAnalysisModule", nullptr},
+    {"DataAnalysisModule", &Shared<DataAnalysisModule>},
     {"AdsModule", nullptr},
     {"AdsPlayModule", nullptr},
-    {"FirebaseModule", nullptr},
+    {"FirebaseModule", &Shared<FirebaseModule>},
     {"AudioModule", &Shared<AudioModule>},
     {"LanguageModule", &New<LanguageModule>},
     {"TableMgr", &Shared<TableMgr>},
     {"LaunchModule", &New<LaunchModule>},
     {"DelayCommandModule", &Shared<DelayCommandModule>},
     {"ObjectPropModule", &New<ObjectPropModule>},
-    {"StructModule", nullptr},
-    {"UIModule", nullptr},
+    {"StructModule", &Shared<StructModule>},
+    {"UIModule", &Shared<UIModule>},
     {"ResLoadMgr", &Shared<ResLoadMgr>},
     {"DebugModule", &New<DebugModule>},
     {"AssetBundleDBMgr", &Shared<AssetBundleDBMgr>},
     {"CommonResHolderModule", &New<CommonResHolderModule>},
     {"GlobalResMgrModule", &New<GlobalResMgrModule>},
     {"AppInitModule", &New<AppInitModule>},
-    {"DataBaseModule", nullptr},
-    {"SaveDataModule", nullptr},
+    {"DataBaseModule", &Shared<DataBaseModule>},
+    {"SaveDataModule", &Shared<SaveDataModule>},
     {"I18nModule", &Shared<I18nModule>},
-    {"StaticObjectModule", nullptr},
+    {"StaticObjectModule", &Shared<StaticObjectModule>},
     {"ScheduleModule", &New<ScheduleModule>},
     {"ResStrategyModule", &New<ResStrategyModule>},
     {"SceneModule", &New<SceneModule>},
     {"SceneLoadModule", &New<SceneLoadModule>},
     {"LoadingModule", &New<LoadingModule>},
-    {"PlayerModule", nullptr},
+    {"PlayerModule", &New<PlayerModule>},
     {"AvatarModule", nullptr},
-    {"BagModule", nullptr},
-    {"BuildingModule", nullptr},
+    {"BagModule", &Shared<BagModule>},
+    {"BuildingModule", &Shared<BuildingModule>},
     {"TruckModule", nullptr},
     {"RaffleModule", nullptr},
-    {"ShopModule", nullptr},
-    {"LumberjackNpcModule", nullptr},
+    {"ShopModule", &Shared<ShopModule>},
+    {"LumberjackNpcModule", &New<LumberjackNpcModule>},
     {"XTruckModule", nullptr},
-    {"PorterModule", nullptr},
-    {"EngineerModule", nullptr},
-    {"RoleModule", nullptr},
-    {"CoinsFactoryModule", nullptr},
-    {"CashAutoOutputModule", nullptr},
+    {"PorterModule", &New<PorterModule>},
+    {"EngineerModule", &New<EngineerModule>},
+    {"RoleModule", &New<RoleModule>},
+    {"CoinsFactoryModule", &New<CoinsFactoryModule>},
+    {"CashAutoOutputModule", &New<CashAutoOutputModule>},
     {"GuideModule", &New<GuideModule>},
-    {"PubModule", nullptr},
-    {"TaskModule", nullptr},
+    {"PubModule", &New<PubModule>},
+    {"TaskModule", &New<TaskModule>},
     {"GMModule", &New<GMModule>},
-    {"HeadUIModule", nullptr},
+    {"HeadUIModule", &Shared<HeadUIModule>},
 }};
 
 } // namespace

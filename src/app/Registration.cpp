@@ -2,9 +2,11 @@
 
 #include "app/GameLauncher.h"
 #include "app/LaunchModule.h"
+#include "app/LoadingPanel.h"
 #include "engine/core/Registry.h"
 #include "foundation/Registration.h"
 #include "shell/Registration.h"
+#include "ui/Registration.h"
 
 namespace Brell {
 
@@ -13,7 +15,8 @@ void RegisterGame(Engine::Registry& registry)
     Engine::RegisterEngine(registry);
     RegisterFoundation(registry);
     RegisterShell(registry);
-    registry.components.Add<GameLauncher, ShellCGShowPanel>();
+    RegisterUI(registry);
+    registry.components.Add<GameLauncher, LoadingPanel>();
 }
 
 } // namespace Brell

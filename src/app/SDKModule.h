@@ -4,12 +4,22 @@
 
 namespace Brell {
 
+class DataAnalysisModule;
+class FirebaseModule;
+
 // Starts the outside services in their fixed order when the launch reaches its SDK step: Firebase, analytics, ads.
-// The launch never waits for a service. The game has none of the three yet, so only the configuration is loaded.
+// The launch never waits for a service. The ad service is not in the game yet.
 class SDKModule final : public DruneEngine::ILogicModule {
 public:
     void InitSDK();
     bool isInited() const { return true; }
+
+protected:
+    void OnInit() override;
+
+private:
+    FirebaseModule* m_FirebaseModule = nullptr;
+    DataAnalysisModule* m_DataAnalysisModule = nullptr;
 };
 
 } // namespace Brell

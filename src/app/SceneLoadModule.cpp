@@ -3,19 +3,23 @@
 #include "app/CommonResHolderModule.h"
 #include "app/LaunchModule.h"
 #include "app/LoadingModule.h"
-#include "app/Panels.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scenes.h"
 #include "foundation/timing/ScheduleModule.h"
 #include "kernel/IKernel.h"
 #include "kernel/hooks/LogicEvent.h"
 #include "kernel/log/Debugger.h"
+#include "logic/SaveDataModule.h"
+#include "logic/StaticObjectModule.h"
 #include "shell/KernelExtend.h"
 #include "shell/res/GlobalResMgrModule.h"
 #include "shell/res/ResLoadMgr.h"
 #include "shell/res/ResPath.h"
+#include "ui/UIDataTable.h"
+#include "ui/UIModule.h"
 
 #include <algorithm>
+#include <set>
 
 namespace Brell {
 
@@ -192,34 +196,61 @@ private:
     void OnStart() override { SetEnd(0.65f); }
 };
 
+// Waits until both panels have opened. One that the UI refused, or has closed again, is logged and waited for no
+// longer, so that it cannot hold the loading screen for ever.
 class OpenNormalPanelNode final : public BaseNode {
 public:
     using BaseNode::BaseNode;
     bool isDone() override
     {
-        const IPanels* panels = Panels();
-        return !panels ||
-               (panels->FindPanel(PanelID::WorldNormalUIPanel) && panels->FindPanel(PanelID::FlyItemRewardPanel));
+        const UIModule* ui = m_Kernel->GetModule<UIModule>();
+        if (!ui)
+            return true;
+        const bool world = IsSettled(*ui, UIID::WorldNormalUIPanel);
+        const bool fly = IsSettled(*ui, UIID::FlyItemRewardPanel);
+        return world && fly;
     }
 
 private:
     void OnStart() override
     {
         SetEnd(0.65f);
-        if (IPanels* panels = Panels()) {
-            panels->OpenPanel(PanelID::WorldNormalUIPanel);
-            panels->OpenTopPanel(PanelID::FlyItemRewardPanel);
+        if (UIModule* ui = m_Kernel->GetModule<UIModule>()) {
+            ui->OpenPanel(UIID::WorldNormalUIPanel);
+            ui->OpenTopPanel(UIID::FlyItemRewardPanel);
         }
     }
+
+    bool IsSettled(const UIModule& ui, UIID panel)
+    {
+        if (ui.FindPanel(panel))
+            return true;
+        if (ui.IsOpened(panel))
+            return false;
+        if (m_Failed.insert(static_cast<int>(panel)).second)
+            Debugger::LogErrorF("[SceneLoad]the panel {0} did not open; the switch goes on without it.",
+                                UIIDName(panel));
+        return true;
+    }
+
+    std::set<int> m_Failed;
 };
 
-// The save module comes with the game logic; until then the save is not read.
 class LoadArchiveNode final : public BaseNode {
 public:
     using BaseNode::BaseNode;
-    bool isDone() override { return true; }
+    bool isDone() override
+    {
+        const SaveDataModule* save = m_Kernel->GetModule<SaveDataModule>();
+        return !save || save->isLoaded();
+    }
 
 private:
+    void OnStart() override
+    {
+        if (SaveDataModule* save = m_Kernel->GetModule<SaveDataModule>())
+            save->Load();
+    }
     void OnEnd() override
     {
         Broadcast(CommandID::LoadSaveDataFinish);
@@ -227,13 +258,17 @@ private:
     }
 };
 
-// The static objects come with the game logic; until then there are none.
 class CreateStaticObjectNode final : public BaseNode {
 public:
     using BaseNode::BaseNode;
     bool isDone() override { return true; }
 
 private:
+    void OnStart() override
+    {
+        if (StaticObjectModule* statics = m_Kernel->GetModule<StaticObjectModule>())
+            statics->CreateAllStaticObject();
+    }
     void OnEnd() override
     {
         SetEnd(0.75f);
@@ -251,8 +286,12 @@ public:
 private:
     void OnStart() override
     {
-        if (m_Context->engineSceneFailed)
+        if (m_Context->engineSceneFailed) {
             Debugger::LogError("[SceneLoad]the scene did not load: saving stays off for this run.");
+            return;
+        }
+        if (SaveDataModule* save = m_Kernel->GetModule<SaveDataModule>())
+            save->ClearLoadInfo();
     }
     void OnEnd() override { SetEnd(0.8f); }
 };
@@ -302,8 +341,8 @@ private:
             module->CloseLoading();
         Debugger::LogDebug("[Switch Info]client scene ready");
         Broadcast(CommandID::OnSceneReady);
-        if (IPanels* panels = Panels())
-            panels->OpenPanel(PanelID::MainPanel);
+        if (UIModule* ui = m_Kernel->GetModule<UIModule>())
+            ui->OpenPanel(UIID::MainPanel);
     }
 };
 

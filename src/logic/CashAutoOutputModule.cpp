@@ -2,6 +2,7 @@
 
 #include "kernel/IKernel.h"
 #include "logic/EngineerModule.h"
+#include "logic/LogicLinks.h"
 #include "logic/Numbers.h"
 #include "logic/YardLinks.h"
 #include "shell/KernelExtend.h"
@@ -37,8 +38,8 @@ float PayPeriodSeconds()
 
 void CashAutoOutputModule::OnInit()
 {
-    m_BuildingModule = FindLinkedModule<IBuildingQueries>(*m_Kernel);
-    m_DataBaseModule = FindLinkedModule<ICurrencyAccount>(*m_Kernel);
+    m_BuildingModule = FindModuleOf<IBuildingQueries>(*m_Kernel);
+    m_DataBaseModule = FindModuleOf<ICurrencyAccount>(*m_Kernel);
     m_EngineerModule = m_Kernel->GetModule<EngineerModule>();
     m_Kernel->RegisterHeartBeat(CASH_BEAT, {this, &CashAutoOutputModule::OnAutoOutputCashHeartBeat});
     m_Kernel->RegisterPropHook(STAGE_CASH_HOOK, {this, &CashAutoOutputModule::OnEachStageOutputCashPropChanged});
@@ -170,8 +171,8 @@ void CashAutoOutputModule::TryOpenOfflineRewardPanel()
     RefreshEachStageOutputCash();
     std::int64_t reward = 0;
     if (GetOfflineRewardValue(reward)) {
-        if (IYardScreens* screens = YardLinks::Get().screens)
-            screens->OpenOfflineReward(reward);
+        if (IGameUI* ui = LogicLinks::Get().ui)
+            ui->OpenPanel(GamePanel::OfflineRewardPanel, VarList{reward});
     } else if (reward > 0) {
         GetReward(false);
     }

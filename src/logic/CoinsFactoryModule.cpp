@@ -29,7 +29,7 @@ constexpr std::string_view ONLINE_TIMESTAMP = "OnlineTimestamp";
 
 void CoinsFactoryModule::OnInit()
 {
-    m_BuildingModule = FindLinkedModule<IBuildingQueries>(*m_Kernel);
+    m_BuildingModule = FindModuleOf<IBuildingQueries>(*m_Kernel);
     m_Kernel->RegisterHeartBeat(COINS_BEAT, {this, &CoinsFactoryModule::OutputCoinsHeartBeat});
     m_Kernel->RegisterPropHook(PILE_HOOK, {this, &CoinsFactoryModule::OnCoinsFactoryPropChanged});
     m_Kernel->AddEventHook(BuildingScript::CoinsFactory, LogicEvent::OnEntry,
@@ -53,8 +53,7 @@ void CoinsFactoryModule::OnFactoryEntry(ObjectID self, ObjectID, const IVarList&
         if (!m_Kernel->FindPropHook(self, prop, PILE_HOOK))
             m_Kernel->AddPropHook(self, prop, PILE_HOOK);
     }
-    if (IYardWorld* world = YardLinks::Get().world)
-        world->Attach(self, WorldBehaviour::CoinsFactoryPile);
+    AttachWorldBehaviour(*m_Kernel, self, WorldBehaviour::CoinsFactoryPile);
 }
 
 void CoinsFactoryModule::OnFactoryLeave(ObjectID self, ObjectID, const IVarList&)

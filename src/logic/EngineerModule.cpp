@@ -1,6 +1,7 @@
 #include "logic/EngineerModule.h"
 
 #include "kernel/IKernel.h"
+#include "logic/LogicLinks.h"
 #include "logic/RoleModule.h"
 #include "logic/YardLinks.h"
 #include "shell/KernelExtend.h"
@@ -30,7 +31,7 @@ ObjectID EngineerObjectOf(int buildingUID)
 void EngineerModule::OnInit()
 {
     m_RoleModule = m_Kernel->GetModule<RoleModule>();
-    m_BuildingModule = FindLinkedModule<IBuildingQueries>(*m_Kernel);
+    m_BuildingModule = FindModuleOf<IBuildingQueries>(*m_Kernel);
     KernelExtend::AddCommandHook(*m_Kernel, "StaticBuilding", CommandID::OnStaticObjectReady,
                                  {this, &EngineerModule::OnStaticObjectReady});
     KernelExtend::AddCommandHook(*m_Kernel, ENGINEER_SCRIPT, CommandID::OnAvatarGenerate,
@@ -39,7 +40,7 @@ void EngineerModule::OnInit()
                                     {this, &EngineerModule::OnWorkBuildingChanged});
 }
 
-std::string EngineerModule::GetBuildingWorkEngineer(int buildingUID) const
+std::string EngineerModule::GetBuildingWorkEngineer(int buildingUID)
 {
     const RecordPtr record = m_Kernel->FindRecord(m_Kernel->GetWorld(), EngineerDefine::ENGINEER_WORK_REC);
     if (!record)
@@ -48,7 +49,7 @@ std::string EngineerModule::GetBuildingWorkEngineer(int buildingUID) const
     return row < 0 ? std::string() : record->GetString(row, EngineerDefine::RoleID);
 }
 
-int EngineerModule::GetEngineerWorkingBuilding(std::string_view roleID) const
+int EngineerModule::GetEngineerWorkingBuilding(std::string_view roleID)
 {
     if (roleID.empty())
         return 0;
@@ -117,7 +118,7 @@ float EngineerModule::GetAllMoneyOutputBouns() const
     return bonus;
 }
 
-bool EngineerModule::IsAllEngineerFull(bool showMessage) const
+bool EngineerModule::IsAllEngineerFull(bool showMessage)
 {
     const std::vector<std::string>* engineers = TDRoleTable::GetConfigDataByType(RoleType::Engineer);
     if (!engineers || engineers->empty() || !m_RoleModule)
@@ -128,8 +129,8 @@ bool EngineerModule::IsAllEngineerFull(bool showMessage) const
     };
     const bool full = std::ranges::all_of(*engineers, isAtMaximum);
     if (full && showMessage) {
-        if (IYardScreens* screens = YardLinks::Get().screens)
-            screens->ShowMessage(TDLanguageTable::Get("MSG_EngineerIsAllFull"));
+        if (IGameUI* ui = LogicLinks::Get().ui)
+            ui->ShowMessage(TDLanguageTable::Get("MSG_EngineerIsAllFull"));
     }
     return full;
 }
@@ -171,8 +172,7 @@ void EngineerModule::RefreshEngineerInfo(int buildingUID)
 
 void EngineerModule::OnAvatarGenerate(ObjectID self, ObjectID, const IVarList&)
 {
-    if (IYardWorld* world = YardLinks::Get().world)
-        world->Attach(self, WorldBehaviour::Engineer);
+    AttachWorldBehaviour(*m_Kernel, self, WorldBehaviour::Engineer);
 }
 
 namespace EngineerHelper {
@@ -217,7 +217,7 @@ Engine::Color ParseHtmlColor(std::string_view text)
     return Engine::Color::FromHex(text).value_or(Engine::Color::White);
 }
 
-void CommonSort(std::vector<std::string>& roleIDs, const RoleModule& roles)
+void CommonSort(std::vector<std::string>& roleIDs, RoleModule& roles)
 {
     // Ordered by the key, whose last part is the id, so that only equal ids compare equal.
     const auto keyOf = [&](const std::string& roleID) {

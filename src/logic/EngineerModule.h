@@ -4,6 +4,7 @@
 #include "kernel/modules/ILogicModule.h"
 #include "kernel/values/ObjectID.h"
 #include "kernel/values/VarType.h"
+#include "logic/ModuleLinks.h"
 #include "tables/game/TDBuildingPub.h"
 
 #include <array>
@@ -33,12 +34,12 @@ struct EngineerDefine {
 
 // The engineers: which works where, the characters that walk around their buildings, and what all of them add to
 // the idle cash. An engineer is owned once it has pieces. The screens enforce who may be assigned where.
-class EngineerModule final : public DruneEngine::ILogicModule {
+class EngineerModule final : public DruneEngine::ILogicModule, public IEngineerInfo {
 public:
     // Empty when none works there.
-    std::string GetBuildingWorkEngineer(int buildingUID) const;
+    std::string GetBuildingWorkEngineer(int buildingUID) override;
     // 0 for an empty id or an engineer who works nowhere.
-    int GetEngineerWorkingBuilding(std::string_view roleID) const;
+    int GetEngineerWorkingBuilding(std::string_view roleID) override;
     // An empty role id recalls. Broadcasts EngineerWorkBuildingChanged with the UID, the previous and the new role.
     bool AssignEngineerToBuilding(int buildingUID, std::string_view roleID);
 
@@ -48,7 +49,7 @@ public:
     // The main player's and every engineer's global cash bonus, in 1/10000.
     float GetAllMoneyOutputBouns() const;
     // True when no engineer can be upgraded any more; with `showMessage` the player is told so.
-    bool IsAllEngineerFull(bool showMessage) const;
+    bool IsAllEngineerFull(bool showMessage) override;
 
     // Makes the building's engineer character match its assignment.
     void RefreshEngineerInfo(int buildingUID);
@@ -78,7 +79,7 @@ Engine::Color GetQualityColor(int quality);
 // Opaque white for an empty text or one that is no colour.
 Engine::Color ParseHtmlColor(std::string_view text);
 // Roles without a row first, then by quality descending, type ascending, level descending and id.
-void CommonSort(std::vector<std::string>& roleIDs, const RoleModule& roles);
+void CommonSort(std::vector<std::string>& roleIDs, RoleModule& roles);
 
 } // namespace EngineerHelper
 

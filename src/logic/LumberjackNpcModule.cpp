@@ -16,8 +16,8 @@ constexpr std::string_view LUMBERJACK_SCRIPT = "LumberjackNpc";
 
 void LumberjackNpcModule::OnInit()
 {
-    m_BuildingModule = FindLinkedModule<IBuildingQueries>(*m_Kernel);
-    m_SaveDataModule = FindLinkedModule<ISavedObjects>(*m_Kernel);
+    m_BuildingModule = FindModuleOf<IBuildingQueries>(*m_Kernel);
+    m_SaveDataModule = FindModuleOf<ISavedObjects>(*m_Kernel);
     for (const CommandID command : BUILDING_CHANGES)
         KernelExtend::AddCommandHook(*m_Kernel, "Store", command, {this, &LumberjackNpcModule::OnStoreChanged});
     m_Kernel->AddEventHook(LUMBERJACK_SCRIPT, LogicEvent::OnEntry, {this, &LumberjackNpcModule::OnWorkerEntry});
@@ -91,8 +91,7 @@ void LumberjackNpcModule::OnWorkerEntry(ObjectID self, ObjectID, const IVarList&
 
 void LumberjackNpcModule::OnAvatarGenerate(ObjectID self, ObjectID, const IVarList&)
 {
-    if (IYardWorld* world = YardLinks::Get().world)
-        world->Attach(self, WorldBehaviour::Lumberjack);
+    AttachWorldBehaviour(*m_Kernel, self, WorldBehaviour::Lumberjack);
 }
 
 } // namespace Brell

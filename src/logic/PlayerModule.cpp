@@ -38,7 +38,7 @@ const ObjectID MAIN_PLAYER_ID(Define::MAIN_PLAYER_IDENT_ID, 1);
 
 void PlayerModule::OnInit()
 {
-    m_SaveDataModule = FindLinkedModule<ISavedObjects>(*m_Kernel);
+    m_SaveDataModule = FindModuleOf<ISavedObjects>(*m_Kernel);
     m_RoleModule = m_Kernel->GetModule<RoleModule>();
     m_Kernel->RegisterPropHook(RIDE_STATE_HOOK, {this, &PlayerModule::OnRoleRideStateChanged});
     m_Kernel->RegisterPropHook(PROBATION_HOOK, {this, &PlayerModule::OnProbationRideTimePropChanged});
@@ -122,8 +122,7 @@ void PlayerModule::OnMainPlayerEntry(ObjectID self, ObjectID, const IVarList&)
 
 void PlayerModule::OnAvatarGenerate(ObjectID self, ObjectID, const IVarList&)
 {
-    if (IYardWorld* world = YardLinks::Get().world)
-        world->Attach(self, WorldBehaviour::MainPlayer);
+    AttachWorldBehaviour(*m_Kernel, self, WorldBehaviour::MainPlayer);
 }
 
 void PlayerModule::OnRoleLevelChanged(ObjectID, ObjectID, const IVarList& args)

@@ -16,8 +16,8 @@ constexpr std::string_view PORTER_SCRIPT = "PorterNpc";
 
 void PorterModule::OnInit()
 {
-    m_BuildingModule = FindLinkedModule<IBuildingQueries>(*m_Kernel);
-    m_SaveDataModule = FindLinkedModule<ISavedObjects>(*m_Kernel);
+    m_BuildingModule = FindModuleOf<IBuildingQueries>(*m_Kernel);
+    m_SaveDataModule = FindModuleOf<ISavedObjects>(*m_Kernel);
     for (const CommandID command : BUILDING_CHANGES)
         KernelExtend::AddCommandHook(*m_Kernel, "Factory", command, {this, &PorterModule::OnFactoryChanged});
     m_Kernel->AddEventHook(PORTER_SCRIPT, LogicEvent::OnEntry, {this, &PorterModule::OnWorkerEntry});
@@ -68,8 +68,7 @@ void PorterModule::OnWorkerEntry(ObjectID self, ObjectID, const IVarList&)
 
 void PorterModule::OnAvatarGenerate(ObjectID self, ObjectID, const IVarList&)
 {
-    if (IYardWorld* world = YardLinks::Get().world)
-        world->Attach(self, WorldBehaviour::Porter);
+    AttachWorldBehaviour(*m_Kernel, self, WorldBehaviour::Porter);
 }
 
 } // namespace Brell

@@ -38,7 +38,7 @@ void WriteRefreshTime(IKernel& kernel, ObjectID pubID)
 
 void PubModule::OnInit()
 {
-    m_BuildingModule = FindLinkedModule<IBuildingQueries>(*m_Kernel);
+    m_BuildingModule = FindModuleOf<IBuildingQueries>(*m_Kernel);
     m_RoleModule = m_Kernel->GetModule<RoleModule>();
     m_Kernel->RegisterPropHook(VALID_COUNT_HOOK, {this, &PubModule::OnValidRecruitCountChanged});
     m_Kernel->RegisterPropHook(TOTAL_COUNT_HOOK, {this, &PubModule::OnTotalRecruitCountChanged});

@@ -66,7 +66,7 @@ int RoleModule::GetStep(std::string_view roleID) const
     return row < 0 ? 0 : record->GetInt(row, RoleDefine::Step);
 }
 
-int RoleModule::GetLevel(std::string_view roleID) const
+int RoleModule::LevelOf(std::string_view roleID) const
 {
     if (roleID.empty())
         return 0;
@@ -174,7 +174,7 @@ void RoleModule::GetSpecialPropList(std::string_view roleID, std::vector<PropDat
     const TDRole* role = TDRoleTable::GetData(roleID);
     if (!role || role->effectGroupID() <= 0)
         return;
-    if (const TDRoleSpecialEffect* effect = TDRoleSpecialEffectTable::GetData(role->effectGroupID(), GetLevel(roleID)))
+    if (const TDRoleSpecialEffect* effect = TDRoleSpecialEffectTable::GetData(role->effectGroupID(), LevelOf(roleID)))
         ParsePropList(effect->props(), list);
 }
 

@@ -3,6 +3,7 @@
 #include "kernel/modules/ILogicModule.h"
 #include "kernel/values/ObjectID.h"
 #include "kernel/values/VarType.h"
+#include "logic/ModuleLinks.h"
 #include "tables/game/TDProp.h"
 
 #include <array>
@@ -38,12 +39,13 @@ void ParsePropList(std::string_view props, std::vector<PropData>& list);
 // The progress of the roles that the player levels up: the main player's and the engineers'. It keeps each role's
 // upgrade step and each engineer's pieces, and derives levels and effects from the tables. It checks no cost: the
 // screens pay and then set the next step here.
-class RoleModule final : public DruneEngine::ILogicModule {
+class RoleModule final : public DruneEngine::ILogicModule, public IRoleInfo {
 public:
     // Steps and levels. An unknown or empty role id reads as step 0 and level 0; steps 0 and 1 read the same row.
 
     int GetStep(std::string_view roleID) const;
-    int GetLevel(std::string_view roleID) const;
+    int GetLevel(std::string_view roleID) override { return LevelOf(roleID); }
+    int LevelOf(std::string_view roleID) const;
     // Broadcasts OnRoleLevelChanged with the role, the old and the new step. False for an empty id.
     bool SetStep(std::string_view roleID, int step);
 
@@ -64,7 +66,7 @@ public:
     // The special effects of the role's current level; empty for a role without an effect group.
     void GetSpecialPropList(std::string_view roleID, std::vector<PropData>& list) const;
     // The sum of one effect, with the special effects when asked.
-    float GetPropInfo(std::string_view roleID, PropType type, bool isAddSpecialProp);
+    float GetPropInfo(std::string_view roleID, PropType type, bool isAddSpecialProp) override;
 
 protected:
     void OnInit() override;

@@ -2,6 +2,7 @@
 
 #include "kernel/IKernel.h"
 #include "logic/EngineerModule.h"
+#include "logic/LogicLinks.h"
 #include "logic/PubModule.h"
 #include "logic/RoleModule.h"
 #include "logic/TaskProcessor.h"
@@ -36,11 +37,11 @@ TaskModule::~TaskModule() = default;
 
 void TaskModule::OnInit()
 {
-    m_Currency = FindLinkedModule<ICurrencyAccount>(*m_Kernel);
+    m_Currency = FindModuleOf<ICurrencyAccount>(*m_Kernel);
     m_RoleModule = m_Kernel->GetModule<RoleModule>();
     m_EngineerModule = m_Kernel->GetModule<EngineerModule>();
     m_PubModule = m_Kernel->GetModule<PubModule>();
-    m_Buildings = FindLinkedModule<IBuildingQueries>(*m_Kernel);
+    m_Buildings = FindModuleOf<IBuildingQueries>(*m_Kernel);
     KernelExtend::AddDynamicCommand(*m_Kernel, CommandID::OnSceneReady, {this, &TaskModule::OnSceneReady});
     for (auto& [type, processor] : MakeTaskProcessors(*m_Kernel, *this))
         m_Processors.emplace(type, std::move(processor));
@@ -159,8 +160,8 @@ void TaskModule::GetTaskReward(int taskID)
     const ItemGroup& reward = *row->rewardItem();
     if (m_Currency)
         m_Currency->AddCurrency(reward.itemID, reward.count, "TaskReward");
-    if (IYardScreens* screens = YardLinks::Get().screens)
-        screens->ShowGetItem(TDLanguageTable::Get("MSG_TaskReward_GetTips"), reward.itemID, reward.count);
+    if (IGameUI* ui = LogicLinks::Get().ui)
+        ui->ShowGetItem(TDLanguageTable::Get("MSG_TaskReward_GetTips"), reward.itemID, reward.count);
 }
 
 void TaskModule::StartNextTask(int taskID)

@@ -4,6 +4,8 @@
 #include "foundation/ItemGroup.h"
 #include "kernel/IKernel.h"
 #include "kernel/values/ObjectID.h"
+#include "logic/BuildingDefine.h"
+#include "logic/ModuleLinks.h"
 #include "tables/game/TDProp.h"
 
 #include <cstdint>
@@ -14,20 +16,14 @@
 #include <string_view>
 #include <vector>
 
+namespace Engine {
+class Node;
+}
+
 // What the modules of the yard's people and vehicles ask of the others: of the buildings, the save and the bags in
 // this layer, and of the world and the screens above it. Each is found at initialisation; one that is absent reads as
 // null, and every call through it is skipped with a neutral answer.
 namespace Brell {
-
-// The logic scripts that the rules test by name.
-namespace BuildingScript {
-inline constexpr std::string_view Home = "Home";
-inline constexpr std::string_view TrashCan = "TrashCan";
-inline constexpr std::string_view ForkliftFactory = "ForkliftFactory";
-inline constexpr std::string_view ParkingSpace = "ParkingSpace";
-inline constexpr std::string_view Pub = "Deliciousness";
-inline constexpr std::string_view CoinsFactory = "CoinsFactory";
-} // namespace BuildingScript
 
 // The building object of a UID: ident 3, serial the UID, whether or not it exists.
 constexpr DruneEngine::ObjectID BuildingObjectOf(int uid)
@@ -92,7 +88,7 @@ public:
 
 // The world behaviours that the rules attach to an object once its model exists.
 enum class WorldBehaviour {
-    MainPlayer,       // a body that stands upright, and the player's controller
+    MainPlayer,       // a body that stands upright, the model's behaviours bound, and the player's controller
     Engineer,         // a body that stands upright, and the engineer's controller
     Lumberjack,       // the model's behaviours bound, and the lumberjack's controller
     Porter,           // a body that stands upright, the model's behaviours bound, and the porter's controller
@@ -100,6 +96,9 @@ enum class WorldBehaviour {
     ParkingMoneyArea, // the money piles of a parking space
     CoinsFactoryPile, // the coin pile of a coins factory
 };
+
+// The contact layers that the main player's body ignores: IgnoreRaycast and TrafficObstacle.
+inline constexpr int MAIN_PLAYER_IGNORED_LAYERS = 260;
 
 // A point in the world with the yaw in degrees.
 struct WorldPoint {
@@ -113,12 +112,18 @@ class IYardWorld {
 public:
     virtual ~IYardWorld() = default;
 
-    // Adds the behaviour, reusing one already attached.
-    virtual void Attach(DruneEngine::ObjectID objID, WorldBehaviour behaviour) = 0;
+    // Gets or adds a physics body on the object's engine object that turns and rises with nothing, and whose
+    // contacts ignore the layers of the mask. Nothing without an engine object.
+    virtual void SetUpBody(DruneEngine::ObjectID objID, int ignoredLayerMask) = 0;
     // A carrier's hand-in spot at a store or factory; none without a controller.
     virtual std::optional<Engine::Vec3> GetCarryInPos(DruneEngine::ObjectID building, int index) = 0;
     // The scene object of that name, such as "GuideTree"; none when there is none.
     virtual std::optional<Engine::Vec3> FindScenePoint(std::string_view name) = 0;
+
+    // A forklift's driver model sits under its seat: it plays the drive clip of the animation set, with the mask on
+    // its upper layer.
+    virtual void SeatDriver(DruneEngine::ObjectID forklift, Engine::Node& driver, std::string_view animSet,
+                            std::string_view avatarMask) = 0;
 
     // Trucks
 
@@ -140,6 +145,12 @@ public:
     virtual bool PlayPutInItem(DruneEngine::ObjectID role, DruneEngine::ObjectID truck, int slot, int inFlight,
                                std::function<void()> landed) = 0;
 
+    // The cash box's money bag: its model is loaded, instantiated at the top of the scene turned half round and kept
+    // hidden; `done` tells whether the template was found. Placing shows it; a new load replaces an old bag.
+    virtual void LoadCashBox(std::string_view templateName, std::function<void(bool loaded)> done) = 0;
+    virtual void PlaceCashBox(Engine::Vec3 position) = 0;
+    virtual void DestroyCashBox() = 0;
+
     // The truck roads
 
     virtual WorldPoint GetEnterPoint() = 0;
@@ -151,41 +162,26 @@ public:
     virtual std::optional<WorldPoint> GetForkliftPoint(DruneEngine::ObjectID parkingSpace) = 0;
 };
 
-// The screens and labels that these rules use.
+// What the task page asks of the world labels, beside the common outlets of LogicLinks.
 class IYardScreens {
 public:
     virtual ~IYardScreens() = default;
 
-    virtual void ShowMessage(std::string_view text) = 0;
-    virtual void ShowGetItem(std::string_view text, std::string_view itemID, std::int64_t amount) = 0;
-    virtual void OpenOfflineReward(std::int64_t reward) = 0;
     // Whether the upgrade bubble of the building is shown.
     virtual bool IsUpgradeDescShown(DruneEngine::ObjectID building) = 0;
-    virtual void ShowTruckDesc(DruneEngine::ObjectID truck, Engine::Vec3 position) = 0;
-    virtual void HideTruckDesc(DruneEngine::ObjectID truck) = 0;
-    virtual void PopupItem(Engine::Vec3 position, std::string_view itemID, std::int64_t amount, float scale) = 0;
-    // A card on the truck-order page, when that page is open.
-    virtual void PushTruckOrder(bool isSpecialTruck, std::string_view currencyID, std::int64_t amount,
-                                std::span<const ItemGroup> goods) = 0;
 };
 
-// Where these rules find the world and the screens. Not owned; the application sets them before the world starts.
+// Sets up the behaviour: the body through the world, the model's behaviours bound to the object, and the world's
+// kernel component of LogicLinks, reusing one already attached. What the world or the links lack is skipped.
+void AttachWorldBehaviour(DruneEngine::IKernel& kernel, DruneEngine::ObjectID objID, WorldBehaviour behaviour);
+
+// Where these rules find the world and the screens; the common screens and labels are those of LogicLinks. Not owned;
+// the application sets them before the world starts.
 struct YardLinks {
     IYardWorld* world = nullptr;
     IYardScreens* screens = nullptr;
 
     static YardLinks& Get();
 };
-
-// The first module of the world that implements the interface, or null.
-template <class T>
-T* FindLinkedModule(const DruneEngine::IKernel& kernel)
-{
-    for (DruneEngine::ILogicModule* module : kernel.GetAllModule()) {
-        if (auto* found = dynamic_cast<T*>(module))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace Brell

@@ -3,15 +3,19 @@
 #include "engine/assets/AssetRegistry.h"
 #include "tables/Define.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace Brell {
 
-// The settings of one outside service, as the SDK configuration holds them.
+// The settings of one outside service, as the SDK configuration holds them. Keys, tokens and secrets are settings
+// only: empty by default, never logged.
 struct SDKAdapterConfig {
     static void Describe(Engine::Fields<SDKAdapterConfig>& fields);
+
+    virtual ~SDKAdapterConfig() = default;
 
     bool isEnable = true;
     // Among the services of its kind.
@@ -20,17 +24,81 @@ struct SDKAdapterConfig {
     static constexpr bool isDebugMode = Define::ENGINE_EDITOR || Define::DEVELOPMENT_BUILD;
 };
 
+// The ad mediation service.
+struct MaxAdsConfig : SDKAdapterConfig {
+    static void Describe(Engine::Fields<MaxAdsConfig>& fields);
+
+    std::string maxSdkKey;
+    // Empty: no app-open ad.
+    std::string maxOpenAdUnit;
+};
+
 struct AdsConfig {
     static void Describe(Engine::Fields<AdsConfig>& fields);
 
     // Off, no rewarded ad plays.
     bool isEnable = false;
+    MaxAdsConfig maxAdsconfig;
+};
+
+// The attribution service.
+struct AdjustDataConfig : SDKAdapterConfig {
+    static void Describe(Engine::Fields<AdjustDataConfig>& fields);
+
+    std::string appToken;
+    bool eventBuffering = false;
+    bool sendInBackground = false;
+    bool launchDeferredDeeplink = true;
+    bool needsCost = false;
+    bool coppaCompliant = false;
+    bool linkMe = false;
+    std::string defaultTracker;
+    std::string urlStrategy;
+    double startDelay = 0;
+    // The app secret: its id and four parts.
+    std::int64_t secretId = 0;
+    std::int64_t info1 = 0;
+    std::int64_t info2 = 0;
+    std::int64_t info3 = 0;
+    std::int64_t info4 = 0;
+    bool preinstallTracking = false;
+    std::string preinstallFilePath;
+    bool playStoreKidsApp = false;
+    bool iadInfoReading = true;
+    bool adServicesInfoReading = true;
+    bool idfaInfoReading = true;
+    bool skAdNetworkHandling = true;
+
+    // Verbose 1 in the editor and development builds, errors only (5) otherwise.
+    static constexpr int logLevel = isDebugMode ? 1 : 5;
+    // Sandbox 0 in the editor and development builds, production 1 otherwise.
+    static constexpr int environment = isDebugMode ? 0 : 1;
+};
+
+struct FacebookDataConfig : SDKAdapterConfig {
+    static void Describe(Engine::Fields<FacebookDataConfig>& fields);
+};
+
+struct FirebaseDataConfig : SDKAdapterConfig {
+    static void Describe(Engine::Fields<FirebaseDataConfig>& fields);
+};
+
+struct ThinkingDataConfig : SDKAdapterConfig {
+    static void Describe(Engine::Fields<ThinkingDataConfig>& fields);
+
+    std::string appID;
+    // The collection endpoint.
+    std::string server;
 };
 
 struct DataAnalysisConfig {
     static void Describe(Engine::Fields<DataAnalysisConfig>& fields);
 
     bool isEnable = false;
+    AdjustDataConfig adjustConfig;
+    FacebookDataConfig facebookConfig;
+    FirebaseDataConfig firebaseConfig;
+    ThinkingDataConfig thinkingDataConfig;
 };
 
 // Which outside services start, and where diagnostics are sent: a built-in resource. Without it, every service stays

@@ -31,12 +31,15 @@ std::vector<std::uint8_t> Source(std::string_view path)
 // The launcher in a package that holds only the logic-class files.
 class LaunchPipelineTest : public Testing::EngineTest {
 protected:
-    void Launch()
+    // `prepare` runs once the classes are known, before the launcher starts.
+    void Launch(const std::function<void()>& prepare = {})
     {
         Testing::WritePackage(m_Folder.path() / "assets.zip",
                               {{"struct/logic_class.xml", Source("content/struct/logic_class.xml")},
                                {"struct/logic_class_client.xml", Source("content/struct/logic_class_client.xml")}});
         RegisterGame(Engine::Runtime::registry());
+        if (prepare)
+            prepare();
         LaunchGame();
         ASSERT_NE(GameLauncher::gameWorld(), nullptr);
         KernelExtend::AddDynamicCommand(kernel(), CommandID::OnLaunchFinished,
@@ -108,6 +111,61 @@ TEST_F(LaunchPipelineTest, QuittingClosesTheWorld)
     RunFrames(3);
     Engine::Runtime::Quit();
     EXPECT_EQ(GameLauncher::gameWorld(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LaunchPipelineTest, AResetReloadsAndCreatesTheSceneAgain)
+{
+    Launch();
+    ASSERT_TRUE(RunUntilLaunched());
+    m_Log.Clear();
+    kernel().GetModule<LaunchModule>()->Reset();
+    m_Finished = 0;
+    ASSERT_TRUE(RunUntilLaunched());
+    EXPECT_TRUE(m_Log.Contains("[WorkNode::End]ReloadResNode"));
+    EXPECT_TRUE(m_Log.Contains("[WorkNode::End]OnResetNode"));
+    EXPECT_FALSE(kernel().GetScene().isZero());
+    EXPECT_TRUE(kernel().Exists(kernel().GetScene()));
+}
+
+} // namespace
+
+#include "engine/assets/Resources.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/Template.h"
+#include "kernel/log/Debugger.h"
+#include "ui/support/UIWorld.h"
+
+namespace {
+
+TEST_F(LaunchPipelineTest, TheLaunchLowersTheLogLevelToInfo)
+{
+    Launch();
+    ASSERT_TRUE(RunUntilLaunched());
+    EXPECT_EQ(Debugger::logLevel(), LogLevel::Info);
+}
+
+TEST_F(LaunchPipelineTest, TheStartUpPictureIsShownOnceAndClosedWithTheFirstSwitch)
+{
+    Launch([] {
+        Engine::Resources::Provide(
+            AppInitModule::CGPanelPath,
+            Testing::MakeTemplate("ShellCGShowPanel",
+                                  {{"ShellCGShowPanel", -1, {Testing::ComponentData("ShellCGShowPanel")}}}));
+    });
+    auto* appInit = kernel().GetModule<AppInitModule>();
+    ASSERT_TRUE(appInit->isCGPanelShown());
+    appInit->OpenCGPanel();
+    EXPECT_EQ(Engine::Scenes::FindComponents<ShellCGShowPanel>().size(), 1u);
+    EXPECT_TRUE(m_Log.Contains("[ShellCGShowPanel:Awake] screen width:"));
+    EXPECT_EQ(appInit->LoadPanel<ShellCGShowPanel>("No/Such/Panel"), nullptr);
+
+    ASSERT_TRUE(RunUntilLaunched());
+    RunFrames(2);
+    EXPECT_FALSE(appInit->isCGPanelShown());
 }
 
 } // namespace

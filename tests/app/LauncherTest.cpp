@@ -67,7 +67,7 @@ TEST(ModuleListTest, HoldsTheFortySevenEntriesInOrderWithTheMissingOnesLeftOut)
     ASSERT_FALSE(list.modules().empty());
     EXPECT_NE(dynamic_cast<Brell::SDKModule*>(list.modules().front()), nullptr);
     EXPECT_NE(std::ranges::find(list.modules(), &Brell::TableMgr::S()), list.modules().end());
-    EXPECT_NE(std::ranges::find(list.absent(), "UIModule"), list.absent().end());
+    EXPECT_NE(std::ranges::find(list.absent(), "AvatarModule"), list.absent().end());
 }
 
 TEST(LoadingStageTest, EachEndStartsTheNextStageAtThePreviousEnd)

@@ -5,6 +5,7 @@
 #include "engine/scene/Template.h"
 #include "foundation/timing/ScheduleModule.h"
 #include "kernel/IKernel.h"
+#include "logic/SaveDataModule.h"
 #include "shell/KernelExtend.h"
 #include "shell/res/GlobalResMgrModule.h"
 #include "shell/support/ShellWorld.h"
@@ -17,27 +18,29 @@ namespace {
 // The modules of a scene switch on the real binding, with the engine scenes "Null" and "World2" built in.
 class SceneSwitchTest : public Testing::ShellWorld {
 protected:
-    void Start(bool withYard = true)
+    void Start(bool withYard = true, std::vector<ILogicModule*> more = {})
     {
         Engine::Resources::Provide("Scenes/Null", std::make_shared<Engine::Scene>());
         if (withYard)
             Engine::Resources::Provide("Scenes/World2", std::make_shared<Engine::Scene>());
         m_SceneLoad = Make<SceneLoadModule>();
         m_Loading = Make<LoadingModule>();
-        StartWorld(
-            {Make<ScheduleModule>(), Make<GlobalResMgrModule>(), Make<SceneModule>(), m_SceneLoad, m_Loading}, [this] {
-                for (const CommandID command : {CommandID::OnSceneSwitchStart, CommandID::LoadSaveDataFinish,
-                                                CommandID::OnCreateAllStaticObjectFinish, CommandID::OnSceneReady,
-                                                CommandID::OnSceneSwitchEnd, CommandID::OnLoadingProgressChanged}) {
-                    KernelExtend::AddDynamicCommand(kernel(), command,
-                                                    [this, command](ObjectID, ObjectID, const IVarList& args) {
-                                                        if (command == CommandID::OnLoadingProgressChanged)
-                                                            m_Progress.push_back(args.GetFloat(0));
-                                                        else
-                                                            m_Heard.push_back(command);
-                                                    });
-                }
-            });
+        std::vector<ILogicModule*> modules{Make<ScheduleModule>(), Make<GlobalResMgrModule>(), Make<SceneModule>(),
+                                           m_SceneLoad, m_Loading};
+        modules.insert(modules.end(), more.begin(), more.end());
+        StartWorld(modules, [this] {
+            for (const CommandID command : {CommandID::OnSceneSwitchStart, CommandID::LoadSaveDataFinish,
+                                            CommandID::OnCreateAllStaticObjectFinish, CommandID::OnSceneReady,
+                                            CommandID::OnSceneSwitchEnd, CommandID::OnLoadingProgressChanged}) {
+                KernelExtend::AddDynamicCommand(kernel(), command,
+                                                [this, command](ObjectID, ObjectID, const IVarList& args) {
+                                                    if (command == CommandID::OnLoadingProgressChanged)
+                                                        m_Progress.push_back(args.GetFloat(0));
+                                                    else
+                                                        m_Heard.push_back(command);
+                                                });
+            }
+        });
     }
 
     std::vector<CommandID> m_Heard;
@@ -85,6 +88,21 @@ TEST_F(SceneSwitchTest, AYardThatCannotLoadIsLoggedAndTheSwitchStillEnds)
     EXPECT_TRUE(m_Log.Contains("the scene \"World2\" cannot be loaded"));
     EXPECT_TRUE(m_Log.Contains("saving stays off"));
     EXPECT_NE(std::ranges::find(m_Heard, CommandID::OnSceneReady), m_Heard.end());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SceneSwitchTest, SavingBeginsOnlyAfterTheYardHasLoaded)
+{
+    for (const bool withYard : {true, false}) {
+        Start(withYard, {&SaveDataModule::S()});
+        ASSERT_TRUE(RunUntil([&] { return !m_SceneLoad->isSwitching(); }));
+        EXPECT_EQ(SaveDataModule::S().canSave(), withYard);
+        StopWorld();
+        RestartEngine();
+    }
 }
 
 } // namespace

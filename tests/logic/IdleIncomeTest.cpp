@@ -3,7 +3,12 @@
 #include "kernel/IKernel.h"
 #include "logic/CashAutoOutputModule.h"
 #include "logic/CoinsFactoryModule.h"
+#include "logic/EngineerModule.h"
+#include "logic/RoleModule.h"
 #include "shell/KernelExtend.h"
+#include "tables/game/TDRole.h"
+#include "tables/game/TDRoleUpgrade.h"
+#include "tables/support/LoadRows.h"
 
 #include <limits>
 
@@ -19,8 +24,12 @@ class IdleIncomeTest : public Testing::YardWorld {
 protected:
     void SetUp() override
     {
+        Testing::LoadRows(TDRoleTable::metaData(), {"ConfigID", "Type", "UpgradeGroupId"}, {{"Eng_A", 7, 2}});
+        Testing::LoadRows(TDRoleUpgradeTable::metaData(), {"UID", "GroupID", "Step", "Level", "Props"},
+                          {{1, 2, 1, 1, "1010,5000"}, {2, 2, 2, 2, "1010,10000"}});
+        m_Roles = Make<RoleModule>();
         m_Cash = Make<CashAutoOutputModule>();
-        StartYard({m_Cash, Make<CoinsFactoryModule>()});
+        StartYard({m_Roles, Make<EngineerModule>(), m_Cash, Make<CoinsFactoryModule>()});
     }
 
     ObjectID AddEarner(int uid, float output, float bonus)
@@ -53,6 +62,7 @@ protected:
     std::int64_t pile(ObjectID factory) { return kernel().GetInt64(factory, "CurCoinOutput"); }
     int stacks(ObjectID factory) { return kernel().GetInt(factory, "CoinOutNumberTimes"); }
 
+    RoleModule* m_Roles = nullptr;
     CashAutoOutputModule* m_Cash = nullptr;
 };
 
@@ -75,6 +85,24 @@ TEST_F(IdleIncomeTest, EachBeatPaysTheWholeBonusWhileTheStageTotalCountsItsFract
         kernel().Destroy(building);
         m_Yard->allBuildings.clear();
     }
+}
+
+TEST_F(IdleIncomeTest, AnEngineersCashBonusRaisesThePayOfEveryBuildingAtOnce)
+{
+    AddEarner(5, 10, 0);
+    AddEarner(6, 10, 0);
+    Broadcast(CommandID::OnSceneReady);
+    EXPECT_EQ(m_Cash->GetEachStageOutputCash(), 20);
+
+    m_Roles->AddChipNum("Eng_A", 1);
+    RunFrames();
+    EXPECT_EQ(kernel().GetInt64(kernel().GetWorld(), "AllMoneyOutputBouns"), 5000);
+    EXPECT_EQ(m_Cash->GetEachStageOutputCash(), 30);
+
+    m_Roles->SetStep("Eng_A", 2);
+    EXPECT_EQ(m_Cash->GetEachStageOutputCash(), 40);
+    RunSeconds(5.1);
+    EXPECT_EQ(cash(), 40);
 }
 
 TEST_F(IdleIncomeTest, AShortAbsenceIsPaidAtOnceAndALongOneThroughItsScreenOnlyOnce)

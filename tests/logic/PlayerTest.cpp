@@ -125,8 +125,8 @@ TEST_F(PlayerTest, TheWorldBehaviourIsAttachedOnceTheModelExists)
 {
     const ObjectID player = LoadSave();
     KernelExtend::Command(kernel(), player, CommandID::OnAvatarGenerate);
-    ASSERT_EQ(m_Outlets.attached.size(), 1u);
-    EXPECT_EQ(m_Outlets.attached[0].second, WorldBehaviour::MainPlayer);
+    EXPECT_EQ(m_Outlets.bodies, (std::vector<std::pair<ObjectID, int>>{{player, 260}}));
+    EXPECT_NE(kernel().GetComponent<Testing::MainPlayerMarker>(player), nullptr);
 }
 
 } // namespace

@@ -112,8 +112,8 @@ TEST_F(WorkerTest, AWorkerWithAnUnknownRoleGetsOneOfItsKindAndItsBehaviourWithIt
     EXPECT_EQ(kernel().GetString(porter, ObjectPropName::ConfigID), "Porter_1");
 
     KernelExtend::Command(kernel(), porter, CommandID::OnAvatarGenerate);
-    ASSERT_EQ(m_Outlets.attached.size(), 1u);
-    EXPECT_EQ(m_Outlets.attached[0].second, WorldBehaviour::Porter);
+    EXPECT_EQ(m_Outlets.bodies.size(), 1u);
+    EXPECT_NE(kernel().GetComponent<Testing::PorterMarker>(porter), nullptr);
 }
 
 } // namespace

@@ -103,6 +103,8 @@ template Pre_Panel:
     - {name: Frame, anchor: top-left, pos: [40, -40], image: ui_frame}
     - {name: Header, anchor: fill-top, size: 120, inset: [20, 0, 60, 0], image: ui_frame, color: ink/50,
        children: [{text: Hello, style: title, align: MiddleLeft, color: cream}]}
+    - {name: Fill, size: [300, 40], image: ui_frame, Image: {type: Filled, fillAmount: 0.6}}
+    - {name: Note, size: [300, 40], text: Hi, style: title, Label: {raycastTarget: false, fontSize: 30}}
 )");
     ASSERT_EQ(Pack(), "");
     const auto files = PackageFiles(*m_Build);
@@ -139,6 +141,21 @@ template Pre_Panel:
     EXPECT_EQ(label.fontSize(), 48);
     EXPECT_EQ(label.alignment(), Engine::TextAnchor::MiddleLeft);
     EXPECT_EQ(label.color(), Engine::Color::FromBytes(0xff, 0xf0, 0xd0));
+
+    // A component given beside the keys is the one they make, with its own fields on top.
+    const Engine::Node& fill = *root.Find("Fill");
+    ASSERT_EQ(fill.GetComponents<Engine::Image>().size(), 1u);
+    const auto& bar = *fill.GetComponent<Engine::Image>();
+    EXPECT_TRUE(bar.sprite());
+    EXPECT_EQ(bar.type(), Engine::Image::Type::Filled);
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 0.6f);
+    const Engine::Node& note = *root.Find("Note");
+    ASSERT_EQ(note.GetComponents<Engine::Label>().size(), 1u);
+    const auto& small = *note.GetComponent<Engine::Label>();
+    EXPECT_EQ(small.text(), "Hi");
+    EXPECT_TRUE(small.bold());
+    EXPECT_EQ(small.fontSize(), 30);
+    EXPECT_FALSE(small.raycastTarget());
 }
 
 TEST_F(IconsTest, APreviewDrawsTheModelsOnTheGround)

@@ -1,5 +1,6 @@
 #include "app/GameLauncher.h"
 #include "play/support/PlayGame.h"
+#include "play/support/TestRoot.h"
 #include "support/Paths.h"
 #include "support/TempFolder.h"
 
@@ -15,6 +16,9 @@ protected:
         options.dataFolder = m_Folder.path();
         options.packageFile = Testing::ProgramPath("assets.zip");
         options.launchTimeout = 60;
+        // Until the screens exist, a scene switch holds at its panel step; these tests need only a launched game.
+        options.untilPlayable = false;
+        options.prepare = Play::ProvideUIRoot;
         return options;
     }
 
@@ -62,6 +66,8 @@ TEST_F(LaunchTest, TapsReachOnlyVisibleUncoveredButtons)
     Play::PlayGame game(Options());
     std::string why;
     ASSERT_TRUE(game.Launch(why)) << why;
+    // Past the scene switch's loads, which would take these nodes with the scene they replace.
+    game.Wait(1);
     auto& camera = Engine::Node::Create("UICamera").AddComponent<Engine::Camera>();
     camera.SetOrthographic(5);
     camera.SetClipRange(0.1f, 1000);
@@ -136,6 +142,7 @@ TEST_F(LaunchTest, TheBackProjectionPassShowsWhatIsHiddenInAShot)
     Play::PlayGame game(options);
     std::string why;
     ASSERT_TRUE(game.Launch(why)) << why;
+    game.Wait(1);
     const Engine::Color blue = Engine::Color::FromBytes(30, 60, 220);
     Testing::AddModel(Testing::BoxMesh({6, 1, 6}, Engine::Color::White), {0, 3, 0}).material()->lit = false;
     Engine::MeshRenderer& hidden =
@@ -147,6 +154,9 @@ TEST_F(LaunchTest, TheBackProjectionPassShowsWhatIsHiddenInAShot)
     auto& camera = top.AddComponent<Engine::Camera>();
     camera.SetOrthographic(5);
     camera.SetClipRange(1, 50);
+    // Over whatever the yard's own cameras show.
+    camera.SetDepth(50);
+    camera.SetBackground(Engine::Color::FromBytes(90, 160, 230));
     game.RunFrames();
 
     const std::filesystem::path file = m_Folder.path() / "shot.png";

@@ -155,3 +155,35 @@ TEST_F(AudioTest, VolumesAreKeptInThePreferences)
 }
 
 } // namespace
+
+#include "engine/canvas/Controls.h"
+#include "engine/scene/Node.h"
+#include "shell/audio/SoundButton.h"
+
+namespace {
+
+bool IsPlaying(std::string_view name)
+{
+    for (int id = 1; id < 20; ++id) {
+        if (const AudioUnit::Ptr unit = AudioUnit::GetAudioUnitByID(id); unit && unit->audioName() == name)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(AudioTest, AClickOnAButtonPlaysItsSoundOrTheDefaultClick)
+{
+    Engine::Node& node = Engine::Node::Create("Buy");
+    auto& button = node.AddComponent<Engine::Button>();
+    auto& sound = node.AddComponent<ButtonPlaySound>();
+    sound.soundName = AudioID::AUDIO_PRIZE;
+    RunFrames();
+    button.onClick().Invoke();
+    EXPECT_TRUE(IsPlaying(AudioID::AUDIO_PRIZE));
+
+    sound.soundName.clear();
+    button.onClick().Invoke();
+    EXPECT_TRUE(IsPlaying(AudioID::BTN));
+}
+
+} // namespace

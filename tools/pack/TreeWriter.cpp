@@ -322,11 +322,25 @@ void TreeWriter::AddRect(const FlatNode& node, std::vector<ComponentSpec>& compo
         components.insert(components.begin(), {rectType, std::move(fields), where});
     }
 
+    // A component of the same class given beside the keys keeps its own fields over the ones the keys make.
+    const auto addMade = [&](const Engine::ComponentType* type, Value made) {
+        const auto given = std::ranges::find(components, type, &ComponentSpec::type);
+        if (given == components.end()) {
+            components.push_back({type, std::move(made), where});
+            return;
+        }
+        if (given->fields.isMap()) {
+            for (const auto& [key, value] : given->fields.AsMap())
+                made.Set(key, value);
+        }
+        given->fields = std::move(made);
+    };
+
     const Value* color = node.spec->style.Find("color");
     if (image.isMap()) {
         if (color)
             image.Set("color", *color);
-        components.push_back({imageType, std::move(image), where});
+        addMade(imageType, std::move(image));
     }
     if (const Value* text = rect.Find("text")) {
         Value label = Value::MakeMap({}, text->where());
@@ -345,7 +359,7 @@ void TreeWriter::AddRect(const FlatNode& node, std::vector<ComponentSpec>& compo
             label.Set("fontSize", *fontSize);
         if (color)
             label.Set("color", *color);
-        components.push_back({labelType, std::move(label), where});
+        addMade(labelType, std::move(label));
     } else if (rect.Find("style") || rect.Find("align") || rect.Find("fontSize")) {
         throw ContentError(where, "'style', 'align' and 'fontSize' belong to a node with a 'text'");
     }

@@ -247,7 +247,7 @@ void Image::BuildSimple(ElementMesh& mesh, const Rect& area) const
                  {UvAt({0, 0}), UvAt({0, 1}), UvAt({1, 1}), UvAt({1, 0})}, vertexColor());
 }
 
-void Image::BuildSliced(ElementMesh& mesh, const Rect& area) const
+void Image::BuildSliced(ElementMesh& mesh, const Rect& area, const Rect* shown) const
 {
     const Sprite::Border& border = m_Sprite->border;
     const Vec2 spriteSize = glm::max(m_Sprite->size(), Vec2(1e-6f));
@@ -271,10 +271,24 @@ void Image::BuildSliced(ElementMesh& mesh, const Rect& area) const
         for (int row = 0; row < 3; ++row) {
             if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row])
                 continue;
-            const Vec2 a(xs[column], ys[row]);
-            const Vec2 b(xs[column + 1], ys[row + 1]);
-            const Vec2 ua(us[column], vs[row]);
-            const Vec2 ub(us[column + 1], vs[row + 1]);
+            Vec2 a(xs[column], ys[row]);
+            Vec2 b(xs[column + 1], ys[row + 1]);
+            Vec2 ua(us[column], vs[row]);
+            Vec2 ub(us[column + 1], vs[row + 1]);
+            if (shown) {
+                // Cut the slice where the shown part ends, its texture with it.
+                const Vec2 low = glm::max(a, shown->min());
+                const Vec2 high = glm::min(b, shown->max());
+                if (high.x <= low.x || high.y <= low.y)
+                    continue;
+                const Vec2 span = b - a;
+                const Vec2 uvLow = ua + (ub - ua) * (low - a) / span;
+                const Vec2 uvHigh = ua + (ub - ua) * (high - a) / span;
+                a = low;
+                b = high;
+                ua = uvLow;
+                ub = uvHigh;
+            }
             mesh.AddQuad(drawn, {a, Vec2(a.x, b.y), b, Vec2(b.x, a.y)},
                          {UvAt(ua), UvAt({ua.x, ub.y}), UvAt(ub), UvAt({ub.x, ua.y})}, vertexColor());
         }
@@ -298,6 +312,12 @@ void Image::BuildFilled(ElementMesh& mesh, const Rect& area) const
         from[axis] = 1 - m_FillAmount;
     const Vec2 a = area.min() + area.size() * from;
     const Vec2 b = area.min() + area.size() * to;
+    // A sliced sprite keeps its ends: the whole frame is laid out and cut at the fill's edge, as a bar wants.
+    if (m_Sprite && m_Sprite->isSliced()) {
+        const Rect shown = Rect::FromCorners(a, b);
+        BuildSliced(mesh, area, &shown);
+        return;
+    }
     mesh.AddQuad(style(), {a, Vec2(a.x, b.y), b, Vec2(b.x, a.y)},
                  {UvAt(from), UvAt({from.x, to.y}), UvAt(to), UvAt({to.x, from.y})}, vertexColor());
 }

@@ -132,7 +132,8 @@ private:
     DrawStyle style() const;
     Rect DrawnRect() const;
     void BuildSimple(ElementMesh& mesh, const Rect& area) const;
-    void BuildSliced(ElementMesh& mesh, const Rect& area) const;
+    // Only the part of the nine slices that lies inside `shown`, when given.
+    void BuildSliced(ElementMesh& mesh, const Rect& area, const Rect* shown = nullptr) const;
     void BuildFilled(ElementMesh& mesh, const Rect& area) const;
     void BuildRadial(ElementMesh& mesh, const Rect& area) const;
     Vec2 UvAt(Vec2 fraction) const;

@@ -91,6 +91,32 @@ TEST_F(CanvasTest, FilledImageDrawsItsShare)
     EXPECT_EQ(Positions(canvas).size(), 4u * 4);
 }
 
+TEST_F(CanvasTest, AFilledSlicedBarKeepsItsEndsAndStopsAtItsShare)
+{
+    Canvas& canvas = MakeCanvas();
+    auto sprite = std::make_shared<Sprite>(*whiteSprite());
+    sprite->border = {4, 4, 4, 4};
+    Image& image = MakeImage(canvas.node(), {200, 40});
+    image.SetSprite(sprite);
+    image.SetType(Image::Type::Filled);
+    image.SetFillAmount(0.6f);
+    RunFrames();
+
+    const std::vector<Vec3> positions = Positions(canvas);
+    // The left end keeps its slice, the middle is cut at the share, and the right end is not drawn.
+    ASSERT_EQ(positions.size(), 6u * 4);
+    float widest = -INFINITY;
+    for (const Vec3& position : positions)
+        widest = std::max(widest, position.x);
+    EXPECT_FLOAT_EQ(widest, -100 + 200 * 0.6f);
+    EXPECT_EQ(positions[3].x - positions[0].x, 4);
+
+    // Less than the left end shows a part of it.
+    image.SetFillAmount(0.01f);
+    RunFrames();
+    EXPECT_EQ(Positions(canvas).size(), 3u * 4);
+}
+
 TEST_F(CanvasTest, GraphicsAndGroupsFadeByTween)
 {
     Canvas& canvas = MakeCanvas();

@@ -82,11 +82,6 @@ bool FakeYard::AddCurrency(std::string_view currencyID, std::int64_t amount, std
 
 // ---- FakeYardOutlets
 
-void FakeYardOutlets::Attach(ObjectID objID, WorldBehaviour behaviour)
-{
-    attached.emplace_back(objID, behaviour);
-}
-
 std::optional<Engine::Vec3> FakeYardOutlets::GetCarryInPos(ObjectID building, int index)
 {
     const auto found = carryInPos.find(building);
@@ -124,6 +119,12 @@ std::optional<WorldPoint> FakeYardOutlets::GetForkliftPoint(ObjectID parkingSpac
 {
     const auto found = forkliftPoints.find(parkingSpace);
     return found == forkliftPoints.end() ? std::nullopt : std::optional(found->second);
+}
+
+void FakeYardOutlets::OpenPanel(GamePanel panel, const IVarList& args)
+{
+    if (panel == GamePanel::OfflineRewardPanel)
+        offlineRewards.push_back(args.GetInt64(0));
 }
 
 void FakeYardOutlets::ShowGetItem(std::string_view text, std::string_view itemID, std::int64_t amount)
@@ -176,12 +177,22 @@ YardWorld::YardWorld()
         m_Classes.push_back({name, parent});
     YardLinks::Get().world = &m_Outlets;
     YardLinks::Get().screens = &m_Outlets;
+    LogicLinks::Get().ui = &m_Outlets;
+    LogicLinks::Get().worldLabels = &m_Outlets;
+    WorldComponents& components = LogicLinks::Get().components;
+    components.mainPlayerController = ComponentType::Of<MainPlayerMarker>();
+    components.engineerController = ComponentType::Of<EngineerMarker>();
+    components.lumberjackController = ComponentType::Of<LumberjackMarker>();
+    components.porterController = ComponentType::Of<PorterMarker>();
+    components.parkingMoneyArea = ComponentType::Of<ParkingMoneyMarker>();
+    components.coinsFactoryMoneyArea = ComponentType::Of<CoinPileMarker>();
 }
 
 YardWorld::~YardWorld()
 {
     StopWorld();
     YardLinks::Get() = {};
+    LogicLinks::Get() = {};
 }
 
 void YardWorld::StartYard(std::vector<ILogicModule*> modules)

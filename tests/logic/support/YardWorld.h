@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CommandID.h"
+#include "logic/LogicLinks.h"
 #include "logic/YardLinks.h"
 #include "shell/support/ShellWorld.h"
 
@@ -57,9 +58,13 @@ public:
 };
 
 // Records what the rules ask of the world and the screens.
-class FakeYardOutlets final : public Brell::IYardWorld, public Brell::IYardScreens {
+class FakeYardOutlets final : public Brell::IYardWorld,
+                              public Brell::IYardScreens,
+                              public Brell::IGameUI,
+                              public Brell::IWorldLabels {
 public:
-    std::vector<std::pair<DruneEngine::ObjectID, Brell::WorldBehaviour>> attached;
+    // Objects given a body, with the layers it ignores.
+    std::vector<std::pair<DruneEngine::ObjectID, int>> bodies;
     std::map<DruneEngine::ObjectID, Engine::Vec3> carryInPos;
     std::map<std::string, Engine::Vec3> scenePoints;
     std::vector<std::string> messages;
@@ -76,7 +81,10 @@ public:
     std::vector<std::function<void()>> flights;
     bool canFly = true;
 
-    void Attach(DruneEngine::ObjectID objID, Brell::WorldBehaviour behaviour) override;
+    void SetUpBody(DruneEngine::ObjectID objID, int ignoredLayerMask) override
+    {
+        bodies.emplace_back(objID, ignoredLayerMask);
+    }
     std::optional<Engine::Vec3> GetCarryInPos(DruneEngine::ObjectID building, int index) override;
     std::optional<Engine::Vec3> FindScenePoint(std::string_view name) override;
 
@@ -93,18 +101,36 @@ public:
     std::optional<Engine::Vec3> GetTruckHeadPos(DruneEngine::ObjectID) override { return std::nullopt; }
     bool PlayPutInItem(DruneEngine::ObjectID role, DruneEngine::ObjectID truck, int slot, int inFlight,
                        std::function<void()> landed) override;
+    std::vector<std::string> seatedDrivers;
+    void SeatDriver(DruneEngine::ObjectID, Engine::Node&, std::string_view animSet, std::string_view) override
+    {
+        seatedDrivers.emplace_back(animSet);
+    }
+    // The cash box: loads answer at once unless held; the bag's place while it is out.
+    bool cashBoxExists = true;
+    std::optional<Engine::Vec3> cashBox;
+    void LoadCashBox(std::string_view, std::function<void(bool)> done) override { done(cashBoxExists); }
+    void PlaceCashBox(Engine::Vec3 position) override { cashBox = position; }
+    void DestroyCashBox() override { cashBox.reset(); }
     Brell::WorldPoint GetEnterPoint() override { return {}; }
     Brell::WorldPoint GetWaitPoint(int waitPos) override { return {Engine::Vec3(0, 0, float(waitPos)), 0}; }
     std::vector<DruneEngine::ObjectID> GetParkingSpaces() override { return parkingSpaces; }
     std::optional<Brell::WorldPoint> GetParkStopPoint(DruneEngine::ObjectID parkingSpace) override;
     std::optional<Brell::WorldPoint> GetForkliftPoint(DruneEngine::ObjectID parkingSpace) override;
 
+    bool IsUpgradeDescShown(DruneEngine::ObjectID) override { return false; }
+
+    void OpenPanel(Brell::GamePanel panel, const DruneEngine::IVarList& args) override;
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
     void ShowGetItem(std::string_view text, std::string_view itemID, std::int64_t amount) override;
-    void OpenOfflineReward(std::int64_t reward) override { offlineRewards.push_back(reward); }
-    bool IsUpgradeDescShown(DruneEngine::ObjectID) override { return false; }
+    void ShowConfirm(std::string_view, std::string_view, std::function<void()>, std::function<void()>) override {}
+
+    void ShowBuildingHead(DruneEngine::ObjectID, Engine::Vec3) override {}
     void ShowTruckDesc(DruneEngine::ObjectID, Engine::Vec3) override {}
+    void RefreshTruckDesc(DruneEngine::ObjectID) override {}
     void HideTruckDesc(DruneEngine::ObjectID) override {}
+    void ShowUpgradeDesc(DruneEngine::ObjectID, int, Engine::Vec3) override {}
+    void HideUpgradeDesc(DruneEngine::ObjectID) override {}
     void PopupItem(Engine::Vec3, std::string_view itemID, std::int64_t amount, float) override;
     void PushTruckOrder(bool isSpecialTruck, std::string_view currencyID, std::int64_t amount,
                         std::span<const Brell::ItemGroup> goods) override;
@@ -112,6 +138,16 @@ public:
 private:
     void Call(std::string_view what, DruneEngine::ObjectID id);
 };
+
+// Stands in for the world's controller and pile components; the number tells them apart.
+template <int Kind>
+class WorldMarker final : public DruneEngine::ComponentBase {};
+using MainPlayerMarker = WorldMarker<0>;
+using EngineerMarker = WorldMarker<1>;
+using LumberjackMarker = WorldMarker<2>;
+using PorterMarker = WorldMarker<3>;
+using ParkingMoneyMarker = WorldMarker<4>;
+using CoinPileMarker = WorldMarker<5>;
 
 // The shell's world with the yard's classes, a fake yard and fake outlets linked in, and a manual wall clock.
 class YardWorld : public ShellWorld {

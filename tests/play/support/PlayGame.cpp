@@ -2,7 +2,6 @@
 
 #include "app/Boot.h"
 #include "app/GameLauncher.h"
-#include "app/Panels.h"
 #include "app/Registration.h"
 #include "base/Statics.h"
 #include "engine/audio/Audio.h"
@@ -24,10 +23,16 @@
 #include "kernel/GameWorld.h"
 #include "kernel/IKernel.h"
 #include "kernel/data/IRecord.h"
+#include "logic/BuildingDefine.h"
+#include "logic/BuildingModule.h"
+#include "logic/TaskModule.h"
 #include "shell/KernelExtend.h"
 #include "shell/LocalHelper.h"
 #include "tables/Define.h"
 #include "tables/core/TableMgr.h"
+#include "ui/UIDataTable.h"
+#include "ui/UIModule.h"
+#include "ui/UIPanelActive.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -96,6 +101,8 @@ void PlayGame::Reset()
     Engine::Audio::UseSilence();
     Engine::Screen::SetSize(m_Options.width, m_Options.height);
     Brell::RegisterGame(Engine::Runtime::registry());
+    if (m_Options.prepare)
+        m_Options.prepare();
 }
 
 bool PlayGame::Launch(std::string& why)
@@ -109,8 +116,10 @@ bool PlayGame::Launch(std::string& why)
         why = "the launcher made no world";
         return false;
     }
+    const Brell::CommandID ready =
+        m_Options.untilPlayable ? Brell::CommandID::OnSceneReady : Brell::CommandID::OnLaunchFinished;
     Brell::KernelExtend::AddDynamicCommand(
-        *kernel, Brell::CommandID::OnSceneReady,
+        *kernel, ready,
         [this](DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList&) { m_Ready = true; });
     // The tables are read on a worker thread, in real time: frames spent waiting for it do not count, but the wait
     // is bounded in real time too.
@@ -124,7 +133,8 @@ bool PlayGame::Launch(std::string& why)
         }
     }
     if (!m_Ready)
-        why = fmt::format("the game was not playable after {} s", m_Options.launchTimeout);
+        why = fmt::format("the game was not {} after {} s", m_Options.untilPlayable ? "playable" : "launched",
+                          m_Options.launchTimeout);
     return m_Ready;
 }
 
@@ -312,16 +322,25 @@ std::string PlayGame::State() const
         const DruneEngine::ObjectID scene = kernel->GetScene();
         for (DruneEngine::ObjectID child = kernel->GetFirstChild(scene); !child.isZero();
              child = kernel->GetNextChild(scene)) {
-            if (child.ident() == static_cast<std::uint32_t>(Brell::Define::STATIC_BUILDING_IDENT_ID))
-                buildings.push_back({{"uid", child.serial()}, {"state", nullptr}, {"star", nullptr}});
+            if (child.ident() != static_cast<std::uint32_t>(Brell::Define::STATIC_BUILDING_IDENT_ID))
+                continue;
+            const int uid = static_cast<int>(child.serial());
+            const auto* module = kernel->GetModule<Brell::BuildingModule>();
+            buildings.push_back(
+                {{"uid", uid},
+                 {"state", module ? nlohmann::json(static_cast<int>(Brell::BuildingModule::S().GetBuildingState(uid)))
+                                  : nlohmann::json(nullptr)},
+                 {"star", kernel->GetInt(child, Brell::BuildingDefine::STAR_LEVEL)}});
         }
     }
     state["currencies"] = currencies;
-    // The task chain comes with the game logic.
-    state["task"] = nullptr;
+    const Brell::TaskModule* tasks = Kernel() ? Kernel()->GetModule<Brell::TaskModule>() : nullptr;
+    state["task"] = tasks ? nlohmann::json(tasks->GetTaskId()) : nlohmann::json(nullptr);
     state["buildings"] = buildings;
-    const Brell::IPanels* panels = Brell::Panels();
-    state["panels"] = panels ? panels->openPanelNames() : std::vector<std::string>{};
+    std::vector<std::string> panels;
+    for (const auto& panel : Brell::UIModule::S().runningActives())
+        panels.push_back(Brell::UIIDName(panel->id()));
+    state["panels"] = panels;
     state["errors"] = m_Errors;
     state["drawCalls"] = m_LastShot.drawCalls;
     state["triangles"] = m_LastShot.triangles;

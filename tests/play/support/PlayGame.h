@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ struct Options {
     int fps = 60;
     // Game seconds that a launch may take before it counts as hung.
     double launchTimeout = 120;
+    // Whether a launch waits for the first playable frame, or only for the end of the launch pipeline.
+    bool untilPlayable = true;
+    // Runs before every launch, once the engine is fresh: for tests that put resources of their own in place.
+    std::function<void()> prepare;
 };
 
 // The real game (the same launcher, modules and package) on a manual clock, without a display or a sound device.
@@ -41,7 +46,8 @@ public:
     PlayGame(const PlayGame&) = delete;
     PlayGame& operator=(const PlayGame&) = delete;
 
-    // Runs to the first playable frame; false, with the reason, when it is not reached in time.
+    // Runs to the first playable frame (or the end of the launch, see Options); false, with the reason, when it is not
+    // reached in time.
     bool Launch(std::string& why);
     // Ends the run in order, as when the player closes the game.
     void Close();

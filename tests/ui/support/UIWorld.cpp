@@ -135,6 +135,11 @@ void UIWorld::WriteUIBundles(const std::vector<UIBundle>& bundles)
 void UIWorld::StartUI(std::vector<DruneEngine::ILogicModule*> before)
 {
     Engine::Resources::Provide(Brell::UIRoot::ResourcePath, MakeTemplate("UIRoot", RootNodes()));
+    StartUIModules(std::move(before));
+}
+
+void UIWorld::StartUIModules(std::vector<DruneEngine::ILogicModule*> before)
+{
     m_Schedule = Make<Brell::ScheduleModule>();
     m_Strategy = Make<Brell::ResStrategyModule>();
     m_GlobalRes = Make<Brell::GlobalResMgrModule>();

@@ -51,8 +51,10 @@ protected:
 
     // Writes the bundles and a bundle list that names them.
     void WriteUIBundles(const std::vector<UIBundle>& bundles);
-    // Starts the world, reads the bundle list and initialises the UI.
+    // Starts the world, reads the bundle list and initialises the UI, on a small UI root made here.
     void StartUI(std::vector<DruneEngine::ILogicModule*> before = {});
+    // The same, on whatever UI root the resources give.
+    void StartUIModules(std::vector<DruneEngine::ILogicModule*> before = {});
 
     static Brell::UIModule& ui();
     // Down and up at a screen point, then a frame.

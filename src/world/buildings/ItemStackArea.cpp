@@ -1,0 +1,246 @@
+#include "world/buildings/ItemStackArea.h"
+
+#include "engine/core/Random.h"
+#include "engine/scene/InstancePool.h"
+#include "engine/scene/Node.h"
+#include "engine/tween/Tweens.h"
+#include "logic/LogicLinks.h"
+#include "shell/LocalHelper.h"
+#include "shell/ShellHelper.h"
+#include "world/buildings/BuildingLinks.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Brell {
+
+using Engine::Node;
+using Engine::Vec3;
+
+void StackSlices::Describe(Engine::Fields<StackSlices>& fields)
+{
+    fields.Add("x", &StackSlices::x).Add("y", &StackSlices::y).Add("z", &StackSlices::z);
+}
+
+void ItemStackArea::Describe(Engine::Fields<ItemStackArea>& fields)
+{
+    fields.Add("m_BottomCenter", &ItemStackArea::m_BottomCenter)
+        .Add("m_Slice", &ItemStackArea::m_Slice)
+        .Add("m_ItemSize", &ItemStackArea::m_ItemSize)
+        .Add("m_ItemSpacing", &ItemStackArea::m_ItemSpacing)
+        .Add("m_ItemAngles", &ItemStackArea::m_ItemAngles)
+        .Add("m_Capacity", &ItemStackArea::m_Capacity);
+}
+
+void ItemStackArea::InitInfo(Vec3 itemSize, StackSlices slices, int capacity)
+{
+    m_ItemSize = itemSize;
+    m_Slice = slices;
+    m_Capacity = capacity;
+}
+
+int ItemStackArea::count() const
+{
+    return node().childCount();
+}
+
+int ItemStackArea::slotCount() const
+{
+    return std::max(m_Slice.x, 1) * std::max(m_Slice.y, 1) * std::max(m_Slice.z, 1);
+}
+
+int ItemStackArea::GetMaxCount() const
+{
+    return m_Capacity > 0 ? m_Capacity : slotCount();
+}
+
+bool ItemStackArea::IsFull() const
+{
+    return m_Capacity >= 0 && count() >= GetMaxCount();
+}
+
+Vector3Int ItemStackArea::Index2Slice(int index) const
+{
+    const int across = std::max(m_Slice.x, 1);
+    const int perLayer = across * std::max(m_Slice.z, 1);
+    const int inLayer = index % perLayer;
+    return {inLayer % across, index / perLayer, inLayer / across};
+}
+
+Vec3 ItemStackArea::GetAreaSize() const
+{
+    const Vec3 slots(std::max(m_Slice.x, 1), std::max(m_Slice.y, 1), std::max(m_Slice.z, 1));
+    return slots * m_ItemSize + (slots - Vec3(1)) * m_ItemSpacing;
+}
+
+Vec3 ItemStackArea::GetAreaStart() const
+{
+    return {m_BottomCenter.x - m_ItemSize.x / 2, m_BottomCenter.y, m_BottomCenter.z - m_ItemSize.z / 2};
+}
+
+Vec3 ItemStackArea::GetLocalPos(int index) const
+{
+    if (IsFull())
+        return Vec3(0);
+    const Vector3Int slice = Index2Slice(std::max(index, 0));
+    const Vec3 size = GetAreaSize();
+    const Vec3 at(static_cast<float>(slice.x), static_cast<float>(slice.y), static_cast<float>(slice.z));
+    return {m_ItemSize.x * (at.x + 0.5f) + m_ItemSpacing.x * at.x + (m_BottomCenter.x - size.x / 2),
+            m_ItemSize.y * at.y + m_ItemSpacing.y * at.y + m_BottomCenter.y,
+            m_ItemSize.z * (at.z + 0.5f) + m_ItemSpacing.z * at.z + (m_BottomCenter.z - size.z / 2)};
+}
+
+Vec3 ItemStackArea::GetPosAt(int index) const
+{
+    return node().TransformPoint(GetLocalPos(index));
+}
+
+Vec3 ItemStackArea::GetNextPos(int offset) const
+{
+    return node().TransformPoint(GetNextLocalPos(offset));
+}
+
+void ItemStackArea::Place(Node& item, int index) const
+{
+    item.SetLocalPosition(GetLocalPos(index));
+    item.SetLocalEulerAngles(m_ItemAngles);
+}
+
+Node* ItemStackArea::PushItem(std::string_view itemID)
+{
+    if (itemID.empty() || IsFull())
+        return nullptr;
+    Node* item = Engine::InstancePool::Spawn(Helper::GetItemPrefab(itemID));
+    if (!item)
+        return nullptr;
+    const Vec3 slot = GetNextLocalPos(0);
+    item->SetParent(&node(), Engine::Keep::Local);
+    item->SetLocalPosition(slot);
+    item->SetLocalEulerAngles(m_ItemAngles);
+    return item;
+}
+
+Node* ItemStackArea::PopItem()
+{
+    return RemoveItem(count() - 1);
+}
+
+Node* ItemStackArea::RemoveItem(int index)
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    Node& item = node().child(index);
+    item.SetParent(nullptr);
+    for (int i = index; i < count(); ++i)
+        Place(node().child(i), i);
+    return &item;
+}
+
+void ItemStackArea::Pop()
+{
+    Engine::InstancePool::Despawn(PopItem());
+}
+
+Node* ItemStackArea::GetItemAt(int index) const
+{
+    return index >= 0 && index < count() ? &node().child(index) : nullptr;
+}
+
+void ItemStackArea::Clear(const std::function<void(Node&)>& take)
+{
+    while (Node* item = PopItem()) {
+        if (take)
+            take(*item);
+        else
+            Engine::InstancePool::Despawn(item);
+    }
+}
+
+void ItemStackArea::PlayRefreshItemAreaAnimation(ItemStackArea* pile, Vec3 start, std::string_view itemID, int newCount,
+                                                 int oldCount, int step)
+{
+    if (!pile)
+        return;
+    const int cap = pile->m_Capacity > 0 ? pile->m_Capacity : pile->slotCount();
+    const int wanted = std::min(std::max(newCount * step, 0), cap);
+    int old = std::max(oldCount * step, 0);
+    if (old > cap)
+        old = cap - step;
+    const int present = pile->count();
+    for (int i = 0; i < std::max(present, wanted); ++i) {
+        if (i >= wanted)
+            Engine::InstancePool::Despawn(pile->PopItem());
+        else if (i >= present && !pile->IsFull())
+            pile->PushItem(itemID);
+    }
+    constexpr float JumpPower = 1.5f;
+    constexpr float JumpSeconds = 0.1f;
+    constexpr float Interval = 0.05f;
+    for (int index = std::max(old, 0), k = 0; index < pile->count(); ++index, ++k) {
+        Node& item = pile->node().child(index);
+        const Vec3 slot = item.position();
+        item.SetPosition(start);
+        Engine::Tweens::Jump(item, slot, JumpPower, 1, JumpSeconds).SetDelay(static_cast<float>(k) * Interval);
+    }
+}
+
+void ItemStackArea::PlayGetItemAnimation(ItemStackArea* pile, std::string_view itemID, std::int64_t value,
+                                         DruneEngine::ObjectID role)
+{
+    const Node* body = LocalHelper::GetTransform(role);
+    if (!pile || !body)
+        return;
+    PlayGetItemAnimation(pile, itemID, value, body->position() + Engine::Axis::Up);
+}
+
+namespace {
+
+void FlyToTarget(const Base::Handle<Node>& handle, Vec3 target)
+{
+    Node* item = handle.get();
+    if (!item)
+        return;
+    const float seconds = Engine::Random::Range(0.15f, 0.3f);
+    Engine::Tweens::Scale(*item, Vec3(0.2f), seconds).SetDelay(seconds - 0.1f).SetEase(Engine::Ease::Linear);
+    Engine::Tweens::Move(*item, target, seconds).SetEase(Engine::Ease::InQuad).OnComplete([handle] {
+        Engine::InstancePool::Despawn(handle.get());
+    });
+}
+
+} // namespace
+
+void ItemStackArea::PlayGetItemAnimation(ItemStackArea* pile, std::string_view itemID, std::int64_t value, Vec3 target)
+{
+    if (!pile)
+        return;
+    const Vec3 origin = pile->node().position();
+    while (Node* item = pile->PopItem()) {
+        const Vec3 from = item->position();
+        Vec3 away = from + Engine::Axis::Up * 0.5f - origin;
+        away = glm::length(away) > 1e-5f ? glm::normalize(away) : Vec3(0);
+        const float reach = Engine::Random::Range(0.7f, 1.5f);
+        Engine::Tweens::Kill(*item);
+        const int a = Engine::Random::Range(0, 300);
+        const int b = Engine::Random::Range(0, 350 - a);
+        const int c = Engine::Random::Range(0, 360 - a - b);
+        Engine::Tweens::RotateLocal(*item, Vec3(a, b, c), 0.4f, Engine::Turn::Counted);
+        const Base::Handle<Node> handle(*item);
+        Engine::Tweens::Move(*item, from + Engine::Axis::Up * 0.5f + away * reach, 0.3f)
+            .SetEase(Engine::Ease::OutBack)
+            .OnComplete([handle, target] { FlyToTarget(handle, target); });
+    }
+    pile->Clear();
+    if (value == 0)
+        return;
+    const std::string item(itemID);
+    const Base::Handle<Node> pileNode(pile->node());
+    Engine::Tweens::DelayedCall(0.3f, [pileNode, origin, item, value] {
+        const Node* at = pileNode.get();
+        if (IWorldLabels* labels = LogicLinks::Get().worldLabels)
+            labels->PopupItem(at ? at->position() : origin, item, value, 1.5f);
+        if (IBuildingSounds* sounds = BuildingLinks::Get().sounds)
+            sounds->PlayPrize();
+    });
+}
+
+} // namespace Brell

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "base/Handle.h"
+#include "kernel/containers/ICacheAble.h"
+#include "kernel/objects/ComponentBase.h"
+#include "shell/GOComponentBase.h"
+
+namespace Engine {
+class Component;
+class Node;
+} // namespace Engine
+
+namespace Brell {
+
+// Turns the main player's object into the player's character: the chopping role host, the chop trigger fed by the
+// collider's trigger volume, the bag, and the scene's audio listener carried along with the player.
+class GOCMainPlayerController final : public GOComponentBase {
+public:
+    static constexpr std::string_view ListenerName = "[MainPlayer-AL]";
+
+    Engine::Node* audioListenerNode() const;
+
+    void Reset2Cache() override;
+
+protected:
+    void OnAwake() override;
+    void OnUpdate() override;
+
+private:
+    Base::Handle<Engine::Component> m_AudioListener;
+    Base::Handle<Engine::Node> m_SelfPos;
+};
+
+// Makes an engineer patrol the building it works at: from point to point of the building's "WorkPathRoot", checking
+// at each.
+class GOCEngineerController final : public DruneEngine::ComponentBase, public DruneEngine::ICacheAble {
+public:
+    static constexpr std::string_view WorkPathRoot = "WorkPathRoot";
+
+    void Reset2Cache() override {}
+
+protected:
+    void OnAwake() override;
+};
+
+} // namespace Brell

@@ -1,0 +1,306 @@
+#include "world/roles/GOCRoleChopTrigger.h"
+
+#include "base/Statics.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "foundation/scene/NodeHelper.h"
+#include "kernel/IKernel.h"
+#include "logic/BagModule.h"
+#include "shell/KernelExtend.h"
+#include "shell/LocalHelper.h"
+#include "shell/ObjectPropName.h"
+#include "shell/audio/AudioModule.h"
+#include "shell/res/ResPath.h"
+#include "shell/res/ResourceMgr.h"
+#include "tables/game/TDItem.h"
+#include "world/roles/EntityMonoBase.h"
+#include "world/roles/RoleLinks.h"
+#include "world/roles/TreeController.h"
+
+#include <algorithm>
+
+namespace Brell {
+
+using DruneEngine::ObjectID;
+using DruneEngine::VarList;
+using TreeState = IMineable::TreeStateEnum;
+
+namespace {
+
+constexpr std::string_view MineableTag = "Mineable";
+constexpr std::string_view TargetItemID = "TargetItemID";
+constexpr float ShownScaleSquared = 1e-10f;
+constexpr float ChopSoundMin = 3;
+constexpr float ChopSoundMax = 15;
+
+} // namespace
+
+namespace {
+constinit Base::Static<RoleLinks> s_Links;
+}
+
+RoleLinks& RoleLinks::Get()
+{
+    return *s_Links;
+}
+
+// ---- GOCRoleChopTrigger
+
+void GOCRoleChopTrigger::OnAwake()
+{
+    m_BagModule = m_Kernel->GetModule<BagModule>();
+    Engine::Node* self = LocalHelper::GetTransform(*m_Kernel, m_Self);
+    m_Transform = Base::Handle<Engine::Node>(self);
+    RoleTriggerController* trigger =
+        self ? self->GetComponentInChildren<RoleTriggerController>(Engine::Inactive::Include) : nullptr;
+    m_Trigger = Base::Handle<RoleTriggerController>(trigger);
+    m_Kernel->AddComponent<GOCRoleTools>(m_Self, true);
+    if (trigger) {
+        trigger->onEnter.Add({this, &GOCRoleChopTrigger::OnTriggerEnter});
+        trigger->onExit.Add({this, &GOCRoleChopTrigger::OnTriggerExit});
+    }
+    KernelExtend::AddDynamicCommand(*m_Kernel, CommandID::OnRoleChopHit, {this, &GOCRoleChopTrigger::OnRoleChopHit});
+    m_Listening = true;
+}
+
+void GOCRoleChopTrigger::OnDestroy()
+{
+    Unsubscribe();
+}
+
+void GOCRoleChopTrigger::Unsubscribe()
+{
+    if (RoleTriggerController* trigger = m_Trigger.get()) {
+        trigger->onEnter.Remove({this, &GOCRoleChopTrigger::OnTriggerEnter});
+        trigger->onExit.Remove({this, &GOCRoleChopTrigger::OnTriggerExit});
+    }
+    if (std::exchange(m_Listening, false) && m_Kernel) {
+        KernelExtend::RemoveDynamicCommand(*m_Kernel, CommandID::OnRoleChopHit,
+                                           {this, &GOCRoleChopTrigger::OnRoleChopHit});
+    }
+}
+
+void GOCRoleChopTrigger::Reset2Cache()
+{
+    Unsubscribe();
+    m_BagModule = nullptr;
+    m_Trigger = {};
+    m_Transform = {};
+    m_ChoppableTrees.clear();
+}
+
+GOCRoleChopTrigger::TreeEntry* GOCRoleChopTrigger::Find(const IMineable* tree)
+{
+    const auto found =
+        std::ranges::find_if(m_ChoppableTrees, [&](const TreeEntry& entry) { return entry.first.get() == tree; });
+    return found == m_ChoppableTrees.end() ? nullptr : &*found;
+}
+
+bool GOCRoleChopTrigger::Contains(const IMineable* tree) const
+{
+    return tree &&
+           std::ranges::any_of(m_ChoppableTrees, [&](const TreeEntry& entry) { return entry.first.get() == tree; });
+}
+
+void GOCRoleChopTrigger::Remove(const IMineable* tree)
+{
+    std::erase_if(m_ChoppableTrees, [&](const TreeEntry& entry) { return entry.first.get() == tree; });
+}
+
+void GOCRoleChopTrigger::OnTriggerEnter(Engine::Collider& collider)
+{
+    Engine::Node& node = collider.node();
+    if (node.tag() != MineableTag)
+        return;
+    const Engine::Vec3 scale = node.localScale();
+    if (glm::dot(scale, scale) < ShownScaleSquared)
+        return;
+    IMineable* tree = node.GetComponentInParent<IMineable>();
+    if (tree && tree->IsTreeChoppable()) {
+        if (TreeEntry* entry = Find(tree))
+            ++entry->second;
+        else
+            m_ChoppableTrees.emplace_back(Base::Handle<IMineable>(tree), 1);
+    }
+    CheckTreeCount();
+}
+
+void GOCRoleChopTrigger::OnTriggerExit(Engine::Collider& collider)
+{
+    Engine::Node& node = collider.node();
+    if (node.tag() != MineableTag)
+        return;
+    if (TreeEntry* entry = Find(node.GetComponentInParent<IMineable>())) {
+        if (--entry->second <= 0)
+            Remove(entry->first.get());
+    }
+    CheckTreeCount();
+}
+
+void GOCRoleChopTrigger::AddTreeToTarget(IMineable* tree)
+{
+    if (!tree)
+        return;
+    if (!Find(tree))
+        m_ChoppableTrees.emplace_back(Base::Handle<IMineable>(tree), 1);
+    CheckTreeCount();
+}
+
+void GOCRoleChopTrigger::CleanTargetTree(IMineable* tree)
+{
+    if (!tree)
+        return;
+    Remove(tree);
+    CheckTreeCount();
+}
+
+void GOCRoleChopTrigger::CheckTreeCount()
+{
+    std::erase_if(m_ChoppableTrees, [](const TreeEntry& entry) { return !entry.first; });
+    const bool hasRoom = m_BagModule && m_BagModule->GetFreeSpaceCount(m_Self) > 0;
+    VarList args;
+    if (!m_ChoppableTrees.empty() && hasRoom) {
+        const IMineable& tree = *m_ChoppableTrees.front().first;
+        m_Kernel->SetString(m_Self, TargetItemID, tree.outputItemID());
+        if (tree.state != TreeState::Stand && tree.state != TreeState::Fallen)
+            return;
+        const RoleStateEnum work = tree.state == TreeState::Stand ? RoleStateEnum::Chopping : RoleStateEnum::Digging;
+        args << m_Self << false << static_cast<std::int32_t>(work);
+        KernelExtend::CommandDynamic(*m_Kernel, CommandID::OnRoleChangeState, args);
+        return;
+    }
+    args << m_Self << false << static_cast<std::int32_t>(RoleStateEnum::Idle);
+    KernelExtend::CommandDynamic(*m_Kernel, CommandID::OnRoleChangeState, args);
+    VarList nothing;
+    nothing << m_Self;
+    KernelExtend::CommandDynamic(*m_Kernel, CommandID::OnNothingToChop, nothing);
+}
+
+void GOCRoleChopTrigger::OnRoleChopHit(ObjectID, ObjectID, const DruneEngine::IVarList& args)
+{
+    const ObjectID role = args.GetObject(0);
+    if (role != m_Self || !m_Kernel->Exists(role))
+        return;
+    if (auto* audio = m_Kernel->GetModule<AudioModule>())
+        audio->PlaySound3D(AudioID::AUDIO_CHOP, m_Transform.get(), ChopSoundMin, ChopSoundMax);
+    // The walk goes from the last tree to the first, on a copy: a finished tree's drop may change the set.
+    std::vector<Base::Handle<IMineable>> trees;
+    trees.reserve(m_ChoppableTrees.size());
+    for (const TreeEntry& entry : m_ChoppableTrees)
+        trees.push_back(entry.first);
+    const float damage = m_Kernel->GetFloat(m_Self, NameOf(ObjectPropName::Attack));
+    for (auto it = trees.rbegin(); it != trees.rend(); ++it) {
+        IMineable* tree = it->get();
+        if (!tree || !tree->IsTreeChoppable()) {
+            Remove(tree);
+            continue;
+        }
+        if (!TDItemTable::GetData(tree->outputItemID(), false))
+            break;
+        if (!tree->OnChop(damage))
+            continue;
+        DropItems(*tree);
+        if (m_Kernel->IsMainPlayer(m_Self))
+            KernelExtend::CommandDynamic(*m_Kernel, CommandID::OnPlayerChoppedTree);
+    }
+    CheckTreeCount();
+}
+
+void GOCRoleChopTrigger::DropItems(IMineable& tree)
+{
+    if (!m_BagModule)
+        return;
+    const std::string itemID = tree.outputItemID();
+    IItemFlights* flights = RoleLinks::Get().flights;
+    for (int unit = 0; unit < IMineable::outputItemNum(); ++unit) {
+        if (!m_BagModule->AddItem(m_Self, itemID, false))
+            break;
+        const Engine::Vec3 to = KernelExtend::GetPosition(*m_Kernel, m_Self) + Engine::Vec3(0, DropHeight, 0);
+        const ObjectID role = m_Self;
+        BagModule* bags = m_BagModule;
+        auto land = [bags, role, itemID] { bags->ShowItem(role, itemID); };
+        if (!flights || !flights->PlayGetItem(role, itemID, tree.GetChoppedPosition(), to, DropDelay, land))
+            land();
+    }
+}
+
+// ---- GOCRoleTools
+
+void GOCRoleTools::OnAwake()
+{
+    Engine::Node* self = LocalHelper::GetTransform(*m_Kernel, m_Self);
+    m_Transform = Base::Handle<Engine::Node>(self);
+    m_ToolsRoot = Base::Handle<Engine::Node>(self ? Helper::FindNodeByName(self, ToolsBone) : nullptr);
+    if (!m_Loader)
+        m_Loader = std::make_unique<ResLoader>();
+    KernelExtend::AddDynamicCommand(*m_Kernel, CommandID::OnRoleEnterWorkState,
+                                    {this, &GOCRoleTools::OnRoleEnterWorkState});
+    m_Listening = true;
+    m_Loader->AddRes(ResPath::GetPath(ToolsPrefab));
+    m_Loader->StartLoad({this, &GOCRoleTools::OnToolsLoaded});
+}
+
+void GOCRoleTools::OnToolsLoaded()
+{
+    const auto prefab = ResourceMgr::S().GetResource<Engine::Template>(ResPath::GetPath(ToolsPrefab));
+    Engine::Node* root = m_ToolsRoot.get();
+    if (prefab && root && !m_Tools) {
+        Engine::Node& tools = prefab->Instantiate(root);
+        tools.SetLocalTransform(Engine::Vec3(0), Engine::NoRotation, Engine::Vec3(1));
+        m_Tools = Base::Handle<Engine::Node>(&tools);
+    }
+    Refresh();
+}
+
+void GOCRoleTools::OnDestroy()
+{
+    StopListening();
+}
+
+void GOCRoleTools::StopListening()
+{
+    if (std::exchange(m_Listening, false) && m_Kernel) {
+        KernelExtend::RemoveDynamicCommand(*m_Kernel, CommandID::OnRoleEnterWorkState,
+                                           {this, &GOCRoleTools::OnRoleEnterWorkState});
+    }
+}
+
+void GOCRoleTools::OnRoleEnterWorkState(ObjectID, ObjectID, const DruneEngine::IVarList& args)
+{
+    if (args.GetObject(0) != m_Self)
+        return;
+    m_State = static_cast<RoleStateEnum>(args.GetInt32(1));
+    Refresh();
+}
+
+void GOCRoleTools::Refresh()
+{
+    Engine::Node* tools = m_Tools.get();
+    if (!m_ToolsRoot || !tools)
+        return;
+    std::string wanted;
+    if (m_State == RoleStateEnum::Chopping || m_State == RoleStateEnum::Digging) {
+        if (const TDItem* item = TDItemTable::GetData(m_Kernel->GetString(m_Self, "TargetItemID"), false))
+            wanted = item->needTools();
+    }
+    for (Engine::Node& tool : tools->children())
+        tool.SetActive(!wanted.empty() && tool.name() == wanted);
+}
+
+void GOCRoleTools::Reset2Cache()
+{
+    StopListening();
+    if (m_Loader) {
+        m_Loader->ReleaseAll();
+        m_Loader.reset();
+    }
+    if (Engine::Node* tools = m_Tools.get())
+        tools->Destroy();
+    m_Transform = {};
+    m_ToolsRoot = {};
+    m_Tools = {};
+    m_State = RoleStateEnum::Idle;
+}
+
+} // namespace Brell

@@ -1,0 +1,281 @@
+#include "engine/physics/Collider.h"
+#include "engine/scene/InstancePool.h"
+#include "engine/tween/Tweens.h"
+#include "foundation/CommandID.h"
+#include "logic/BagModule.h"
+#include "shell/KernelExtend.h"
+#include "shell/LocalHelper.h"
+#include "tables/game/TDBuilding.h"
+#include "tables/support/LoadRows.h"
+#include "world/buildings/BuildingTrigger.h"
+#include "world/buildings/ItemFlights.h"
+#include "world/buildings/RawStoreController.h"
+#include "world/buildings/StoreMono.h"
+#include "world/roles/Workplaces.h"
+#include "world/support/BuildingWorld.h"
+
+#include <gmock/gmock.h>
+
+namespace Brell {
+namespace {
+
+using namespace DruneEngine;
+using Engine::Node;
+using Engine::Vec3;
+using testing::ElementsAre;
+
+constexpr int WoodStore = 5;
+const std::string In1(BuildingDefine::IN_STORE_REC_1);
+
+class PileTest : public Testing::BuildingWorld {
+protected:
+    void SetUp() override
+    {
+        AddItem("ItemWood");
+        StartBuildings();
+    }
+
+    ItemStackArea& Pile(StackSlices slices, int capacity = 0, Vec3 itemSize = Vec3(1))
+    {
+        auto& pile = Node::Create("Pile").AddComponent<ItemStackArea>();
+        pile.InitInfo(itemSize, slices, capacity);
+        return pile;
+    }
+};
+
+TEST_F(PileTest, SlotsFillAcrossThenInDepthThenUpwards)
+{
+    ItemStackArea& pile = Pile({2, 3, 2});
+    EXPECT_EQ(pile.GetMaxCount(), 12);
+    const std::vector<std::pair<int, Vec3>> slots{
+        {0, {-0.5f, 0, -0.5f}}, {1, {0.5f, 0, -0.5f}}, {2, {-0.5f, 0, 0.5f}}, {4, {-0.5f, 1, -0.5f}}};
+    for (const auto& [index, expected] : slots)
+        EXPECT_TRUE(Testing::IsNear(pile.GetLocalPos(index), expected)) << "slot " << index;
+
+    for (int i = 0; i < 12; ++i)
+        ASSERT_NE(pile.PushItem("ItemWood"), nullptr);
+    EXPECT_TRUE(pile.IsFull());
+    EXPECT_EQ(pile.PushItem("ItemWood"), nullptr);
+    EXPECT_TRUE(Testing::IsNear(pile.GetNextLocalPos(0), Vec3(0))) << "a full pile's next slot is its origin";
+    EXPECT_EQ(pile.PushItem(""), nullptr);
+}
+
+TEST_F(PileTest, APileWithoutCapacityGrowsUpwardsForEver)
+{
+    ItemStackArea& pile = Pile({1, 1, 1}, -1);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(pile.PushItem("ItemWood"), nullptr);
+    EXPECT_FALSE(pile.IsFull());
+    EXPECT_TRUE(Testing::IsNear(pile.GetItemAt(2)->localPosition(), Vec3(0, 2, 0)));
+}
+
+TEST_F(PileTest, RemovingAnItemMovesThoseAboveIntoTheGap)
+{
+    ItemStackArea& pile = Pile({5, 1, 1});
+    for (int i = 0; i < 5; ++i)
+        pile.PushItem("ItemWood");
+    Node* removed = pile.RemoveItem(2);
+    ASSERT_NE(removed, nullptr);
+    EXPECT_EQ(removed->parent(), nullptr);
+    EXPECT_EQ(pile.count(), 4);
+    EXPECT_TRUE(Testing::IsNear(pile.GetItemAt(2)->localPosition(), pile.GetLocalPos(2)));
+    EXPECT_TRUE(Testing::IsNear(pile.GetItemAt(3)->localPosition(), pile.GetLocalPos(3)));
+    EXPECT_EQ(pile.RemoveItem(4), nullptr);
+    EXPECT_EQ(pile.RemoveItem(-1), nullptr);
+    Engine::InstancePool::Despawn(removed);
+}
+
+TEST_F(PileTest, ARefillJumpsOnlyTheNewItemsInFromTheStart)
+{
+    ItemStackArea& pile = Pile({5, 4, 1}, 20);
+    const Vec3 start(10, 0, 0);
+    ItemStackArea::PlayRefreshItemAreaAnimation(&pile, start, "ItemWood", 3, 1, 5);
+    ASSERT_EQ(pile.count(), 15);
+    EXPECT_TRUE(Testing::IsNear(pile.GetItemAt(4)->position(), pile.GetPosAt(4)));
+    EXPECT_TRUE(Testing::IsNear(pile.GetItemAt(5)->position(), start));
+    EXPECT_TRUE(Testing::IsNear(pile.GetItemAt(14)->position(), start)) << "the last waits 0.45 s";
+    RunSeconds(0.7);
+    EXPECT_TRUE(Testing::IsNear(pile.GetItemAt(14)->position(), pile.GetPosAt(14)));
+
+    ItemStackArea::PlayRefreshItemAreaAnimation(&pile, start, "ItemWood", 1, 1, 5);
+    EXPECT_EQ(pile.count(), 5) << "a smaller count takes models off";
+}
+
+TEST_F(PileTest, ABurstEmptiesThePileAndPopsUpTheValue)
+{
+    ItemStackArea& pile = Pile({2, 2, 2});
+    for (int i = 0; i < 4; ++i)
+        pile.PushItem("ItemWood");
+    ItemStackArea::PlayGetItemAnimation(&pile, "ItemCoins", 300, Vec3(0, 0, 10));
+    EXPECT_EQ(pile.count(), 0);
+    RunSeconds(0.2);
+    EXPECT_TRUE(m_Bubbles.popups.empty()) << "the popup waits 0.3 s";
+    RunSeconds(1);
+    ASSERT_EQ(m_Bubbles.popups.size(), 1u);
+    EXPECT_EQ(m_Bubbles.popups[0].amount, 300);
+    EXPECT_EQ(m_Bubbles.prizes, 1);
+
+    pile.PushItem("ItemWood");
+    ItemStackArea::PlayGetItemAnimation(&pile, "ItemCoins", 0, Vec3(0, 0, 10));
+    RunSeconds(1);
+    EXPECT_EQ(m_Bubbles.popups.size(), 1u) << "nothing to show for 0";
+    EXPECT_EQ(m_Bubbles.prizes, 1);
+}
+
+TEST_F(PileTest, AFlightWithoutAModelLandsAtOnce)
+{
+    int landed = 0;
+    Helper::PlayPutInItem("ItemNone", Vec3(0), Engine::NoRotation, Vec3(3), Engine::NoRotation,
+                          [&landed] { ++landed; });
+    EXPECT_EQ(landed, 1) << "the unit is never left in flight";
+    Helper::PlayPutInItem("ItemWood", Vec3(0), Engine::NoRotation, Vec3(3), Engine::NoRotation,
+                          [&landed] { ++landed; });
+    EXPECT_EQ(landed, 1);
+    RunSeconds(0.6);
+    EXPECT_EQ(landed, 2);
+}
+
+class RawStoreTest : public Testing::BuildingWorld {
+protected:
+    void SetUp() override
+    {
+        Testing::LoadRows(TDBuildingTable::metaData(), {"UID", "Script", "InStoreItem1", "MaterialStoreCapacity"},
+                          {{WoodStore, "Factory", "ItemWood", 4}});
+        AddItem("ItemWood");
+        StartBuildings();
+        m_Store = &PlaceController<RawStoreController>(Vec3(0), [this](RawStoreController& store) {
+            auto& pile = Node::Create("Pile", &store.node()).AddComponent<StoreMono>();
+            pile.InitInfo(Vec3(1), {2, 2, 2}, 0);
+            pile.SetStoreRecName(In1);
+            Testing::SetField(store, "m_StoreMono", Base::Handle<StoreMono>(pile));
+            Testing::SetField(store, "m_InTrigger",
+                              Base::Handle<BuildingTrigger>(
+                                  TriggerAt(Vec3(5, 0, 0), Vec3(2), &store.node()).GetComponent<BuildingTrigger>()));
+            Testing::SetField(store, "m_OutTrigger",
+                              Base::Handle<BuildingTrigger>(
+                                  TriggerAt(Vec3(-5, 0, 0), Vec3(2), &store.node()).GetComponent<BuildingTrigger>()));
+        });
+        m_Building = MakeReady(*m_Store, WoodStore, "Factory");
+        RunFrames();
+    }
+
+    std::vector<std::string> Stored() { return Rows(m_Building, In1); }
+    int Carried(ObjectID role) { return BagModule::S().GetItemCount(role); }
+
+    RawStoreController* m_Store = nullptr;
+    ObjectID m_Building;
+};
+
+TEST_F(RawStoreTest, QueuedLumberjacksHandInOneLogEveryTenthOfASecondInTurn)
+{
+    const ObjectID first = AddWorker(ObjectID(WoodStore, 1), Vec3(20, 0, 0));
+    const ObjectID second = AddWorker(ObjectID(WoodStore, 2), Vec3(20, 0, 5));
+    FillBag(first, "ItemWood", 2);
+    FillBag(second, "ItemWood", 1);
+    m_Store->AddToWaitPutQueue(first);
+    m_Store->AddToWaitPutQueue(second);
+
+    ASSERT_TRUE(RunUntil([&] { return Carried(first) == 1; }, 0.2));
+    EXPECT_EQ(Carried(second), 1);
+    RunSeconds(0.06);
+    EXPECT_EQ(Carried(first), 1) << "one log every 0.1 s";
+    RunSeconds(0.06);
+    EXPECT_EQ(Carried(first), 0);
+    EXPECT_EQ(Carried(second), 1) << "the second waits until the first is empty";
+    RunSeconds(0.1);
+    EXPECT_EQ(Carried(second), 0);
+    EXPECT_EQ(Stored().size(), 3u);
+}
+
+TEST_F(RawStoreTest, AFullStoreKeepsTheLumberjacksLogsAndServesItStill)
+{
+    const ObjectID worker = AddWorker(ObjectID(WoodStore, 1), Vec3(20, 0, 0));
+    FillBag(worker, "ItemWood", 6);
+    m_Store->AddToWaitPutQueue(worker);
+    RunSeconds(1);
+    EXPECT_EQ(Stored().size(), 4u);
+    EXPECT_EQ(Carried(worker), 2) << "no log is lost on a full store";
+    EXPECT_EQ(m_Store->putRole(), worker);
+}
+
+TEST_F(RawStoreTest, AnIdlePlayerHandsInAndAMovingOneDoesNot)
+{
+    const ObjectID player = AddPlayer(Vec3(30, 0, 0));
+    FillBag(player, "ItemWood", 6);
+    SetWalking(player, true);
+    MovePlayer(Vec3(5, 0, 0));
+    RunSeconds(0.5);
+    EXPECT_EQ(Carried(player), 6) << "walking through hands in nothing";
+
+    SetWalking(player, false);
+    RunSeconds(0.25);
+    EXPECT_EQ(Carried(player), 3) << "one log every 0.1 s";
+    EXPECT_TRUE(m_Bubbles.IsShown("store " + m_Building.ToString() + " 0"));
+
+    int full = 0;
+    KernelExtend::AddDynamicCommand(kernel(), CommandID::OnPlayerCarryFullStore,
+                                    [&full](ObjectID, ObjectID, const IVarList&) { ++full; });
+    RunSeconds(1);
+    EXPECT_EQ(Stored().size(), 4u);
+    EXPECT_EQ(Carried(player), 2);
+    EXPECT_GE(full, 8);
+    EXPECT_LE(full, 10) << "at most once every 0.1 s";
+}
+
+TEST_F(RawStoreTest, AWorkerStandingInTheSpotDoesNotShutThePlayerOut)
+{
+    const ObjectID worker = AddWorker(ObjectID(WoodStore, 1), Vec3(5, 0, 0));
+    Brell::LocalHelper::GetTransform(kernel(), worker)->AddComponent<Engine::BoxCollider>().SetSize(Vec3(0.5f));
+    const ObjectID player = AddPlayer(Vec3(30, 0, 0));
+    FillBag(player, "ItemWood", 4);
+    MovePlayer(Vec3(5.2f, 0, 0));
+    RunSeconds(0.25);
+    EXPECT_EQ(Carried(player), 1) << "one log every 0.1 s, as when the player stands there alone";
+}
+
+TEST_F(RawStoreTest, AFlyingLogCannotBeTakenOutUntilItLands)
+{
+    const ObjectID player = AddPlayer(Vec3(30, 0, 0));
+    FillBag(player, "ItemWood", 1);
+    RunFrames(2); // the log shows on the player's back
+    MovePlayer(Vec3(5, 0, 0));
+    RunSeconds(0.05);
+    ASSERT_EQ(Stored().size(), 1u);
+    EXPECT_EQ(m_Store->storeMono()->count(), 0) << "the pile shows only what has landed";
+
+    MovePlayer(Vec3(-5, 0, 0));
+    RunSeconds(0.2);
+    EXPECT_EQ(Stored().size(), 1u) << "still in flight";
+    RunSeconds(0.6);
+    EXPECT_EQ(Stored().size(), 0u);
+    EXPECT_EQ(Carried(player), 1);
+}
+
+TEST_F(RawStoreTest, TheWorkersFindTheStoreAndItsCarrierSide)
+{
+    IWoodStore* store = FindStaticObject<IWoodStore>(kernel(), m_Building);
+    ASSERT_EQ(store, m_Store);
+    EXPECT_TRUE(Testing::IsNear(store->GetCarryInPos(0), store->GetCarryInPos(1)));
+    EXPECT_TRUE(Testing::IsNear(store->GetCarryInPos(2), Vec3(6, 0, 0)));
+    EXPECT_TRUE(Testing::IsNear(store->GetCarryInPos(3), Vec3(4, 0, 0)));
+    EXPECT_NE(kernel().GetComponent<IOutBuilding>(m_Building), nullptr);
+    EXPECT_NE(kernel().GetComponent<IPutBuilding>(m_Building), nullptr);
+}
+
+TEST_F(RawStoreTest, ThePileShowsTheVisibleRowsOnly)
+{
+    StoreMono& pile = *m_Store->storeMono();
+    pile.PutIn("ItemWood", true);
+    pile.PutIn("ItemWood", false);
+    RunFrames(2);
+    EXPECT_EQ(pile.count(), 1);
+    pile.ShowItem("ItemWood");
+    RunFrames(2);
+    EXPECT_EQ(pile.count(), 2);
+    EXPECT_TRUE(pile.TakeOut(true));
+    RunFrames(2);
+    EXPECT_EQ(pile.count(), 1);
+}
+
+} // namespace
+} // namespace Brell
