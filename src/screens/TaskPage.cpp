@@ -5,6 +5,8 @@
 #include "engine/canvas/Label.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FollowRig.h"
 #include "engine/scene/Node.h"
 #include "foundation/scene/NodeHelper.h"
 #include "kernel/IKernel.h"
@@ -12,6 +14,7 @@
 #include "screens/FlyItemRewardPanel.h"
 #include "screens/WorldNormalUIPanel.h"
 #include "shell/KernelExtend.h"
+#include "world/camera/CameraFollowTarget.h"
 
 namespace Brell {
 
@@ -21,10 +24,11 @@ constexpr std::string_view NavigateTimer = "TaskPage:FinishNavigate";
 
 } // namespace
 
-TaskPage::CameraGuide& TaskPage::Guide()
+void TaskPage::SetCameraDriverEnabled(bool enabled)
 {
-    static CameraGuide guide;
-    return guide;
+    Engine::Camera* const camera = Engine::Camera::main();
+    if (auto* const driver = camera ? camera->node().GetComponent<Engine::FollowDriver>() : nullptr)
+        driver->SetEnabled(enabled);
 }
 
 void TaskPage::Describe(Engine::Fields<TaskPage>& fields)
@@ -134,9 +138,11 @@ void TaskPage::Navigate()
     m_IsNavigating = true;
     if (WorldNormalUIPanel* const labels = WorldNormalUIPanel::S())
         labels->ShowPosGuide(pos, offset);
+    // The scripted move drives the view while the follow driver waits.
+    SetCameraDriverEnabled(false);
     DruneEngine::IKernel* const k = kernel();
-    if (Guide().moveTo && k)
-        Guide().moveTo(KernelExtend::GetPosition(*k, k->GetMainPlayer()), pos);
+    if (const auto follow = CameraFollowTarget::S(); follow && k)
+        follow->SetCustomPos(KernelExtend::GetPosition(*k, k->GetMainPlayer()), pos);
     AddTimer(NavigateTimer, {this, &TaskPage::OnNavigateTimer}, NavigateSeconds);
 }
 
@@ -146,8 +152,9 @@ void TaskPage::FinishNavigate()
         return;
     m_IsNavigating = false;
     RemoveTimer(NavigateTimer);
-    if (Guide().followPlayer)
-        Guide().followPlayer();
+    SetCameraDriverEnabled(true);
+    if (CameraFollowTarget* const follow = CameraFollowTarget::existing())
+        follow->SetDefaultTarget();
     if (WorldNormalUIPanel* const labels = WorldNormalUIPanel::S())
         labels->HidePosGuide();
 }

@@ -31,14 +31,6 @@ public:
     static constexpr float FingerInterval = 0.2f;
     static constexpr float FingerRest = 1;
 
-    // The scripted camera move of a navigation, which the world connects: aim from the player to the target while
-    // the follow rig waits, and follow the player again.
-    struct CameraGuide {
-        std::function<void(Engine::Vec3 from, Engine::Vec3 to)> moveTo;
-        std::function<void()> followPlayer;
-    };
-    static void SetCameraGuide(CameraGuide guide) { Guide() = std::move(guide); }
-
     static void Describe(Engine::Fields<TaskPage>& fields);
 
     void OnPageCreate() override;
@@ -50,8 +42,6 @@ public:
 private:
     using ObjectID = DruneEngine::ObjectID;
 
-    static CameraGuide& Guide();
-
     void OnRefresh(ObjectID, ObjectID, const DruneEngine::IVarList&) { Refresh(); }
     void OnTaskEnd(ObjectID, ObjectID, const DruneEngine::IVarList&) { CloseSelf(); }
     void Refresh();
@@ -62,6 +52,7 @@ private:
     void OnNavigateTimer(float) { FinishNavigate(); }
     void OnUpdate() override;
     void StepFinger();
+    static void SetCameraDriverEnabled(bool enabled);
     void ShowFingerFrame(int index);
     bool IsOnButton(Engine::Vec2 screenPoint) const;
 
