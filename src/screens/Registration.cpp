@@ -9,6 +9,7 @@
 #include "screens/JoystickTouchPanel.h"
 #include "screens/MainPanel.h"
 #include "screens/OfflineRewardPanel.h"
+#include "screens/RafflePanel.h"
 #include "screens/SettingPanel.h"
 #include "screens/TaskPage.h"
 #include "screens/TruckOrderPage.h"
@@ -25,7 +26,7 @@ void RegisterScreens(Engine::Registry& registry)
     registry.components.Add<WorldNormalUIPanel, CountDesc, StoreDesc, IconBtn, HelpDesc, TruckDesc, PopupItem>();
     registry.components.Add<CashBoxDesc, WorldPosGuide, BuildingHeadUI, UpgradeDesc>();
     // Rewards
-    registry.components.Add<FlyItemRewardPanel, ShakeRotation, OfflineRewardPanel>();
+    registry.components.Add<FlyItemRewardPanel, ShakeRotation, OfflineRewardPanel, RafflePanel>();
     // Feature screens
     registry.components.Add<SettingPanel>();
     registry.components.Add<GoldFactoryPanel>();
