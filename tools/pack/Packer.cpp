@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/Registration.h"
 #include "base/Format.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/BundleFile.h"
@@ -402,6 +403,7 @@ void RegisterContentClasses(Engine::Registry& registry)
     Brell::RegisterFoundation(registry);
     Brell::RegisterShell(registry);
     Brell::RegisterUI(registry);
+    Brell::RegisterAds(registry);
     Brell::RegisterScreens(registry);
 }
 
