@@ -113,6 +113,9 @@ TEST_F(ResLoadTest, AnAssetNoBundleListsIsRefusedAndTheBatchStillCompletes)
 
     ASSERT_TRUE(Load(loader));
     EXPECT_EQ(calls, std::vector<std::string>{" Lost"});
+    // Asked for again once refused, it answers at once.
+    loader.AddRes(" Lost", [&](const std::string& name) { calls.push_back("again" + name); });
+    EXPECT_EQ(calls, (std::vector<std::string>{" Lost", "again Lost"}));
     EXPECT_TRUE(m_Log.Contains("[ResLoadMgr:LoadRes] full name can not start or end with whitespace: \" Missing\""));
     EXPECT_EQ(ResPath::GetResourceByName<Engine::Asset>(&ResourceMgr::S(), "Missing"), nullptr);
     EXPECT_NE(ResPath::GetResourceByName<Engine::Asset>(&ResourceMgr::S(), "Wood"), nullptr);

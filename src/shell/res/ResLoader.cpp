@@ -37,7 +37,8 @@ void ResLoader::AddRes(std::string_view fullName, ResFinishListener callback)
 {
     if (callback) {
         const ResLoadMgr* manager = ResLoadMgr::existing();
-        if (manager && manager->IsResLoadFinished(fullName)) {
+        // A name refused earlier counts as finished, with nothing loaded.
+        if (m_Refused.contains(fullName) || (manager && manager->IsResLoadFinished(fullName))) {
             ERunner::Run(callback, std::string(fullName));
         } else {
             if (!m_ResCallBacks)
