@@ -147,6 +147,25 @@ TEST_F(AudioTest, AMissingClipIsLoggedAndPlaysNothing)
     EXPECT_FALSE(m_Audio->Resume(id));
 }
 
+TEST_F(AudioTest, MusicWhoseClipIsMissingLeavesTheSoundThatReusedItsUnitAlone)
+{
+    m_Audio->PlayBGM("no_such_music");
+    RunFrames(3);
+    ASSERT_TRUE(m_Log.Contains("Asset Is Invalid AudioClip:no_such_music"));
+    // The released music unit went back to the pool, and this sound takes it.
+    const int sound = m_Audio->PlaySound(AudioID::AUDIO_MACHINE1, true);
+    RunFrames(3);
+    ASSERT_NE(AudioUnit::GetAudioUnitByID(sound), nullptr);
+
+    const int music = m_Audio->PlayBGM(AudioID::BGM);
+    RunFrames(3);
+    const AudioUnit::Ptr looping = AudioUnit::GetAudioUnitByID(sound);
+    ASSERT_NE(looping, nullptr);
+    EXPECT_EQ(looping->audioName(), AudioID::AUDIO_MACHINE1);
+    ASSERT_NE(AudioUnit::GetAudioUnitByID(music), nullptr);
+    EXPECT_NE(AudioUnit::GetAudioUnitByID(music), looping);
+}
+
 TEST_F(AudioTest, VolumesAreKeptInThePreferences)
 {
     m_Audio->SetMusicVolume(-100);

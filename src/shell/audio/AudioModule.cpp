@@ -51,6 +51,7 @@ void AudioModule::OnClose()
 {
     m_SingletonSoundMap.clear();
     m_MainUnit.reset();
+    m_MainUnitID = -1;
     AudioUnit::ReleaseAll();
 }
 
@@ -111,8 +112,9 @@ void AudioModule::OnSceneReady(DruneEngine::ObjectID, DruneEngine::ObjectID, con
 
 int AudioModule::PlayBGM(std::string_view name, bool loop, Run<int> onFinish, int)
 {
-    // One music unit for the run: a later scene-ready finds the music already playing.
-    if (!m_MainUnit)
+    // One music unit while it plays: a later scene-ready finds the music already playing. A unit released since
+    // (its clip missing, its source gone) went back to the pool and may play a sound by now, so take a new one.
+    if (!m_MainUnit || m_MainUnit->id() != m_MainUnitID)
         m_MainUnit = AudioUnit::Allocate();
     if (!m_MainUnit)
         return -1;
@@ -120,6 +122,7 @@ int AudioModule::PlayBGM(std::string_view name, bool loop, Run<int> onFinish, in
     int id = unit->id();
     if (unit->audioName() != name || id < 0)
         id = unit->SetAudio(&ConstantContainer::audiosRoot(), name, loop, m_MusicGroup);
+    m_MainUnitID = id;
     if (unit->id() == id && id > 0)
         unit->SetOnFinishListener(std::move(onFinish));
     SetVolume("MusicVolume", m_MusicVolume);

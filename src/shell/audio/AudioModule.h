@@ -85,6 +85,8 @@ private:
 
     Base::StringMap<AudioUnit::Ptr> m_SingletonSoundMap;
     AudioUnit::Ptr m_MainUnit;
+    // The id the music unit got for its music; it has another once released.
+    int m_MainUnitID = -1;
     std::shared_ptr<Engine::AudioMixer> m_AudioMixer;
     std::shared_ptr<Engine::AudioMixerGroup> m_SoundGroup;
     std::shared_ptr<Engine::AudioMixerGroup> m_MusicGroup;
