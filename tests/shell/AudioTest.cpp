@@ -77,6 +77,20 @@ TEST_F(AudioTest, ASoundCallsItsListenerOnceAndIsReleased)
     EXPECT_FALSE(m_Audio->Pause(id));
 }
 
+TEST_F(AudioTest, ASoundReleasedByItsOwnListenerKeepsItsSourceInThePool)
+{
+    AudioUnit::Ptr unit;
+    const int id = m_Audio->PlaySound(AudioID::BTN, false, [&](int finished) {
+        unit = AudioUnit::GetAudioUnitByID(finished);
+        unit->Release();
+    });
+    ASSERT_GT(id, 0);
+    RunSeconds(ClipSeconds + 0.5);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(unit->cacheFlag());
+    EXPECT_NE(unit->audioSource(), nullptr);
+}
+
 TEST_F(AudioTest, ALoopingSoundCallsItsListenerAfterEveryPlay)
 {
     int plays = 0;

@@ -139,9 +139,13 @@ void AudioUnit::PostEndTimer(float delay, int repeat, Run<int> callback)
 void AudioUnit::OnSoundPlayFinish()
 {
     const Ptr self = shared_from_this();
+    const int id = m_ID;
     ++m_PlayCount;
     if (Run<int> listener = m_OnFinishListener)
-        listener(m_ID);
+        listener(id);
+    // The listener may have released the unit or started another clip on it; either is its own affair now.
+    if (m_ID != id)
+        return;
     // A looping sound whose source died with its parent would otherwise play on for ever.
     if (!m_IsLoop || !m_AudioSource.get())
         Release();
@@ -151,8 +155,9 @@ void AudioUnit::OnResumeTimeTick()
 {
     const Ptr self = shared_from_this();
     m_TimeItemID = -1;
+    const int id = m_ID;
     OnSoundPlayFinish();
-    if (m_IsLoop && m_ID > 0)
+    if (m_IsLoop && id > 0 && m_ID == id)
         PostEndTimer(clipSeconds(), Timer::Forever, Callback(&AudioUnit::OnSoundPlayFinish));
 }
 
