@@ -192,6 +192,12 @@ void RectTransform::OnParentChanged()
     Canvas::MarkDirtyAround(node());
 }
 
+// A container without a graphic of its own may be what moves to the hidden layer: what it holds goes with it.
+void RectTransform::OnLayerChanged()
+{
+    Canvas::MarkDirtyAround(node());
+}
+
 void RectTransform::OnChildrenChanged()
 {
     LayoutRebuilder::MarkLayoutForRebuild(*this);

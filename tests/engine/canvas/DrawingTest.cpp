@@ -143,6 +143,18 @@ TEST_F(CanvasTest, GroupsFadeAndTheHiddenLayerHidesASubtree)
     panel.node().ForEachInSubtree([](Node& node) { node.SetLayer(HiddenUILayer); });
     RunFrames();
     EXPECT_TRUE(canvas.drawList().empty());
+
+    // Moving only the container, which draws nothing itself, hides and shows what it holds as well.
+    panel.node().ForEachInSubtree([](Node& node) { node.SetLayer(UILayer); });
+    RunFrames();
+    ASSERT_EQ(BatchCount(canvas), 1);
+    panel.node().SetLayer(HiddenUILayer);
+    RunFrames();
+    EXPECT_TRUE(canvas.drawList().empty());
+    EXPECT_TRUE(canvas.hittables().empty());
+    panel.node().SetLayer(UILayer);
+    RunFrames();
+    EXPECT_EQ(BatchCount(canvas), 1);
 }
 
 TEST_F(CanvasTest, NestedCanvasesDrawInTheirOwnListsAndMaySortAbove)
