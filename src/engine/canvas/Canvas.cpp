@@ -340,6 +340,8 @@ Canvas::WalkState Canvas::StateAbove(const Mat4& toCanvas) const
     WalkState state;
     bool groupsEnded = false;
     for (const Node* above = node().parent(); above; above = above->parent()) {
+        // A nested canvas inside a hidden subtree is hidden with it.
+        state.hidden = state.hidden || above->layer() == HiddenUILayer;
         const CanvasGroup* group = above->GetComponent<CanvasGroup>();
         if (group && group->enabled() && !groupsEnded) {
             state.alpha *= group->alpha();
@@ -364,7 +366,9 @@ void Canvas::Rebuild()
         return;
     int depth = 0;
     const Mat4 toCanvas = glm::inverse(self.worldMatrix());
-    Walk(self, StateAbove(toCanvas), toCanvas, depth);
+    const WalkState above = StateAbove(toCanvas);
+    if (!above.hidden)
+        Walk(self, above, toCanvas, depth);
 }
 
 void Canvas::Walk(Node& node, WalkState state, const Mat4& toCanvas, int& depth)
