@@ -294,6 +294,12 @@ const DrawList& Canvas::drawList()
     RebuildIfDirty();
     m_List.toWorld = node().worldMatrix();
     m_List.sortingOrder = effectiveSortingOrder();
+    // A canvas and those nested in it lie as deep as their root, whatever their elements reach out of its plane, so
+    // that they draw in the order they are handed over: outer ones first.
+    const Canvas* root = this;
+    while (const Canvas* parent = root->parentCanvas())
+        root = parent;
+    m_List.sortPoint = root->node().position();
     return m_List;
 }
 
