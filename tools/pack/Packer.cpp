@@ -22,6 +22,7 @@
 #include "pack/tables/TableExport.h"
 #include "pack/tables/TableRules.h"
 #include "pack/tables/TextGlyphs.h"
+#include "screens/Registration.h"
 #include "shell/Registration.h"
 #include "ui/Registration.h"
 #include "world/WorldRegistration.h"
@@ -409,6 +410,7 @@ void RegisterContentClasses(Engine::Registry& registry)
     Brell::RegisterUI(registry);
     Brell::RegisterAds(registry);
     Brell::RegisterWorld(registry);
+    Brell::RegisterScreens(registry);
 }
 
 Pipeline StandardPipeline()
