@@ -294,6 +294,12 @@ const DrawList& Canvas::drawList()
     RebuildIfDirty();
     m_List.toWorld = node().worldMatrix();
     m_List.sortingOrder = effectiveSortingOrder();
+    // A canvas and those nested in it lie as deep as their root, whatever their elements reach out of its plane, so
+    // that they draw in the order they are handed over: outer ones first.
+    const Canvas* root = this;
+    while (const Canvas* parent = root->parentCanvas())
+        root = parent;
+    m_List.sortPoint = root->node().position();
     return m_List;
 }
 
@@ -340,6 +346,8 @@ Canvas::WalkState Canvas::StateAbove(const Mat4& toCanvas) const
     WalkState state;
     bool groupsEnded = false;
     for (const Node* above = node().parent(); above; above = above->parent()) {
+        // A nested canvas inside a hidden subtree is hidden with it.
+        state.hidden = state.hidden || above->layer() == HiddenUILayer;
         const CanvasGroup* group = above->GetComponent<CanvasGroup>();
         if (group && group->enabled() && !groupsEnded) {
             state.alpha *= group->alpha();
@@ -364,7 +372,9 @@ void Canvas::Rebuild()
         return;
     int depth = 0;
     const Mat4 toCanvas = glm::inverse(self.worldMatrix());
-    Walk(self, StateAbove(toCanvas), toCanvas, depth);
+    const WalkState above = StateAbove(toCanvas);
+    if (!above.hidden)
+        Walk(self, above, toCanvas, depth);
 }
 
 void Canvas::Walk(Node& node, WalkState state, const Mat4& toCanvas, int& depth)

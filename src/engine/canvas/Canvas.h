@@ -88,6 +88,7 @@ private:
         float alpha = 1;
         std::optional<Rect> clip;
         bool blocksRaycasts = true;
+        bool hidden = false;
     };
 
     void OnEnable() override;

@@ -192,6 +192,13 @@ void RectTransform::OnParentChanged()
     Canvas::MarkDirtyAround(node());
 }
 
+// A container without a graphic of its own may be what moves to the hidden layer: what it holds goes with it, nested
+// canvases included.
+void RectTransform::OnLayerChanged()
+{
+    Canvas::MarkDirtyAroundAndBelow(node());
+}
+
 void RectTransform::OnChildrenChanged()
 {
     LayoutRebuilder::MarkLayoutForRebuild(*this);

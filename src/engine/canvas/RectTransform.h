@@ -66,6 +66,7 @@ private:
     void OnParentChanged() override;
     void OnChildrenChanged() override;
     void OnTransformChanged() override;
+    void OnLayerChanged() override;
 
     // The point of the parent's local space from which the anchored position is measured.
     Vec2 ReferencePoint(const Rect& parent) const;

@@ -59,6 +59,9 @@ public:
     int sortingOrder = 0;
     // Whether solid things in front hide it.
     bool isDepthTested = false;
+    // In the world, where it counts as lying when sorted by distance; unset, the centre of its bounds. Lists that share
+    // one keep the order in which they were handed to the camera.
+    std::optional<Vec3> sortPoint;
 
     void Clear();
     // Adds one element above all earlier ones. Each four vertices go around a quad, in either direction; repeat one to

@@ -767,7 +767,8 @@ void Renderer::Pipeline::CollectLists(const Camera& camera, const Frustum& frust
         const Bounds bounds = list->bounds().Transformed(list->toWorld);
         if (!frustum.Sees(bounds))
             return;
-        m_Blended.push_back({list->sortingOrder, queue, distanceTo(bounds), m_Lists.size(), true});
+        const float distance = list->sortPoint ? glm::dot(*list->sortPoint - eye, forward) : distanceTo(bounds);
+        m_Blended.push_back({list->sortingOrder, queue, distance, m_Lists.size(), true});
         m_Lists.push_back({list, tint});
     };
 

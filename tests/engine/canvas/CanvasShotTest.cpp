@@ -150,5 +150,27 @@ TEST_F(CanvasShotTest, ButtonsLabelsInFourScriptsAndAJoystickShow)
         EXPECT_EQ(label->missingGlyphCount(), 0) << label->text();
 }
 
+// An element turned about y with its pivot at one side reaches out of the canvas plane; the nested canvas that keeps
+// the root's order must still draw above all of the root's elements, whichever way it turns.
+TEST_F(CanvasShotTest, ANestedCanvasDrawsAboveItsParentWhateverReachesOutOfThePlane)
+{
+    Node& root = m_Canvas->node();
+    Image& below = MakeImage(root, {400, 400});
+    below.SetColor(Color::FromBytes(230, 40, 40));
+    Image& turned = MakeImage(root, {300, 200}, {-700, 0});
+    turned.rectTransform().SetPivot({0, 0.5f});
+    Node& inner = MakeRect(root, {400, 400}).node();
+    inner.AddComponent<Canvas>();
+    MakeImage(inner, {200, 200}).SetColor(Color::FromBytes(40, 40, 230));
+
+    for (const float angle : {70.0f, -70.0f}) {
+        turned.node().SetLocalEulerAngles({0, angle, 0});
+        const Texture picture = Shoot();
+        const Color32 centre = picture.GetPixel(ShotWidth / 2, ShotHeight / 2);
+        EXPECT_GT(centre.b, 200) << angle;
+        EXPECT_LT(centre.r, 80) << angle;
+    }
+}
+
 } // namespace
 } // namespace Engine

@@ -143,6 +143,32 @@ TEST_F(CanvasTest, GroupsFadeAndTheHiddenLayerHidesASubtree)
     panel.node().ForEachInSubtree([](Node& node) { node.SetLayer(HiddenUILayer); });
     RunFrames();
     EXPECT_TRUE(canvas.drawList().empty());
+
+    // Moving only the container, which draws nothing itself, hides and shows what it holds as well.
+    panel.node().ForEachInSubtree([](Node& node) { node.SetLayer(UILayer); });
+    RunFrames();
+    ASSERT_EQ(BatchCount(canvas), 1);
+    panel.node().SetLayer(HiddenUILayer);
+    RunFrames();
+    EXPECT_TRUE(canvas.drawList().empty());
+    EXPECT_TRUE(canvas.hittables().empty());
+    panel.node().SetLayer(UILayer);
+    RunFrames();
+    EXPECT_EQ(BatchCount(canvas), 1);
+
+    // A nested canvas in the hidden subtree goes with it.
+    Node& inner = MakeRect(panel.node(), {200, 200}).node();
+    Canvas& nested = inner.AddComponent<Canvas>();
+    MakeImage(inner, {50, 50});
+    RunFrames();
+    ASSERT_EQ(BatchCount(nested), 1);
+    panel.node().SetLayer(HiddenUILayer);
+    RunFrames();
+    EXPECT_TRUE(nested.drawList().empty());
+    EXPECT_TRUE(nested.hittables().empty());
+    panel.node().SetLayer(UILayer);
+    RunFrames();
+    EXPECT_EQ(BatchCount(nested), 1);
 }
 
 TEST_F(CanvasTest, NestedCanvasesDrawInTheirOwnListsAndMaySortAbove)

@@ -1,4 +1,6 @@
 #include "engine/canvas/CanvasFixture.h"
+#include "engine/canvas/WorldLabel.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
@@ -134,6 +136,36 @@ TEST_F(LabelTest, UnreadableFontIsLoggedAndDrawsNothing)
     label.SetFont(broken);
     EXPECT_TRUE(label.mesh().pieces.empty());
     EXPECT_TRUE(m_Log.Contains("'Broken' is no font that can be read"));
+}
+
+TEST_F(LabelTest, AWorldLabelDrawsItsTextInMetresAndFollowsChanges)
+{
+    Node& sign = Node::Create("Sign");
+    sign.AddComponent<RectTransform>().SetSizeDelta({400, 100});
+    Label& label = sign.AddComponent<Label>();
+    label.SetText("Sawmill");
+    WorldLabel& world = sign.AddComponent<WorldLabel>();
+    sign.SetPosition({3, 2, 1});
+    const Camera& camera = Node::Create("Camera").AddComponent<Camera>();
+
+    const DrawList& list = world.Prepare(camera);
+    EXPECT_EQ(list.toWorld, sign.worldMatrix());
+    ASSERT_EQ(list.batches().size(), 1u);
+    EXPECT_EQ(list.batches()[0].style.mode, DrawStyle::Mode::DistanceField);
+    const std::vector<DrawVertex>& glyphs = list.batches()[0].vertices;
+    EXPECT_EQ(glyphs.size(), 7u * 4);
+    const std::vector<DrawVertex>& laidOut = label.mesh().pieces[0].vertices;
+    EXPECT_EQ(glyphs[5].position * WorldLabel::CanvasUnitsPerMetre, laidOut[5].position);
+    // Centred on the node and within its rectangle of 4 by 1 metres.
+    for (const DrawVertex& vertex : glyphs) {
+        EXPECT_LE(std::abs(vertex.position.x), 2.0f);
+        EXPECT_LE(std::abs(vertex.position.y), 0.5f);
+    }
+
+    label.SetText("Go");
+    EXPECT_EQ(world.Prepare(camera).batches()[0].vertices.size(), 2u * 4);
+    label.SetEnabled(false);
+    EXPECT_TRUE(world.Prepare(camera).empty());
 }
 
 } // namespace
