@@ -19,6 +19,7 @@
 #include "pack/Sound.h"
 #include "pack/TreeWriter.h"
 #include "pack/tables/TableExport.h"
+#include "screens/Registration.h"
 #include "shell/Registration.h"
 #include "ui/Registration.h"
 
@@ -401,6 +402,7 @@ void RegisterContentClasses(Engine::Registry& registry)
     Brell::RegisterFoundation(registry);
     Brell::RegisterShell(registry);
     Brell::RegisterUI(registry);
+    Brell::RegisterScreens(registry);
 }
 
 Pipeline StandardPipeline()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+// How the screens play a rewarded ad. The application connects the ad layer's player; without one an ad counts as
+// failed at once.
+namespace Brell::RewardAds {
+
+// Called when the ad grants its reward, perhaps inside the call (a ticket or the no-ads allowance), perhaps never.
+using Granted = std::function<void(bool)>;
+using Failed = std::function<void()>;
+using Player = std::function<void(std::string_view tag, Granted granted, Failed failed)>;
+
+void SetPlayer(Player player);
+void Play(std::string_view tag, Granted granted, Failed failed = {});
+
+} // namespace Brell::RewardAds
