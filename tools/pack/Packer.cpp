@@ -19,6 +19,7 @@
 #include "pack/Sound.h"
 #include "pack/TreeWriter.h"
 #include "pack/tables/TableExport.h"
+#include "screens/FeatureScreens.h"
 #include "screens/Registration.h"
 #include "shell/Registration.h"
 #include "ui/Registration.h"
@@ -403,6 +404,7 @@ void RegisterContentClasses(Engine::Registry& registry)
     Brell::RegisterShell(registry);
     Brell::RegisterUI(registry);
     Brell::RegisterScreens(registry);
+    Brell::RegisterFeatureScreens(registry);
 }
 
 Pipeline StandardPipeline()

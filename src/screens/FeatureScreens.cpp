@@ -1,0 +1,13 @@
+#include "screens/FeatureScreens.h"
+
+#include "engine/core/Registry.h"
+#include "screens/BuildingUpgradePanel.h"
+
+namespace Brell {
+
+void RegisterFeatureScreens(Engine::Registry& registry)
+{
+    registry.components.Add<BuildingUpgradePanel, BuildingUpgradeCell>();
+}
+
+} // namespace Brell
