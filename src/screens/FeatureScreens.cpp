@@ -2,12 +2,13 @@
 
 #include "engine/core/Registry.h"
 #include "screens/BuildingUpgradePanel.h"
+#include "screens/StarUpgradePanel.h"
 
 namespace Brell {
 
 void RegisterFeatureScreens(Engine::Registry& registry)
 {
-    registry.components.Add<BuildingUpgradePanel, BuildingUpgradeCell>();
+    registry.components.Add<BuildingUpgradePanel, BuildingUpgradeCell, StarUpgradePanel>();
 }
 
 } // namespace Brell
