@@ -14,6 +14,7 @@
 #include "logic/DataBaseModule.h"
 #include "logic/EngineerModule.h"
 #include "screens/AdReadiness.h"
+#include "screens/EngineerIcon.h"
 #include "screens/RewardAds.h"
 #include "tables/game/PropHelper.h"
 #include "tables/game/TDBuilding.h"
@@ -85,9 +86,6 @@ void BuildingUpgradePanel::OnPageCreate()
         m_UpgradeStarBtn->onClick().Add({this, &BuildingUpgradePanel::OnUpgradeStarBtnEvent});
     if (m_EngineerEmptyBtn)
         m_EngineerEmptyBtn->onClick().Add({this, &BuildingUpgradePanel::ClickEngineerRoot});
-    // With an engineer at work the slot is a button too, and opens the choice rather than the engineer's own panel.
-    if (Engine::Button* const reign = m_ManagerReignRoot ? m_ManagerReignRoot->GetComponent<Engine::Button>() : nullptr)
-        reign->onClick().Add({this, &BuildingUpgradePanel::ClickEngineerRoot});
     if (DruneEngine::IKernel* const k = kernel()) {
         m_BuildingModule = k->GetModule<BuildingModule>();
         m_EngineerModule = k->GetModule<EngineerModule>();
@@ -173,6 +171,21 @@ void BuildingUpgradePanel::RefreshEngineerRoot()
     Helper::SafeSetActive(m_EngineerEmptyBtn, roleID.empty());
     Helper::SafeSetActive(m_ManagerReignRoot, !roleID.empty());
     SetSprite(m_ManagerTypeIcon.get(), EngineerHelper::GetEngineerTypeIcon(m_BuildingData->limitEngineerTyps()));
+    if (roleID.empty())
+        return;
+    EngineerIcon* const card = EngineerIcon::GetOrAllocate(m_ManagerReignRoot.get());
+    if (!card)
+        return;
+    card->SetInfo(roleID);
+    card->SetShowType(false);
+    card->SetShowPiece(false);
+    card->SetShowBuildingIcon(false);
+    // A tap on the card opens the engineer choice, not the engineer's own upgrade panel.
+    const Base::Handle<BuildingUpgradePanel> self(this);
+    card->SetOnClick([self](Engine::Node&) {
+        if (self)
+            self->ClickEngineerRoot();
+    });
 }
 
 void BuildingUpgradePanel::OnBuildingStarLevelChanged(ObjectID, ObjectID, const DruneEngine::IVarList&)

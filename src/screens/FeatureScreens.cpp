@@ -2,13 +2,14 @@
 
 #include "engine/core/Registry.h"
 #include "screens/BuildingUpgradePanel.h"
+#include "screens/EngineerIcon.h"
 #include "screens/StarUpgradePanel.h"
 
 namespace Brell {
 
 void RegisterFeatureScreens(Engine::Registry& registry)
 {
-    registry.components.Add<BuildingUpgradePanel, BuildingUpgradeCell, StarUpgradePanel>();
+    registry.components.Add<BuildingUpgradePanel, BuildingUpgradeCell, StarUpgradePanel, EngineerIcon>();
 }
 
 } // namespace Brell

@@ -2,7 +2,10 @@
 #include "engine/scene/Node.h"
 #include "foundation/values/ArgQueries.h"
 #include "kernel/IKernel.h"
+#include "logic/EngineerModule.h"
+#include "logic/RoleModule.h"
 #include "screens/AdReadiness.h"
+#include "screens/EngineerIcon.h"
 #include "screens/support/UpgradeScreensWorld.h"
 #include "ui/UIModule.h"
 #include "ui/support/ProbePanel.h"
@@ -118,6 +121,22 @@ TEST_F(BuildingUpgradePanelTest, AnActivatedPubShowsTheEngineerSlotThatOpensTheC
     RunUntil([] { return ui().FindPanel(UIID::EngineerSelectPanel) != nullptr; }, 5);
     EXPECT_TRUE(ui().IsOpened(UIID::EngineerSelectPanel));
     EXPECT_EQ(opened, SawUID);
+}
+
+TEST_F(BuildingUpgradePanelTest, TheCardOfTheAssignedEngineerOpensTheChoiceNotItsOwnPanel)
+{
+    ActivatePub();
+    m_Role->AddChipNum(EngineerID, 1);
+    m_Engineer->AssignEngineerToBuilding(SawUID, EngineerID);
+    ASSERT_TRUE(OpenFor(m_Saw));
+    ASSERT_TRUE(Shown("Engineer/Reign"));
+    EXPECT_FALSE(Shown("Engineer/Empty"));
+    const EngineerIcon* const card = Node("Engineer/Reign").GetComponentInChildren<EngineerIcon>();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->engineerUID(), EngineerID);
+    TapOn(card->node());
+    EXPECT_TRUE(RunUntil([] { return ui().FindPanel(UIID::EngineerSelectPanel) != nullptr; }, 5));
+    EXPECT_FALSE(ui().IsOpened(UIID::EngineerUpgradePanel));
 }
 
 TEST_F(BuildingUpgradePanelTest, AnOpeningWithoutABuildingClosesAtOnce)

@@ -4,6 +4,7 @@
 #include "engine/canvas/Label.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
 #include "kernel/IKernel.h"
 #include "logic/BuildingModule.h"
 #include "logic/DataBaseModule.h"
@@ -12,11 +13,15 @@
 #include "logic/ShopModule.h"
 #include "screens/AdReadiness.h"
 #include "screens/FeatureScreens.h"
+#include "shell/res/ResourceMgr.h"
 #include "tables/game/TDBuilding.h"
 #include "tables/game/TDBuildingUpgrade.h"
 #include "tables/game/TDItem.h"
 #include "tables/game/TDProp.h"
+#include "tables/game/TDRole.h"
+#include "tables/game/TDRoleUpgrade.h"
 #include "tables/support/LoadRows.h"
+#include "ui/UIDataTable.h"
 #include "ui/UIModule.h"
 #include "ui/support/ProbePanel.h"
 
@@ -123,6 +128,41 @@ std::vector<TemplateNode> StarUpgradeNodes()
     return nodes;
 }
 
+std::vector<TemplateNode> EngineerCardNodes()
+{
+    return {
+        {"EngineerIcon",
+         -1,
+         {RectAt({0, 0}, {180, 180}), ComponentData("Image"), ComponentData("HitArea"), ComponentData("Button"),
+          ComponentData("EngineerIcon", {{"m_DetailBtn", 0},
+                                         {"m_QualityIcon", 0},
+                                         {"m_TypeIcon", 1},
+                                         {"m_HeadIcon", 2},
+                                         {"m_LvRoot", 3},
+                                         {"m_LvTxt", 4},
+                                         {"m_PieceRoot", 5},
+                                         {"m_PieceCountImg", 6},
+                                         {"m_PieceCountLength", 100},
+                                         {"m_PieceCountValue", 7},
+                                         {"m_WorkBuildingRoot", 8},
+                                         {"m_WorkBuildingIcon", 9}})}},
+        {"Type", 0, {RectAt({-60, 60}, {40, 40}), ComponentData("Image")}}, // 1
+        {"Head", 0, {RectAt({0, 0}, {120, 120}), ComponentData("Image")}},  // 2
+        {"Lv", 0, {RectAt({60, 60}, {40, 40})}},                            // 3
+        {"Text", 3, {RectAt({0, 0}, {40, 40}), ComponentData("Label")}},    // 4
+        {"Piece", 0, {RectAt({0, -70}, {100, 20})}},                        // 5
+        {"Bar",
+         5,
+         {ComponentData("RectTransform", {{"anchorMin", Engine::Data::List{0, 0}},
+                                          {"anchorMax", Engine::Data::List{0, 1}},
+                                          {"pivot", Engine::Data::List{0, 0.5}},
+                                          {"sizeDelta", Engine::Data::List{100, 0}}})}}, // 6
+        {"Count", 5, {RectAt({0, 0}, {100, 20}), ComponentData("Label")}},               // 7
+        {"Work", 0, {RectAt({60, -60}, {40, 40})}},                                      // 8
+        {"Icon", 8, {RectAt({0, 0}, {40, 40}), ComponentData("Image")}},                 // 9
+    };
+}
+
 } // namespace
 
 UpgradeScreensWorld::UpgradeScreensWorld()
@@ -146,6 +186,11 @@ UpgradeScreensWorld::UpgradeScreensWorld()
     LoadRows(TDPropTable::metaData(), {"ID", "PropName", "ShowType"},
              {{Workers, "Prop_Workers", 1}, {Speed, "Prop_Speed", 2}});
     LoadRows(TDItemTable::metaData(), {"ConfigID", "Icon"}, {{"ItemCash", "Icon_Cash"}});
+    LoadRows(TDRoleTable::metaData(),
+             {"ConfigID", "Type", "RoleIcon", "ManagerType", "ManagerQuality", "UpgradeGroupId"},
+             {{std::string(EngineerID), 7, "Head_1", 1, 3, 40}});
+    LoadRows(TDRoleUpgradeTable::metaData(), {"UID", "GroupID", "Step", "Level", "CostChip"},
+             {{4001, 40, 1, 1, 5}, {4002, 40, 2, 2, 10}});
     const auto probe = [](std::string name) { return PanelNodes(name, "ProbePanel"); };
     WriteUIBundles(
         {{"ui/upgrade",
@@ -153,11 +198,16 @@ UpgradeScreensWorld::UpgradeScreensWorld()
            {"StarUpgradePanel", StarUpgradeNodes()},
            {"CurrencyPage", {{"CurrencyPage", -1, {RectAt({0, 0}, {100, 100}), ComponentData("ProbePage")}}}},
            {"EngineerSelectPanel", probe("EngineerSelectPanel")},
+           {"EngineerUpgradePanel", probe("EngineerUpgradePanel")},
+           {"EngineerIcon", EngineerCardNodes()},
            {"FloatMessagePanel", probe("FloatMessagePanel")}}}});
     m_Role = Make<RoleModule>();
     m_Engineer = Make<EngineerModule>();
     m_Bridge = MakeScreensCurrencyBridge();
     StartUI({&DataBaseModule::S(), &BuildingModule::S(), &ShopModule::S(), m_Role, m_Engineer, m_Bridge.get()});
+    // The card is loaded with the common resources before any screen opens.
+    ResourceMgr::S().SetResource(UIDataTable::GetFullPathByUIID(UIID::EngineerIcon),
+                                 MakeTemplate("EngineerIcon", EngineerCardNodes()));
     m_Saw = CreateBuilding(SawUID, "Factory");
     m_Pub = CreateBuilding(PubUID, "Deliciousness");
     RewardAds::SetPlayer([this](std::string_view, RewardAds::Granted granted, RewardAds::Failed) {

@@ -23,14 +23,16 @@ class RoleModule;
 
 namespace Testing {
 
-// The upgrade screens' fixture: the real game modules, a saw (uid 20) whose one upgrade type, the worker count, has
-// levels 1 to 3 for 100 and 250 cash, two star steps (the first needs workers at level 2 and costs 1000 cash), a pub
-// that a test may activate, small templates of the building and star upgrade panels, and probes for the screens
-// they open. Rewarded ads are recorded and granted by the test.
+// The upgrade screens' fixture: the real game modules, an engineer and the loaded engineer card, a saw (uid 20) whose
+// one upgrade type, the worker count, has levels 1 to 3 for 100 and 250 cash, two star steps (the first needs workers
+// at level 2 and costs 1000 cash), a pub that a test may activate, small templates of the building and star upgrade
+// panels, and probes for the screens they open. Rewarded ads are recorded and granted by the test.
 class UpgradeScreensWorld : public ScreensWorld {
 protected:
     static constexpr int SawUID = 20;
     static constexpr int PubUID = 8;
+    // Of quality 3 and type 1, with two levels of one step each for 5 and 10 pieces.
+    static constexpr std::string_view EngineerID = "Engineer_001";
 
     UpgradeScreensWorld();
     ~UpgradeScreensWorld() override;
