@@ -1,6 +1,7 @@
 #include "app/GameLauncher.h"
 
 #include "app/AnalyticsLink.h"
+#include "app/GameLinks.h"
 #include "app/LaunchModule.h"
 #include "app/LogicClasses.h"
 #include "app/ModuleList.h"
@@ -38,6 +39,7 @@ struct LauncherState {
     std::unique_ptr<SceneMap> sceneMap;
     std::unique_ptr<LocalSystem> localSystem;
     std::unique_ptr<GameWorld> world;
+    std::unique_ptr<GameLinks> links;
     CustomRender::BackProjection backProjection;
     LocalPurchaseStore purchaseStore;
     AnalyticsLink analytics;
@@ -123,8 +125,8 @@ void GameLauncher::InitGameWorld()
     state.world = std::make_unique<GameWorld>();
     state.localSystem = std::make_unique<LocalSystem>(&state.world->kernel());
     state.sceneMap = std::make_unique<SceneMap>();
-    LogicLinks::Get().purchaseStore = &state.purchaseStore;
-    LogicLinks::Get().analytics = &state.analytics;
+    state.links = std::make_unique<GameLinks>(state.world->kernel());
+    state.links->Install(state.purchaseStore, state.analytics);
     state.world->Start(classes, state.modules->modules(), *state.localSystem, *state.sceneMap);
 }
 
@@ -154,8 +156,7 @@ void GameLauncher::CloseGameWorld()
     if (!state.world)
         return;
     state.world->Close();
-    LogicLinks::Get().purchaseStore = nullptr;
-    LogicLinks::Get().analytics = nullptr;
+    state.links.reset();
     state.world.reset();
     state.localSystem.reset();
     state.sceneMap.reset();

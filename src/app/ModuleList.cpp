@@ -1,5 +1,7 @@
 #include "app/ModuleList.h"
 
+#include "ads/AdsModule.h"
+#include "ads/AdsPlayModule.h"
 #include "ads/analytics/DataAnalysisModule.h"
 #include "ads/analytics/FirebaseModule.h"
 #include "app/CommonResHolderModule.h"
@@ -9,6 +11,7 @@
 #include "app/SDKModule.h"
 #include "app/SceneLoadModule.h"
 #include "foundation/timing/ScheduleModule.h"
+#include "logic/AvatarModule.h"
 #include "logic/BagModule.h"
 #include "logic/BuildingModule.h"
 #include "logic/CashAutoOutputModule.h"
@@ -20,12 +23,16 @@
 #include "logic/PlayerModule.h"
 #include "logic/PorterModule.h"
 #include "logic/PubModule.h"
+#include "logic/RaffleModule.h"
 #include "logic/RoleModule.h"
 #include "logic/SaveDataModule.h"
 #include "logic/ShopModule.h"
 #include "logic/StaticObjectModule.h"
 #include "logic/StructModule.h"
 #include "logic/TaskModule.h"
+#include "logic/TruckModule.h"
+#include "logic/XTruckModule.h"
+#include "logic/YardBridgeModule.h"
 #include "shell/DebugModules.h"
 #include "shell/DelayCommandModule.h"
 #include "shell/ObjectPropModule.h"
@@ -58,13 +65,14 @@ ILogicModule* New(ModuleList& owner)
     return owner.Own<T>();
 }
 
-// The modules that later parts of the game bring are null until they land. A module whose class has the singleton
-// form is that shared instance, since code reaches it through the class.
-constexpr std::array<ModuleList::Entry, 47> Entries{{
+// The game's modules, and the bridge through which the yard's people and vehicles reach the buildings, the save and
+// the bags, placed before the first of them. A module whose class has the singleton form is that shared instance,
+// since code reaches it through the class.
+constexpr std::array<ModuleList::Entry, 48> Entries{{
     {"SDKModule", &New<SDKModule>},
     {"DataAnalysisModule", &Shared<DataAnalysisModule>},
-    {"AdsModule", nullptr},
-    {"AdsPlayModule", nullptr},
+    {"AdsModule", &Shared<AdsModule>},
+    {"AdsPlayModule", &Shared<AdsPlayModule>},
     {"FirebaseModule", &Shared<FirebaseModule>},
     {"AudioModule", &Shared<AudioModule>},
     {"LanguageModule", &New<LanguageModule>},
@@ -89,15 +97,16 @@ constexpr std::array<ModuleList::Entry, 47> Entries{{
     {"SceneModule", &New<SceneModule>},
     {"SceneLoadModule", &New<SceneLoadModule>},
     {"LoadingModule", &New<LoadingModule>},
+    {"YardBridgeModule", &New<YardBridgeModule>},
     {"PlayerModule", &New<PlayerModule>},
-    {"AvatarModule", nullptr},
+    {"AvatarModule", &New<AvatarModule>},
     {"BagModule", &Shared<BagModule>},
     {"BuildingModule", &Shared<BuildingModule>},
-    {"TruckModule", nullptr},
-    {"RaffleModule", nullptr},
+    {"TruckModule", &New<TruckModule>},
+    {"RaffleModule", &New<RaffleModule>},
     {"ShopModule", &Shared<ShopModule>},
     {"LumberjackNpcModule", &New<LumberjackNpcModule>},
-    {"XTruckModule", nullptr},
+    {"XTruckModule", &New<XTruckModule>},
     {"PorterModule", &New<PorterModule>},
     {"EngineerModule", &New<EngineerModule>},
     {"RoleModule", &New<RoleModule>},
@@ -119,12 +128,8 @@ std::span<const ModuleList::Entry> ModuleList::entries()
 
 ModuleList::ModuleList()
 {
-    for (const Entry& entry : Entries) {
-        if (entry.make)
-            m_Modules.push_back(entry.make(*this));
-        else
-            m_Absent.push_back(entry.name);
-    }
+    for (const Entry& entry : Entries)
+        m_Modules.push_back(entry.make(*this));
 }
 
 ModuleList::~ModuleList() = default;

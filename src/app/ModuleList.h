@@ -16,11 +16,10 @@ class ModuleList {
 public:
     struct Entry {
         std::string_view name;
-        // Null for a module that the game does not have yet: it is left out of the list.
         DruneEngine::ILogicModule* (*make)(ModuleList& owner);
     };
 
-    // Every entry, present or not, in order.
+    // Every entry, in order.
     static std::span<const Entry> entries();
 
     ModuleList();
@@ -29,8 +28,6 @@ public:
     ~ModuleList();
 
     std::span<DruneEngine::ILogicModule* const> modules() const { return m_Modules; }
-    // The names of the entries left out.
-    const std::vector<std::string_view>& absent() const { return m_Absent; }
 
     // Keeps a module made for the list.
     template <class T>
@@ -45,7 +42,6 @@ public:
 private:
     std::vector<std::unique_ptr<DruneEngine::ILogicModule>> m_Owned;
     std::vector<DruneEngine::ILogicModule*> m_Modules;
-    std::vector<std::string_view> m_Absent;
 };
 
 } // namespace Brell

@@ -1,5 +1,6 @@
 #include "app/Registration.h"
 
+#include "ads/Registration.h"
 #include "app/GameLauncher.h"
 #include "app/LaunchModule.h"
 #include "app/LoadingPanel.h"
@@ -7,6 +8,7 @@
 #include "foundation/Registration.h"
 #include "shell/Registration.h"
 #include "ui/Registration.h"
+#include "world/WorldRegistration.h"
 
 namespace Brell {
 
@@ -16,6 +18,8 @@ void RegisterGame(Engine::Registry& registry)
     RegisterFoundation(registry);
     RegisterShell(registry);
     RegisterUI(registry);
+    RegisterAds(registry);
+    RegisterWorld(registry);
     registry.components.Add<GameLauncher, LoadingPanel>();
 }
 

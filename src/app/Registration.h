@@ -6,7 +6,8 @@ struct Registry;
 
 namespace Brell {
 
-// Every class that the game's content may name: the engine's, the foundation's, the shell's and the application's.
+// Every class that the game's content may name: the engine's, the foundation's, the shell's, the UI's, the ads', the
+// world's and the application's.
 void RegisterGame(Engine::Registry& registry);
 
 } // namespace Brell

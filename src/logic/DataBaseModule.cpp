@@ -4,11 +4,11 @@
 #include "logic/BuildingModule.h"
 #include "logic/Currency.h"
 #include "logic/ModuleLinks.h"
+#include "logic/Numbers.h"
 #include "shell/KernelExtend.h"
 #include "tables/game/TDItem.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace Brell {
 
@@ -64,9 +64,8 @@ bool DataBaseModule::AddCurrency(std::string_view currencyID, std::int64_t amoun
 {
     if (currencyID.empty() || amount <= 0)
         return false;
-    const std::int64_t balance = GetCurrencyCount(currencyID);
-    const std::int64_t room = std::numeric_limits<std::int64_t>::max() - balance;
-    return SetCurrency(currencyID, balance + std::min(amount, room));
+    // A balance read from an edited save may be negative; the sum saturates either way.
+    return SetCurrency(currencyID, Numbers::SaturatingAdd(GetCurrencyCount(currencyID), amount));
 }
 
 bool DataBaseModule::UseCurrency(std::string_view currencyID, std::int64_t amount, std::string_view /*source*/)
@@ -100,7 +99,7 @@ std::int64_t DataBaseModule::GetExchangeCoinBaseValue() const
 {
     const std::int64_t price = m_TruckModule ? m_TruckModule->GetTruckOrderPrice() : 0;
     const int spaces = m_BuildingModule ? m_BuildingModule->GetParkingSpaceCount() : 0;
-    return price * std::max(spaces, 1);
+    return Numbers::SaturatingMul(price, std::max(spaces, 1));
 }
 
 void DataBaseModule::AddPlayAdCount()

@@ -2,6 +2,7 @@
 
 #include "foundation/values/ParamReader.h"
 #include "kernel/IKernel.h"
+#include "logic/Numbers.h"
 #include "logic/RoleModule.h"
 #include "logic/YardLinks.h"
 #include "shell/KernelExtend.h"
@@ -9,6 +10,7 @@
 #include "tables/game/TDConst.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Brell {
 
@@ -105,8 +107,9 @@ void PlayerModule::RefreshPlayerInfo()
         return m_RoleModule ? m_RoleModule->GetPropInfo(role, type, false) : 0.0f;
     };
     const int vehicleSlots = IsHasCar() ? TDConstTable::QueryInt(ConstType::VehiclesAddBagNum, 15) : 0;
+    const std::int64_t slots = std::int64_t{Numbers::ToInt32(effect(PropType::BagCapacity))} + vehicleSlots;
     m_Kernel->SetInt(player, ObjectPropName::BagMaxCapacity,
-                     std::max(1, static_cast<int>(effect(PropType::BagCapacity)) + vehicleSlots));
+                     static_cast<int>(std::clamp<std::int64_t>(slots, 1, std::numeric_limits<int>::max())));
     m_Kernel->SetFloat(player, ObjectPropName::MoveSpeed,
                        std::max(1.0f, TDConstTable::QueryFloat(ConstType::MainPlayerMoveSpeed, 3.5f)));
     const float attack = effect(PropType::Damage) * (effect(PropType::DamageBouns) / 10000.0f + 1.0f);

@@ -50,10 +50,21 @@ std::vector<std::string_view> SplitLines(std::string_view text)
     }
 }
 
-bool IsNonEmptyFile(const std::filesystem::path& path)
+// Whether the path is a file that holds something; nothing when that cannot be told.
+std::optional<bool> HoldsData(const std::filesystem::path& path)
 {
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) > 0 && !error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return false;
+    if (error)
+        return std::nullopt;
+    if (!std::filesystem::is_regular_file(status))
+        return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        return std::nullopt;
+    return size > 0;
 }
 
 } // namespace
@@ -162,7 +173,13 @@ bool SaveDataModule::MoveAsideSaveFiles()
 {
     bool moved = true;
     for (const std::string* path : {&m_MainDataAbsPath, &m_ObjectDataAbsPath}) {
-        if (!IsNonEmptyFile(*path))
+        const std::optional<bool> holdsData = HoldsData(*path);
+        if (!holdsData) {
+            Debugger::LogErrorF("[SaveDataModule:Load]cannot move {0} aside: it cannot be looked at.", *path);
+            moved = false;
+            continue;
+        }
+        if (!*holdsData)
             continue;
         std::error_code error;
         for (int number = 1;; ++number) {

@@ -5,11 +5,10 @@
 #include "logic/Currency.h"
 #include "logic/DataBaseModule.h"
 #include "logic/LogicLinks.h"
+#include "logic/Numbers.h"
 #include "shell/KernelExtend.h"
 #include "tables/game/TDConst.h"
 #include "tables/game/TDLanguage.h"
-
-#include <limits>
 
 namespace Brell {
 
@@ -24,10 +23,7 @@ constexpr std::string_view PurchasedInfoHook = "ShopModule:OnIAPPurchasedInfoRec
 // A product of amounts that saturates instead of overflowing.
 std::int64_t Times(std::int64_t a, std::int64_t b)
 {
-    std::int64_t product = 0;
-    if (__builtin_mul_overflow(a, b, &product))
-        return (a < 0) != (b < 0) ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
-    return product;
+    return Numbers::SaturatingMul(a, b);
 }
 
 std::int64_t Now()
@@ -105,7 +101,7 @@ std::optional<ShopModule::Grant> ShopModule::Take(const TDShopGood& good)
     const auto exchange = [&](std::string_view currency, std::int64_t base) -> std::optional<Grant> {
         const std::int64_t times = good.isDayFirstDouble() && IsDailyFirstExchange(product) ? 2 : 1;
         const std::int64_t amount = Times(Times(base, times), param);
-        const auto cost = static_cast<std::int64_t>(good.buyCost());
+        const std::int64_t cost = Numbers::ToInt64(good.buyCost());
         // Gems are taken only for something: with no income yet the exchange would give nothing.
         if (amount <= 0 || !m_DataBaseModule || m_DataBaseModule->GetCurrencyCount(Currency::Gems) < good.buyCost())
             return std::nullopt;

@@ -276,7 +276,8 @@ std::int64_t TruckModule::GetTruckOrderPrice()
     const std::int64_t p =
         m_RoleModule ? Numbers::ToInt32(m_RoleModule->GetPropInfo(mainRole, PropType::TruckCoinOrderPriceBouns, false))
                      : 0;
-    return e + e * (b + p) / BONUS_UNIT;
+    // Int32 effects: only a product at the very ends of their range needs the saturation.
+    return Numbers::SaturatingAdd(e, Numbers::SaturatingMul(e, b + p) / BONUS_UNIT);
 }
 
 DruneEngine::RecordPtr TruckModule::FindOrCreateGoodsRecord(ObjectID truck)
@@ -561,10 +562,14 @@ bool TruckModule::PutInOneItem(ObjectID role, ObjectID truck)
         flying = std::max(0, flying - 1);
         AddOneGoods(truck, itemID);
     };
-    if (!world->PlayPutInItem(role, truck, slot, store->total(), landed))
-        return false;
-    m_BagModule->RemoveItemAt(role, slot);
+    // Counted in the air before the flight starts: a flight without a model for its item lands at once.
+    const int ahead = store->total();
     ++store->inFlight[itemID];
+    if (!world->PlayPutInItem(role, truck, slot, ahead, landed)) {
+        --store->inFlight[itemID];
+        return false;
+    }
+    m_BagModule->RemoveItemAt(role, slot);
     return true;
 }
 
@@ -615,8 +620,8 @@ void TruckModule::SellTruckGoods(ObjectID truck)
         labels->PopupItem(KernelExtend::GetPosition(*m_Kernel, truck) + Engine::Vec3(0, POPUP_HEIGHT, 0),
                           payment.itemID, payment.count, 1);
         GetTruckNeedItems(truck, m_TempTruckNeedItems);
-        labels->PushTruckOrder(m_Kernel->GetInt(truck, TRUCK_TYPE) > 0, payment.itemID, payment.count,
-                               m_TempTruckNeedItems);
+        // Special by what it pays: a special truck without configured kinds pays as a normal one.
+        labels->PushTruckOrder(payment.itemID == GEMS, payment.itemID, payment.count, m_TempTruckNeedItems);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace DruneEngine {
 
@@ -32,6 +33,25 @@ std::u16string UnitsOf(std::span<const std::uint8_t> bytes)
 }
 
 } // namespace
+
+CStoreArchive::CStoreArchive(std::vector<std::uint8_t> pdata, int size)
+{
+    Load(std::move(pdata), 0, size);
+    std::fill(m_Data.begin(), m_Data.end(), std::uint8_t{0});
+}
+
+void CStoreArchive::Load(std::vector<std::uint8_t> pdata, int offset, int size)
+{
+    m_Data = std::move(pdata);
+    m_Data.resize(static_cast<std::size_t>(std::max(size, 0)));
+    m_CurPosi = std::clamp(offset, 0, GetLength());
+}
+
+std::vector<std::uint8_t> CStoreArchive::Release()
+{
+    m_CurPosi = 0;
+    return std::exchange(m_Data, {});
+}
 
 bool CStoreArchive::Seek(int posi)
 {
@@ -166,6 +186,13 @@ CLoadArchive CLoadArchive::Copy(std::span<const std::uint8_t> data, int start, i
     copy.m_Owned = std::move(owned);
     copy.m_Length = len;
     return copy;
+}
+
+CLoadArchive CLoadArchive::FromNative(const void* address, int len)
+{
+    if (!address || len <= 0)
+        return {};
+    return Copy({static_cast<const std::uint8_t*>(address), static_cast<std::size_t>(len)}, 0, len);
 }
 
 void CLoadArchive::Load(std::span<const std::uint8_t> data, int offset, int len)

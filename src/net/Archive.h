@@ -34,6 +34,14 @@ class CStoreArchive {
 public:
     CStoreArchive() = default;
     explicit CStoreArchive(int size) : m_Data(static_cast<std::size_t>(size > 0 ? size : 0)) {}
+    // Takes `pdata` as the buffer with a capacity of `size` bytes, all of them cleared.
+    CStoreArchive(std::vector<std::uint8_t> pdata, int size);
+
+    // Writes into `pdata` from now on, with a capacity of `size` bytes and the cursor at `offset`.
+    void Load(std::vector<std::uint8_t> pdata, int size) { Load(std::move(pdata), 0, size); }
+    void Load(std::vector<std::uint8_t> pdata, int offset, int size);
+    // Hands the buffer back; the writer is then empty.
+    std::vector<std::uint8_t> Release();
 
     std::span<const std::uint8_t> GetData() const { return m_Data; }
     // The bytes written when the writing began at 0.
@@ -107,6 +115,8 @@ public:
     CLoadArchive(std::span<const std::uint8_t> data, int len);
     // Reads its own copy of `len` bytes from `start`.
     static CLoadArchive Copy(std::span<const std::uint8_t> data, int start, int len);
+    // Reads its own copy of `len` bytes at `address`, memory that the caller owns.
+    static CLoadArchive FromNative(const void* address, int len);
 
     // Points the reader at `data` with the cursor at `offset` and the end at `len`.
     void Load(std::span<const std::uint8_t> data, int offset, int len);

@@ -45,6 +45,72 @@ void WriteUInt(std::span<std::uint8_t> buf, int startPos, std::uint64_t value, i
 // `count` bytes read big-endian; 0 when they do not fit.
 std::uint64_t ReadUInt(std::span<const std::uint8_t> buf, int startPos, int count);
 
+// The same for each byte count.
+inline void WriteUInt1(std::span<std::uint8_t> buf, int startPos, std::uint32_t value)
+{
+    WriteUInt(buf, startPos, value, 1);
+}
+inline void WriteUInt2(std::span<std::uint8_t> buf, int startPos, std::uint32_t value)
+{
+    WriteUInt(buf, startPos, value, 2);
+}
+inline void WriteUInt3(std::span<std::uint8_t> buf, int startPos, std::uint32_t value)
+{
+    WriteUInt(buf, startPos, value, 3);
+}
+inline void WriteUInt4(std::span<std::uint8_t> buf, int startPos, std::uint32_t value)
+{
+    WriteUInt(buf, startPos, value, 4);
+}
+inline void WriteUInt5(std::span<std::uint8_t> buf, int startPos, std::uint64_t value)
+{
+    WriteUInt(buf, startPos, value, 5);
+}
+inline void WriteUInt6(std::span<std::uint8_t> buf, int startPos, std::uint64_t value)
+{
+    WriteUInt(buf, startPos, value, 6);
+}
+inline void WriteUInt7(std::span<std::uint8_t> buf, int startPos, std::uint64_t value)
+{
+    WriteUInt(buf, startPos, value, 7);
+}
+inline void WriteUInt8(std::span<std::uint8_t> buf, int startPos, std::uint64_t value)
+{
+    WriteUInt(buf, startPos, value, 8);
+}
+inline std::uint32_t ReadUInt1(std::span<const std::uint8_t> buf, int startPos)
+{
+    return static_cast<std::uint32_t>(ReadUInt(buf, startPos, 1));
+}
+inline std::uint32_t ReadUInt2(std::span<const std::uint8_t> buf, int startPos)
+{
+    return static_cast<std::uint32_t>(ReadUInt(buf, startPos, 2));
+}
+inline std::uint32_t ReadUInt3(std::span<const std::uint8_t> buf, int startPos)
+{
+    return static_cast<std::uint32_t>(ReadUInt(buf, startPos, 3));
+}
+inline std::uint32_t ReadUInt4(std::span<const std::uint8_t> buf, int startPos)
+{
+    return static_cast<std::uint32_t>(ReadUInt(buf, startPos, 4));
+}
+inline std::uint64_t ReadUInt5(std::span<const std::uint8_t> buf, int startPos)
+{
+    return ReadUInt(buf, startPos, 5);
+}
+inline std::uint64_t ReadUInt6(std::span<const std::uint8_t> buf, int startPos)
+{
+    return ReadUInt(buf, startPos, 6);
+}
+inline std::uint64_t ReadUInt7(std::span<const std::uint8_t> buf, int startPos)
+{
+    return ReadUInt(buf, startPos, 7);
+}
+inline std::uint64_t ReadUInt8(std::span<const std::uint8_t> buf, int startPos)
+{
+    return ReadUInt(buf, startPos, 8);
+}
+
 // The number of bytes used, or 0 when nothing was written: no room at `startPos` for all of them.
 int WriteInt32(std::span<std::uint8_t> buf, int startPos, std::int32_t value);
 int WriteInt64(std::span<std::uint8_t> buf, int startPos, std::int64_t value);

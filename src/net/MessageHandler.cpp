@@ -53,7 +53,7 @@ MessageHandler::MessageHandler(GameNetwork& session, GameWorld& world, MessageFa
 }
 
 template <class T>
-void MessageHandler::RegistCallBack(void (MessageHandler::*handler)(T&))
+void MessageHandler::RegistCallBack(TMessageCallBack<T> handler)
 {
     const int msgID = MessageFactory::GetMsgID<T>();
     MessageCallBack& slot = m_MessageCBSet.at(static_cast<std::size_t>(msgID));
@@ -148,7 +148,7 @@ void MessageHandler::ProcessMessage(std::span<const std::uint8_t> data)
 }
 
 template <class T>
-void MessageHandler::Deliver(std::span<const std::uint8_t> data, void (MessageHandler::*handler)(T&))
+void MessageHandler::Deliver(std::span<const std::uint8_t> data, TMessageCallBack<T> handler)
 {
     m_Reader.Load(data, 1, static_cast<int>(data.size()));
     const MessageFactory::Lease<T> message(m_MessageFactory, m_MessageFactory.Create<T>(T::MessageID));

@@ -25,6 +25,8 @@ class ServerData;
 class MessageHandler final : public IDumpAble {
 public:
     using MessageCallBack = std::function<void(std::span<const std::uint8_t> data)>;
+    template <class T>
+    using TMessageCallBack = void (MessageHandler::*)(T&);
 
     static constexpr int MaxCounterID = 2048;
 
@@ -36,7 +38,7 @@ public:
 
     // Registers `handler` under T's id, replacing an earlier one (which is logged).
     template <class T>
-    void RegistCallBack(void (MessageHandler::*handler)(T&));
+    void RegistCallBack(TMessageCallBack<T> handler);
 
     std::int64_t messageTotalSize(int msgID) const { return m_MsgTotalSize.at(static_cast<std::size_t>(msgID)); }
     void Dump(VarList& result) const override;
@@ -45,7 +47,7 @@ private:
     void RegistAllMessages();
     void RegistCPMessages();
     template <class T>
-    void Deliver(std::span<const std::uint8_t> data, void (MessageHandler::*handler)(T&));
+    void Deliver(std::span<const std::uint8_t> data, TMessageCallBack<T> handler);
 
     GameObject* world() const;
     ObjectID worldID() const;

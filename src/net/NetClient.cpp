@@ -390,6 +390,12 @@ std::string NetClient::LogNetException(int errorCode, std::string_view what)
     return Base::Format("[Net Info]LogNetException errorCode:{0} {1}", errorCode, what);
 }
 
+std::string NetClient::LogNetException(const std::exception& exception)
+{
+    Debugger::LogException(exception);
+    return Base::Format("[Net Info]LogNetException {0}", exception.what());
+}
+
 void NetClient::WorkThreadFunc(int socket)
 {
     std::vector<std::uint8_t> buffer(ReadBufferBytes);
@@ -416,6 +422,7 @@ void NetClient::WorkThreadFunc(int socket)
             const int error = errno;
             if (IsTransient(error)) {
                 std::this_thread::sleep_for(IdleSleep);
+                LogNetException(error, std::strerror(error));
                 continue;
             }
             PostClose(LogNetException(error, std::strerror(error)), false);
@@ -426,7 +433,7 @@ void NetClient::WorkThreadFunc(int socket)
             m_RecvBufferSize = m_RecvBuffer.maxLength();
             BuildMsgFromBuffer();
         } catch (const std::exception& exception) {
-            PostClose(LogNetException(0, exception.what()), false);
+            PostClose(LogNetException(exception), false);
             break;
         }
         s_Shared->downNetFlow += got;

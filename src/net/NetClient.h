@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -90,7 +91,10 @@ private:
     void CloseSocket();
     void WorkThreadFunc(int socket);
     void BuildMsgFromBuffer();
+    // A socket error: its code and text are logged, and the reason names both.
     std::string LogNetException(int errorCode, std::string_view what);
+    // Any other failure.
+    std::string LogNetException(const std::exception& exception);
     void DeliverOne(Frame frame);
 
     int m_Socket = -1;

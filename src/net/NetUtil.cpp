@@ -53,11 +53,6 @@ void SetTimeouts(int fd, int timeoutMs)
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
 }
 
-std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes)
-{
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
-}
-
 } // namespace
 
 NetAddress::NetAddress(std::string_view address) : m_Address(address)
@@ -104,6 +99,16 @@ std::optional<HostAddr> NetUtil::GetHostAddr(std::string_view ipOrDomainStr, boo
     }
     ::freeaddrinfo(found);
     return chosen;
+}
+
+std::int32_t NetUtil::GetMsgSize(std::span<const std::uint8_t> buffer, int headLen)
+{
+    if (headLen < 1 || headLen > 4 || buffer.size() < static_cast<std::size_t>(headLen))
+        return 0;
+    std::uint32_t size = 0;
+    for (const std::uint8_t byte : buffer.first(static_cast<std::size_t>(headLen)))
+        size = size << 8 | byte;
+    return static_cast<std::int32_t>(size);
 }
 
 std::array<std::uint8_t, NetUtil::RoleUUIDBytes> NetUtil::RoleUUID2Byte33(std::int64_t roleUUID)
@@ -184,7 +189,8 @@ bool NetUtil::RunTCPSession(std::string_view ip, int port, std::string_view requ
         received += static_cast<std::size_t>(got);
         if (received < LengthBytes)
             continue;
-        const std::uint64_t compressedLength = BigEndian32(reply) + std::uint64_t{LengthBytes};
+        const std::uint64_t compressedLength =
+            static_cast<std::uint32_t>(GetMsgSize(reply, static_cast<int>(LengthBytes))) + std::uint64_t{LengthBytes};
         if (received == compressedLength) {
             std::vector<std::uint8_t> text;
             try {

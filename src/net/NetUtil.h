@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,8 @@ bool IsDomain(std::string_view ipOrDomainStr);
 // None for a dotted quad, or when no address of a usable family came back. Throws std::runtime_error when the name
 // cannot be resolved.
 std::optional<HostAddr> GetHostAddr(std::string_view ipOrDomainStr, bool isSupportIPV6);
+// The first `headLen` bytes of `buffer` (at most 4) as a big-endian number; 0 when they are not there.
+std::int32_t GetMsgSize(std::span<const std::uint8_t> buffer, int headLen);
 // The decimal text of the id, zero-filled to 33 bytes.
 std::array<std::uint8_t, RoleUUIDBytes> RoleUUID2Byte33(std::int64_t roleUUID);
 // Connects a socket to `ip`:`port`, resolving a name first; -1 and `error` on failure. `timeoutMs` applies to sends

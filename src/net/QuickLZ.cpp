@@ -5,14 +5,14 @@
 
 namespace DruneEngine {
 
+using namespace QuickLZForDrune;
+
 namespace {
 
 constexpr std::uint8_t CompressedFlag = 0x01;
 constexpr std::uint8_t LongHeaderFlag = 0x02;
 constexpr int LevelShift = 2;
 constexpr int LevelMask = 3;
-constexpr int HashValues = 4096;
-constexpr int ControlWordLength = 4;
 // Once a literal lies this close to the end, everything left is literals.
 constexpr std::int64_t TailLength = 11;
 constexpr std::uint32_t ControlSentinel = 1;
@@ -46,7 +46,7 @@ Header ReadHeader(std::span<const std::uint8_t> block)
     Header header;
     const std::uint8_t flags = block[0];
     const bool isLong = (flags & LongHeaderFlag) != 0;
-    header.length = isLong ? QuickLZ::HeaderLengthLong : QuickLZ::HeaderLengthShort;
+    header.length = isLong ? DEFAULT_HEADERLEN : QuickLZ::HeaderLengthShort;
     if (block.size() < static_cast<std::size_t>(header.length))
         Damaged("header runs past the data");
     const int field = isLong ? 4 : 1;
@@ -73,8 +73,8 @@ public:
         std::uint32_t control = ControlSentinel;
         while (written() < m_Size) {
             if (control == ControlSentinel) {
-                control = Fetch(ControlWordLength);
-                m_Source += ControlWordLength;
+                control = Fetch(CWORD_LEN);
+                Consume(CWORD_LEN);
             }
             if ((control & 1u) != 0) {
                 control >>= 1;
@@ -123,7 +123,7 @@ private:
     {
         while (written() < m_Size) {
             if (control == ControlSentinel) {
-                Consume(ControlWordLength);
+                Consume(CWORD_LEN);
                 control = TailControl;
             }
             Literal();
@@ -137,7 +137,7 @@ private:
         std::int64_t length = 0;
         if (m_Level == 1) {
             const std::uint32_t v = Fetch(2);
-            source = m_Hash[v >> 4 & (HashValues - 1)];
+            source = m_Hash[v >> 4 & (HASH_VALUES - 1)];
             if ((v & 15u) != 0) {
                 length = (v & 15u) + 2;
                 Consume(2);
@@ -191,7 +191,7 @@ private:
                 return std::uint32_t{m_Out[m_Base + static_cast<std::size_t>(i)]};
             };
             const std::uint32_t v = byteAt(at) | byteAt(at + 1) << 8 | byteAt(at + 2) << 16;
-            m_Hash[((v >> 12) ^ v) & (HashValues - 1)] = at;
+            m_Hash[((v >> 12) ^ v) & (HASH_VALUES - 1)] = at;
         }
     }
 
@@ -201,7 +201,7 @@ private:
     std::int64_t m_Size;
     int m_Level;
     std::size_t m_Source = 0;
-    std::array<std::int64_t, HashValues> m_Hash{};
+    std::array<std::int64_t, HASH_VALUES> m_Hash{};
     std::int64_t m_LastHashed = -1;
 };
 
@@ -225,6 +225,20 @@ std::size_t QuickLZ::Decompress(std::span<const std::uint8_t> block, std::vector
             header.level)
         .Run();
     return header.size;
+}
+
+int QuickLZForDrune::headerLen(std::span<const std::uint8_t> source)
+{
+    if (source.size() < 2)
+        Damaged("no header");
+    return (source[1] & LongHeaderFlag) != 0 ? DEFAULT_HEADERLEN : QuickLZ::HeaderLengthShort;
+}
+
+std::int64_t QuickLZForDrune::sizeDecompressed(std::span<const std::uint8_t> source)
+{
+    if (source.empty())
+        Damaged("empty message");
+    return static_cast<std::int64_t>(ReadHeader(source.subspan(1)).size);
 }
 
 void QuickLZForDrune::decompress(std::span<const std::uint8_t> message, std::vector<std::uint8_t>& out)

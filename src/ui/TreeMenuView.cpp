@@ -90,6 +90,14 @@ void TreeMenuView::SetMaxCreateNumPerFrame(int count)
         list->SetMaxCreateCountPerFrame(m_MaxCreateNumPerFrame);
 }
 
+void TreeMenuView::SetContentLineSpaceing(float spacing)
+{
+    const SingleScrollView* const list = m_ListView.get();
+    Engine::RectTransform* const content = list ? list->content() : nullptr;
+    if (auto* layout = content ? content->node().GetComponent<Engine::VerticalLayoutGroup>() : nullptr)
+        layout->SetSpacing(spacing);
+}
+
 int TreeMenuView::AddItemMenu(int count)
 {
     const int group = m_ParentSelfGrowthIndex;

@@ -90,6 +90,8 @@ public:
     void SetMenuOpenStyle(Open_Style style) { m_MenuOpenStyle = style; }
     void SetParentSelectStyle(Parent_Select_Style style) { m_ParentSelectStyle = style; }
     void SetMaxCreateNumPerFrame(int count);
+    // The spacing of the vertical layout group on the list's content, when it has one.
+    void SetContentLineSpaceing(float spacing);
     void SetListView(SingleScrollView* view) { m_ListView = view; }
     void SetRowHeights(int parentHeight, int childHeight);
     Run<> onSpreadSegmentChanged;

@@ -39,6 +39,16 @@ void UIModule::OnInit()
     }
 }
 
+void UIModule::OnClose()
+{
+    DestroyAllPanel();
+    if (m_Kernel) {
+        KernelExtend::RemoveDynamicCommand(*m_Kernel, CommandID::OnPanelObjectChanged,
+                                           {this, &UIModule::OnPanelObjectChanged});
+        KernelExtend::RemoveDynamicCommand(*m_Kernel, CommandID::OnLowMemory, {this, &UIModule::OnLowMemory});
+    }
+}
+
 void UIModule::OnReset()
 {
     DestroyAllPanel();

@@ -139,8 +139,9 @@ public:
 
 protected:
     void OnInit() override;
-    // Destroys every panel, so that their resource handles let go while the resource modules still stand.
-    void OnClose() override { DestroyAllPanel(); }
+    // Destroys every panel, so that their resource handles let go while the resource modules still stand, and lets go
+    // of the module's commands.
+    void OnClose() override;
     void OnReset() override;
     void OnLateUpdate() override;
 

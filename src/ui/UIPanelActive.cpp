@@ -85,6 +85,8 @@ bool UIPanelActive::Open(Engine::Node* root, PanelOpened onOpened, Args args)
         else
             OpenPanel();
     } else {
+        // Opened again while a close kept it during its load: the load that goes on must create it now.
+        m_MainPage->isCached = false;
         LoadPage(m_MainPage, &UIPanelActive::CreatePanel);
     }
     return true;
@@ -233,6 +235,8 @@ void UIPanelActive::OpenPanel()
     if (closes != m_CloseCount)
         return;
     ApplyVisibility();
+    if (closes != m_CloseCount)
+        return;
     if (m_Panel)
         UITools::SetGraphicRaycasterState(m_Panel->node(), m_IsInteractive);
     if (m_OnPanelOpened) {
@@ -294,11 +298,13 @@ void UIPanelActive::OpenPage(const PageInfoPtr& pageInfo, bool noticeChanged, bo
     const int closes = m_CloseCount;
     pageInfo->isOpened = true;
     Hook("UIPanelActive:OnVisibleChanged", pageInfo->page, [](AbstractPage& p) { p.OnVisibleChanged(true); });
+    if (closes != m_CloseCount)
+        return;
     const Args args = meetArgs && pageInfo->openArgs ? *pageInfo->openArgs : Args();
     if (AbstractPage* target = pageInfo->page.get())
         Base::Guard("UIPanelActive:OnOpen", [&] { target->OnOpen(args); });
-    // A page that closed its panel from its own opening has no more opening to finish.
-    if (closes != m_CloseCount)
+    // A page that closed itself or its panel from its own opening has no more opening to finish.
+    if (closes != m_CloseCount || !pageInfo->isOpened)
         return;
     if (pageInfo->onOpened) {
         const PageOpened callback = std::exchange(pageInfo->onOpened, {});

@@ -3,6 +3,7 @@
 #include "world/buildings/BuildingsRegistration.h"
 #include "world/camera/CameraRegistration.h"
 #include "world/roles/RoleRegistration.h"
+#include "world/vehicles/VehiclesRegistration.h"
 
 namespace Brell {
 
@@ -11,6 +12,7 @@ void RegisterWorld(Engine::Registry& registry)
     RegisterWorldBuildings(registry);
     RegisterWorldRoles(registry);
     RegisterWorldCamera(registry);
+    RegisterWorldVehicles(registry);
 }
 
 void LinkWorldComponents(WorldComponents& components)

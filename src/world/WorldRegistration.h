@@ -8,7 +8,7 @@ namespace Brell {
 
 struct WorldComponents;
 
-// Adds every class of the world that content may name: the buildings', the roles' and the camera's.
+// Adds every class of the world that content may name: the buildings', the roles', the camera's and the vehicles'.
 void RegisterWorld(Engine::Registry& registry);
 
 // Names every kernel component of the world that the rules add by themselves.

@@ -1,3 +1,4 @@
+#include "ads/AdsModule.h"
 #include "ads/analytics/DataAnalysisDefine.h"
 #include "ads/analytics/DataAnalysisModule.h"
 #include "ads/analytics/FirebaseModule.h"
@@ -18,7 +19,7 @@ protected:
     void Start(const std::function<void(SDKConfig&)>& change = {})
     {
         ProvideConfig(change);
-        StartWorld({&FirebaseModule::S(), &DataAnalysisModule::S()});
+        StartWorld({&FirebaseModule::S(), &DataAnalysisModule::S(), &AdsModule::S()});
         StartAnalytics();
     }
 
@@ -101,7 +102,8 @@ TEST_F(AnalyticsTest, FirstOpenGoesOncePerInstallationWithItsMarker)
     const auto params = TrackedParams("s_first_open");
     EXPECT_EQ(*params.Find("s_event_times"), EventValue(1));
     ASSERT_NE(params.Find("fps"), nullptr);
-    EXPECT_NE(params.Find("fps")->get<std::int32_t>(), nullptr);
+    ASSERT_NE(params.Find("fps")->get<std::int32_t>(), nullptr);
+    EXPECT_GT(*params.Find("fps")->get<std::int32_t>(), 0) << "the sampler runs from the start of the analytics";
     EXPECT_EQ(Engine::Preferences::GetInt("s_first_open"), 2);
     EXPECT_EQ(InstallProperties(), 2) << "install version and date";
     ASSERT_TRUE(Engine::Preferences::Save());
@@ -228,6 +230,26 @@ TEST_F(AnalyticsTest, AnUnattributedInstallTakesItsCampaignFromTheReferrer)
     Start();
     RunSeconds(40);
     EXPECT_THAT(Records("thinkingdata", "userSet"), IsEmpty());
+}
+
+TEST_F(AnalyticsTest, KeysAndSecretsAreNeitherLoggedNorRecorded)
+{
+    Start([](SDKConfig& config) {
+        config.adsConfig.maxAdsconfig.maxSdkKey = "SECRET-SDK-KEY";
+        config.dataAnalysisConfig.adjustConfig.appToken = "SECRET-TOKEN";
+        config.dataAnalysisConfig.adjustConfig.secretId = 918273645;
+        config.dataAnalysisConfig.thinkingDataConfig.appID = "SECRET-APP-ID";
+        config.dataAnalysisConfig.thinkingDataConfig.server = "https://collector.invalid";
+    });
+    AdsModule::S().InitSDK();
+    RunSeconds(20);
+    for (const std::string_view secret :
+         {"SECRET-SDK-KEY", "SECRET-TOKEN", "918273645", "SECRET-APP-ID", "collector.invalid"}) {
+        EXPECT_EQ(m_Log.Count(secret), 0) << secret;
+        for (const auto& record : AnalyticsRecorder::S().records())
+            for (const auto& [key, value] : record.params.entries())
+                EXPECT_EQ(value.ToText().find(secret), std::string::npos) << key;
+    }
 }
 
 TEST_F(AnalyticsTest, AdRevenueReachesTheAttributionServiceOnly)

@@ -55,19 +55,24 @@ TEST(LogicClassesTest, TooDeepAndDamagedFilesAreLoggedAndSkipped)
     EXPECT_TRUE(log.Contains("bad.xml is not readable XML"));
 }
 
-TEST(ModuleListTest, HoldsTheFortySevenEntriesInOrderWithTheMissingOnesLeftOut)
+TEST(ModuleListTest, MakesEveryModuleInItsPlace)
 {
     const auto entries = Brell::ModuleList::entries();
-    ASSERT_EQ(entries.size(), 47u);
+    ASSERT_EQ(entries.size(), 48u);
     EXPECT_EQ(entries.front().name, "SDKModule");
     EXPECT_EQ(entries[7].name, "TableMgr");
     EXPECT_EQ(entries.back().name, "HeadUIModule");
     const Brell::ModuleList list;
-    EXPECT_EQ(list.modules().size() + list.absent().size(), 47u);
+    ASSERT_EQ(list.modules().size(), 48u);
+    EXPECT_EQ(std::ranges::count(list.modules(), nullptr), 0);
     ASSERT_FALSE(list.modules().empty());
     EXPECT_NE(dynamic_cast<Brell::SDKModule*>(list.modules().front()), nullptr);
     EXPECT_NE(std::ranges::find(list.modules(), &Brell::TableMgr::S()), list.modules().end());
-    EXPECT_NE(std::ranges::find(list.absent(), "AvatarModule"), list.absent().end());
+    const auto named = [&](std::string_view name) {
+        return std::ranges::find(entries, name, &Brell::ModuleList::Entry::name) - entries.begin();
+    };
+    EXPECT_LT(named("YardBridgeModule"), named("PlayerModule"));
+    EXPECT_LT(named("PlayerModule"), named("AvatarModule"));
 }
 
 TEST(LoadingStageTest, EachEndStartsTheNextStageAtThePreviousEnd)

@@ -64,6 +64,13 @@ TEST_F(CurrencyTest, ANegativeBalanceIsStoredAsZeroAndAHugeSumSaturates)
     currencies().SetCurrency("ItemCoins", std::numeric_limits<std::int64_t>::max() - 1);
     currencies().AddCurrency("ItemCoins", 10, "Normal");
     EXPECT_EQ(currencies().GetCurrencyCount("ItemCoins"), std::numeric_limits<std::int64_t>::max());
+
+    // An edited save may hold a negative balance; adding to it neither overflows nor keeps it below 0.
+    const RecordPtr record = kernel().FindRecord(kernel().GetWorld(), DataBaseDefine::CURRENCY_REC);
+    ASSERT_NE(record, nullptr);
+    record->SetInt64(0, 1, std::numeric_limits<std::int64_t>::min() + 5);
+    EXPECT_TRUE(currencies().AddCurrency("ItemCoins", 10, "Normal"));
+    EXPECT_EQ(currencies().GetCurrencyCount("ItemCoins"), 0);
 }
 
 TEST_F(CurrencyTest, RecyclingPaysCoinsForKnownItemsOnly)

@@ -22,7 +22,9 @@ protected:
     {
         LoadRows(TDRoleTable::metaData(), {"ConfigID", "Type", "UpgradeGroupId"}, {{"MainPlayer_001", 1, 1}});
         LoadRows(TDRoleUpgradeTable::metaData(), {"UID", "GroupID", "Step", "Level", "Props"},
-                 {{1, 1, 1, 1, "1004,5;1005,10;1017,5000"}, {2, 1, 2, 2, "1004,8;1005,10"}});
+                 {{1, 1, 1, 1, "1004,5;1005,10;1017,5000"},
+                  {2, 1, 2, 2, "1004,8;1005,10"},
+                  {3, 1, 3, 3, "1004,3000000000"}});
         m_Roles = Make<RoleModule>();
         m_Player = Make<PlayerModule>();
         StartYard({m_Roles, m_Player});
@@ -80,6 +82,11 @@ TEST_F(PlayerTest, BagAttackAndSpeedFollowTheRoleLevelAndTheVehicle)
     m_Player->RefreshPlayerInfo();
     EXPECT_EQ(kernel().GetInt(player, ObjectPropName::BagMaxCapacity), 15);
     EXPECT_FLOAT_EQ(kernel().GetFloat(player, ObjectPropName::Attack), 1);
+
+    kernel().SetString(player, ObjectPropName::ConfigID, "MainPlayer_001");
+    m_Roles->SetStep("MainPlayer_001", 3);
+    EXPECT_EQ(kernel().GetInt(player, ObjectPropName::BagMaxCapacity), std::numeric_limits<int>::max())
+        << "a capacity beyond the whole numbers stays the largest";
 }
 
 TEST_F(PlayerTest, ThePositionIsRememberedOnlyOnceThePlayerHasMovedFarEnough)

@@ -231,6 +231,13 @@ TEST_F(SaveDataTest, ADamagedOrIncompleteSaveIsKeptAsideAndANewGameStarts)
         {"corrupt", "object_data.save", [](const std::string&) { return std::string("not a save at all"); },
          "load objects data error!"},
         {"missing", "object_data.save", [](const std::string&) { return std::nullopt; }, "missing or empty"},
+        // Whole cipher blocks lost at the end: the padding check of the decryption refuses what is left.
+        {"cut on a block", "object_data.save",
+         [](const std::string& bytes) {
+             const std::string cipher = EncryptUtil::UnBase64(bytes);
+             return EncryptUtil::Base64(cipher.substr(0, cipher.size() - 16));
+         },
+         "load objects data error!"},
         {"bad id", "object_data.save", [&](const std::string&) { return encrypt("1\nforty\nStarLevel,2,3\n"); },
          "is no object id"},
     };
@@ -313,16 +320,48 @@ TEST_F(SaveDataTest, ASaveThatCannotBeMovedAsideIsNeverOverwritten)
     saves().Close();
     StopWorld();
     std::filesystem::remove(saveFolder() / "object_data.save");
-    // A folder that may not be written to lets no file be moved out of it.
     const std::string world = ReadFile("main_data.save");
+
+    // A folder that may not be written to lets no file be moved out of it, unless this user may write anyway.
     std::filesystem::permissions(saveFolder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     Relaunch();
     Launch();
     std::filesystem::permissions(saveFolder(), std::filesystem::perms::owner_all);
-    if (!m_Log.Contains("cannot move"))
-        GTEST_SKIP() << "this user may write into a read-only folder";
+    if (m_Log.Contains("cannot move")) {
+        EXPECT_FALSE(saves().canSave());
+        EXPECT_EQ(ReadFile("main_data.save"), world);
+    }
+
+    // A name aside that cannot even be looked at stops the move for any user.
+    StopWorld();
+    for (const auto& entry : std::filesystem::directory_iterator(saveFolder()))
+        std::filesystem::remove(entry.path());
+    m_Folder.Write("data/cache/main_data.save", world);
+    std::filesystem::create_symlink("main_data.save.old-1", saveFolder() / "main_data.save.old-1");
+    m_Log.Clear();
+    Relaunch();
+    Launch();
+    EXPECT_TRUE(m_Log.Contains("cannot move"));
     EXPECT_FALSE(saves().canSave());
+    saves().Background();
+    saves().Close();
     EXPECT_EQ(ReadFile("main_data.save"), world);
+    EXPECT_FALSE(std::filesystem::exists(saveFolder() / "object_data.save"));
+
+    // Nor is a save file replaced when it cannot be told whether it holds something.
+    StopWorld();
+    for (const auto& entry : std::filesystem::directory_iterator(saveFolder()))
+        std::filesystem::remove(entry.path());
+    m_Folder.Write("data/cache/object_data.save", world);
+    std::filesystem::create_symlink("main_data.save", saveFolder() / "main_data.save");
+    m_Log.Clear();
+    Relaunch();
+    Launch();
+    EXPECT_TRUE(m_Log.Contains("load main data error!"));
+    EXPECT_TRUE(m_Log.Contains("it cannot be looked at"));
+    EXPECT_FALSE(saves().canSave());
+    EXPECT_TRUE(std::filesystem::is_symlink(saveFolder() / "main_data.save"));
+    EXPECT_EQ(ReadFile("object_data.save.old-1"), world);
 }
 
 } // namespace

@@ -285,6 +285,19 @@ TEST_F(ParkedTruckTest, AnItemThatCannotFlyStaysInTheBag)
     EXPECT_EQ(m_Yard->bags[m_Player].size(), 1u);
 }
 
+TEST_F(ParkedTruckTest, AnItemThatLandsAsItIsThrownLeavesNothingInTheAir)
+{
+    Park();
+    Order(Truck1, {{"Board", 2}});
+    m_Yard->bags[m_Player] = {"Board", "Board"};
+    m_Outlets.landsAtOnce = true;
+    EXPECT_TRUE(m_Trucks->PutInOneItem(m_Player, Truck1));
+    EXPECT_TRUE(m_Trucks->PutInOneItem(m_Player, Truck1)) << "the first item is in the truck, not in the air";
+    EXPECT_TRUE(m_Yard->bags[m_Player].empty());
+    RunFrames();
+    EXPECT_EQ(state(Truck1), TruckState::Leave);
+}
+
 TEST_F(ParkedTruckTest, ATruckThatIsFullAsItParksIsSoldAtOnce)
 {
     Park();
@@ -302,6 +315,15 @@ TEST_F(ParkedTruckTest, ATruckThatIsFullAsItParksIsSoldAtOnce)
     ASSERT_EQ(state(Truck1), TruckState::ToPark);
     SetState(Truck1, TruckState::Parked);
     EXPECT_EQ(state(Truck1), TruckState::Leave);
+}
+
+TEST_F(ParkedTruckTest, ARestoredSpecialTruckWithoutConfiguredKindsShowsANormalOrderCard)
+{
+    Park();
+    kernel().SetInt(Truck1, "TruckType", 2);
+    Order(Truck1, {});
+    RunFrames();
+    EXPECT_TRUE(Called("Order normal ItemCoins 1000 0"));
 }
 
 TEST_F(ParkedTruckTest, APileTakesAtMostItsLimitOfPayments)

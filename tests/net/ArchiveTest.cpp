@@ -64,6 +64,21 @@ TEST(StoreArchiveTest, GrowsToTwiceOrToWhatIsNeeded)
     EXPECT_EQ(other.GetOffset(), 32);
 }
 
+TEST(StoreArchiveTest, WritesIntoAGivenBufferClearedOrWhereTheCallerSays)
+{
+    CStoreArchive ar(Bytes{7, 7, 7, 7, 7, 7}, 4);
+    EXPECT_EQ(ar.GetLength(), 4);
+    EXPECT_EQ(Bytes(ar.GetData().begin(), ar.GetData().end()), (Bytes{0, 0, 0, 0}));
+    ar.WriteUInt16(0x0201);
+    ar.Load(Bytes{9, 9, 9, 9}, 1, 4);
+    ar.WriteUInt8(5);
+    ar.WriteUInt32(0x0A0B0C0D); // grows past the given capacity
+    EXPECT_EQ(ar.GetOffset(), 6);
+    const Bytes released = ar.Release();
+    EXPECT_EQ(Bytes(released.begin(), released.begin() + 6), (Bytes{9, 5, 0x0D, 0x0C, 0x0B, 0x0A}));
+    EXPECT_EQ(ar.GetLength(), 0);
+}
+
 TEST(LoadArchiveTest, StringReadsConsumeWhatTheyStateAndNoMore)
 {
     const Bytes bytes = Wire().i32(0).i32(1).u8(0);
@@ -205,6 +220,12 @@ TEST(LoadArchiveTest, NoReadPassesTheEndOrTheCursorLeavesTheData)
     EXPECT_EQ(clone->GetOffset(), 3);
     EXPECT_EQ(clone->GetLength(), 3);
     EXPECT_NE(clone->GetData().data(), bytes.data());
+
+    CLoadArchive native = CLoadArchive::FromNative(bytes.data() + 4, 4);
+    EXPECT_NE(native.GetData().data(), bytes.data() + 4);
+    EXPECT_TRUE(native.ReadInt32(value));
+    EXPECT_EQ(value, 0x08070605);
+    EXPECT_EQ(CLoadArchive::FromNative(nullptr, 4).GetLength(), 0);
 }
 
 } // namespace

@@ -59,6 +59,14 @@ TEST(CompressIntTest, OddLengthsReadTheFullWidthAndShortBuffersReadZero)
     EXPECT_EQ(CompressInt::ReadInt32(buf, 0, 7), 2);
     EXPECT_EQ(CompressInt::ReadInt64(buf, 0, 0), 0x0000000400000006 >> 1);
     EXPECT_EQ(CompressInt::ReadInt32(buf, 6, 4), 0);
+
+    EXPECT_EQ(CompressInt::ReadUInt4(buf, 0), 4u);
+    EXPECT_EQ(CompressInt::ReadUInt5(buf, 3), 0x0400000006u);
+    EXPECT_EQ(CompressInt::ReadUInt1(buf, 8), 0u);
+    Bytes out(6);
+    CompressInt::WriteUInt3(out, 0, 0x12345678);
+    CompressInt::WriteUInt4(out, 3, 0xFFFFFFFF); // does not fit: nothing written
+    EXPECT_EQ(out, (Bytes{0x34, 0x56, 0x78, 0, 0, 0}));
 }
 
 TEST(VarIntTest, EncodesAndDecodesWithItsRefusals)

@@ -46,6 +46,14 @@ TEST(NetUtilTest, RoleIdsAreZeroFilledDecimalText)
     EXPECT_TRUE(std::all_of(bytes.begin() + 2, bytes.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
+TEST(NetUtilTest, MessageSizesAreBigEndian)
+{
+    const std::uint8_t head[] = {0x00, 0x01, 0x02, 0x03, 0xFF};
+    EXPECT_EQ(NetUtil::GetMsgSize(head, 4), 0x010203);
+    EXPECT_EQ(NetUtil::GetMsgSize(head, 2), 0x0001);
+    EXPECT_EQ(NetUtil::GetMsgSize(std::span(head).first(3), 4), 0);
+}
+
 // One list-server exchange against a server thread that answers with `reply`, in pieces.
 struct Exchange {
     bool ok = false;

@@ -115,6 +115,12 @@ TEST(QuickLZTest, MessagesKeepTheirIdByteInFront)
     Bytes out{1, 2, 3, 4, 5, 6};
     QuickLZForDrune::decompress(message, out);
     EXPECT_EQ(out, (Bytes{0x2A, 7, 8, 9}));
+    EXPECT_EQ(QuickLZForDrune::headerLen(message), 3);
+    EXPECT_EQ(QuickLZForDrune::sizeDecompressed(message), 3);
+
+    const Bytes longForm = Wire().u8(0x2A).u8(0x46).i32(9 + 4).i32(4).raw({1, 2, 3, 4});
+    EXPECT_EQ(QuickLZForDrune::headerLen(longForm), 9);
+    EXPECT_EQ(QuickLZForDrune::sizeDecompressed(longForm), 4);
 }
 
 TEST(QuickLZTest, DamagedBlocksThrowWithoutReadingOrWritingOutside)

@@ -226,6 +226,18 @@ TEST_F(PanelTest, AClosedPanelWithACacheCountIsKeptAndReused)
     EXPECT_EQ(probe().journal.back(), "OnDispose:Kept");
 }
 
+TEST_F(PanelTest, AKeptPanelClosedAndOpenedAgainWhileItLoadsStillAppears)
+{
+    const int first = ui().OpenPanel(Kept, Args{"first"});
+    ASSERT_EQ(Panel(Kept), nullptr);
+    ui().ClosePanel(Kept);
+    EXPECT_EQ(ui().OpenPanel(Kept, Args{"again"}), first);
+
+    ASSERT_TRUE(WaitFor(Kept));
+    EXPECT_EQ(probe().journal, (std::vector<std::string>{"OnCreate:Kept", "OnOpen:Kept:again"}));
+    EXPECT_TRUE(ui().cachedActives().empty());
+}
+
 TEST_F(PanelTest, APanelDestroyedFromOutsideIsRepairedAtTheNextOpening)
 {
     ui().OpenPanel(PanelA);
@@ -268,6 +280,35 @@ TEST_F(PanelTest, APanelThatClosesItselfInItsOpeningFinishesNothingOfIt)
     // The nested page was created with its panel but never opened.
     EXPECT_EQ(probe().journal, (std::vector<std::string>{"OnCreate:Nested", "OnCreate:Inner", "OnOpen:Nested",
                                                          "OnDispose:Inner", "OnClose:Nested", "OnDispose:Nested"}));
+    EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+}
+
+TEST_F(PanelTest, APanelThatClosesItselfWhenShownFinishesNothingOfItsOpening)
+{
+    // The first showing comes as its page opens, the second as the opened panel applies its visibility.
+    for (const int closeAt : {1, 2}) {
+        SCOPED_TRACE(closeAt);
+        Testing::ResetProbe();
+        m_Commands.clear();
+        int shown = 0;
+        bool called = false;
+        probe().onVisibleChanged = [&shown, closeAt](AbstractPage& page, bool visible) {
+            if (visible && ++shown == closeAt)
+                page.CloseSelf();
+        };
+        ui().OpenPanel(PanelA, [&called](AbstractPanel*) { called = true; }, {});
+        RunFrames(60);
+
+        EXPECT_FALSE(called);
+        EXPECT_FALSE(ui().IsOpened(PanelA));
+        // The page that had opened in full was announced; the panel never was.
+        const std::vector<std::string> closedOnly{"Close:100"};
+        const std::vector<std::string> pageAnnounced{"UIOpen:100", "Close:100"};
+        EXPECT_EQ(m_Commands, closeAt == 1 ? closedOnly : pageAnnounced);
+        const std::vector<std::string> opened{"OnCreate:PanelA", "OnOpen:PanelA", "OnClose:PanelA", "OnDispose:PanelA"};
+        const std::vector<std::string> unopened{"OnCreate:PanelA", "OnClose:PanelA", "OnDispose:PanelA"};
+        EXPECT_EQ(probe().journal, closeAt == 1 ? unopened : opened);
+    }
     EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
 }
 
@@ -342,6 +383,27 @@ TEST_F(PanelTest, NestedAndAttachedPagesFollowTheirPanel)
     EXPECT_EQ(probe().journal.back(), "OnOpen:Page:r");
 
     ui().ClosePanel(Nested);
+    EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+}
+
+TEST_F(PanelTest, APageThatDetachesItselfInItsOpeningGetsNoOpenCallback)
+{
+    ui().OpenPanel(PanelA);
+    ASSERT_TRUE(WaitFor(PanelA));
+    AbstractPanel* const panel = Panel(PanelA);
+    const int first = panel->AttachPage(Page, &panel->node(), {}, true, {});
+    ASSERT_TRUE(RunUntil([&] { return panel->IsPageOpened(Page); }, 5));
+
+    m_Commands.clear();
+    probe().journal.clear();
+    probe().onPageOpen = [](AbstractPage& page, ArgSpan) { page.CloseSelf(); };
+    bool called = false;
+    EXPECT_EQ(panel->AttachPage(Page, &panel->node(), [&called](AbstractPage*) { called = true; }, true, {}), first);
+
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(panel->IsPageOpened(Page));
+    EXPECT_EQ(probe().journal, (std::vector<std::string>{"OnOpen:Page", "OnClose:Page"}));
+    EXPECT_EQ(m_Commands, std::vector<std::string>());
     EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/Registration.h"
 #include "base/Format.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/BundleFile.h"
@@ -19,10 +20,13 @@
 #include "pack/Sound.h"
 #include "pack/TreeWriter.h"
 #include "pack/tables/TableExport.h"
+#include "pack/tables/TableRules.h"
+#include "pack/tables/TextGlyphs.h"
 #include "screens/FeatureScreens.h"
 #include "screens/Registration.h"
 #include "shell/Registration.h"
 #include "ui/Registration.h"
+#include "world/WorldRegistration.h"
 
 namespace Pack {
 namespace {
@@ -277,6 +281,8 @@ void PackTables(Build& build)
     if (build.content().folder().empty() || !std::filesystem::is_directory(folder))
         return;
     TableExport exported = ExportTables(folder);
+    if (exported.errors.empty())
+        exported.errors = CheckTableRules(folder);
     for (const TableError& error : exported.errors) {
         const std::string column = error.column > 0 ? Base::Format("column {0}: ", error.column) : std::string();
         build.diagnostics().Report({error.file, error.row}, column + error.cause);
@@ -403,6 +409,8 @@ void RegisterContentClasses(Engine::Registry& registry)
     Brell::RegisterFoundation(registry);
     Brell::RegisterShell(registry);
     Brell::RegisterUI(registry);
+    Brell::RegisterAds(registry);
+    Brell::RegisterWorld(registry);
     Brell::RegisterScreens(registry);
     Brell::RegisterFeatureScreens(registry);
 }
@@ -427,6 +435,7 @@ Pipeline StandardPipeline()
     pipeline.checks = {
         {"dependency cycles", CheckCycles},
         {"loading", CheckAssetsLoad},
+        {"text glyphs", CheckTextGlyphs},
     };
     return pipeline;
 }

@@ -16,6 +16,14 @@
 #include "pack/Packer.h"
 #include "pack/Preview.h"
 
+// The pictures of models are drawn through the graphics driver, which keeps memory that it reaches only through its
+// own globals and is unloaded when its context closes; the leak checker would then report that memory. The packer
+// runs for seconds, so it never unloads a library, as the test programs do not.
+extern "C" int dlclose(void*)
+{
+    return 0;
+}
+
 namespace {
 
 void Print(const std::string& line)

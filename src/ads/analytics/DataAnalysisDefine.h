@@ -26,6 +26,56 @@ constexpr std::string_view S_AD_CLOSE_NOTNORMAL = "s_ad_close_notnormal";
 constexpr std::string_view S_AD_MAX_FAILED = "s_ad_max_failed";
 constexpr std::string_view AD_IMPRESSION = "ad_impression";
 
+// Names that the game keeps in its vocabulary but sends nowhere.
+constexpr std::string_view EVENTID_STARTLEVEL = "Event_StartLevel";
+constexpr std::string_view EVENTID_OVERLEVEL = "Event_OverLevel";
+constexpr std::string_view EVENTID_DYING = "Event_Dying";
+constexpr std::string_view SHARE_POSTCARD = "Share2Social";
+constexpr std::string_view CROSS_EXT = "CrossExt";
+constexpr std::string_view OPEN_MARKET = "OpenMarketRatePage";
+constexpr std::string_view AD_DISPLAY = "ShowAD";
+constexpr std::string_view PANEL_EVENT = "PanelEvent";
+constexpr std::string_view SINGLE_PANEL_EVENT = "SinglePanelEvent";
+constexpr std::string_view LOGIN_COUNT_INDAY = "Login_Count_InDay";
+constexpr std::string_view LOGIN_OUTDAY = "Login_Count_OutDay";
+constexpr std::string_view LOGIN_DAILY_COUNT = "Login_Daily_Count";
+constexpr std::string_view LOGIN_DAILY_TIMES = "Login_Daily_Times";
+constexpr std::string_view AF_SHARE = "af_share";
+constexpr std::string_view AF_AD_SHOW = "af_ad_view";
+constexpr std::string_view AF_AD_CLICK = "af_ad_click";
+constexpr std::string_view AF_GUIDE = "af_tutorial_completion";
+constexpr std::string_view S_START_APP = "s_startapp";
+constexpr std::string_view S_RETENTION_DAY = "s_retention_day";
+constexpr std::string_view S_SOCIAL_BIND = "s_social_bind";
+constexpr std::string_view S_PANEL_OPEN = "s_panel_open";
+constexpr std::string_view S_PANEL_BUTTON = "s_panel_button";
+constexpr std::string_view S_SHOW_AD_BANNER = "s_banner_show";
+constexpr std::string_view S_AD_IMP = "s_ad_imp";
+constexpr std::string_view S_REWARD_VIDEO_REVENUE = "s_rewardvideo_revenue";
+constexpr std::string_view S_REWARD_INTER_REVENUE = "s_rewardinter_revenue";
+constexpr std::string_view S_INTER_REVENUE = "s_inter_revenue";
+constexpr std::string_view S_MIX_VIEW_REVENUE = "s_mix_view_revenue";
+constexpr std::string_view S_MIX_FULL_SCREEN_REVENUE = "s_mix_full_screen_revenue";
+constexpr std::string_view MIXVIEW_STATE = "MixViewState";
+constexpr std::string_view MIXVIEW_VIDEO_IPU = "IPU_MixView";
+constexpr std::string_view IMPRESSION_MIXVIEW = "Impression_MixView";
+
+constexpr std::string_view FIRST_INSTALL_TIMESTAMP = "game_first_install_timestamp_2021";
+constexpr std::string_view FIRST_INSTALL_TIME = "game_first_install_time_9999";
+constexpr std::string_view HAS_RETENTION = "retention_flag_day1";
+constexpr std::string_view DAY1_RETENTION = "day1_retention";
+constexpr std::string_view S_GUIDE = "s_guide";
+constexpr std::string_view S_RATE_STAR = "s_rate_star";
+constexpr std::string_view S_OPEN_MARKET_RATE = "s_open_market_rate_page";
+constexpr std::string_view S_CHECK_IN = "s_sign_in";
+constexpr std::string_view S_ADREWARD_CLICK = "s_adreward_click";
+constexpr std::string_view S_LOGGER_INFO = "s_logger_info";
+constexpr std::string_view S_HEART_BEAT = "s_heart_beat";
+constexpr std::string_view S_GAMEPLAY_GUIDE_COMPLATE = "s_gameplay_guide_complate";
+constexpr std::string_view S_LEVEL_BEGIN = "s_level_begin";
+constexpr std::string_view S_LEVEL_COMPLATE = "s_level_complate";
+constexpr std::string_view S_LEVEL_FAILED = "s_level_failed";
+
 // The impression event of an ad type; empty for a type without one.
 constexpr std::string_view GetImpressionKey(int adType)
 {

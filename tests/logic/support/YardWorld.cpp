@@ -105,7 +105,10 @@ bool FakeYardOutlets::PlayPutInItem(ObjectID, ObjectID, int, int, std::function<
 {
     if (!canFly)
         return false;
-    flights.push_back(std::move(landed));
+    if (landsAtOnce)
+        landed();
+    else
+        flights.push_back(std::move(landed));
     return true;
 }
 

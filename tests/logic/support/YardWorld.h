@@ -80,6 +80,8 @@ public:
     // Flights in the air; the test lands them.
     std::vector<std::function<void()>> flights;
     bool canFly = true;
+    // A flight without a model for its item lands as it starts.
+    bool landsAtOnce = false;
 
     void SetUpBody(DruneEngine::ObjectID objID, int ignoredLayerMask) override
     {

@@ -74,6 +74,12 @@ void ProbePanel::OnClose()
     Note("OnClose", *this);
 }
 
+void ProbePanel::OnVisibleChanged(bool isVisible)
+{
+    if (probe().onVisibleChanged)
+        probe().onVisibleChanged(*this, isVisible);
+}
+
 void ProbePage::OnPageCreate()
 {
     Note("OnCreate", *this);
@@ -87,6 +93,8 @@ void ProbePage::OnDispose()
 void ProbePage::OnOpen(Brell::ArgSpan args)
 {
     Note("OnOpen", *this, ArgsText(args));
+    if (probe().onPageOpen)
+        probe().onPageOpen(*this, args);
 }
 
 void ProbePage::OnClose()

@@ -14,6 +14,9 @@ struct ProbeScript {
     std::function<void(Brell::AbstractPage&)> onCreate;
     std::function<void(Brell::AbstractPage&, Brell::ArgSpan)> onOpen;
     std::function<void(Brell::AbstractPage&)> onClick;
+    std::function<void(Brell::AbstractPage&, bool)> onVisibleChanged;
+    // For the pages that are not panels.
+    std::function<void(Brell::AbstractPage&, Brell::ArgSpan)> onPageOpen;
 
     // "OnOpen:Name:arguments" and the like, in the order of the calls.
     std::vector<std::string> journal;
@@ -33,6 +36,7 @@ public:
     void OnDispose() override;
     void OnOpen(Brell::ArgSpan args) override;
     void OnClose() override;
+    void OnVisibleChanged(bool isVisible) override;
 
 private:
     int m_SortIndex = 0;

@@ -1,0 +1,13 @@
+#include "ads/Registration.h"
+
+#include "ads/AdDisplayerPanel.h"
+#include "engine/core/Registry.h"
+
+namespace Brell {
+
+void RegisterAds(Engine::Registry& registry)
+{
+    registry.components.Add<AdDisplayerPanel>();
+}
+
+} // namespace Brell

@@ -1,0 +1,527 @@
+#include "app/GameLinks.h"
+
+#include "ads/AdsPlayModule.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/Body.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/Template.h"
+#include "foundation/UIID.h"
+#include "foundation/values/Arg.h"
+#include "kernel/log/Debugger.h"
+#include "kernel/values/Var.h"
+#include "logic/ModuleLinks.h"
+#include "shell/LocalHelper.h"
+#include "shell/audio/AudioModule.h"
+#include "shell/audio/AudioUnit.h"
+#include "shell/res/ResPath.h"
+#include "shell/res/ResourceMgr.h"
+#include "ui/FloatMessage.h"
+#include "ui/MsgBox.h"
+#include "ui/UIModule.h"
+#include "world/WorldRegistration.h"
+#include "world/buildings/CarryInPos.h"
+#include "world/buildings/ItemFlights.h"
+#include "world/buildings/ItemStackArea.h"
+#include "world/roles/GOCRoleBag.h"
+#include "world/roles/RoleAnimSO.h"
+#include "world/roles/RoleLinks.h"
+#include "world/vehicles/TruckEntity.h"
+#include "world/vehicles/TruckWorld.h"
+#include "world/vehicles/VehicleLinks.h"
+
+namespace Brell {
+
+using DruneEngine::Debugger;
+using DruneEngine::ObjectID;
+
+namespace {
+
+// A 3D loop is heard fully within this distance and fades out to the far one.
+constexpr float LOOP_NEAR_DISTANCE = 8;
+constexpr float LOOP_FAR_DISTANCE = 16;
+
+Arg ToArg(const DruneEngine::Var& var)
+{
+    using DruneEngine::VarType;
+    switch (var.type()) {
+    case VarType::Bool: return Arg(var.boolValue());
+    case VarType::Int32: return Arg(var.intValue());
+    case VarType::Int64: return Arg(var.longValue());
+    case VarType::Float: return Arg(var.floatValue());
+    case VarType::Double: return Arg(var.doubleValue());
+    case VarType::String: return Arg(var.stringValue());
+    case VarType::Object: return Arg(var.objectValue());
+    default: return Arg();
+    }
+}
+
+Run<> ToRun(std::function<void()> action)
+{
+    if (!action)
+        return {};
+    return Run<>([action = std::move(action)] { action(); });
+}
+
+template <class T>
+void ClearIfOurs(T*& slot, T* ours)
+{
+    if (slot == ours)
+        slot = nullptr;
+}
+
+} // namespace
+
+void LinkGap::Note(std::string_view what)
+{
+    if (m_Noted.contains(what))
+        return;
+    m_Noted.emplace(what);
+    Debugger::LogWarningF("[{0}]{1} is not connected yet; the call is skipped.", m_Owner, what);
+}
+
+// The rules' screens
+
+UIID GameUILink::PanelOf(GamePanel panel)
+{
+    switch (panel) {
+    case GamePanel::BuildingUpgradePanel: return UIID::BuildingUpgradePanel;
+    case GamePanel::RolePanel: return UIID::RolePanel;
+    case GamePanel::RecruitPanel: return UIID::RecruitPanel;
+    case GamePanel::GoldFactoryPanel: return UIID::GoldFactoryPanel;
+    case GamePanel::OfflineRewardPanel: return UIID::OfflineRewardPanel;
+    }
+    return UIID::NONE;
+}
+
+void GameUILink::OpenPanel(GamePanel panel, const DruneEngine::IVarList& args)
+{
+    const UIID id = PanelOf(panel);
+    if (id == UIID::NONE) {
+        Debugger::LogErrorF("[GameUILink:OpenPanel]no screen for panel {0}.", static_cast<int>(panel));
+        return;
+    }
+    Args openArgs;
+    for (const DruneEngine::Var& var : args.values())
+        openArgs.push_back(ToArg(var));
+    UIModule::S().OpenPanel(id, std::move(openArgs));
+}
+
+void GameUILink::ShowMessage(std::string_view text)
+{
+    FloatMessage::S().ShowMsg(std::string(text));
+}
+
+void GameUILink::ShowGetItem(std::string_view text, std::string_view itemID, std::int64_t amount)
+{
+    FloatMessage::S().ShowGetItem(std::string(text), std::string(itemID), amount);
+}
+
+void GameUILink::ShowConfirm(std::string_view title, std::string_view text, std::function<void()> onConfirm,
+                             std::function<void()> onCancel)
+{
+    MsgBox::S().Show(std::string(title), std::string(text), true, MsgBoxUIStyle::S_Title_Context_YesNo,
+                     ToRun(std::move(onConfirm)), ToRun(std::move(onCancel)));
+}
+
+// The buildings' sounds
+
+void BuildingSoundsLink::PlayPrize()
+{
+    AudioModule::S().PlaySoundSingleton(AudioID::AUDIO_PRIZE, true);
+}
+
+int BuildingSoundsLink::PlayLoop3D(std::string_view soundName, Engine::Node& attachTo)
+{
+    const int id = AudioModule::S().PlaySound3D(soundName, &attachTo, LOOP_NEAR_DISTANCE, LOOP_FAR_DISTANCE, true);
+    return id > 0 ? id : 0;
+}
+
+void BuildingSoundsLink::Pause(int soundID)
+{
+    if (soundID > 0)
+        AudioModule::S().Pause(soundID);
+}
+
+void BuildingSoundsLink::Resume(int soundID)
+{
+    if (soundID > 0)
+        AudioModule::S().Resume(soundID);
+}
+
+void BuildingSoundsLink::Stop(int soundID)
+{
+    if (soundID <= 0)
+        return;
+    if (const AudioUnit::Ptr unit = AudioUnit::GetAudioUnitByID(soundID))
+        unit->Release();
+}
+
+// The world's side of the yard
+
+YardWorldLink::YardWorldLink(DruneEngine::IKernel& kernel) : m_Kernel(kernel) {}
+
+YardWorldLink::~YardWorldLink()
+{
+    DestroyCashBox();
+}
+
+void YardWorldLink::SetUpBody(ObjectID objID, int ignoredLayerMask)
+{
+    Engine::Node* node = LocalHelper::GetTransform(m_Kernel, objID);
+    if (!node)
+        return;
+    node->GetOrAddComponent<Engine::Body>().SetExcludedLayers(static_cast<Engine::LayerMask>(ignoredLayerMask));
+}
+
+std::optional<Engine::Vec3> YardWorldLink::GetCarryInPos(ObjectID building, int index)
+{
+    return Brell::GetCarryInPos(m_Kernel, building, index);
+}
+
+std::optional<Engine::Vec3> YardWorldLink::FindScenePoint(std::string_view name)
+{
+    if (const Engine::Node* node = Engine::Scenes::Find(name))
+        return node->position();
+    return std::nullopt;
+}
+
+void YardWorldLink::SeatDriver(ObjectID, Engine::Node& driver, std::string_view animSet, std::string_view avatarMask)
+{
+    // The avatar's handle has loaded the driver's animation set and mask with its model.
+    const auto anims = ResPath::GetResourceByName<RoleAnimSO>(&ResourceMgr::S(), animSet);
+    auto* animator = driver.GetComponentInChildren<Engine::Animator>(Engine::Inactive::Include);
+    if (!anims || !anims->driveClip || !animator) {
+        Debugger::LogWarningF("[YardWorldLink:SeatDriver]the driver {0} has no drive clip in \"{1}\"; it sits still.",
+                              driver.name(), animSet);
+        return;
+    }
+    if (!avatarMask.empty())
+        animator->SetMask(1, ResPath::GetResourceByName<Engine::BoneMask>(&ResourceMgr::S(), avatarMask));
+    animator->Play(anims->driveClip);
+}
+
+bool YardWorldLink::HasTruckEntity(ObjectID truck)
+{
+    return TruckWorld::HasTruckEntity(truck);
+}
+
+void YardWorldLink::BindTruck(ObjectID truck)
+{
+    TruckWorld::BindTruck(truck);
+}
+
+void YardWorldLink::RefreshTruckState(ObjectID truck)
+{
+    TruckWorld::RefreshTruckState(truck);
+}
+
+void YardWorldLink::ChangeTruckGoods(ObjectID truck, std::string_view itemID, int change)
+{
+    TruckWorld::ChangeTruckGoods(truck, itemID, change);
+}
+
+void YardWorldLink::ShowTruck(ObjectID truck, bool show)
+{
+    TruckWorld::ShowTruck(truck, show);
+}
+
+void YardWorldLink::ResetEnterTruck(ObjectID truck)
+{
+    TruckWorld::ResetEnterTruck(truck);
+}
+
+void YardWorldLink::MoveToWait(ObjectID truck)
+{
+    TruckWorld::MoveToWait(truck);
+}
+
+void YardWorldLink::MoveToPark(ObjectID truck, ObjectID parkingSpace)
+{
+    TruckWorld::MoveToPark(truck, parkingSpace);
+}
+
+void YardWorldLink::LeavePark(ObjectID truck, ObjectID parkingSpace)
+{
+    TruckWorld::LeavePark(truck, parkingSpace);
+}
+
+bool YardWorldLink::IsTruckIdle(ObjectID truck)
+{
+    return TruckWorld::IsTruckIdle(truck);
+}
+
+std::optional<Engine::Vec3> YardWorldLink::GetTruckHeadPos(ObjectID truck)
+{
+    return TruckWorld::GetTruckHeadPos(truck);
+}
+
+bool YardWorldLink::PlayPutInItem(ObjectID role, ObjectID truck, int slot, int inFlight, std::function<void()> landed)
+{
+    const TruckEntity* entity = TruckWorld::GetTruckEntity(truck);
+    const ItemStackArea* goods = entity ? entity->itemArea() : nullptr;
+    const GOCRoleBag* bag = m_Kernel.GetComponent<GOCRoleBag>(role);
+    IBagItems* items = FindModuleOf<IBagItems>(m_Kernel);
+    if (!goods || !bag || !items)
+        return false;
+    const std::string itemID = items->GetItemID(role, slot);
+    if (itemID.empty())
+        return false;
+    const Engine::Node* unit = bag->GetItemAt(slot);
+    const Engine::Node* bagRoot = bag->GetBagRoot();
+    const Engine::Vec3 from = unit ? unit->position() : bag->GetNextPos(0);
+    const Engine::Quat fromRotation = unit ? unit->rotation() : bagRoot ? bagRoot->rotation() : Engine::Quat();
+    Helper::PlayPutInItem(itemID, from, fromRotation, goods->GetNextPos(inFlight), goods->pileRoot().rotation(),
+                          [landed = std::move(landed)] {
+                              if (landed)
+                                  landed();
+                          });
+    return true;
+}
+
+void YardWorldLink::LoadCashBox(std::string_view templateName, std::function<void(bool loaded)> done)
+{
+    DestroyCashBox();
+    m_CashBoxName = templateName;
+    m_CashBoxDone = std::move(done);
+    m_CashBoxLoader = std::make_unique<ResLoader>();
+    ResPath::AddResByName(m_CashBoxLoader.get(), m_CashBoxName);
+    m_CashBoxLoader->StartLoad({this, &YardWorldLink::OnCashBoxLoaded});
+}
+
+void YardWorldLink::OnCashBoxLoaded()
+{
+    const auto model = ResPath::GetResourceByName<Engine::Template>(&ResourceMgr::S(), m_CashBoxName);
+    if (model) {
+        Engine::Node& bag = model->Instantiate(nullptr);
+        bag.SetEulerAngles(Engine::Vec3(0, 180, 0));
+        bag.SetActive(false);
+        m_CashBox = bag;
+    }
+    // Moved out first: the answer may load another bag.
+    if (std::function<void(bool)> done = std::exchange(m_CashBoxDone, {}))
+        done(model != nullptr);
+}
+
+void YardWorldLink::PlaceCashBox(Engine::Vec3 position)
+{
+    if (Engine::Node* bag = m_CashBox.get()) {
+        bag->SetPosition(position);
+        bag->SetActive(true);
+    }
+}
+
+void YardWorldLink::DestroyCashBox()
+{
+    if (Engine::Node* bag = m_CashBox.get())
+        bag->Destroy();
+    m_CashBox = {};
+}
+
+WorldPoint YardWorldLink::GetEnterPoint()
+{
+    return TruckWorld::GetEnterPoint();
+}
+
+WorldPoint YardWorldLink::GetWaitPoint(int waitPos)
+{
+    return TruckWorld::GetWaitPoint(waitPos);
+}
+
+std::vector<ObjectID> YardWorldLink::GetParkingSpaces()
+{
+    return TruckWorld::GetParkingSpaces();
+}
+
+std::optional<WorldPoint> YardWorldLink::GetParkStopPoint(ObjectID parkingSpace)
+{
+    return TruckWorld::GetParkStopPoint(parkingSpace);
+}
+
+std::optional<WorldPoint> YardWorldLink::GetForkliftPoint(ObjectID parkingSpace)
+{
+    return TruckWorld::GetForkliftPoint(parkingSpace);
+}
+
+// The screens that have not landed
+
+void ScreensGap::ShowBuildingHead(ObjectID, Engine::Vec3)
+{
+    m_Gap.Note("ShowBuildingHead (the world labels)");
+}
+
+void ScreensGap::ShowTruckDesc(ObjectID, Engine::Vec3)
+{
+    m_Gap.Note("ShowTruckDesc (the world labels)");
+}
+
+void ScreensGap::RefreshTruckDesc(ObjectID)
+{
+    m_Gap.Note("RefreshTruckDesc (the world labels)");
+}
+
+void ScreensGap::HideTruckDesc(ObjectID)
+{
+    m_Gap.Note("HideTruckDesc (the world labels)");
+}
+
+void ScreensGap::ShowUpgradeDesc(ObjectID, int, Engine::Vec3)
+{
+    m_Gap.Note("ShowUpgradeDesc (the world labels)");
+}
+
+void ScreensGap::HideUpgradeDesc(ObjectID)
+{
+    m_Gap.Note("HideUpgradeDesc (the world labels)");
+}
+
+void ScreensGap::PopupItem(Engine::Vec3, std::string_view, std::int64_t, float)
+{
+    m_Gap.Note("PopupItem (the world labels)");
+}
+
+void ScreensGap::PushTruckOrder(bool, std::string_view, std::int64_t, std::span<const ItemGroup>)
+{
+    m_Gap.Note("PushTruckOrder (the truck-order page)");
+}
+
+void ScreensGap::ShowReward(std::string_view, std::string_view)
+{
+    m_Gap.Note("ShowReward (the shop's reward panel)");
+}
+
+bool ScreensGap::IsUpgradeDescShown(ObjectID)
+{
+    m_Gap.Note("IsUpgradeDescShown (the world labels)");
+    return false;
+}
+
+void ScreensGap::ShowStoreDesc(ObjectID, int, Engine::Vec3, std::string_view, std::int64_t, std::int64_t)
+{
+    m_Gap.Note("ShowStoreDesc (the building bubbles)");
+}
+
+void ScreensGap::HideStoreDesc(ObjectID, int)
+{
+    m_Gap.Note("HideStoreDesc (the building bubbles)");
+}
+
+void ScreensGap::ShowCountDesc(ObjectID, int, Engine::Vec3, std::string_view, std::int64_t)
+{
+    m_Gap.Note("ShowCountDesc (the building bubbles)");
+}
+
+void ScreensGap::HideCountDesc(ObjectID, int)
+{
+    m_Gap.Note("HideCountDesc (the building bubbles)");
+}
+
+void ScreensGap::ShowHelpDesc(ObjectID, int, Engine::Vec3, std::function<void()>)
+{
+    m_Gap.Note("ShowHelpDesc (the building bubbles)");
+}
+
+void ScreensGap::HideHelpDesc(ObjectID, int)
+{
+    m_Gap.Note("HideHelpDesc (the building bubbles)");
+}
+
+void ScreensGap::ShowIconBtn(ObjectID, int, Engine::Vec3, std::string_view, std::function<void()>)
+{
+    m_Gap.Note("ShowIconBtn (the building bubbles)");
+}
+
+void ScreensGap::HideIconBtn(ObjectID, int)
+{
+    m_Gap.Note("HideIconBtn (the building bubbles)");
+}
+
+bool ScreensGap::IsIconBtnShown(ObjectID, int)
+{
+    m_Gap.Note("IsIconBtnShown (the building bubbles)");
+    return false;
+}
+
+Engine::Node* ScreensGap::GetCashBoxDesc()
+{
+    m_Gap.Note("GetCashBoxDesc (the building bubbles)");
+    return nullptr;
+}
+
+// The home's offer
+
+void HomeOffersLink::ShowAdsMsgBox(std::string_view titleImage, std::string_view content, std::function<void()> onOK,
+                                   std::function<void()> onCancel, std::string_view okTitle,
+                                   std::string_view cancelTitle)
+{
+    MsgBox::S().ShowAdsMsgBox(std::string(titleImage), std::string(content), ToRun(std::move(onOK)),
+                              ToRun(std::move(onCancel)), std::string(okTitle), std::string(cancelTitle));
+}
+
+void HomeOffersLink::PlayRewardAd(std::string_view tag, std::function<void(bool clicked)> onReward)
+{
+    // A refused or failed ad grants nothing; the ads module tells the player why.
+    AdsPlayModule::S().PlayRewardAd(tag, std::move(onReward), {});
+}
+
+// Installing
+
+void GameLinks::Install(IPurchaseStore& purchaseStore, IAnalytics& analytics)
+{
+    LogicLinks& logic = LogicLinks::Get();
+    logic.ui = &m_UI;
+    logic.worldLabels = &m_Screens;
+    logic.shopScreens = &m_Screens;
+    logic.analytics = m_Analytics = &analytics;
+    logic.purchaseStore = m_PurchaseStore = &purchaseStore;
+    logic.components = {};
+    LinkWorldComponents(logic.components);
+
+    YardLinks& yard = YardLinks::Get();
+    yard.world = &m_YardWorld;
+    yard.screens = &m_Screens;
+
+    RoleLinks& roles = RoleLinks::Get();
+    roles.piles = &m_Piles;
+    roles.flights = &m_Piles;
+
+    VehicleLinks::Get().sites = &m_Sites;
+
+    BuildingLinks& buildings = BuildingLinks::Get();
+    buildings.bubbles = &m_Screens;
+    buildings.sounds = &m_Sounds;
+    buildings.offers = &m_Offers;
+    m_Installed = true;
+}
+
+void GameLinks::Uninstall()
+{
+    if (!m_Installed)
+        return;
+    m_Installed = false;
+    LogicLinks& logic = LogicLinks::Get();
+    ClearIfOurs<IGameUI>(logic.ui, &m_UI);
+    ClearIfOurs<IWorldLabels>(logic.worldLabels, &m_Screens);
+    ClearIfOurs<IShopScreens>(logic.shopScreens, &m_Screens);
+    ClearIfOurs<IAnalytics>(logic.analytics, m_Analytics);
+    ClearIfOurs<IPurchaseStore>(logic.purchaseStore, m_PurchaseStore);
+    logic.components = {};
+
+    YardLinks& yard = YardLinks::Get();
+    ClearIfOurs<IYardWorld>(yard.world, &m_YardWorld);
+    ClearIfOurs<IYardScreens>(yard.screens, &m_Screens);
+
+    RoleLinks& roles = RoleLinks::Get();
+    ClearIfOurs<IItemPiles>(roles.piles, &m_Piles);
+    ClearIfOurs<IItemFlights>(roles.flights, &m_Piles);
+
+    ClearIfOurs<IVehicleSites>(VehicleLinks::Get().sites, &m_Sites);
+
+    BuildingLinks& buildings = BuildingLinks::Get();
+    ClearIfOurs<IBuildingBubbles>(buildings.bubbles, &m_Screens);
+    ClearIfOurs<IBuildingSounds>(buildings.sounds, &m_Sounds);
+    ClearIfOurs<IHomeOffers>(buildings.offers, &m_Offers);
+}
+
+} // namespace Brell

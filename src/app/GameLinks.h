@@ -1,0 +1,187 @@
+#pragma once
+
+#include "base/Handle.h"
+#include "foundation/UIID.h"
+#include "logic/LogicLinks.h"
+#include "logic/YardLinks.h"
+#include "shell/res/ResLoader.h"
+#include "world/buildings/BuildingLinks.h"
+#include "world/buildings/ItemPileService.h"
+#include "world/vehicles/BuildingSites.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace DruneEngine {
+class IKernel;
+}
+
+namespace Brell {
+
+// Names a connection that the layer above has not brought yet. Each call through it is skipped with a neutral answer,
+// and the first call of each kind logs one warning, so that a missing connection shows in the log instead of passing
+// for a working one.
+class LinkGap {
+public:
+    explicit LinkGap(std::string_view owner) : m_Owner(owner) {}
+
+    // Logs "[owner]what is not connected yet" once per `what`.
+    void Note(std::string_view what);
+    const std::set<std::string, std::less<>>& noted() const { return m_Noted; }
+
+private:
+    std::string m_Owner;
+    std::set<std::string, std::less<>> m_Noted;
+};
+
+// The rules' screens, toasts and confirm boxes, on the UI framework.
+class GameUILink final : public IGameUI {
+public:
+    static UIID PanelOf(GamePanel panel);
+
+    void OpenPanel(GamePanel panel, const DruneEngine::IVarList& args) override;
+    void ShowMessage(std::string_view text) override;
+    void ShowGetItem(std::string_view text, std::string_view itemID, std::int64_t amount) override;
+    void ShowConfirm(std::string_view title, std::string_view text, std::function<void()> onConfirm,
+                     std::function<void()> onCancel) override;
+};
+
+// The buildings' sounds, through the audio module.
+class BuildingSoundsLink final : public IBuildingSounds {
+public:
+    void PlayPrize() override;
+    int PlayLoop3D(std::string_view soundName, Engine::Node& attachTo) override;
+    void Pause(int soundID) override;
+    void Resume(int soundID) override;
+    void Stop(int soundID) override;
+};
+
+// The world's side of the yard's people and vehicles: bodies, hand-in spots, scene points and the forklift driver's
+// clip here, the trucks and their roads by the vehicles, the raffle's cash-box bag as a hidden copy of its model.
+class YardWorldLink final : public IYardWorld {
+public:
+    explicit YardWorldLink(DruneEngine::IKernel& kernel);
+    YardWorldLink(const YardWorldLink&) = delete;
+    YardWorldLink& operator=(const YardWorldLink&) = delete;
+    ~YardWorldLink() override;
+
+    void SetUpBody(DruneEngine::ObjectID objID, int ignoredLayerMask) override;
+    std::optional<Engine::Vec3> GetCarryInPos(DruneEngine::ObjectID building, int index) override;
+    std::optional<Engine::Vec3> FindScenePoint(std::string_view name) override;
+
+    void SeatDriver(DruneEngine::ObjectID forklift, Engine::Node& driver, std::string_view animSet,
+                    std::string_view avatarMask) override;
+
+    bool HasTruckEntity(DruneEngine::ObjectID truck) override;
+    void BindTruck(DruneEngine::ObjectID truck) override;
+    void RefreshTruckState(DruneEngine::ObjectID truck) override;
+    void ChangeTruckGoods(DruneEngine::ObjectID truck, std::string_view itemID, int change) override;
+    void ShowTruck(DruneEngine::ObjectID truck, bool show) override;
+    void ResetEnterTruck(DruneEngine::ObjectID truck) override;
+    void MoveToWait(DruneEngine::ObjectID truck) override;
+    void MoveToPark(DruneEngine::ObjectID truck, DruneEngine::ObjectID parkingSpace) override;
+    void LeavePark(DruneEngine::ObjectID truck, DruneEngine::ObjectID parkingSpace) override;
+    bool IsTruckIdle(DruneEngine::ObjectID truck) override;
+    std::optional<Engine::Vec3> GetTruckHeadPos(DruneEngine::ObjectID truck) override;
+    bool PlayPutInItem(DruneEngine::ObjectID role, DruneEngine::ObjectID truck, int slot, int inFlight,
+                       std::function<void()> landed) override;
+
+    void LoadCashBox(std::string_view templateName, std::function<void(bool loaded)> done) override;
+    void PlaceCashBox(Engine::Vec3 position) override;
+    void DestroyCashBox() override;
+
+    WorldPoint GetEnterPoint() override;
+    WorldPoint GetWaitPoint(int waitPos) override;
+    std::vector<DruneEngine::ObjectID> GetParkingSpaces() override;
+    std::optional<WorldPoint> GetParkStopPoint(DruneEngine::ObjectID parkingSpace) override;
+    std::optional<WorldPoint> GetForkliftPoint(DruneEngine::ObjectID parkingSpace) override;
+
+private:
+    void OnCashBoxLoaded();
+
+    DruneEngine::IKernel& m_Kernel;
+    std::unique_ptr<ResLoader> m_CashBoxLoader;
+    std::string m_CashBoxName;
+    std::function<void(bool loaded)> m_CashBoxDone;
+    Base::Handle<Engine::Node> m_CashBox;
+};
+
+// The labels, bubbles and reward screens of the world-label and shop screens, which have not landed: every call goes
+// to the gap "ScreensGap".
+class ScreensGap final : public IWorldLabels, public IShopScreens, public IYardScreens, public IBuildingBubbles {
+public:
+    void ShowBuildingHead(DruneEngine::ObjectID building, Engine::Vec3 position) override;
+    void ShowTruckDesc(DruneEngine::ObjectID truck, Engine::Vec3 position) override;
+    void RefreshTruckDesc(DruneEngine::ObjectID truck) override;
+    void HideTruckDesc(DruneEngine::ObjectID truck) override;
+    void ShowUpgradeDesc(DruneEngine::ObjectID building, int buildingUID, Engine::Vec3 position) override;
+    void HideUpgradeDesc(DruneEngine::ObjectID building) override;
+    void PopupItem(Engine::Vec3 position, std::string_view itemID, std::int64_t amount, float scale) override;
+    void PushTruckOrder(bool isSpecialTruck, std::string_view currencyID, std::int64_t price,
+                        std::span<const ItemGroup> goods) override;
+
+    void ShowReward(std::string_view icon, std::string_view amountText) override;
+
+    bool IsUpgradeDescShown(DruneEngine::ObjectID building) override;
+
+    void ShowStoreDesc(DruneEngine::ObjectID building, int storeID, Engine::Vec3 position, std::string_view itemID,
+                       std::int64_t current, std::int64_t capacity) override;
+    void HideStoreDesc(DruneEngine::ObjectID building, int storeID) override;
+    void ShowCountDesc(DruneEngine::ObjectID owner, int extraID, Engine::Vec3 position, std::string_view itemID,
+                       std::int64_t count) override;
+    void HideCountDesc(DruneEngine::ObjectID owner, int extraID) override;
+    void ShowHelpDesc(DruneEngine::ObjectID owner, int extraID, Engine::Vec3 position,
+                      std::function<void()> onClick) override;
+    void HideHelpDesc(DruneEngine::ObjectID owner, int extraID) override;
+    void ShowIconBtn(DruneEngine::ObjectID owner, int extraID, Engine::Vec3 position, std::string_view icon,
+                     std::function<void()> onClick) override;
+    void HideIconBtn(DruneEngine::ObjectID owner, int extraID) override;
+    bool IsIconBtnShown(DruneEngine::ObjectID owner, int extraID) override;
+    Engine::Node* GetCashBoxDesc() override;
+
+    const LinkGap& gap() const { return m_Gap; }
+
+private:
+    LinkGap m_Gap{"ScreensGap"};
+};
+
+// The home's trial-ride offer: the UI framework's ad box, and the rewarded ad of the ads module.
+class HomeOffersLink final : public IHomeOffers {
+public:
+    void ShowAdsMsgBox(std::string_view titleImage, std::string_view content, std::function<void()> onOK,
+                       std::function<void()> onCancel, std::string_view okTitle, std::string_view cancelTitle) override;
+    void PlayRewardAd(std::string_view tag, std::function<void(bool clicked)> onReward) override;
+};
+
+// Every upward connection of the rules and the world, owned for one run of the game world. Install puts them into
+// LogicLinks, YardLinks, RoleLinks, VehicleLinks and BuildingLinks, and fills the world's kernel components; Uninstall
+// clears what Install set, leaving connections made by others alone.
+class GameLinks {
+public:
+    explicit GameLinks(DruneEngine::IKernel& kernel) : m_YardWorld(kernel) {}
+    GameLinks(const GameLinks&) = delete;
+    GameLinks& operator=(const GameLinks&) = delete;
+    ~GameLinks() { Uninstall(); }
+
+    void Install(IPurchaseStore& purchaseStore, IAnalytics& analytics);
+    void Uninstall();
+
+    const ScreensGap& screens() const { return m_Screens; }
+    const YardWorldLink& yardWorld() const { return m_YardWorld; }
+
+private:
+    bool m_Installed = false;
+    IPurchaseStore* m_PurchaseStore = nullptr;
+    IAnalytics* m_Analytics = nullptr;
+    GameUILink m_UI;
+    BuildingSoundsLink m_Sounds;
+    YardWorldLink m_YardWorld;
+    ScreensGap m_Screens;
+    HomeOffersLink m_Offers;
+    ItemPileService m_Piles;
+    BuildingSites m_Sites;
+};
+
+} // namespace Brell

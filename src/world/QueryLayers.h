@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/scene/Layers.h"
+
+// The layers that the yard's physics queries look at, and their masks. Every one of these queries ignores triggers.
+namespace Brell::QueryLayers {
+
+inline constexpr int Player = 3;
+inline constexpr int Npc = 7;
+inline constexpr int TrafficObstacle = 8;
+
+inline constexpr Engine::LayerMask PlayerNpcAndObstacles =
+    Engine::MaskOf(Player) | Engine::MaskOf(Npc) | Engine::MaskOf(TrafficObstacle);             // 392
+inline constexpr Engine::LayerMask PlayerAndNpc = Engine::MaskOf(Player) | Engine::MaskOf(Npc); // 136
+inline constexpr Engine::LayerMask NpcOnly = Engine::MaskOf(Npc);                               // 128
+inline constexpr Engine::LayerMask TrafficZones = Engine::MaskOf(TrafficObstacle);              // 256
+
+} // namespace Brell::QueryLayers

@@ -1,0 +1,177 @@
+#include "pack/tables/TableRules.h"
+
+#include <gmock/gmock.h>
+
+#include "base/Format.h"
+#include "pack/tables/Csv.h"
+#include "support/Paths.h"
+#include "support/TempFolder.h"
+
+#include <algorithm>
+
+namespace Pack {
+namespace {
+
+using testing::HasSubstr;
+
+std::string Quoted(const std::string& cell)
+{
+    if (cell.find_first_of(",\"\n") == std::string::npos)
+        return cell;
+    std::string quoted = "\"";
+    for (const char letter : cell)
+        quoted += letter == '"' ? std::string("\"\"") : std::string(1, letter);
+    return quoted + "\"";
+}
+
+// The game's own tables, copied so that a case can change one cell of them.
+class TableRulesTest : public testing::Test {
+protected:
+    TableRulesTest() { Reset(); }
+
+    void Reset() const
+    {
+        std::filesystem::remove_all(m_Folder.path() / "tables");
+        std::filesystem::copy(Testing::SourcePath("content/tables"), m_Folder.path() / "tables");
+    }
+
+    // Sets the cell of a column in the row of a key, and gives the row's number; 0 when there is no such cell.
+    int Edit(std::string_view table, std::string_view key, std::string_view column, std::string_view value) const
+    {
+        const std::string relative = "tables/" + std::string(table);
+        CsvText csv = ParseCsv(m_Folder.Read(relative));
+        if (csv.fault || csv.rows.empty())
+            return 0;
+        const auto& header = csv.rows.front().cells;
+        const auto at = std::ranges::find(header, column);
+        const auto row = std::ranges::find_if(csv.rows, [&](const CsvRow& row) { return row.cells.front() == key; });
+        if (at == header.end() || row == csv.rows.end())
+            return 0;
+        row->cells.resize(std::max(row->cells.size(), header.size()));
+        row->cells[at - header.begin()] = value;
+        std::string text;
+        for (const CsvRow& each : csv.rows) {
+            for (std::size_t cell = 0; cell < each.cells.size(); ++cell)
+                text += (cell > 0 ? "," : "") + Quoted(each.cells[cell]);
+            text += "\n";
+        }
+        m_Folder.Write(relative, text);
+        return row->row;
+    }
+
+    std::string Faults() const
+    {
+        std::string all;
+        for (const TableError& error : CheckTableRules(m_Folder.path() / "tables"))
+            all += error.ToString() + "\n";
+        return all;
+    }
+
+    Testing::TempFolder m_Folder;
+};
+
+TEST_F(TableRulesTest, TheShippedTablesKeepEveryRule)
+{
+    EXPECT_TRUE(ExportTables(m_Folder.path() / "tables").errors.empty());
+    EXPECT_EQ(Faults(), "");
+}
+
+TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
+{
+    // Where the fault is reported: on the edited row, on the whole file, or on a row that the edit put out of order.
+    enum class Where { Edited, File, Elsewhere };
+    struct Case {
+        std::string_view table, key, column, value, fault;
+        Where where = Where::Edited;
+        // A second row changed in the same column, where one edit cannot break the rule.
+        std::string_view alsoKey, alsoValue;
+    };
+    const Case cases[] = {
+        {"building.csv", "70", "UID", "3", "the UID 3 is not above 3"},
+        {"building.csv", "20", "PreBuildingUID", "38", "the pre-buildings form a cycle"},
+        {"building.csv", "38", "UnlockCost", "ItemCash,3000000000", "the count 3000000000 is not from 1 to 2147483647"},
+        {"building.csv", "31", "UnlockCost", "ItemWood_01,500", "ItemWood_01 is no currency"},
+        {"building.csv", "31", "UnlockCost", "ItemCash,500;ItemCash,5", "ItemCash stands twice in the cost"},
+        {"building.csv", "40", "UnlockCost", "", "a free forklift factory never unlocks"},
+        {"building.csv", "36", "InStoreItem2", "ItemWoodBoard_03",
+         "no building that unlocks before this one gives ItemWoodBoard_03"},
+        {"building.csv", "36", "MaterialStoreCapacity", "40",
+         "a factory of two inputs needs room for its most porters"},
+        {"building.csv", "60", "StarUpgradeID", "2020", "only stores, factories and the forklift factory take stars"},
+        {"building.csv", "20", "StarPrefabNames", "Pre_Store_01_1;Pre_Store_01_2", "an entry for each of the 3 stars"},
+        {"building.csv", "20", "UnlockCost", "ItemCash,10", "no building that is free at the start earns cash",
+         Where::File},
+        {"building.csv", "12", "PreBuildingUID", "52", "no trash can is open when the trucks come", Where::File, "11",
+         "52"},
+        {"building_upgrade.csv", "102005", "UpgradeLevel", "6", "group 1020, effect 1003: level 6 should be 5"},
+        {"building_upgrade.csv", "202001", "UpgradeLevel", "3", "level 1 should be 0", Where::Elsewhere},
+        {"building_upgrade.csv", "202001", "UpgradeLim", "1003,4;1008,16",
+         "the condition 1008 at level 16 names no row"},
+        {"building_upgrade.csv", "103001", "Param", "12",
+         "a production cycle takes more than 0 and at most 10 seconds"},
+        {"building_upgrade.csv", "102016", "Param", "0", "effect 1004 needs a value above 0"},
+        {"building_upgrade.csv", "102046", "Param", "50", "trees grow back after 60 seconds at the earliest"},
+        {"building_upgrade.csv", "107021", "UpgradeCost", "ItemCoins,1",
+         "effect 1013 of the coins factory needs the levels and costs of effect 1011"},
+        {"building_upgrade.csv", "102002", "UpgradeCost", "", "a level below the top needs the cost of its next step"},
+        {"item.csv", "ItemWood_01", "IsShip", "true", "trucks may order only what a factory makes"},
+        {"item.csv", "ItemWoodBlock_01", "Price", "0", "a good that trucks order needs a price above 0"},
+        {"building_upgrade.csv", "104046", "Param", "2", "the first order price (2, effect 1016) buys no good",
+         Where::Elsewhere},
+        {"item.csv", "ItemAdTicket", "PrefabName", "Pre_AdTicket", "\"Pre_AdTicket\" is none of the 15 item models"},
+        {"role.csv", "Engineer_001", "ManagerQuality", "1", "an engineer's quality is 2, 3 or 4"},
+        {"role.csv", "Engineer_001", "UpgradeGroupId", "99", "the role upgrade table has no group 99"},
+        {"role_upgrade.csv", "1102", "Level", "3", "an engineer's step n has level n"},
+        {"role_upgrade.csv", "102", "Step", "5", "group 1: the steps run from 1 without gaps", Where::Elsewhere},
+        {"role_upgrade.csv", "128", "Level", "9", "the player's top step stands alone in a last level",
+         Where::Elsewhere},
+        {"role_upgrade.csv", "102", "CostMoneyValue", "0", "a price of 0 can never be bought"},
+        {"role_special_effect.csv", "111", "BuildingId", "20;21;99", "there is no building 99"},
+        {"building_pub.csv", "1", "Probability1", "8100", "the three weights are above 0 and sum to 10000"},
+        {"building_pub.csv", "2", "RecruitTimes", "4", "the recruit counts add up over the levels and rise"},
+        {"building_pub.csv", "2", "PubLv", "7", "the pub's levels run from 1 without gaps", Where::Elsewhere},
+        {"task.csv", "4", "Target", "ItemWood_02,10,30", "building 30 takes no ItemWood_02"},
+        {"task.csv", "3", "Target", "99", "there is no building \"99\""},
+        {"task.csv", "3", "Target", "31", "building 31 cannot be unlocked before building 30"},
+        {"task.csv", "7", "Target", "31,1003,2", "building 31 is not open yet at this task"},
+        {"task.csv", "7", "Target", "20,1003,99", "names no level above 1 of a building's upgrade"},
+        {"task.csv", "9", "Target", "40", "strength counts from 1 to"},
+        {"task.csv", "24", "Target", "13,1", "asks for more engineers or a higher level than there are"},
+        {"task.csv", "6", "Type", "12", "12 is no task kind from 1 to 11"},
+        {"task.csv", "53", "Type", "6", "the chain ends with building 38 still locked", Where::File},
+        {"task.csv", "1", "Text", "Task_Nowhere", "the language table has no key Task_Nowhere"},
+        {"shop_good.csv", "vip", "ProductID", "vipp", "the first good of kind 2 is the VIP good \"vip\""},
+        {"shop_good.csv", "coins_small", "BuyCost", "20.5", "an exchange costs a whole number of gems"},
+        {"shop_good.csv", "gems_80", "FirstBouns", "100", "the first-time bonus is a multiple of the reward"},
+        {"ad_placement.csv", "RewardCommon", "AdGroup", "Reward9", "no usable ad unit serves the group"},
+        {"const.csv", "TreeMaxHP", "Value", "600.0", "TreeMaxHP is read as a whole number"},
+        {"const.csv", "BigTruckChance", "Value", "", "the constant BigTruckChance needs a value", Where::File},
+        {"const.csv", "InitItemInfo", "Value", "ItemCash;150|ItemWood;5", "there is no item ItemWood"},
+        {"language.csv", "Name_Pub", "sv", " ", "Name_Pub has no sv text"},
+        {"language.csv", "Task_Chop", "de", "Fälle Bäume {0}/{2}",
+         "the text's placeholders differ from the English ones"},
+        {"language.csv", "Task_Chop", "de", "Fälle Bäume { 0}/{1}", "a brace opens no placeholder"},
+        {"language.csv", "Task_Unlock", "en", "Unlock the {0} ({1})",
+         "a task's text has the placeholders {0} to {0} only"},
+        {"language.csv", "Des_Effect_1002", "en", "Machines run faster",
+         "the text needs 1 placeholders, one per effect"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(Base::Format("{0} {1} {2} = \"{3}\"", test.table, test.key, test.column, test.value));
+        Reset();
+        const int row = Edit(test.table, test.key, test.column, test.value);
+        ASSERT_GT(row, 0);
+        if (!test.alsoKey.empty()) {
+            ASSERT_GT(Edit(test.table, test.alsoKey, test.column, test.alsoValue), 0);
+        }
+        const std::string faults = Faults();
+        EXPECT_THAT(faults, HasSubstr(test.fault));
+        if (test.where != Where::Elsewhere) {
+            const int shown = test.where == Where::File ? 0 : row;
+            EXPECT_THAT(faults, HasSubstr(Base::Format("tables/{0}:{1}:", test.table, shown)));
+        }
+    }
+}
+
+} // namespace
+} // namespace Pack

@@ -1,0 +1,119 @@
+#include "pack/tables/TextGlyphs.h"
+
+#include "base/Format.h"
+#include "base/Text.h"
+#include "engine/canvas/Font.h"
+#include "pack/Build.h"
+#include "pack/tables/Csv.h"
+
+#include <array>
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace Pack {
+namespace {
+
+constexpr char32_t NoBreakSpace = 0xA0;
+
+// "U+00E9".
+std::string CodeName(char32_t code)
+{
+    std::array<char, 16> digits{};
+    const auto end =
+        std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<std::uint32_t>(code), 16).ptr;
+    std::string hex = Base::ToUpper(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+    return "U+" + std::string(hex.size() < 4 ? 4 - hex.size() : 0, '0') + hex;
+}
+
+struct FontChain {
+    std::string name;
+    std::vector<std::shared_ptr<const Engine::Font>> fonts;
+
+    bool Draws(char32_t code) const
+    {
+        return std::ranges::any_of(fonts, [&](const auto& font) { return font->HasGlyph(code); });
+    }
+};
+
+std::vector<FontChain> Chains(const Build& build)
+{
+    std::map<std::string, std::shared_ptr<const Engine::Font>> fonts;
+    std::map<std::string, std::vector<std::string>> fallbacks;
+    std::set<std::string> named;
+    for (const auto& [bundleName, bundle] : build.bundles()) {
+        for (const PackedAsset& asset : bundle.assets) {
+            if (asset.kind != "Font")
+                continue;
+            fonts[asset.name] = std::make_shared<Engine::Font>(asset.data["bytes"].blob(), asset.data["face"].Or(0));
+            for (const Engine::Data& fallback : asset.data["fallbacks"].list()) {
+                fallbacks[asset.name].push_back(fallback.text());
+                named.insert(fallback.text());
+            }
+        }
+    }
+    std::vector<FontChain> chains;
+    for (const auto& [name, font] : fonts) {
+        if (named.contains(name))
+            continue;
+        FontChain chain{name, {font}};
+        for (std::size_t at = 0; at < chain.fonts.size(); ++at) {
+            const auto& own =
+                std::ranges::find_if(fonts, [&](const auto& entry) { return entry.second == chain.fonts[at]; });
+            for (const std::string& next : fallbacks[own->first]) {
+                const auto found = fonts.find(next);
+                if (found != fonts.end() && std::ranges::find(chain.fonts, found->second) == chain.fonts.end())
+                    chain.fonts.push_back(found->second);
+            }
+        }
+        chains.push_back(std::move(chain));
+    }
+    return chains;
+}
+
+} // namespace
+
+void CheckTextGlyphs(const Build& build, Diagnostics& diagnostics)
+{
+    const std::filesystem::path source = build.content().folder() / "tables" / "language.csv";
+    std::ifstream stream(source, std::ios::binary);
+    if (build.content().folder().empty() || !stream)
+        return;
+    std::ostringstream bytes;
+    bytes << stream.rdbuf();
+    const CsvText csv = ParseCsv(bytes.str());
+    const std::vector<FontChain> chains = Chains(build);
+    if (csv.fault || csv.rows.empty() || chains.empty())
+        return;
+    const std::vector<std::string>& header = csv.rows.front().cells;
+    std::set<std::pair<std::string, char32_t>> reported;
+    const auto check = [&](const CsvRow& row, std::size_t column, char32_t code) {
+        for (const FontChain& chain : chains) {
+            if (chain.Draws(code) || !reported.emplace(chain.name, code).second)
+                continue;
+            std::string shown;
+            Base::AppendCodePoint(shown, code);
+            diagnostics.Report(
+                {"tables/language.csv", row.row},
+                Base::Format("column {0}: the font {1} and its fallbacks have no glyph for {2} '{3}' ({4})", column + 1,
+                             chain.name, CodeName(code), shown,
+                             header.size() > column ? header[column] : std::string()));
+        }
+    };
+    for (std::size_t index = 1; index < csv.rows.size(); ++index) {
+        const CsvRow& row = csv.rows[index];
+        for (std::size_t column = 1; column < row.cells.size(); ++column) {
+            std::string_view text = row.cells[column];
+            while (!text.empty()) {
+                const char32_t code = Base::TakeCodePoint(text);
+                if (code < 0x20)
+                    continue;
+                check(row, column, code == ' ' ? NoBreakSpace : code);
+            }
+        }
+    }
+}
+
+} // namespace Pack

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Pack {
+
+class Build;
+class Diagnostics;
+
+// Checks that the fonts of the package can draw every text of the language table: each font that no other font names
+// as a fallback starts a chain, and each character of every text, in every language, must be in some font of every
+// chain. Spaces turn into no-break spaces when the game reads a text, so that one is needed too. A missing glyph
+// would show as an empty box; each is reported once, at the first text that needs it.
+void CheckTextGlyphs(const Build& build, Diagnostics& diagnostics);
+
+} // namespace Pack
