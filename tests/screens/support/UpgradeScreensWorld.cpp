@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "kernel/IKernel.h"
+#include "kernel/values/VarList.h"
 #include "logic/BuildingModule.h"
 #include "logic/DataBaseModule.h"
 #include "logic/EngineerModule.h"
@@ -128,6 +129,47 @@ std::vector<TemplateNode> StarUpgradeNodes()
     return nodes;
 }
 
+std::vector<TemplateNode> RolePanelNodes()
+{
+    std::vector<TemplateNode> nodes = PanelNodes("RolePanel", "RolePanel",
+                                                 {{"m_ReturnBtn", 2},
+                                                  {"m_LvContent", 3},
+                                                  {"m_StepValue", 4},
+                                                  {"m_StepFlagRoot", 5},
+                                                  {"m_StepFlagCell", 6},
+                                                  {"m_PropRoot", 8},
+                                                  {"m_PropCell", 9},
+                                                  {"m_UpgradeBtn", 15},
+                                                  {"m_UpgradeCostValue", 16},
+                                                  {"m_UpgradeBtnTxt", 17},
+                                                  {"m_CannotUpgradeFalg", 18},
+                                                  {"m_PlayAdsBtn", 19},
+                                                  {"m_StrengthTips", 20}});
+    nodes.push_back(ButtonNode("Return", 0, {800, 450}));                                                 // 2
+    nodes.push_back({"Lv", 0, {RectAt({0, 450}, {200, 60}), ComponentData("Label")}});                    // 3
+    nodes.push_back({"Steps", 0, {RectAt({0, 350}, {200, 60}), ComponentData("Label")}});                 // 4
+    nodes.push_back({"Flags", 0, {RectAt({0, 280}, {400, 60}), ComponentData("HorizontalLayoutGroup")}}); // 5
+    nodes.push_back({"Flag", 5, {RectAt({0, 0}, {50, 50})}});                                             // 6
+    nodes.push_back({"Fill", 6, {RectAt({0, 0}, {40, 40})}});                                             // 7
+    nodes.push_back({"Props", 0, {RectAt({0, 50}, {800, 200}), ComponentData("VerticalLayoutGroup")}});   // 8
+    nodes.push_back({"Prop", 8, {RectAt({0, 0}, {800, 60})}});                                            // 9
+    nodes.push_back({"PropIcon", 9, {RectAt({-300, 0}, {50, 50}), ComponentData("Image")}});              // 10
+    nodes.push_back({"PropTitle", 9, {RectAt({-150, 0}, {200, 50}), ComponentData("Label")}});            // 11
+    nodes.push_back({"CusValue", 9, {RectAt({50, 0}, {100, 50}), ComponentData("Label")}});               // 12
+    nodes.push_back({"NewValue", 9, {RectAt({250, 0}, {100, 50}), ComponentData("Label")}});              // 13
+    nodes.push_back({"Arrow", 9, {RectAt({150, 0}, {50, 50})}});                                          // 14
+    nodes.push_back({"Upgrade",
+                     0,
+                     {RectAt({200, -350}, {300, 120}), ComponentData("Image"), ComponentData("HitArea"),
+                      ComponentData("Button")}});                                         // 15
+    nodes.push_back({"Cost", 15, {RectAt({0, 20}, {200, 50}), ComponentData("Label")}});  // 16
+    nodes.push_back({"Text", 15, {RectAt({0, -20}, {200, 50}), ComponentData("Label")}}); // 17
+    nodes.push_back({"Short", 15, {RectAt({100, 50}, {30, 30})}});                        // 18
+    nodes.push_back(ButtonNode("Ad", 0, {-200, -350}, {300, 120}));                       // 19
+    nodes.push_back({"Tips", 0, {RectAt({0, -200}, {800, 50}), ComponentData("Label")}}); // 20
+    return nodes;
+}
+
 std::vector<TemplateNode> EngineerCardNodes()
 {
     return {
@@ -188,9 +230,14 @@ UpgradeScreensWorld::UpgradeScreensWorld()
     LoadRows(TDItemTable::metaData(), {"ConfigID", "Icon"}, {{"ItemCash", "Icon_Cash"}});
     LoadRows(TDRoleTable::metaData(),
              {"ConfigID", "Type", "RoleIcon", "ManagerType", "ManagerQuality", "UpgradeGroupId"},
-             {{std::string(EngineerID), 7, "Head_1", 1, 3, 40}});
-    LoadRows(TDRoleUpgradeTable::metaData(), {"UID", "GroupID", "Step", "Level", "CostChip"},
-             {{4001, 40, 1, 1, 5}, {4002, 40, 2, 2, 10}});
+             {{std::string(EngineerID), 7, "Head_1", 1, 3, 40}, {std::string(PlayerID), 1, "Head_Player", 0, 0, 50}});
+    LoadRows(TDRoleUpgradeTable::metaData(),
+             {"UID", "GroupID", "Step", "Level", "CostChip", "Props", "CostMoney", "CostMoneyValue", "AdUpdate"},
+             {{4001, 40, 1, 1, 5, "", "", 0.0f, false},
+              {4002, 40, 2, 2, 10, "", "", 0.0f, false},
+              {5001, 50, 1, 1, 0, "1003,2", "ItemCash", 100.5f, true},
+              {5002, 50, 2, 1, 0, "1003,3", "ItemCash", 200.0f, false},
+              {5003, 50, 3, 2, 0, "1003,4", "", 0.0f, false}});
     const auto probe = [](std::string name) { return PanelNodes(name, "ProbePanel"); };
     WriteUIBundles(
         {{"ui/upgrade",
@@ -200,6 +247,7 @@ UpgradeScreensWorld::UpgradeScreensWorld()
            {"EngineerSelectPanel", probe("EngineerSelectPanel")},
            {"EngineerUpgradePanel", probe("EngineerUpgradePanel")},
            {"EngineerIcon", EngineerCardNodes()},
+           {"RolePanel", RolePanelNodes()},
            {"FloatMessagePanel", probe("FloatMessagePanel")}}}});
     m_Role = Make<RoleModule>();
     m_Engineer = Make<EngineerModule>();
@@ -208,6 +256,9 @@ UpgradeScreensWorld::UpgradeScreensWorld()
     // The card is loaded with the common resources before any screen opens.
     ResourceMgr::S().SetResource(UIDataTable::GetFullPathByUIID(UIID::EngineerIcon),
                                  MakeTemplate("EngineerIcon", EngineerCardNodes()));
+    m_Player =
+        kernel().CreateObject(ObjectID(1, 1), "MainPlayer", std::string(PlayerID), DruneEngine::VarList::empty(), {});
+    kernel().PlaceTo(m_Player, 0, 0, 0, 0);
     m_Saw = CreateBuilding(SawUID, "Factory");
     m_Pub = CreateBuilding(PubUID, "Deliciousness");
     RewardAds::SetPlayer([this](std::string_view, RewardAds::Granted granted, RewardAds::Failed) {

@@ -33,6 +33,9 @@ protected:
     static constexpr int PubUID = 8;
     // Of quality 3 and type 1, with two levels of one step each for 5 and 10 pieces.
     static constexpr std::string_view EngineerID = "Engineer_001";
+    // The main player's role: level 1 of steps 1 and 2 for 100.5 (the first also by ad) and 200 cash, then step 3,
+    // the top, at level 2; each step adds a worker.
+    static constexpr std::string_view PlayerID = "Player_001";
 
     UpgradeScreensWorld();
     ~UpgradeScreensWorld() override;
@@ -54,6 +57,7 @@ protected:
     Brell::RoleModule* m_Role = nullptr;
     Brell::EngineerModule* m_Engineer = nullptr;
     std::unique_ptr<DruneEngine::ILogicModule> m_Bridge;
+    DruneEngine::ObjectID m_Player;
     DruneEngine::ObjectID m_Saw;
     DruneEngine::ObjectID m_Pub;
     std::vector<Brell::RewardAds::Granted> m_Granted;
