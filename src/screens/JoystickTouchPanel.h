@@ -11,10 +11,8 @@ namespace Brell {
 // every frame. Lies under every other panel.
 class JoystickTouchPanel final : public AbstractPanel {
 public:
-    // Gives the main player the direction; answers false while there is no player to take it.
+    // Takes the input in place of the main player's action component; for tests and tools. None restores the player.
     using MoveInput = std::function<bool(Engine::Vec2 moveDir, bool movable)>;
-
-    // The world connects the player's motion here; none drops the input.
     static void SetMoveInput(MoveInput input) { MoveInputSlot() = std::move(input); }
 
     int sortIndex() const override { return -2; }
@@ -25,6 +23,7 @@ public:
 private:
     static MoveInput& MoveInputSlot();
     void OnUpdate() override;
+    bool SendToPlayer(Engine::Vec2 move, bool movable);
 };
 
 } // namespace Brell

@@ -7,6 +7,7 @@
 #include "kernel/values/VarList.h"
 #include "logic/BuildingModule.h"
 #include "logic/EngineerModule.h"
+#include "logic/RaffleModule.h"
 #include "logic/RoleModule.h"
 #include "logic/ShopModule.h"
 #include "logic/TaskModule.h"
@@ -189,8 +190,9 @@ void MainPanel::RefreshAll()
 
 void MainPanel::RefreshRaffleReward()
 {
-    // The cash box's entrance flag is not kept by any module yet; the button waits for it.
-    Helper::SafeSetActive(m_RaffleBtn, false);
+    DruneEngine::IKernel* const k = kernel();
+    const RaffleModule* const raffle = k ? k->GetModule<RaffleModule>() : nullptr;
+    Helper::SafeSetActive(m_RaffleBtn, raffle && raffle->isShowBaffleEntrance());
 }
 
 void MainPanel::CheckAttachTaskPage()

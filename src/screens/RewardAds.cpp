@@ -1,6 +1,9 @@
 #include "screens/RewardAds.h"
 
+#include "ads/AdsPlayModule.h"
 #include "base/Log.h"
+#include "kernel/GameWorld.h"
+#include "kernel/IKernel.h"
 
 #include <string>
 
@@ -24,14 +27,19 @@ void SetPlayer(Player player)
 void Play(std::string_view tag, Granted granted, Failed failed)
 {
     // A copy, so that a player that replaces itself while it runs stays alive through the call.
-    const Player player = Slot();
-    if (!player) {
-        Base::Log::Warning("[RewardAds.Play] no ad player is connected for {}", std::string(tag));
-        if (failed)
-            failed();
+    if (const Player player = Slot()) {
+        player(tag, std::move(granted), std::move(failed));
         return;
     }
-    player(tag, std::move(granted), std::move(failed));
+    // The ad layer's module, when the running world has it.
+    DruneEngine::IKernel* const kernel = DruneEngine::GameWorld::gameKernel();
+    if (AdsPlayModule* const ads = kernel ? kernel->GetModule<AdsPlayModule>() : nullptr) {
+        ads->PlayRewardAd(tag, std::move(granted), std::move(failed));
+        return;
+    }
+    Base::Log::Warning("[RewardAds.Play] no ad player is connected for {}", std::string(tag));
+    if (failed)
+        failed();
 }
 
 } // namespace Brell::RewardAds

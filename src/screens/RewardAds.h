@@ -3,8 +3,8 @@
 #include <functional>
 #include <string_view>
 
-// How the screens play a rewarded ad. The application connects the ad layer's player; without one an ad counts as
-// failed at once.
+// How the screens play a rewarded ad: through the ad layer's module of the running world, or a player set in its place
+// (tests, tools). Without either an ad counts as failed at once.
 namespace Brell::RewardAds {
 
 // Called when the ad grants its reward, perhaps inside the call (a ticket or the no-ads allowance), perhaps never.

@@ -98,5 +98,16 @@ TEST_F(HudPartsTest, TheJoystickSendsTheRestingInputEveryFrameAndLiesUnderTheHud
     JoystickTouchPanel::SetMoveInput({});
 }
 
+TEST_F(HudPartsTest, TheTaskPageClosesItselfWhileNoTaskRuns)
+{
+    MainPanel* const hud = OpenHud();
+    ASSERT_TRUE(hud);
+    // Without a task the HUD attaches no task page, and one attached by hand closes itself at once.
+    EXPECT_FALSE(hud->IsPageAttached(UIID::TaskPage));
+    hud->AttachPage(UIID::TaskPage, &hud->node());
+    RunFrames(5);
+    EXPECT_FALSE(hud->IsPageOpened(UIID::TaskPage));
+}
+
 } // namespace
 } // namespace Brell

@@ -183,17 +183,19 @@ TEST(ExportTest, ACutOrChangedRealTableNeverBreaksTheGame)
         EXPECT_TRUE(load(sound));
     };
     probe(files.at("config/building.xc"), [](std::vector<std::uint8_t> file) {
-        return LoadAndRead<TDBuildingTable>(std::move(file), std::vector{1001, 1002, 1003}, [] {
-            if (const TDBuilding* building = TDBuildingTable::GetData(1002))
+        return LoadAndRead<TDBuildingTable>(std::move(file), std::vector{10, 20, 21}, [] {
+            if (const TDBuilding* building = TDBuildingTable::GetData(21))
                 static_cast<void>(building->GetModePrefabName(2).size() + building->costItemList().size());
         });
     });
     probe(files.at("config/shop_good.xc"), [](std::vector<std::uint8_t> file) {
-        return LoadAndRead<TDShopGoodTable>(std::move(file), std::vector<std::string_view>{"vip", "free_cash"}, [] {
-            static_cast<void>(TDShopGoodTable::GetIdListByIAP(IAPType::FreeCash));
-        });
+        return LoadAndRead<TDShopGoodTable>(
+            std::move(file), std::vector<std::string_view>{"vip", "gems_80", "cash_free"},
+            [] { static_cast<void>(TDShopGoodTable::GetIdListByIAP(IAPType::FreeCash)); });
     });
-    EXPECT_EQ(TDShopGoodTable::GetData("free_cash")->rewardParamValue(), 50);
+    const TDShopGood* gems = TDShopGoodTable::GetData("gems_80");
+    ASSERT_NE(gems, nullptr);
+    EXPECT_EQ(gems->rewardParamValue(), 80);
 }
 
 } // namespace

@@ -124,10 +124,14 @@ TEST_F(LoaderTest, AllTheShippedTablesLoadFromThePackage)
     EXPECT_EQ(m_Log.Count("Parse Success"), 16);
 
     EXPECT_EQ(TDLanguageTable::Get("Name_ItemCash"), "Bargeld");
-    EXPECT_EQ(TDItemTable::GetItemName("ItemBoard"), "Brett");
+    EXPECT_EQ(TDItemTable::GetItemName("ItemWoodBoard_01"), "Eichenbrett");
     EXPECT_EQ(TDConstTable::QueryInt(ConstType::TreeMaxHP, 0), 600);
-    EXPECT_EQ(TDBuildingTable::GetData(1002)->costItemList().at(0), (ItemGroup{"ItemCash", 500}));
-    EXPECT_EQ(TDTaskTable::dataList().front()->rewardItem(), (ItemGroup{"ItemCash", 100}));
+    const TDBuilding* pineStore = TDBuildingTable::GetData(21);
+    ASSERT_NE(pineStore, nullptr);
+    ASSERT_FALSE(pineStore->costItemList().empty());
+    EXPECT_EQ(pineStore->costItemList().front(), (ItemGroup{"ItemCash", 2500}));
+    ASSERT_FALSE(TDTaskTable::dataList().empty());
+    EXPECT_EQ(TDTaskTable::dataList().front()->rewardItem(), (ItemGroup{"ItemCash", 50}));
 }
 
 TEST_F(LoaderTest, TheMainLoadReadsWhatItFindsAndLogsTheRest)

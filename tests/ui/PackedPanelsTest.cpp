@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "engine/canvas/Controls.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Label.h"
@@ -8,6 +10,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/window/Window.h"
+#include "support/Paths.h"
 #include "tables/game/TDItem.h"
 #include "ui/FloatMessage.h"
 #include "ui/MsgBox.h"
@@ -227,18 +230,25 @@ TEST_F(PackedPanelsTest, ToastsShowTheirTextsAndItemIconsAndTakeNoTouch)
     ASSERT_NE(item, nullptr);
     const auto& icon = *item->Find("Icon")->GetComponent<Engine::Image>();
     ASSERT_TRUE(icon.sprite());
-    EXPECT_EQ(icon.sprite()->name(), "Icon_Gems");
+    EXPECT_EQ(icon.sprite()->name(), TDItemTable::GetItemIcon("ItemGems"));
     EXPECT_EQ(item->Find("Amount")->GetComponent<Engine::Label>()->text(), "x25 ");
     for (const Engine::Graphic* graphic : panel->node().GetComponentsInChildren<Engine::Graphic>())
         EXPECT_FALSE(graphic->raycastTarget()) << graphic->node().name();
     ExpectReadable(*panel);
     // Every item that a task or a shop good can pay has its icon.
-    for (const std::string_view id : {"ItemCash", "ItemCoins", "ItemGems", "ItemLog", "ItemBlock", "ItemBoard"}) {
+    std::ifstream items(Testing::SourcePath("content/tables/item.csv"));
+    std::string line;
+    std::getline(items, line);
+    int rows = 0;
+    while (std::getline(items, line)) {
+        const std::string id = line.substr(0, line.find(','));
         bool found = false;
         for (const auto& atlas : panel->spritesData())
             found = found || (atlas && atlas->GetSprite(TDItemTable::GetItemIcon(id)));
         EXPECT_TRUE(found) << id;
+        ++rows;
     }
+    EXPECT_GT(rows, 0);
 }
 
 // The pictures: English at 16:9, German at 4:3 and Japanese at 21:9.

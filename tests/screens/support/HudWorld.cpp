@@ -10,6 +10,7 @@
 #include "logic/CashAutoOutputModule.h"
 #include "logic/DataBaseModule.h"
 #include "logic/EngineerModule.h"
+#include "logic/RaffleModule.h"
 #include "logic/RoleModule.h"
 #include "logic/ShopModule.h"
 #include "screens/CurrencyPage.h"
@@ -134,6 +135,33 @@ std::vector<TemplateNode> OfflineRewardNodes()
     return nodes;
 }
 
+std::vector<TemplateNode> RaffleNodes()
+{
+    std::vector<TemplateNode> nodes = PanelNodes("RafflePanel", "RafflePanel",
+                                                 {{"m_CloseBtn", 2},
+                                                  {"m_DrawBtn", 3},
+                                                  {"m_CancelDrawBtn", 4},
+                                                  {"m_RewardTxt", 5},
+                                                  {"m_CountTxt", 6},
+                                                  {"m_PointerRoot", 7},
+                                                  {"m_FirstStep", 8},
+                                                  {"m_SecondStep", 10},
+                                                  {"m_ThirdStep", 12},
+                                                  {"m_FourthStep", 14}});
+    nodes.push_back(ButtonNode("Close", 0, {800, 400}));
+    nodes.push_back(ButtonNode("Draw", 0, {0, -400}));
+    nodes.push_back(ButtonNode("Cancel", 0, {-400, -400}));
+    nodes.push_back({"Reward", 0, {RectAt({0, 300}, {300, 60}), ComponentData("Label")}});
+    nodes.push_back({"Count", 0, {RectAt({0, 200}, {300, 60}), ComponentData("Label")}});
+    nodes.push_back({"Pointer", 0, {RectAt({0, 0}, {20, 200})}});
+    for (const char* step : {"First", "Second", "Third", "Fourth"}) {
+        const int root = static_cast<int>(nodes.size());
+        nodes.push_back({step, 0, {RectAt({0, 0}, {60, 40})}});
+        nodes.push_back({"Label", root, {RectAt({0, 0}, {60, 40}), ComponentData("Label")}});
+    }
+    return nodes;
+}
+
 } // namespace
 
 HudWorld::HudWorld()
@@ -156,6 +184,13 @@ HudWorld::HudWorld()
             {{"JoystickTouchPanel", -1, {RectAt({0, 0}, {1920, 1080}), ComponentData("JoystickTouchPanel")}}}},
            {"FlyItemRewardPanel", FlyItemPanelNodes()},
            {"OfflineRewardPanel", OfflineRewardNodes()},
+           {"RafflePanel", RaffleNodes()},
+           {"TaskPage",
+            {{"TaskPage", -1, {RectAt({0, 0}, {600, 100}), ComponentData("TaskPage", {{"m_Button", 1}})}},
+             ButtonNode("Button", 0, {0, 0}, {600, 100})}},
+           {"DebugInfoPage",
+            {{"DebugInfoPage", -1, {RectAt({0, -500}, {800, 60}), ComponentData("DebugInfoPage", {{"m_Text", 1}})}},
+             {"Text", 0, {RectAt({0, 0}, {800, 60}), ComponentData("Label")}}}},
            {"SettingPanel", probe("SettingPanel")},
            {"BuildingUpgradePanel", probe("BuildingUpgradePanel")},
            {"StarUpgradePanel", probe("StarUpgradePanel")},
@@ -167,7 +202,7 @@ HudWorld::HudWorld()
     m_Cash = Make<CashAutoOutputModule>();
     m_CurrencyBridge = MakeScreensCurrencyBridge();
     StartUI({&DataBaseModule::S(), &BuildingModule::S(), &ShopModule::S(), m_Role, m_Engineer, m_CurrencyBridge.get(),
-             m_Cash});
+             m_Cash, Make<RaffleModule>()});
     m_Pub = CreateBuilding(PubUID, "Deliciousness");
 }
 

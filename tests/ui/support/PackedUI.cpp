@@ -31,6 +31,29 @@ const std::map<std::string, Engine::Bytes>& PackedContent()
     return files;
 }
 
+namespace {
+
+// Packing takes pictures of models in the engine's own scene and screen, so it runs before any test has built its
+// world, and only in a run that holds a test of the packed content.
+class PackingEnvironment : public testing::Environment {
+    void SetUp() override
+    {
+        const testing::UnitTest& tests = *testing::UnitTest::GetInstance();
+        for (int index = 0; index < tests.total_test_suite_count(); ++index) {
+            const testing::TestSuite& suite = *tests.GetTestSuite(index);
+            if (suite.should_run() && std::string_view(suite.name()).starts_with("Packed")) {
+                PackedContent();
+                return;
+            }
+        }
+    }
+};
+
+[[maybe_unused]] const testing::Environment* const s_Packing =
+    testing::AddGlobalTestEnvironment(new PackingEnvironment);
+
+} // namespace
+
 PackedUIWorld::PackedUIWorld()
 {
     // Written once a run too; the game only reads it.
