@@ -4,6 +4,7 @@
 #include "kernel/values/ObjectID.h"
 #include "kernel/values/VarType.h"
 #include "logic/ModuleLinks.h"
+#include "tables/game/PropHelper.h"
 #include "tables/game/TDProp.h"
 
 #include <array>
@@ -24,13 +25,6 @@ struct RoleDefine {
     static constexpr std::array CHIP_REC_TYPE{DruneEngine::VarType::String, DruneEngine::VarType::Int32,
                                               DruneEngine::VarType::Int32};
     enum CHIP_REC_COL { ChipRoleID, Usable, Total };
-};
-
-// One effect of a role: its id and value. `nextPropValue` is for the screens, which show the next upgrade's value.
-struct PropData {
-    int propId = 0;
-    float curValue = 0;
-    float nextPropValue = 0;
 };
 
 // Reads an effect text of (effect id, value) pairs, such as "1004,5;1005,12.5". An odd last token is ignored.

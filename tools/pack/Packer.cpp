@@ -22,6 +22,7 @@
 #include "pack/tables/TableExport.h"
 #include "pack/tables/TableRules.h"
 #include "pack/tables/TextGlyphs.h"
+#include "screens/FeatureScreens.h"
 #include "screens/Registration.h"
 #include "shell/Registration.h"
 #include "ui/Registration.h"
@@ -411,6 +412,7 @@ void RegisterContentClasses(Engine::Registry& registry)
     Brell::RegisterAds(registry);
     Brell::RegisterWorld(registry);
     Brell::RegisterScreens(registry);
+    Brell::RegisterFeatureScreens(registry);
 }
 
 Pipeline StandardPipeline()
