@@ -42,6 +42,16 @@ protected:
     std::unique_ptr<Build> m_Build;
 };
 
+TEST(SvgLibraryTest, AFileRefusedForATakenIdLeavesNoneOfItsIdsBehind)
+{
+    const Palette palette;
+    SvgLibrary library(palette);
+    library.Add("icons/a.svg", R"(<svg><symbol id="Coin"/></svg>)");
+    EXPECT_THROW(library.Add("icons/b.svg", R"(<svg><symbol id="Gem"/><symbol id="Coin"/></svg>)"), ContentError);
+    EXPECT_THROW(library.Add("icons/c.svg", R"(<svg><symbol id="Log"/><symbol id="Log"/></svg>)"), ContentError);
+    EXPECT_NO_THROW(library.Add("icons/d.svg", R"(<svg><symbol id="Gem"/><symbol id="Log"/></svg>)"));
+}
+
 TEST_F(IconsTest, SymbolsBecomeSpritesOfTheirBundlesAtlas)
 {
     m_Folder.Write("content/palette.yaml", "colors palette: {ink: \"#000000\", gold: \"#ffc000\", cream: \"#fff0d0\"}");

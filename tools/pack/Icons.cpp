@@ -281,12 +281,16 @@ void SvgLibrary::Add(const std::string& path, const std::string& text)
     const pugi::xml_node root = sheet->document.document_element();
     if (std::string_view(root.name()) != "svg")
         throw ContentError({path, 1}, "an icon file holds one <svg>");
+    // A refused file leaves no id behind: they all enter the library only once every one of them is free.
+    std::vector<std::pair<std::string, pugi::xml_node>> ids;
     const auto add = [&](const pugi::xml_node& node) {
-        const std::string id = node.attribute("id").value();
+        std::string id = node.attribute("id").value();
         if (id.empty())
             return;
-        if (!m_Sheets->entries.emplace(id, std::pair(node, sheet.get())).second)
+        const bool repeated = std::ranges::any_of(ids, [&](const auto& entry) { return entry.first == id; });
+        if (repeated || m_Sheets->entries.contains(id))
             throw ContentError(Where(path, node, text), Base::Format("the id '{0}' is taken", id));
+        ids.emplace_back(std::move(id), node);
     };
     for (const pugi::xml_node& child : root.children()) {
         if (std::string_view(child.name()) == "defs") {
@@ -296,6 +300,8 @@ void SvgLibrary::Add(const std::string& path, const std::string& text)
             add(child);
         }
     }
+    for (auto& [id, node] : ids)
+        m_Sheets->entries.emplace(std::move(id), std::pair(node, sheet.get()));
     m_Sheets->sheets.push_back(std::move(sheet));
 }
 
