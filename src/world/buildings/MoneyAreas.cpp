@@ -16,11 +16,11 @@ namespace Brell {
 
 using namespace DruneEngine;
 
-const MoneyAreaBase::PileSpec GOCParkingMoneyArea::Coins{"ActiveRoot/Point001",  "ItemCoins", "AccumulateCoinsCount",
+const MoneyAreaBase::PileKind GOCParkingMoneyArea::Coins{"ActiveRoot/Point001",  "ItemCoins", "AccumulateCoinsCount",
                                                          "AccumulateCoinsValue", 8,           1};
-const MoneyAreaBase::PileSpec GOCParkingMoneyArea::Gems{"ActiveRoot/Point002", "ItemGems", "AccumulateGemsCount",
+const MoneyAreaBase::PileKind GOCParkingMoneyArea::Gems{"ActiveRoot/Point002", "ItemGems", "AccumulateGemsCount",
                                                         "AccumulateGemsValue", 8,          2};
-const MoneyAreaBase::PileSpec GOCCoinsFactoryMoneyArea::Coins{
+const MoneyAreaBase::PileKind GOCCoinsFactoryMoneyArea::Coins{
     "ActiveRoot/CurrencyArea", "ItemCoins", "CoinOutNumberTimes", "CurCoinOutput", 5, 1};
 
 void MoneyAreaBase::TakeModules()
@@ -45,38 +45,38 @@ void MoneyAreaBase::WireTrigger(ItemStackArea* pile, Base::Delegate<void(Engine:
         trigger->onEnter = std::move(collect);
 }
 
-void MoneyAreaBase::RefreshValue(ItemStackArea* pile, const PileSpec& spec)
+void MoneyAreaBase::RefreshValue(ItemStackArea* pile, const PileKind& kind)
 {
     IBuildingBubbles* bubbles = BuildingLinks::Get().bubbles;
     if (!pile || !bubbles)
         return;
-    const std::int64_t value = m_Kernel->GetInt64(m_Self, spec.valueProp);
+    const std::int64_t value = m_Kernel->GetInt64(m_Self, kind.valueProp);
     const bool activated =
         m_BuildingModule &&
         m_BuildingModule->GetBuildingState(BuildingModule::GetBuildingId(m_Self)) == BuildingStateEnum::Activated;
     if (activated && value > 0)
-        bubbles->ShowCountDesc(m_Self, spec.extraID, pile->node().position() + Engine::Axis::Up, spec.currency, value);
+        bubbles->ShowCountDesc(m_Self, kind.extraID, pile->node().position() + Engine::Axis::Up, kind.currency, value);
     else
-        bubbles->HideCountDesc(m_Self, spec.extraID);
+        bubbles->HideCountDesc(m_Self, kind.extraID);
 }
 
-void MoneyAreaBase::Draw(ItemStackArea* pile, const PileSpec& spec, int newCount, int oldCount)
+void MoneyAreaBase::Draw(ItemStackArea* pile, const PileKind& kind, int newCount, int oldCount)
 {
     const Engine::Node* building = m_SelfTran.get();
-    ItemStackArea::PlayRefreshItemAreaAnimation(pile, building ? building->position() : Engine::Vec3(0), spec.currency,
-                                                newCount, oldCount, spec.modelsPerStep);
+    ItemStackArea::PlayRefreshItemAreaAnimation(pile, building ? building->position() : Engine::Vec3(0), kind.currency,
+                                                newCount, oldCount, kind.modelsPerStep);
 }
 
-bool MoneyAreaBase::Collect(ItemStackArea* pile, const PileSpec& spec, std::string_view source)
+bool MoneyAreaBase::Collect(ItemStackArea* pile, const PileKind& kind, std::string_view source)
 {
-    if (m_Kernel->GetInt(m_Self, spec.countProp) <= 0)
+    if (m_Kernel->GetInt(m_Self, kind.countProp) <= 0)
         return false;
-    const std::int64_t value = m_Kernel->GetInt64(m_Self, spec.valueProp);
+    const std::int64_t value = m_Kernel->GetInt64(m_Self, kind.valueProp);
     if (m_DataBaseModule)
-        m_DataBaseModule->AddCurrency(spec.currency, value, source);
-    ItemStackArea::PlayGetItemAnimation(pile, spec.currency, value, m_Kernel->GetMainPlayer());
-    m_Kernel->SetInt64(m_Self, spec.valueProp, 0);
-    m_Kernel->SetInt(m_Self, spec.countProp, 0);
+        m_DataBaseModule->AddCurrency(kind.currency, value, source);
+    ItemStackArea::PlayGetItemAnimation(pile, kind.currency, value, m_Kernel->GetMainPlayer());
+    m_Kernel->SetInt64(m_Self, kind.valueProp, 0);
+    m_Kernel->SetInt(m_Self, kind.countProp, 0);
     return true;
 }
 
@@ -96,10 +96,10 @@ void GOCParkingMoneyArea::OnAwake()
     m_GemsStackRoot = FindPile(Gems.path, "GOCParkingMoneyArea:OnAwake gems root is not exist!");
     WireTrigger(coinsPile(), {this, &GOCParkingMoneyArea::OnEnterPile});
     WireTrigger(gemsPile(), {this, &GOCParkingMoneyArea::OnEnterPile});
-    for (const auto& [pile, spec] : {std::pair{coinsPile(), &Coins}, std::pair{gemsPile(), &Gems}}) {
-        const int count = m_Kernel->GetInt(m_Self, spec->countProp);
-        Draw(pile, *spec, count, count);
-        RefreshValue(pile, *spec);
+    for (const auto& [pile, kind] : {std::pair{coinsPile(), &Coins}, std::pair{gemsPile(), &Gems}}) {
+        const int count = m_Kernel->GetInt(m_Self, kind->countProp);
+        Draw(pile, *kind, count, count);
+        RefreshValue(pile, *kind);
     }
 }
 

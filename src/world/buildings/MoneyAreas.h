@@ -23,7 +23,7 @@ public:
 
 protected:
     // One pile: where it stands under the building's controller, what it shows and which properties it reads.
-    struct PileSpec {
+    struct PileKind {
         std::string_view path;
         std::string_view currency;
         std::string_view countProp;
@@ -38,11 +38,11 @@ protected:
     // The pile's trigger, when it has one, calls `collect` for the colliders that enter.
     void WireTrigger(ItemStackArea* pile, Base::Delegate<void(Engine::Collider&)> collect);
     // The count bubble while the building is activated and the amount is above 0.
-    void RefreshValue(ItemStackArea* pile, const PileSpec& spec);
+    void RefreshValue(ItemStackArea* pile, const PileKind& kind);
     // newCount × step models, those above oldCount × step jumping in from the building.
-    void Draw(ItemStackArea* pile, const PileSpec& spec, int newCount, int oldCount);
+    void Draw(ItemStackArea* pile, const PileKind& kind, int newCount, int oldCount);
     // Pays the pile's amount and sets both properties back to 0, the count last; false when the count is 0.
-    bool Collect(ItemStackArea* pile, const PileSpec& spec, std::string_view source);
+    bool Collect(ItemStackArea* pile, const PileKind& kind, std::string_view source);
 
     DataBaseModule* m_DataBaseModule = nullptr;
     BuildingModule* m_BuildingModule = nullptr;
@@ -52,8 +52,8 @@ protected:
 // The coin and gem piles of a parking space, filled by the trucks' payments.
 class GOCParkingMoneyArea final : public MoneyAreaBase {
 public:
-    static const PileSpec Coins;
-    static const PileSpec Gems;
+    static const PileKind Coins;
+    static const PileKind Gems;
 
     ItemStackArea* coinsPile() const { return m_CoinsStackRoot.get(); }
     ItemStackArea* gemsPile() const { return m_GemsStackRoot.get(); }
@@ -79,7 +79,7 @@ private:
 // The coin pile of a coins factory, filled by its output steps.
 class GOCCoinsFactoryMoneyArea final : public MoneyAreaBase {
 public:
-    static const PileSpec Coins;
+    static const PileKind Coins;
 
     ItemStackArea* coinsPile() const { return m_CoinsStackRoot.get(); }
     // The bubble, and the pile drawn from the output steps; on `isInit` without a jump.
