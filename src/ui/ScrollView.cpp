@@ -279,19 +279,29 @@ Engine::Node* ScrollView::GetCell(int index) const
     return m_AllCells[static_cast<std::size_t>(index)].get();
 }
 
+std::optional<ScrollView::CellPlace> ScrollView::PlaceOfCell(int index) const
+{
+    if (m_ColCount <= 0)
+        return std::nullopt;
+    auto& self = const_cast<ScrollView&>(*this);
+    const int row = index / m_ColCount;
+    const int col = index % m_ColCount;
+    CellPlace place{self.OnGetPos(row, col),
+                    Engine::Vec2(static_cast<float>(m_CellWidth), static_cast<float>(m_CellHeight))};
+    self.OnGetWidthHeight(row, col, place.size);
+    return place;
+}
+
 void ScrollView::GetCellStartNormalizedPosition(int index, float& x, float& y) const
 {
     const Engine::Vec2 n = normalizedPosition();
     x = n.x;
     y = n.y;
-    if (m_ColCount <= 0)
+    const std::optional<CellPlace> place = PlaceOfCell(index);
+    if (!place)
         return;
-    auto& self = const_cast<ScrollView&>(*this);
-    const int row = index / m_ColCount;
-    const int col = index % m_ColCount;
-    const Engine::Vec2 c = self.OnGetPos(row, col);
-    Engine::Vec2 s(static_cast<float>(m_CellWidth), static_cast<float>(m_CellHeight));
-    self.OnGetWidthHeight(row, col, s);
+    const Engine::Vec2 c = place->center;
+    const Engine::Vec2 s = place->size;
     const Engine::Vec2 size = ContentSize();
     const Engine::Vec2 view = ViewportSize();
     if (vertical() && size.y > view.y) {
@@ -309,14 +319,11 @@ void ScrollView::GetCellEndNormalizedPosition(int index, float& x, float& y) con
     const Engine::Vec2 n = normalizedPosition();
     x = n.x;
     y = n.y;
-    if (m_ColCount <= 0)
+    const std::optional<CellPlace> place = PlaceOfCell(index);
+    if (!place)
         return;
-    auto& self = const_cast<ScrollView&>(*this);
-    const int row = index / m_ColCount;
-    const int col = index % m_ColCount;
-    const Engine::Vec2 c = self.OnGetPos(row, col);
-    Engine::Vec2 s(static_cast<float>(m_CellWidth), static_cast<float>(m_CellHeight));
-    self.OnGetWidthHeight(row, col, s);
+    const Engine::Vec2 c = place->center;
+    const Engine::Vec2 s = place->size;
     const Engine::Vec2 size = ContentSize();
     const Engine::Vec2 view = ViewportSize();
     if (vertical() && size.y > view.y) {

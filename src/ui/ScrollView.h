@@ -116,6 +116,15 @@ protected:
     std::vector<Base::Handle<Engine::Node>> m_AllCells;
 
 private:
+    // Where a cell of the grid lies in the content, and its size.
+    struct CellPlace {
+        Engine::Vec2 center;
+        Engine::Vec2 size;
+    };
+
+    // Nothing before the grid has columns.
+    std::optional<CellPlace> PlaceOfCell(int index) const;
+
     void RefreshShowCell(bool force);
     void UpdateCreateNew();
     bool CreateCell(int index, int row, int col);
