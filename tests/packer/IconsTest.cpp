@@ -13,34 +13,13 @@
 #include "engine/support/EngineTest.h"
 #include "pack/Packer.h"
 #include "pack/Preview.h"
+#include "packer/support/ContentFolderTest.h"
 #include "support/Paths.h"
 
 namespace Pack {
 namespace {
 
-class IconsTest : public Testing::EngineTest {
-protected:
-    IconsTest() { RegisterContentClasses(m_Registry); }
-
-    // Packs the content folder; the faults, one a line.
-    std::string Pack()
-    {
-        Diagnostics loading;
-        m_Content.Load(m_Folder.path() / "content", loading);
-        m_Build = std::make_unique<Build>(m_Content, m_Registry);
-        Pack::Run(StandardPipeline(), *m_Build);
-        std::string faults;
-        for (const auto& lines : {loading.lines(), m_Build->diagnostics().lines()}) {
-            for (const std::string& line : lines)
-                faults += line + "\n";
-        }
-        return faults;
-    }
-
-    Engine::Registry m_Registry;
-    Content m_Content;
-    std::unique_ptr<Build> m_Build;
-};
+class IconsTest : public Testing::ContentFolderTest {};
 
 TEST(SvgLibraryTest, AFileRefusedForATakenIdLeavesNoneOfItsIdsBehind)
 {

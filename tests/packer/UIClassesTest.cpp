@@ -9,37 +9,16 @@
 #include "engine/scene/Template.h"
 #include "engine/support/EngineTest.h"
 #include "pack/Packer.h"
+#include "packer/support/ContentFolderTest.h"
 #include "ui/Localizer.h"
 #include "ui/MsgBox.h"
 
 namespace Pack {
 namespace {
 
-class UIClassesTest : public Testing::EngineTest {
+class UIClassesTest : public Testing::ContentFolderTest {
 protected:
-    UIClassesTest()
-    {
-        RegisterContentClasses(m_Registry);
-        RegisterContentClasses(Engine::Runtime::registry());
-    }
-
-    std::string Pack()
-    {
-        Diagnostics loading;
-        m_Content.Load(m_Folder.path() / "content", loading);
-        m_Build = std::make_unique<Build>(m_Content, m_Registry);
-        Pack::Run(StandardPipeline(), *m_Build);
-        std::string faults;
-        for (const auto& lines : {loading.lines(), m_Build->diagnostics().lines()}) {
-            for (const std::string& line : lines)
-                faults += line + "\n";
-        }
-        return faults;
-    }
-
-    Engine::Registry m_Registry;
-    Content m_Content;
-    std::unique_ptr<Build> m_Build;
+    UIClassesTest() { RegisterContentClasses(Engine::Runtime::registry()); }
 };
 
 TEST_F(UIClassesTest, APanelTemplateNamesTheUIClassesTheirFieldsAndItsAtlas)
