@@ -68,7 +68,9 @@ Data Camera(int depth)
                                     {"cullingMask", 1 << 5}});
 }
 
-std::vector<TemplateNode> RootNodes()
+} // namespace
+
+std::vector<TemplateNode> UIRootNodes()
 {
     return {
         {"UIRoot",
@@ -96,8 +98,6 @@ std::vector<TemplateNode> RootNodes()
         {"TopPanelRoot", 6, {Stretch()}},
     };
 }
-
-} // namespace
 
 std::vector<TemplateNode> PanelNodes(std::string name, std::string panelClass, Data::Map fields)
 {
@@ -134,7 +134,7 @@ void UIWorld::WriteUIBundles(const std::vector<UIBundle>& bundles)
 
 void UIWorld::StartUI(std::vector<DruneEngine::ILogicModule*> before)
 {
-    Engine::Resources::Provide(Brell::UIRoot::ResourcePath, MakeTemplate("UIRoot", RootNodes()));
+    Engine::Resources::Provide(Brell::UIRoot::ResourcePath, MakeTemplate("UIRoot", UIRootNodes()));
     StartUIModules(std::move(before));
 }
 

@@ -33,6 +33,8 @@ Engine::Data ComponentData(std::string className, Engine::Data::Map fields = {})
 Engine::Data TemplateData(const std::vector<TemplateNode>& nodes);
 // A template read back from its stored form, as a bundle gives it.
 std::shared_ptr<Engine::Template> MakeTemplate(std::string name, const std::vector<TemplateNode>& nodes);
+// A UI root with its main and top sets, as the game's built-in one holds them.
+std::vector<TemplateNode> UIRootNodes();
 
 // A full-screen panel: a rectangle, a canvas with a raycaster and the panel class on the root, and a full-screen
 // button "Hit" under it. The nodes that follow may name the root as parent 0.
