@@ -202,61 +202,6 @@ void YardWorldLink::SeatDriver(ObjectID, Engine::Node& driver, std::string_view 
     animator->Play(anims->driveClip);
 }
 
-bool YardWorldLink::HasTruckEntity(ObjectID truck)
-{
-    return TruckWorld::HasTruckEntity(truck);
-}
-
-void YardWorldLink::BindTruck(ObjectID truck)
-{
-    TruckWorld::BindTruck(truck);
-}
-
-void YardWorldLink::RefreshTruckState(ObjectID truck)
-{
-    TruckWorld::RefreshTruckState(truck);
-}
-
-void YardWorldLink::ChangeTruckGoods(ObjectID truck, std::string_view itemID, int change)
-{
-    TruckWorld::ChangeTruckGoods(truck, itemID, change);
-}
-
-void YardWorldLink::ShowTruck(ObjectID truck, bool show)
-{
-    TruckWorld::ShowTruck(truck, show);
-}
-
-void YardWorldLink::ResetEnterTruck(ObjectID truck)
-{
-    TruckWorld::ResetEnterTruck(truck);
-}
-
-void YardWorldLink::MoveToWait(ObjectID truck)
-{
-    TruckWorld::MoveToWait(truck);
-}
-
-void YardWorldLink::MoveToPark(ObjectID truck, ObjectID parkingSpace)
-{
-    TruckWorld::MoveToPark(truck, parkingSpace);
-}
-
-void YardWorldLink::LeavePark(ObjectID truck, ObjectID parkingSpace)
-{
-    TruckWorld::LeavePark(truck, parkingSpace);
-}
-
-bool YardWorldLink::IsTruckIdle(ObjectID truck)
-{
-    return TruckWorld::IsTruckIdle(truck);
-}
-
-std::optional<Engine::Vec3> YardWorldLink::GetTruckHeadPos(ObjectID truck)
-{
-    return TruckWorld::GetTruckHeadPos(truck);
-}
-
 bool YardWorldLink::PlayPutInItem(ObjectID role, ObjectID truck, int slot, int inFlight, std::function<void()> landed)
 {
     const TruckEntity* entity = TruckWorld::GetTruckEntity(truck);
@@ -317,31 +262,6 @@ void YardWorldLink::DestroyCashBox()
     if (Engine::Node* bag = m_CashBox.get())
         bag->Destroy();
     m_CashBox = {};
-}
-
-WorldPoint YardWorldLink::GetEnterPoint()
-{
-    return TruckWorld::GetEnterPoint();
-}
-
-WorldPoint YardWorldLink::GetWaitPoint(int waitPos)
-{
-    return TruckWorld::GetWaitPoint(waitPos);
-}
-
-std::vector<ObjectID> YardWorldLink::GetParkingSpaces()
-{
-    return TruckWorld::GetParkingSpaces();
-}
-
-std::optional<WorldPoint> YardWorldLink::GetParkStopPoint(ObjectID parkingSpace)
-{
-    return TruckWorld::GetParkStopPoint(parkingSpace);
-}
-
-std::optional<WorldPoint> YardWorldLink::GetForkliftPoint(ObjectID parkingSpace)
-{
-    return TruckWorld::GetForkliftPoint(parkingSpace);
 }
 
 // The screens that have not landed

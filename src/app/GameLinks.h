@@ -1,5 +1,7 @@
 #pragma once
 
+#include "world/vehicles/TruckWorld.h"
+
 #include "base/Handle.h"
 #include "foundation/UIID.h"
 #include "logic/LogicLinks.h"
@@ -60,7 +62,7 @@ public:
 
 // The world's side of the yard's people and vehicles: bodies, hand-in spots, scene points and the forklift driver's
 // clip here, the trucks and their roads by the vehicles, the raffle's cash-box bag as a hidden copy of its model.
-class YardWorldLink final : public IYardWorld {
+class YardWorldLink final : public TruckYardWorld {
 public:
     explicit YardWorldLink(DruneEngine::IKernel& kernel);
     YardWorldLink(const YardWorldLink&) = delete;
@@ -74,29 +76,12 @@ public:
     void SeatDriver(DruneEngine::ObjectID forklift, Engine::Node& driver, std::string_view animSet,
                     std::string_view avatarMask) override;
 
-    bool HasTruckEntity(DruneEngine::ObjectID truck) override;
-    void BindTruck(DruneEngine::ObjectID truck) override;
-    void RefreshTruckState(DruneEngine::ObjectID truck) override;
-    void ChangeTruckGoods(DruneEngine::ObjectID truck, std::string_view itemID, int change) override;
-    void ShowTruck(DruneEngine::ObjectID truck, bool show) override;
-    void ResetEnterTruck(DruneEngine::ObjectID truck) override;
-    void MoveToWait(DruneEngine::ObjectID truck) override;
-    void MoveToPark(DruneEngine::ObjectID truck, DruneEngine::ObjectID parkingSpace) override;
-    void LeavePark(DruneEngine::ObjectID truck, DruneEngine::ObjectID parkingSpace) override;
-    bool IsTruckIdle(DruneEngine::ObjectID truck) override;
-    std::optional<Engine::Vec3> GetTruckHeadPos(DruneEngine::ObjectID truck) override;
     bool PlayPutInItem(DruneEngine::ObjectID role, DruneEngine::ObjectID truck, int slot, int inFlight,
                        std::function<void()> landed) override;
 
     void LoadCashBox(std::string_view templateName, std::function<void(bool loaded)> done) override;
     void PlaceCashBox(Engine::Vec3 position) override;
     void DestroyCashBox() override;
-
-    WorldPoint GetEnterPoint() override;
-    WorldPoint GetWaitPoint(int waitPos) override;
-    std::vector<DruneEngine::ObjectID> GetParkingSpaces() override;
-    std::optional<WorldPoint> GetParkStopPoint(DruneEngine::ObjectID parkingSpace) override;
-    std::optional<WorldPoint> GetForkliftPoint(DruneEngine::ObjectID parkingSpace) override;
 
 private:
     void OnCashBoxLoaded();

@@ -44,4 +44,43 @@ std::optional<WorldPoint> GetForkliftPoint(DruneEngine::ObjectID parkingSpace);
 
 } // namespace TruckWorld
 
+// The truck half of the rules' world link, answered by the vehicles above; whoever completes the link derives from it.
+class TruckYardWorld : public IYardWorld {
+public:
+    bool HasTruckEntity(DruneEngine::ObjectID truck) override { return TruckWorld::HasTruckEntity(truck); }
+    void BindTruck(DruneEngine::ObjectID truck) override { TruckWorld::BindTruck(truck); }
+    void RefreshTruckState(DruneEngine::ObjectID truck) override { TruckWorld::RefreshTruckState(truck); }
+    void ChangeTruckGoods(DruneEngine::ObjectID truck, std::string_view itemID, int change) override
+    {
+        TruckWorld::ChangeTruckGoods(truck, itemID, change);
+    }
+    void ShowTruck(DruneEngine::ObjectID truck, bool show) override { TruckWorld::ShowTruck(truck, show); }
+    void ResetEnterTruck(DruneEngine::ObjectID truck) override { TruckWorld::ResetEnterTruck(truck); }
+    void MoveToWait(DruneEngine::ObjectID truck) override { TruckWorld::MoveToWait(truck); }
+    void MoveToPark(DruneEngine::ObjectID truck, DruneEngine::ObjectID parkingSpace) override
+    {
+        TruckWorld::MoveToPark(truck, parkingSpace);
+    }
+    void LeavePark(DruneEngine::ObjectID truck, DruneEngine::ObjectID parkingSpace) override
+    {
+        TruckWorld::LeavePark(truck, parkingSpace);
+    }
+    bool IsTruckIdle(DruneEngine::ObjectID truck) override { return TruckWorld::IsTruckIdle(truck); }
+    std::optional<Engine::Vec3> GetTruckHeadPos(DruneEngine::ObjectID truck) override
+    {
+        return TruckWorld::GetTruckHeadPos(truck);
+    }
+    WorldPoint GetEnterPoint() override { return TruckWorld::GetEnterPoint(); }
+    WorldPoint GetWaitPoint(int waitPos) override { return TruckWorld::GetWaitPoint(waitPos); }
+    std::vector<DruneEngine::ObjectID> GetParkingSpaces() override { return TruckWorld::GetParkingSpaces(); }
+    std::optional<WorldPoint> GetParkStopPoint(DruneEngine::ObjectID parkingSpace) override
+    {
+        return TruckWorld::GetParkStopPoint(parkingSpace);
+    }
+    std::optional<WorldPoint> GetForkliftPoint(DruneEngine::ObjectID parkingSpace) override
+    {
+        return TruckWorld::GetForkliftPoint(parkingSpace);
+    }
+};
+
 } // namespace Brell

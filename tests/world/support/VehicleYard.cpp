@@ -84,74 +84,10 @@ void VehicleTestSites::ServeOutRoles()
 
 // ---- VehicleTestWorld
 
-bool VehicleTestWorld::HasTruckEntity(ObjectID truck)
-{
-    return TruckWorld::HasTruckEntity(truck);
-}
-void VehicleTestWorld::BindTruck(ObjectID truck)
-{
-    TruckWorld::BindTruck(truck);
-}
-void VehicleTestWorld::RefreshTruckState(ObjectID truck)
-{
-    TruckWorld::RefreshTruckState(truck);
-}
-void VehicleTestWorld::ChangeTruckGoods(ObjectID truck, std::string_view itemID, int change)
-{
-    TruckWorld::ChangeTruckGoods(truck, itemID, change);
-}
-void VehicleTestWorld::ShowTruck(ObjectID truck, bool show)
-{
-    TruckWorld::ShowTruck(truck, show);
-}
-void VehicleTestWorld::ResetEnterTruck(ObjectID truck)
-{
-    TruckWorld::ResetEnterTruck(truck);
-}
-void VehicleTestWorld::MoveToWait(ObjectID truck)
-{
-    TruckWorld::MoveToWait(truck);
-}
-void VehicleTestWorld::MoveToPark(ObjectID truck, ObjectID parkingSpace)
-{
-    TruckWorld::MoveToPark(truck, parkingSpace);
-}
-void VehicleTestWorld::LeavePark(ObjectID truck, ObjectID parkingSpace)
-{
-    TruckWorld::LeavePark(truck, parkingSpace);
-}
-bool VehicleTestWorld::IsTruckIdle(ObjectID truck)
-{
-    return TruckWorld::IsTruckIdle(truck);
-}
-std::optional<Engine::Vec3> VehicleTestWorld::GetTruckHeadPos(ObjectID truck)
-{
-    return TruckWorld::GetTruckHeadPos(truck);
-}
 bool VehicleTestWorld::PlayPutInItem(ObjectID, ObjectID, int, int, std::function<void()> landed)
 {
     flights.push_back(std::move(landed));
     return true;
-}
-WorldPoint VehicleTestWorld::GetEnterPoint()
-{
-    return TruckWorld::GetEnterPoint();
-}
-WorldPoint VehicleTestWorld::GetWaitPoint(int waitPos)
-{
-    return TruckWorld::GetWaitPoint(waitPos);
-}
-std::vector<ObjectID> VehicleTestWorld::GetParkingSpaces()
-{
-    return TruckWorld::GetParkingSpaces();
-}
-std::optional<WorldPoint> VehicleTestWorld::GetParkStopPoint(ObjectID parkingSpace)
-{
-    return TruckWorld::GetParkStopPoint(parkingSpace);
-}
-std::optional<WorldPoint> VehicleTestWorld::GetForkliftPoint(ObjectID parkingSpace)
-{
-    return TruckWorld::GetForkliftPoint(parkingSpace);
 }
 
 // ---- VehicleYard

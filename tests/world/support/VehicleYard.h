@@ -1,5 +1,7 @@
 #pragma once
 
+#include "world/vehicles/TruckWorld.h"
+
 #include "engine/scene/Component.h"
 #include "logic/support/YardWorld.h"
 #include "world/vehicles/VehicleLinks.h"
@@ -53,7 +55,7 @@ public:
 
 // The rules' world link answered by the vehicles for trucks and truck roads; item flights wait in `flights` until the
 // test lands them, and start for any truck.
-class VehicleTestWorld final : public Brell::IYardWorld {
+class VehicleTestWorld final : public Brell::TruckYardWorld {
 public:
     std::vector<std::function<void()>> flights;
 
@@ -61,27 +63,11 @@ public:
     std::optional<Engine::Vec3> GetCarryInPos(DruneEngine::ObjectID, int) override { return std::nullopt; }
     std::optional<Engine::Vec3> FindScenePoint(std::string_view) override { return std::nullopt; }
     void SeatDriver(DruneEngine::ObjectID, Engine::Node&, std::string_view, std::string_view) override {}
-    bool HasTruckEntity(DruneEngine::ObjectID truck) override;
-    void BindTruck(DruneEngine::ObjectID truck) override;
-    void RefreshTruckState(DruneEngine::ObjectID truck) override;
-    void ChangeTruckGoods(DruneEngine::ObjectID truck, std::string_view itemID, int change) override;
-    void ShowTruck(DruneEngine::ObjectID truck, bool show) override;
-    void ResetEnterTruck(DruneEngine::ObjectID truck) override;
-    void MoveToWait(DruneEngine::ObjectID truck) override;
-    void MoveToPark(DruneEngine::ObjectID truck, DruneEngine::ObjectID parkingSpace) override;
-    void LeavePark(DruneEngine::ObjectID truck, DruneEngine::ObjectID parkingSpace) override;
-    bool IsTruckIdle(DruneEngine::ObjectID truck) override;
-    std::optional<Engine::Vec3> GetTruckHeadPos(DruneEngine::ObjectID truck) override;
     bool PlayPutInItem(DruneEngine::ObjectID role, DruneEngine::ObjectID truck, int slot, int inFlight,
                        std::function<void()> landed) override;
     void LoadCashBox(std::string_view, std::function<void(bool)>) override {}
     void PlaceCashBox(Engine::Vec3) override {}
     void DestroyCashBox() override {}
-    Brell::WorldPoint GetEnterPoint() override;
-    Brell::WorldPoint GetWaitPoint(int waitPos) override;
-    std::vector<DruneEngine::ObjectID> GetParkingSpaces() override;
-    std::optional<Brell::WorldPoint> GetParkStopPoint(DruneEngine::ObjectID parkingSpace) override;
-    std::optional<Brell::WorldPoint> GetForkliftPoint(DruneEngine::ObjectID parkingSpace) override;
 };
 
 // The yard's rules over a small scene of vehicle roads, stepped at a chosen frame rate.
