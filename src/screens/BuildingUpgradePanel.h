@@ -1,23 +1,9 @@
 #pragma once
 
-#include "base/Handle.h"
-#include "kernel/values/ObjectID.h"
-#include "ui/AbstractPage.h"
-
-#include <vector>
-
-namespace Engine {
-class Button;
-class Image;
-class Label;
-class Node;
-} // namespace Engine
+#include "screens/ScreenDeclarations.h"
 
 namespace Brell {
 
-class BuildingModule;
-class DataBaseModule;
-class EngineerModule;
 class TDBuilding;
 class TDBuildingUpgrade;
 

@@ -1,27 +1,14 @@
 #pragma once
 
-#include "base/Handle.h"
-#include "kernel/values/ObjectID.h"
+#include "screens/ScreenDeclarations.h"
 #include "tables/game/PropHelper.h"
-#include "ui/AbstractPage.h"
-
-#include <vector>
 
 namespace DruneEngine {
 class IVarList;
 }
 
-namespace Engine {
-class Button;
-class Image;
-class Label;
-class Node;
-} // namespace Engine
-
 namespace Brell {
 
-class BuildingModule;
-class DataBaseModule;
 struct TDBuilding;
 struct TDBuildingUpgrade;
 

@@ -1,24 +1,10 @@
 #pragma once
 
-#include "base/Handle.h"
-#include "kernel/values/ObjectID.h"
+#include "screens/ScreenDeclarations.h"
 #include "tables/game/PropHelper.h"
-#include "ui/AbstractPage.h"
-
-#include <string>
-#include <vector>
-
-namespace Engine {
-class Button;
-class Image;
-class Label;
-class Node;
-} // namespace Engine
 
 namespace Brell {
 
-class DataBaseModule;
-class RoleModule;
 struct TDRole;
 struct TDRoleUpgrade;
 
