@@ -156,8 +156,10 @@ void AdHandler::ProcessAdClosedAction(bool normal)
     } else {
         m_AdState = AdState::NONE;
     }
+    ++m_PendingCloseNotices;
     m_CloseTimers.Add(Timer::S()->Post2Really(
         [this, normal](int) {
+            --m_PendingCloseNotices;
             if (m_AdGroup && m_Config)
                 m_AdGroup->OnAdClose(*m_Config, normal);
         },
@@ -167,6 +169,13 @@ void AdHandler::ProcessAdClosedAction(bool normal)
 
 void AdHandler::HandleOnAdRewarded()
 {
+    // Once the group has heard of the close, the request of this ad is over and the group may be showing another
+    // unit's ad: a reward that comes now must not pay for that one.
+    if (m_AdState != AdState::Showing && m_PendingCloseNotices == 0) {
+        Debugger::LogWarning("[AdHandler:HandleOnAdRewarded]A reward after the close of its ad is dropped: " +
+                             (m_Config ? m_Config->id() : std::string()));
+        return;
+    }
     if (m_AdGroup)
         m_AdGroup->OnAdReward();
 }

@@ -85,6 +85,7 @@ public:
     void HandleOnAdFailedToDisplay(std::string_view) { ProcessAdClosedAction(false); }
     void ProcessAdFailedToDisplay() { ProcessAdClosedAction(false); }
     void ProcessAdClosedActionFailed() { ProcessAdClosedAction(false); }
+    // Counts only while the ad shows or its close has not yet reached the group.
     void HandleOnAdRewarded();
     void HandleAdRevenuePaidEvent(const AdInfo& adInfo);
     void HandleOnAdOpened() {}
@@ -110,6 +111,7 @@ private:
     std::shared_ptr<PlatformAdHandlerState> m_PlatformAdHandlerState;
     AdHandlerInfo m_AdHandlerInfo;
     TimerHelper m_CloseTimers;
+    int m_PendingCloseNotices = 0;
 };
 
 // A unit that covers the screen while it shows: interstitial, rewarded video, rewarded interstitial.

@@ -220,7 +220,7 @@ private:
                 c.hidden(unit, info);
         });
         if (rewarded && outcome.rewardAfterHidden)
-            Later(0, reward);
+            Later(outcome.rewardDelaySeconds, reward);
     }
 
     void Later(float seconds, std::function<void()> run)
