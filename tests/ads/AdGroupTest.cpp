@@ -237,6 +237,17 @@ TEST_F(AdGroupTest, MissingOrSwitchedOffConfigurationLeavesNoGroups)
     EXPECT_EQ(AdsModule::S().GetAdGroup("Reward0"), nullptr) << "once, even after a failed start";
 }
 
+TEST_F(AdGroupTest, TheMediationServiceStartsWithItsKeyAndReportsTheCountryALaterFrame)
+{
+    LoadAdTables();
+    MediationStandIn::SetCountryCode("FR");
+    Start();
+    EXPECT_FALSE(m_Log.Contains("Initialised before the SDK key was set."));
+    RunFrames(2);
+    EXPECT_EQ(AdsModule::S().countryCode(), "FR");
+    EXPECT_TRUE(m_Log.Contains("[MaxAdsAdapter:Init]>>>> MAX SDK Initialized"));
+}
+
 TEST_F(AdGroupTest, TheNoAdsFlagIsStoredAndBroadcast)
 {
     Engine::Preferences::SetInt("key_noads", 1);
