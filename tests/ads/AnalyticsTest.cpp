@@ -232,7 +232,7 @@ TEST_F(AnalyticsTest, AnUnattributedInstallTakesItsCampaignFromTheReferrer)
     EXPECT_THAT(Records("thinkingdata", "userSet"), IsEmpty());
 }
 
-TEST_F(AnalyticsTest, KeysAndSecretsAreNeitherLoggedNorRecorded)
+TEST_F(AnalyticsTest, KeysAndSecretsReachTheirServicesOnlyNeverALogOrARecord)
 {
     Start([](SDKConfig& config) {
         config.adsConfig.maxAdsconfig.maxSdkKey = "SECRET-SDK-KEY";
@@ -243,6 +243,13 @@ TEST_F(AnalyticsTest, KeysAndSecretsAreNeitherLoggedNorRecorded)
     });
     AdsModule::S().InitSDK();
     RunSeconds(20);
+    const auto started = Records("thinkingdata", "start");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].params, EventParams()
+                                     .Add("hasAppID", true)
+                                     .Add("hasServer", true)
+                                     .Add("debugMode", SDKAdapterConfig::isDebugMode)
+                                     .Add("timeZone", "UTC"));
     for (const std::string_view secret :
          {"SECRET-SDK-KEY", "SECRET-TOKEN", "918273645", "SECRET-APP-ID", "collector.invalid"}) {
         EXPECT_EQ(m_Log.Count(secret), 0) << secret;
