@@ -156,10 +156,9 @@ void AdHandler::ProcessAdClosedAction(bool normal)
     } else {
         m_AdState = AdState::NONE;
     }
-    ++m_PendingCloseNotices;
     m_CloseTimers.Add(Timer::S()->Post2Really(
         [this, normal](int) {
-            --m_PendingCloseNotices;
+            m_IsAdOnScreen = false;
             if (m_AdGroup && m_Config)
                 m_AdGroup->OnAdClose(*m_Config, normal);
         },
@@ -170,8 +169,8 @@ void AdHandler::ProcessAdClosedAction(bool normal)
 void AdHandler::HandleOnAdRewarded()
 {
     // Once the group has heard of the close, the request of this ad is over and the group may be showing another
-    // unit's ad: a reward that comes now must not pay for that one.
-    if (m_AdState != AdState::Showing && m_PendingCloseNotices == 0) {
+    // unit's ad: a reward that comes now, or without a show, must not pay for that one.
+    if (!m_IsAdOnScreen) {
         Debugger::LogWarning("[AdHandler:HandleOnAdRewarded]A reward after the close of its ad is dropped: " +
                              (m_Config ? m_Config->id() : std::string()));
         return;
@@ -229,6 +228,7 @@ bool AdFullScreenHandler::ShowAd()
         return false;
     if (DoShowAd()) {
         SetState(AdState::Showing);
+        MarkAdOnScreen();
         m_LastShowAdTime = static_cast<float>(Engine::Time::realTime());
     }
     return adState() == AdState::Showing;

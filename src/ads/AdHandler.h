@@ -85,7 +85,7 @@ public:
     void HandleOnAdFailedToDisplay(std::string_view) { ProcessAdClosedAction(false); }
     void ProcessAdFailedToDisplay() { ProcessAdClosedAction(false); }
     void ProcessAdClosedActionFailed() { ProcessAdClosedAction(false); }
-    // Counts only while the ad shows or its close has not yet reached the group.
+    // Counts only from a successful show until its close has reached the group.
     void HandleOnAdRewarded();
     void HandleAdRevenuePaidEvent(const AdInfo& adInfo);
     void HandleOnAdOpened() {}
@@ -94,6 +94,7 @@ public:
 
 protected:
     void SetState(AdState state) { m_AdState = state; }
+    void MarkAdOnScreen() { m_IsAdOnScreen = true; }
     // Delay = min(max(W, 10) + n * max(A, 3), 64) s.
     void SetResetAdStateTimer(int failedCounter);
 
@@ -111,7 +112,7 @@ private:
     std::shared_ptr<PlatformAdHandlerState> m_PlatformAdHandlerState;
     AdHandlerInfo m_AdHandlerInfo;
     TimerHelper m_CloseTimers;
-    int m_PendingCloseNotices = 0;
+    bool m_IsAdOnScreen = false;
 };
 
 // A unit that covers the screen while it shows: interstitial, rewarded video, rewarded interstitial.

@@ -192,6 +192,21 @@ TEST_F(AdGroupTest, ARewardAfterTheCloseIsAnErrorAndStillCounts)
     EXPECT_EQ(*TrackedParams("s_reward_video_imp").Find("description"), EventValue(true));
 }
 
+TEST_F(AdGroupTest, ALoadNoticeDuringTheShowLeavesItsRewardToCount)
+{
+    LoadAdTables();
+    Start();
+    AdListenerProbe probe;
+    RunSeconds(5);
+    ASSERT_TRUE(rewardGroup().ShowAd("r"));
+    rewardGroup().SetAdEventListener(&probe);
+    handler("unit_a").ProcessAdLoadedAction();
+    EXPECT_EQ(State("unit_a"), AdState::Loaded);
+    ASSERT_GE(SecondsUntil([] { return !rewardGroup().isShowing(); }, 10), 0);
+    EXPECT_THAT(probe.events, ElementsAre("load", "reward", "close"));
+    rewardGroup().SetAdEventListener(nullptr);
+}
+
 TEST_F(AdGroupTest, TheConstantsHaveFloors)
 {
     Testing::LoadRows(
