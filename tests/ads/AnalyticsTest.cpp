@@ -161,6 +161,17 @@ TEST_F(AnalyticsTest, FirebaseWithoutItsDependenciesIsReadyButSendsNothing)
     EXPECT_THAT(Records("firebase", "collection"), IsEmpty());
 }
 
+TEST_F(AnalyticsTest, FirebaseWithoutAConfigurationCountsAsSwitchedOff)
+{
+    StartWorld({&FirebaseModule::S(), &DataAnalysisModule::S()});
+    FirebaseModule::S().InitSDK();
+    RunFrames(2);
+    EXPECT_TRUE(FirebaseModule::S().isInited());
+    ASSERT_NE(FirebaseModule::S().analyticsHandler(), nullptr);
+    EXPECT_FALSE(FirebaseModule::S().analyticsHandler()->isInited());
+    EXPECT_THAT(Records("firebase", "collection"), IsEmpty());
+}
+
 TEST_F(AnalyticsTest, FirebaseRefusesANegativeIntegerAndLogsTheEvent)
 {
     Start();
