@@ -334,6 +334,10 @@ std::string PlayGame::State() const
         }
     }
     state["currencies"] = currencies;
+    if (DruneEngine::IKernel* kernel = Kernel(); kernel && !kernel->GetMainPlayer().isZero()) {
+        const Engine::Vec3 at = Brell::LocalHelper::GetPosition(kernel->GetMainPlayer());
+        state["player"] = {at.x, at.y, at.z};
+    }
     const Brell::TaskModule* tasks = Kernel() ? Kernel()->GetModule<Brell::TaskModule>() : nullptr;
     state["task"] = tasks ? nlohmann::json(tasks->GetTaskId()) : nlohmann::json(nullptr);
     state["buildings"] = buildings;

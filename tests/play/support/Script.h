@@ -15,7 +15,7 @@ namespace Play {
 //     ui                      lists, one a line, what can be tapped now
 //     restart SECONDS         closes, lets that much wall-clock time pass, launches again
 //     shot FILE.png
-//     state                   one line of JSON
+//     state                   one line of JSON: time, currencies, player position, task, buildings, panels, errors
 //
 // Step output goes to `out`; failures go to the log. False when a step failed or an error was logged.
 bool RunScript(std::istream& script, PlayGame& game, std::ostream& out);
