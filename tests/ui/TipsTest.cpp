@@ -9,6 +9,7 @@
 #include "shell/KernelExtend.h"
 #include "ui/UIModule.h"
 #include "ui/UIRoot.h"
+#include "ui/support/ProbePanel.h"
 #include "ui/support/UIWorld.h"
 
 using namespace Brell;
@@ -20,7 +21,12 @@ const Engine::Vec2 Outside{100, 100};
 
 class TipsTest : public Testing::UIWorld {
 protected:
-    TipsTest() { StartUI(); }
+    TipsTest()
+    {
+        Testing::RegisterProbes();
+        WriteUIBundles({{"ui/box", {{"MsgBoxPanel", Testing::PanelNodes("MsgBoxPanel", "ProbePanel")}}}});
+        StartUI();
+    }
 
     // A popup of 300 x 200 at a canvas point, with its own canvas and raycaster.
     template <class Tips = TipsBehaviour>
@@ -95,7 +101,7 @@ TEST_F(TipsTest, AnOpenMessageBoxKeepsPopupsOpen)
     TipsBehaviour& tips = MakePopup("Info", {0, 0});
     tips.SetClickDownClose(true);
     ui().OpenPanel(UIID::MsgBoxPanel);
-    RunFrames();
+    ASSERT_TRUE(RunUntil([] { return ui().FindPanel(UIID::MsgBoxPanel) != nullptr; }, 5));
     Tap(Outside);
     EXPECT_TRUE(tips.node().activeSelf());
     ui().ClosePanel(UIID::MsgBoxPanel);
