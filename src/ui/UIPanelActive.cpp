@@ -159,12 +159,28 @@ void UIPanelActive::FailOpening()
         ERunner::Run(callback, static_cast<AbstractPanel*>(nullptr));
 }
 
+// As for the panel: the record goes, and whoever attached the page hears that it will not come.
+void UIPanelActive::FailPage(const PageInfoPtr& pageInfo)
+{
+    const std::shared_ptr<UIPanelActive> keep = shared_from_this();
+    std::erase(m_PageList, pageInfo);
+    if (const std::shared_ptr<ResLoader> loader = std::exchange(pageInfo->loader, nullptr))
+        loader->ReleaseAll();
+    if (const PageOpened callback = std::exchange(pageInfo->onOpened, {}))
+        ERunner::Run(callback, static_cast<AbstractPage*>(nullptr));
+}
+
 void UIPanelActive::CreatePage(const PageInfoPtr& pageInfo)
 {
     const int closes = m_CloseCount;
     const auto pages = CreateAllPages(pageInfo);
-    if (!pages || closes != m_CloseCount)
+    if (closes != m_CloseCount)
         return;
+    if (!pages) {
+        if (!pageInfo->page)
+            FailPage(pageInfo);
+        return;
+    }
     OpenPageList(*pages);
     if (closes != m_CloseCount)
         return;

@@ -73,6 +73,7 @@ public:
     // Closes every page; destroys everything, or keeps it for the next Open.
     bool Close(bool destroy);
 
+    // A page whose template is missing or holds no page is dropped again, and `onOpened` gets null.
     int AttachPage(UIID pageUIID, Engine::Node* root, PageOpened onOpened, bool isSingleton, Args args);
     bool DettachPage(UIID pageUIID);
     bool DettachPageWithInstanceID(int pageID);
@@ -120,6 +121,7 @@ private:
     void PrepareResource(const PageInfo& pageInfo, ResLoader& loader) const;
     void CreatePanel(const PageInfoPtr& mainPage);
     void FailOpening();
+    void FailPage(const PageInfoPtr& pageInfo);
     void CreatePage(const PageInfoPtr& pageInfo);
     std::optional<std::vector<PageInfoPtr>> CreateAllPages(const PageInfoPtr& pageInfo);
     void Bind(AbstractPage& page, const PageInfo& pageInfo);

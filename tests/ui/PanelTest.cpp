@@ -28,6 +28,7 @@ constexpr UIID Nested = static_cast<UIID>(105);
 constexpr UIID Page = static_cast<UIID>(106);
 constexpr UIID Unlisted = static_cast<UIID>(107);
 constexpr UIID NotAPanel = static_cast<UIID>(108);
+constexpr UIID UnlistedPage = static_cast<UIID>(109);
 
 const Engine::Vec2 Centre{960, 540};
 
@@ -59,6 +60,7 @@ protected:
         UIDataTable::AddPanelData(Page, {}, "Test/Page", false, 0);
         UIDataTable::AddPanelData(Unlisted, {}, "Test/Unlisted", true, 0);
         UIDataTable::AddPanelData(NotAPanel, {}, "Test/NotAPanel", true, 0);
+        UIDataTable::AddPanelData(UnlistedPage, {}, "Test/UnlistedPage", false, 0);
         for (const CommandID command : {CommandID::OnPanelOpen, CommandID::OnPanelClose, CommandID::OnUIOpen})
             KernelExtend::AddDynamicCommand(kernel(), command, Listener(command));
     }
@@ -441,6 +443,26 @@ TEST_F(PanelTest, APanelWhoseTemplateCannotBeMadeFailsItsOpeningAndAnswersItsCal
         EXPECT_TRUE(RunUntil([&] { return !answers.empty(); }, 5));
         EXPECT_FALSE(ui().IsOpened(test.id));
     }
+}
+
+TEST_F(PanelTest, APageWhoseTemplateIsMissingIsNotLeftAttached)
+{
+    ui().OpenPanel(PanelA);
+    ASSERT_TRUE(WaitFor(PanelA));
+    AbstractPanel* const panel = Panel(PanelA);
+    const std::shared_ptr<UIPanelActive> active = ui().FindRunningPanel(PanelA);
+    m_Log.Clear();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        std::vector<AbstractPage*> answers;
+        panel->AttachPage(UnlistedPage, &panel->node(), [&answers](AbstractPage* page) { answers.push_back(page); });
+        ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }, 5));
+        EXPECT_EQ(answers, std::vector<AbstractPage*>{nullptr});
+        EXPECT_FALSE(active->IsPageAttached(UnlistedPage));
+        EXPECT_EQ(active->FindPage(UnlistedPage), nullptr);
+    }
+    EXPECT_EQ(m_Log.Count("[UIPanelActive:CreateAllSubPages]can't find resource"), 2);
+    EXPECT_TRUE(ui().IsOpened(PanelA));
 }
 
 TEST_F(PanelTest, ClicksAreBlockedForAWhile)
