@@ -1,6 +1,5 @@
 #include "app/SDKModule.h"
 
-#include "ads/AdsModule.h"
 #include "ads/analytics/DataAnalysisModule.h"
 #include "ads/analytics/FirebaseModule.h"
 #include "kernel/IKernel.h"
@@ -12,7 +11,6 @@ void SDKModule::OnInit()
 {
     m_FirebaseModule = m_Kernel->GetModule<FirebaseModule>();
     m_DataAnalysisModule = m_Kernel->GetModule<DataAnalysisModule>();
-    m_AdsModule = m_Kernel->GetModule<AdsModule>();
 }
 
 void SDKModule::InitSDK()
@@ -23,8 +21,6 @@ void SDKModule::InitSDK()
         m_FirebaseModule->InitSDK();
     if (m_DataAnalysisModule)
         m_DataAnalysisModule->InitSDK();
-    if (m_AdsModule)
-        m_AdsModule->InitSDK();
 }
 
 } // namespace Brell

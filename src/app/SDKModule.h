@@ -4,12 +4,11 @@
 
 namespace Brell {
 
-class AdsModule;
 class DataAnalysisModule;
 class FirebaseModule;
 
 // Starts the outside services in their fixed order when the launch reaches its SDK step: Firebase, analytics, ads.
-// The launch never waits for a service.
+// The launch never waits for a service. The ad service is not in the game yet.
 class SDKModule final : public DruneEngine::ILogicModule {
 public:
     void InitSDK();
@@ -21,7 +20,6 @@ protected:
 private:
     FirebaseModule* m_FirebaseModule = nullptr;
     DataAnalysisModule* m_DataAnalysisModule = nullptr;
-    AdsModule* m_AdsModule = nullptr;
 };
 
 } // namespace Brell
