@@ -1,3 +1,4 @@
+#include "ads/AdsPlayModule.h"
 #include "app/GameLauncher.h"
 #include "app/GameLinks.h"
 #include "foundation/CommandID.h"
@@ -100,6 +101,18 @@ TEST_F(LinksTest, ANewGameCreatesTheMainPlayerAndTheRulesGiveItTheWorldsControll
     EXPECT_NE(kernel.GetComponent<GOCMainPlayerController>(player), nullptr)
         << "the world's controller, named to the rules by the application, set up when the avatar appears";
     game.Close();
+}
+
+TEST_F(LinksTest, TheLaunchStartsTheAdsSoThatARewardedAdBecomesReady)
+{
+    Play::PlayGame game(Options());
+    std::string why;
+    ASSERT_TRUE(game.Launch(why)) << why;
+    AdsPlayModule* ads = Kernel().GetModule<AdsPlayModule>();
+    ASSERT_NE(ads, nullptr);
+    for (int second = 0; second < 30 && !ads->IsRewardReady(); ++second)
+        game.Wait(1);
+    EXPECT_TRUE(ads->IsRewardReady()) << "the ad service was started and loaded a rewarded ad";
 }
 
 TEST_F(LinksTest, TheRulesConfirmBoxAndToastAreTheGamesOwn)
