@@ -8,7 +8,9 @@
 #include "foundation/scene/NodeHelper.h"
 #include "foundation/values/ArgQueries.h"
 #include "kernel/IKernel.h"
+#include "logic/LogicLinks.h"
 #include "logic/ShopModule.h"
+#include "screens/ShopRewardPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,13 @@ namespace {
 
 // The sections take their places in the first frames; an opening with a position scrolls after them.
 constexpr float ScrollWaitSeconds = 0.2f;
+
+// How the shop's rules show what the no-ads privilege gives each day; it holds nothing, so one serves every shop.
+ShopRewardScreens& RewardOutlet()
+{
+    static ShopRewardScreens outlet;
+    return outlet;
+}
 
 } // namespace
 
@@ -36,6 +45,7 @@ void ShopPanel::Describe(Engine::Fields<ShopPanel>& fields)
 
 void ShopPanel::OnPageCreate()
 {
+    LogicLinks::Get().shopScreens = &RewardOutlet();
     if (DruneEngine::IKernel* const k = kernel())
         m_ShopModule = k->GetModule<ShopModule>();
     if (m_BackBtn)
@@ -58,6 +68,12 @@ void ShopPanel::OnOpen(ArgSpan args)
         OnSpecialiShopSelectEvent();
     }
     AttachPage(UIID::CurrencyPage, m_PageRoot.get());
+}
+
+void ShopPanel::OnDispose()
+{
+    if (LogicLinks::Get().shopScreens == &RewardOutlet())
+        LogicLinks::Get().shopScreens = nullptr;
 }
 
 void ShopPanel::OnClose()

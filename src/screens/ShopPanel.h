@@ -14,7 +14,8 @@ class ShopModule;
 
 // The shop: one scrolling page with the special goods (the vehicle and the no-ads privilege) and the currency packs,
 // two tabs that scroll to them, and the currency bar. The goods are cells placed in the template (see ShopCells.h).
-// Opened without arguments, or with the normalized scroll position to show.
+// Opened without arguments, or with the normalized scroll position to show. While it exists, the shop's rules show
+// their rewards through the reward popup.
 class ShopPanel final : public AbstractPanel {
 public:
     static void Describe(Engine::Fields<ShopPanel>& fields);
@@ -22,6 +23,7 @@ public:
     void OnPageCreate() override;
     void OnOpen(ArgSpan args) override;
     void OnClose() override;
+    void OnDispose() override;
 
     void OnSpecialiShopSelectEvent();
     void OnCurrencyShopSelectEvent();

@@ -1,4 +1,5 @@
 #include "engine/canvas/Controls.h"
+#include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/scene/Node.h"
 #include "kernel/IKernel.h"
@@ -246,8 +247,10 @@ TEST_F(ShopPanelTest, TheNoAdsPrivilegeIsBoughtFromTheStoreAndItsDailyGemsAreCla
     RunFrames(2);
     EXPECT_TRUE(Shown("Scroll/Content/Special/Privilege/Received"));
     EXPECT_FALSE(Shown("Scroll/Content/Special/Privilege/Receive"));
-    // The popup tells what came.
-    EXPECT_TRUE(RunUntil([] { return IsOpen(UIID::ShopRewardPanel); }, 5));
+    // The shop connects the popup that tells what came.
+    ASSERT_TRUE(RunUntil([] { return IsOpen(UIID::ShopRewardPanel); }, 5));
+    RunFrames(2);
+    EXPECT_EQ(NodeIn(UIID::ShopRewardPanel, "Root/Items/Item/ValueText").GetComponent<Engine::Label>()->text(), "+30");
 }
 
 TEST_F(ShopPanelTest, TheVehicleCellGoesForGoodOnceTheVehicleIsOwned)

@@ -178,7 +178,6 @@ ShopWorld::ShopWorld()
            {"FloatMessagePanel", probe("FloatMessagePanel")}}}});
     m_Bridge = MakeScreensCurrencyBridge();
     LogicLinks::Get().purchaseStore = &m_Store;
-    LogicLinks::Get().shopScreens = &m_RewardScreens;
     StartUI({&DataBaseModule::S(), &BuildingModule::S(), &ShopModule::S(), m_Bridge.get()});
     kernel().SetInt64(kernel().GetWorld(), "EachStageOutputCash", StageCash);
     RewardAds::SetPlayer([this](std::string_view, RewardAds::Granted granted, RewardAds::Failed) {
