@@ -4,6 +4,7 @@
 #include "logic/EngineerModule.h"
 #include "logic/RoleModule.h"
 #include "screens/support/EngineerUpgradeWorld.h"
+#include "shell/KernelExtend.h"
 #include "ui/UIModule.h"
 
 #include <gtest/gtest.h>
@@ -103,14 +104,32 @@ TEST_F(EngineerUpgradePanelTest, TooFewPiecesBuyNothingAndTheWayToThePubOpensThe
     EXPECT_TRUE(RunUntil([] { return ui().FindPanel(UIID::RecruitPanel) != nullptr; }, 5));
 }
 
-TEST_F(EngineerUpgradePanelTest, AnOpeningWithoutOneKnownEngineerClosesThePanel)
+TEST_F(EngineerUpgradePanelTest, AnOpeningWithoutOneKnownEngineerClosesThePanelAndLeavesTheHudShown)
 {
+    // The HUD hides at the opening of a panel such as this one and shows again at its close, in that order.
+    // Shared, since the hooks outlive the test's body: the world's end closes the panel.
+    const auto journal = std::make_shared<std::vector<CommandID>>();
+    std::vector<CommandID>& news = *journal;
+    const auto record = [journal](CommandID id) {
+        return [journal, id](DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList& args) {
+            if (args.GetInt32(0) == static_cast<std::int32_t>(UIID::EngineerUpgradePanel))
+                journal->push_back(id);
+        };
+    };
+    KernelExtend::AddDynamicCommand(kernel(), CommandID::OnPanelOpen, record(CommandID::OnPanelOpen));
+    KernelExtend::AddDynamicCommand(kernel(), CommandID::OnPanelClose, record(CommandID::OnPanelClose));
     const std::vector<Args> openings = {
         {}, {Arg(EngineerID), Arg(EngineerID)}, {Arg("Engineer_Unknown")}, {Arg(std::int32_t{7})}};
     for (const Args& args : openings) {
+        news.clear();
         Open(args);
         EXPECT_FALSE(IsOpen());
+        EXPECT_TRUE(news.empty() || news.back() == CommandID::OnPanelClose);
     }
+    news.clear();
+    Open({Arg(EngineerID)});
+    ASSERT_TRUE(IsOpen());
+    EXPECT_EQ(news, std::vector<CommandID>{CommandID::OnPanelOpen});
 }
 
 } // namespace
