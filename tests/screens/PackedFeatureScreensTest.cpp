@@ -220,6 +220,7 @@ TEST_F(PackedFeatureScreensTest, TheEngineerUpgradeScreenFindsThePicturesOfEvery
 {
     const std::vector<std::string>* const engineers = TDRoleTable::GetConfigDataByType(RoleType::Engineer);
     ASSERT_TRUE(engineers && !engineers->empty());
+    // The open screen is opened again for each engineer, as the engineer cards do.
     for (const std::string& id : *engineers) {
         SCOPED_TRACE(id);
         AbstractPanel* const panel = Open(UIID::EngineerUpgradePanel, {Arg(id)});
@@ -234,14 +235,15 @@ TEST_F(PackedFeatureScreensTest, TheEngineerUpgradeScreenFindsThePicturesOfEvery
             }
         }
         ExpectReadable(*panel);
-        Close(UIID::EngineerUpgradePanel);
     }
     EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
 }
 
-// The pictures: English at 16:9, German and Japanese at 4:3 and 21:9.
+// The pictures, for a person to look at: English at 16:9, German and Japanese at 4:3 and 21:9.
 TEST_F(PackedFeatureScreensTest, EachScreenIsDrawnInThreeLanguagesAndShapes)
 {
+    if (!std::getenv("TIMBERYARD_SHOTS"))
+        GTEST_SKIP() << "TIMBERYARD_SHOTS names no folder for the pictures";
     struct Shot {
         std::string_view language;
         int width;
@@ -272,6 +274,7 @@ TEST_F(PackedFeatureScreensTest, EachScreenIsDrawnInThreeLanguagesAndShapes)
         Shoot("engineerupgrade_" + shot.name);
         Close(UIID::EngineerUpgradePanel);
     }
+    EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
 }
 
 } // namespace
