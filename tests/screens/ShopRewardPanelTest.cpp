@@ -1,5 +1,6 @@
 #include "screens/ShopRewardPanel.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/Label.h"
 #include "engine/scene/Node.h"
 #include "screens/support/ShopWorld.h"
@@ -45,6 +46,13 @@ TEST_F(ShopRewardPanelTest, EachPairOfTextsAndEachItemGroupShowsOneReward)
     RunFrames(2);
     EXPECT_EQ(Values(), (std::vector<std::string>{"+250", "+1.5K"}));
     EXPECT_EQ(Popup()->items().front().imageName, "Icon_Gems");
+
+    // A reward without a picture keeps its cell and hides the icon.
+    const std::string unnamed[] = {"", "+5"};
+    ShopRewardPanel::ShowReward(std::span<const std::string>(unnamed));
+    RunFrames(2);
+    EXPECT_EQ(Values(), std::vector<std::string>{"+5"});
+    EXPECT_FALSE(NodeIn(UIID::ShopRewardPanel, "Root/Items/Item/Icon").GetComponent<Engine::Image>()->enabled());
 
     ShopRewardPanel::ShowReward(std::span<const std::string>());
     RunFrames(2);
