@@ -41,6 +41,21 @@ bool BreaksAround(char32_t c)
            (c >= 0x20000 && c <= 0x3FFFF);
 }
 
+// Chinese and Japanese punctuation that closes keeps to the character before it, and punctuation that opens to the one
+// after it, so that no line starts with a full stop or ends with an opening bracket.
+bool StaysWithPrevious(char32_t c)
+{
+    static constexpr std::u32string_view Closing =
+        U"、。，．：；！？）」』】〉》〕ー・ゝゞヽヾぁぃぅぇぉっゃゅょァィゥェォッャュョ";
+    return Closing.find(c) != std::u32string_view::npos;
+}
+
+bool StaysWithNext(char32_t c)
+{
+    static constexpr std::u32string_view Opening = U"（「『【〈《〔";
+    return Opening.find(c) != std::u32string_view::npos;
+}
+
 std::optional<Color> ParseColor(std::string_view value)
 {
     static constexpr std::pair<std::string_view, Color> Named[] = {
@@ -361,7 +376,7 @@ Label::Shaped Label::Arrange(const std::vector<Run>& runs, float width, float sc
             continue;
         }
         const float advance = GlyphAdvance(runs[i], scale);
-        if (BreaksAround(c) && i > begin)
+        if (BreaksAround(c) && i > begin && !StaysWithPrevious(c) && !StaysWithNext(runs[i - 1].codePoint))
             breakAt = i;
         if (wraps && !IsSpace(c) && x + advance > width + Tolerance && i > begin) {
             const std::size_t end = breakAt > begin ? breakAt : i;
@@ -377,7 +392,8 @@ Label::Shaped Label::Arrange(const std::vector<Run>& runs, float width, float sc
                 x += GlyphAdvance(runs[j], scale) + KerningAfter(runs, j, scale);
         }
         x += advance + KerningAfter(runs, i, scale);
-        if (IsSpace(c) || BreaksAround(c))
+        const bool nextStays = i + 1 < runs.size() && StaysWithPrevious(runs[i + 1].codePoint);
+        if (IsSpace(c) || (BreaksAround(c) && !StaysWithNext(c) && !nextStays))
             breakAt = i + 1;
     }
     finish(begin, runs.size());

@@ -82,6 +82,21 @@ TEST_F(LabelTest, WrapsAtNoBreakSpacesAndBetweenChineseCharacters)
     Label& chinese = Make("把木头从森林里运到锯木厂去", {200, 400});
     chinese.SetFontSize(40);
     EXPECT_GE(LineCount(chinese), 3);
+
+    // Closing punctuation never starts a line: the character before it goes down with it.
+    const Font::Glyph* stop = gameFont()->FindGlyph(U'。');
+    for (const float width : {160.0f, 200.0f, 240.0f}) {
+        Label& japanese = Make("木材を運ぶ。森へ行く。", {width, 400});
+        japanese.SetFontSize(40);
+        japanese.SetAlignment(TextAnchor::UpperLeft);
+        for (const ElementMesh::Piece& piece : japanese.mesh().pieces) {
+            for (std::size_t i = 0; i < piece.vertices.size(); i += 4) {
+                if (piece.vertices[i].uv == Vec2(stop->uvMin.x, stop->uvMax.y)) {
+                    EXPECT_GT(piece.vertices[i].position.x, -width / 2 + 20) << width;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(LabelTest, ShrinksToFitItsRectangle)
