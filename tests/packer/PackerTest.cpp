@@ -304,7 +304,9 @@ TEST_F(PackerTest, ACycleOfBundlesFailsTheBuild)
     Add("prefab/a.yaml", "template A: {Lamp: {clip: ClipC}}\nAnimationClip ClipA: {}\n");
     Add("prefab/b.yaml", "template B: {Lamp: {clip: ClipA}}\nAnimationClip ClipB: {}\n");
     Add("prefab/c.yaml", "template C: {Lamp: {clip: ClipB}}\nAnimationClip ClipC: {}\n");
-    EXPECT_THAT(Pack(), HasSubstr("depend on each other: prefab/a > prefab/c > prefab/b > prefab/a"));
+    EXPECT_THAT(
+        Pack(),
+        HasSubstr("prefab/b.yaml:1: the bundles depend on each other: prefab/a > prefab/c > prefab/b > prefab/a"));
 }
 
 TEST_F(PackerTest, TheSameSourcesGiveTheSameBytes)

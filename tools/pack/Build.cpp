@@ -97,13 +97,20 @@ std::shared_ptr<Engine::Asset> Build::Prototype(const std::string& kind) const
     return prototype;
 }
 
-void Build::AddDependency(const std::string& from, const std::string& to)
+void Build::AddDependency(const std::string& from, const std::string& to, const Location& where)
 {
     if (from == to)
         return;
     PackedBundle& bundle = m_Bundles[from];
     bundle.name = from;
     bundle.dependencies.insert(to);
+    m_DependencyPlaces.try_emplace({from, to}, where);
+}
+
+Location Build::DependencyPlace(const std::string& from, const std::string& to) const
+{
+    const auto found = m_DependencyPlaces.find({from, to});
+    return found == m_DependencyPlaces.end() ? Location{from, 0} : found->second;
 }
 
 } // namespace Pack
