@@ -637,7 +637,7 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
     const Mat4 lightViewProjection = lightProjection * lightView;
     const Frustum lightFrustum(lightViewProjection);
 
-    // Casters outside the camera's view still throw shadows into it.
+    // Casters outside the camera's view still throw shadows into it, merged scenery included.
     std::vector<const MeshItem*> casters;
     std::vector<MeshItem>& outside = m_OutsideCasters;
     outside.clear();
@@ -647,6 +647,21 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
         if (item->castsShadows)
             casters.push_back(item);
     }
+    const auto addOutside = [&](const std::shared_ptr<const Mesh>& mesh, const Mat4& model, const Material& material) {
+        MeshItem item{};
+        item.key = {mesh.get(), nullptr, 0, true, false, false};
+        item.mesh = &mesh;
+        item.instance = MakeInstance(model, material);
+        outside.push_back(item);
+    };
+    for (StaticScenery* scenery : lists.sceneries) {
+        if (!camera.Sees(scenery->node().layer()))
+            continue;
+        for (const StaticScenery::Patch& patch : scenery->patches()) {
+            if (patch.castsShadows && lightFrustum.Sees(patch.bounds) && !view.Sees(patch.bounds))
+                addOutside(patch.mesh, Mat4(1), m_Plain);
+        }
+    }
     for (const MeshRenderer* renderer : lists.meshes.all()) {
         const Material& material = renderer->activeMaterial();
         if (renderer->isMerged() || !renderer->castsShadows() || !renderer->mesh() ||
@@ -655,11 +670,7 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
         const Bounds& bounds = renderer->bounds();
         if (!lightFrustum.Sees(bounds) || view.Sees(bounds))
             continue;
-        MeshItem item{};
-        item.key = {renderer->mesh().get(), nullptr, 0, true, false, false};
-        item.mesh = &renderer->mesh();
-        item.instance = MakeInstance(renderer->node().worldMatrix(), material);
-        outside.push_back(item);
+        addOutside(renderer->mesh(), renderer->node().worldMatrix(), material);
     }
     for (const MeshItem& item : outside)
         casters.push_back(&item);

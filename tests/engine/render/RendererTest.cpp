@@ -469,5 +469,20 @@ TEST_F(RendererTest, TheSunLightsTopsShadesSidesAndCastsCoolShadows)
     EXPECT_EQ(renderer().stats().shadowDrawCalls, 0);
 }
 
+TEST_F(RendererTest, SceneryOutsideTheViewStillCastsItsShadowIntoIt)
+{
+    AddModel(BoxMesh({40, 0.2f, 20}, Color::FromBytes(200, 200, 200)), {0, -0.1f, 0});
+    Light& light = Node::Create("sun").AddComponent<Light>();
+    light.node().SetForward(Normalized(Vec3(1, -1, 0)));
+    // A tall wall left of the view: the sun throws its shadow about 6 m to the right, into the picture.
+    Node& scenery = Node::Create("scenery");
+    scenery.AddComponent<StaticScenery>();
+    AddModel(BoxMesh({1, 6, 20}, Red), {-10, 3, 0}, &scenery);
+    AddTopCamera();
+
+    const Texture picture = Shoot();
+    EXPECT_LT(Brightness(At(picture, {-7, 0})), Brightness(At(picture, {5, 0})) - 0.1f);
+}
+
 } // namespace
 } // namespace Testing
