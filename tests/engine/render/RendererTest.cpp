@@ -395,6 +395,19 @@ TEST_F(RendererTest, SpritesAndParticlesAreDrawnInTheWorld)
     EXPECT_EQ(emitter.particleCount(), 0);
 }
 
+TEST_F(RendererTest, AnEmitterWithAHugeRateFillsUpWithoutSpinning)
+{
+    ParticleEmitter& emitter = Node::Create("geyser").AddComponent<ParticleEmitter>();
+    emitter.loop = true;
+    emitter.rate = 1e12f;
+    emitter.lifetime = {100, 100};
+    emitter.Play();
+    AddTopCamera();
+    RunSeconds(0.1);
+    Shoot();
+    EXPECT_EQ(emitter.particleCount(), static_cast<int>(ParticleEmitter::MaxParticles));
+}
+
 TEST_F(RendererTest, SlicedSpritesKeepTheirCornersTheRightWayUp)
 {
     // Three by three texels: red, blue, green and white corners around black.
