@@ -68,6 +68,11 @@ struct Frustum {
 };
 
 // Which copies may be drawn by one call.
+std::uint64_t SerialOf(const Asset* asset)
+{
+    return asset ? asset->serial() : 0;
+}
+
 struct BatchKey {
     const Mesh* mesh = nullptr;
     const Texture* texture = nullptr;
@@ -77,7 +82,13 @@ struct BatchKey {
     bool mirrored = false;
 
     auto Tie() const { return std::tie(queue, mesh, texture, lit, doubleSided, mirrored); }
-    bool operator<(const BatchKey& other) const { return Tie() < other.Tie(); }
+    // Meshes and textures in the order they were made, so that the same scene is drawn in the same order, and gives
+    // the same picture where surfaces meet, in every run.
+    auto Order() const
+    {
+        return std::make_tuple(queue, SerialOf(mesh), mesh, SerialOf(texture), texture, lit, doubleSided, mirrored);
+    }
+    bool operator<(const BatchKey& other) const { return Order() < other.Order(); }
     bool operator==(const BatchKey& other) const { return Tie() == other.Tie(); }
 };
 
@@ -674,7 +685,9 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
     }
     for (const MeshItem& item : outside)
         casters.push_back(&item);
-    std::ranges::stable_sort(casters, [](const MeshItem* a, const MeshItem* b) { return a->key.mesh < b->key.mesh; });
+    std::ranges::stable_sort(casters, [](const MeshItem* a, const MeshItem* b) {
+        return std::pair(SerialOf(a->key.mesh), a->key.mesh) < std::pair(SerialOf(b->key.mesh), b->key.mesh);
+    });
 
     const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
     m_ShadowMatrix = toTexture * lightViewProjection;

@@ -143,6 +143,50 @@ TEST_F(RendererTest, AThousandCopiesTakeAHandfulOfDrawCallsAndCullingDropsTheUns
     EXPECT_EQ(renderer().stats().triangles, 0);
 }
 
+// Hands out memory from the end of its buffer towards the start, so that what is made later lies lower in memory.
+struct DownwardArena {
+    alignas(std::max_align_t) std::array<std::byte, 1 << 16> buffer;
+    std::size_t top = buffer.size();
+};
+
+template <class T>
+struct Downward {
+    using value_type = T;
+
+    explicit Downward(DownwardArena& arena) : arena(&arena) {}
+    template <class U>
+    Downward(const Downward<U>& other) : arena(other.arena)
+    {}
+
+    T* allocate(std::size_t count)
+    {
+        arena->top = (arena->top - count * sizeof(T)) & ~(alignof(std::max_align_t) - 1);
+        return reinterpret_cast<T*>(arena->buffer.data() + arena->top);
+    }
+    void deallocate(T*, std::size_t) {}
+    template <class U>
+    bool operator==(const Downward<U>& other) const
+    {
+        return arena == other.arena;
+    }
+
+    DownwardArena* arena;
+};
+
+TEST_F(RendererTest, WhereSurfacesMeetTheMeshMadeFirstShowsWhereverItLiesInMemory)
+{
+    // Outlives the meshes, which the scene lets go of after the test.
+    static DownwardArena arena;
+    arena.top = arena.buffer.size();
+    const auto first = std::allocate_shared<Mesh>(Downward<Mesh>(arena), *BoxMesh(Vec3(2), Red));
+    const auto second = std::allocate_shared<Mesh>(Downward<Mesh>(arena), *BoxMesh(Vec3(2), Blue));
+    ASSERT_LT(second.get(), first.get());
+    AddFlat(first, {0, 0, 0});
+    AddFlat(second, {0, 0, 0});
+    AddTopCamera();
+    EXPECT_TRUE(IsNear(At(Shoot(), {0, 0}), Red));
+}
+
 TEST_F(RendererTest, StaticSceneryIsMergedAndAMovedPieceLeavesIt)
 {
     Node& scenery = Node::Create("scenery");
