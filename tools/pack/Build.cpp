@@ -30,6 +30,7 @@ Build::Build(const Content& content, const Engine::Registry& registry) : m_Conte
         const AssetEntry entry{AssetKindOf(declaration), declaration.bundle, declaration.where};
         m_Assets.emplace(Base::ToLower(declaration.shortName()), entry);
         m_Assets.emplace(Base::ToLower(declaration.name), entry);
+        m_Names.emplace(NameKey(declaration.name), entry);
     }
 }
 
@@ -39,13 +40,15 @@ void Build::AddAsset(const std::string& bundle, PackedAsset asset)
     const Declaration* declared = m_Content.Find(asset.name);
     const bool fromItsDeclaration =
         declared && declared->where.file == asset.where.file && declared->where.line == asset.where.line;
-    if (const auto present = m_Assets.find(shortName); present != m_Assets.end()) {
+    const std::string key = NameKey(asset.name);
+    if (const auto present = m_Names.find(key); present != m_Names.end()) {
         const bool same = fromItsDeclaration && present->second.bundle == bundle;
         if (!same)
             throw ContentError(asset.where, Base::Format("the asset name '{0}' is taken by {1}", asset.name,
                                                          present->second.where.ToString()));
     }
     const AssetEntry entry{asset.kind, bundle, asset.where};
+    m_Names.insert_or_assign(key, entry);
     m_Assets.insert_or_assign(shortName, entry);
     m_Assets.insert_or_assign(Base::ToLower(asset.name), entry);
     PackedBundle& packed = m_Bundles[bundle];

@@ -81,6 +81,8 @@ private:
     std::map<std::string, PackedBundle> m_Bundles;
     std::map<std::string, Engine::Bytes> m_Files;
     Base::StringMap<AssetEntry> m_Assets;
+    // By NameKey, to keep names unique.
+    Base::StringMap<AssetEntry> m_Names;
     std::map<std::pair<std::string, std::string>, Location> m_DependencyPlaces;
     mutable std::map<std::string, std::shared_ptr<Engine::Asset>, std::less<>> m_Prototypes;
 };
