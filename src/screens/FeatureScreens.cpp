@@ -3,6 +3,11 @@
 #include "engine/core/Registry.h"
 #include "screens/BuildingUpgradePanel.h"
 #include "screens/EngineerIcon.h"
+#include "screens/EngineerPanel.h"
+#include "screens/EngineerSelectPanel.h"
+#include "screens/PubUpgradePanel.h"
+#include "screens/RecruitCell.h"
+#include "screens/RecruitPanel.h"
 #include "screens/RolePanel.h"
 #include "screens/StarUpgradePanel.h"
 
@@ -11,6 +16,8 @@ namespace Brell {
 void RegisterFeatureScreens(Engine::Registry& registry)
 {
     registry.components.Add<BuildingUpgradePanel, BuildingUpgradeCell, StarUpgradePanel, EngineerIcon, RolePanel>();
+    registry.components.Add<EngineerPanel, EngineerSelectPanel, EngineerSelectCell>();
+    registry.components.Add<RecruitPanel, RecruitCell, PubUpgradePanel, PubUpgradeCell>();
 }
 
 } // namespace Brell
