@@ -140,10 +140,14 @@ void RecruitPanel::OnClose()
 
 void RecruitPanel::RefreshAll()
 {
-    RefreshMultiple();
-    RefreshPubBasicInfo();
-    RefreshTimerRoot();
-    RefreshBtnstate();
+    // The card refresh closes the panel when every engineer is at its top; then nothing is left to draw.
+    using Step = void (RecruitPanel::*)();
+    for (const Step step : {&RecruitPanel::RefreshMultiple, &RecruitPanel::RefreshPubBasicInfo,
+                            &RecruitPanel::RefreshTimerRoot, &RecruitPanel::RefreshBtnstate}) {
+        if (!hasOpened())
+            return;
+        (this->*step)();
+    }
 }
 
 void RecruitPanel::OnPubInfoRecChanged(ObjectID, ObjectID, const DruneEngine::IVarList&)
@@ -292,9 +296,6 @@ void RecruitPanel::RefreshPubBasicInfo()
 void RecruitPanel::RefreshTimerRoot()
 {
     OnRecruitRefreshTimer(0);
-    // The tick may have closed the panel.
-    if (!hasOpened())
-        return;
     RemoveTimer(m_RecruitRefreshTimer);
     AddTimer(m_RecruitRefreshTimer, {this, &RecruitPanel::OnRecruitRefreshTimer}, CountdownSeconds);
 }

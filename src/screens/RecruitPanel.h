@@ -53,6 +53,8 @@ public:
     CardFlipState flipState() const { return m_FlipState; }
     int multiple() const { return m_Multiple; }
     bool isReloadPending() const { return m_PendingReload.isActive(); }
+    // The last highlight step of the latest draw, -1 before its first.
+    int showIndex() const { return m_ShowIndex; }
 
     // The listed card that a draw takes: by weight, or any of them alike when none weighs anything. None for an empty
     // list.
