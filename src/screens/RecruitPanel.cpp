@@ -124,18 +124,14 @@ void RecruitPanel::OnOpen(ArgSpan)
 
 void RecruitPanel::OnClose()
 {
-    // The animations end with the panel, and with them the states they would have ended; a finished set waiting
-    // for its replacement is replaced at the next opening.
+    // The animations and a replacement still waiting for a finished set end with the panel; the next opening
+    // replaces a finished set anyway.
     CancelPendingReload();
     Engine::Tweens::Kill(node());
     if (m_CardRoot)
         Engine::Tweens::Kill(*m_CardRoot);
     if (m_CanvasGroup)
         Engine::Tweens::Kill(m_CanvasGroup->node());
-    m_FlipState = CardFlipState::Common;
-    if (m_CanvasGroup)
-        m_CanvasGroup->SetAlpha(1);
-    SetControlsInput(true);
 }
 
 void RecruitPanel::RefreshAll()
