@@ -203,11 +203,12 @@ void RecruitPanel::RefrshScaleBtn()
 {
     const Base::Handle<Engine::Button>& chosen =
         m_Multiple == 3 ? m_ScaleThreeBtn : (m_Multiple == 2 ? m_ScaleTwoBtn : m_ScaleOneBtn);
-    if (m_SelectScaleFlag && m_SelectScaleFlag != chosen)
-        Helper::SafeSetActive(m_SelectScaleFlag->node().Find("Select"), false);
+    // All three, not only the one chosen before: at the first redraw that one is whatever the template marked.
+    for (const Base::Handle<Engine::Button>& button : {m_ScaleOneBtn, m_ScaleTwoBtn, m_ScaleThreeBtn}) {
+        if (button)
+            Helper::SafeSetActive(button->node().Find("Select"), button == chosen);
+    }
     m_SelectScaleFlag = chosen;
-    if (chosen)
-        Helper::SafeSetActive(chosen->node().Find("Select"), true);
 }
 
 ItemGroup RecruitPanel::NextCost() const

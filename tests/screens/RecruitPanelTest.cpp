@@ -96,6 +96,8 @@ TEST_F(RecruitPanelTest, ADrawChargesThePriceOfItsPlaceInTheSetTimesTheMultipleA
     GiveCash(1000);
     ASSERT_TRUE(OpenPanel());
     EXPECT_EQ(Text("Controls/Recruit/Cost"), "800");
+    EXPECT_TRUE(Node("Controls/Scale/Two/Select").activeSelf());
+    EXPECT_FALSE(Node("Controls/Scale/One/Select").activeSelf());
     EXPECT_TRUE(Shown("Controls/Cancel"));
     EXPECT_FALSE(Shown("Controls/Scale"));
     // A second tap while the draw runs charges nothing more.
