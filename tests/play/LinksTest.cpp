@@ -1,3 +1,4 @@
+#include "ads/AdsPlayModule.h"
 #include "app/GameLauncher.h"
 #include "app/GameLinks.h"
 #include "foundation/CommandID.h"
@@ -5,6 +6,7 @@
 #include "kernel/IKernel.h"
 #include "logic/AvatarModule.h"
 #include "logic/SaveDataModule.h"
+#include "logic/StructModule.h"
 #include "logic/TruckModule.h"
 #include "logic/YardBridgeModule.h"
 #include "play/support/PlayGame.h"
@@ -100,6 +102,31 @@ TEST_F(LinksTest, ANewGameCreatesTheMainPlayerAndTheRulesGiveItTheWorldsControll
     EXPECT_NE(kernel.GetComponent<GOCMainPlayerController>(player), nullptr)
         << "the world's controller, named to the rules by the application, set up when the avatar appears";
     game.Close();
+}
+
+TEST_F(LinksTest, TheLaunchStartsTheAdsSoThatARewardedAdBecomesReady)
+{
+    Play::PlayGame game(Options());
+    std::string why;
+    ASSERT_TRUE(game.Launch(why)) << why;
+    AdsPlayModule* ads = Kernel().GetModule<AdsPlayModule>();
+    ASSERT_NE(ads, nullptr);
+    for (int second = 0; second < 30 && !ads->IsRewardReady(); ++second)
+        game.Wait(1);
+    EXPECT_TRUE(ads->IsRewardReady()) << "the ad service was started and loaded a rewarded ad";
+}
+
+TEST_F(LinksTest, ThePackageDeclaresTheTrucksGoodsRecord)
+{
+    Play::PlayGame game(Options());
+    std::string why;
+    ASSERT_TRUE(game.Launch(why)) << why;
+    StructModule* structs = Kernel().GetModule<StructModule>();
+    ASSERT_NE(structs, nullptr);
+    const RecordStruct* goods = structs->GetRecordStruct("TruckNpc", "truck_goods_rec");
+    ASSERT_NE(goods, nullptr);
+    using DruneEngine::VarType;
+    EXPECT_EQ(goods->types, (std::vector<VarType>{VarType::String, VarType::Int32, VarType::Int32}));
 }
 
 TEST_F(LinksTest, TheRulesConfirmBoxAndToastAreTheGamesOwn)
