@@ -12,14 +12,11 @@ namespace Fuzzing {
 
 using Input = std::span<const std::uint8_t>;
 
-// The readers log every fault they find; at fuzzing speed the lines would only slow the run.
+// The readers log every fault they find; at fuzzing speed the lines would only slow the run. Once for each input,
+// since a reset of the statics brings the sink back.
 inline void SilenceLog()
 {
-    static const bool silenced = [] {
-        Base::Log::SetSink([](Base::Log::Kind, std::string_view) {});
-        return true;
-    }();
-    static_cast<void>(silenced);
+    Base::Log::SetSink([](Base::Log::Kind, std::string_view) {});
 }
 
 // The first byte chooses among `count` ways to read the rest.

@@ -2,6 +2,7 @@
 // tab-separated reader, and the same bytes as typed tables, one indexed on first lookup and one read whole.
 
 #include "Fuzzing.h"
+#include "base/Statics.h"
 #include "tables/format/DataStreamReaderTxt.h"
 #include "tables/format/DataStreamReaderXCData.h"
 #include "tables/format/FieldData.h"
@@ -51,6 +52,11 @@ void LoadAndLookUp(const std::vector<std::uint8_t>& bytes, std::span<const Key> 
     static_cast<void>(Table::dataList());
 }
 
+// A table keeps the records of every load, so that none moves under its users; the next input starts afresh.
+struct FreshTables {
+    ~FreshTables() { Base::ResetStatics(); }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -60,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> bytes(input.begin(), input.end());
     static constexpr std::array<int, 4> Numbers{0, 1, 2, -1};
     static constexpr std::array<std::string_view, 3> Names{"a", "ItemCash", "0"};
+    const FreshTables fresh;
     try {
         switch (way) {
         case 0: {
