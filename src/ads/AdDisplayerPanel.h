@@ -74,7 +74,6 @@ private:
     bool m_IsRewardSuccess = false;
     bool m_IsClickAd = false;
     bool m_IsFinish = false;
-    bool m_IsShowFailed = false;
     AdGroup* m_AdGroup = nullptr;
     AdPlacement* m_Placement = nullptr;
     Engine::Tween m_Spin;

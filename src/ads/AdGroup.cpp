@@ -152,6 +152,12 @@ void AdGroup::OnAdLoadFailed()
 
 void AdGroup::OnAdClose(const TDAdConfig& config, bool isNormal)
 {
+    if (isFullScreenAd() && &config != m_ShowingConfig) {
+        Debugger::LogWarning("[AdGroup:OnAdClose]The close of an ad that no longer shows is ignored: " + config.id());
+        PreLoadAd();
+        return;
+    }
+    m_ShowingConfig = nullptr;
     m_IsShowing = false;
     OnAdCloseInner();
     if (isNormal) {
@@ -300,6 +306,7 @@ bool AdFullScreenGroup::ShowAd(std::string_view rewardID)
     for (AdHandler* handler : m_AdHandlerList) {
         if (handler->isAdReady() && handler->ShowAd()) {
             m_IsShowing = true;
+            m_ShowingConfig = handler->adConfig();
             limits().m_IsAnyFullScreenAdShowing = true;
             CheckAdState();
             return true;

@@ -83,7 +83,8 @@ public:
     // The handlers' reports.
     virtual void OnAdLoad(const TDAdConfig& config);
     virtual void OnAdLoadFailed();
-    // 0.1 s after the handler closed; `isNormal` false when the ad failed to display.
+    // 0.1 s after the handler closed; `isNormal` false when the ad failed to display. A full-screen group hears only
+    // the close of the ad that it shows: one that comes again, or after a time-out, is past.
     void OnAdClose(const TDAdConfig& config, bool isNormal);
     void OnAdClick();
     void OnAdReward();
@@ -100,6 +101,8 @@ protected:
 
     std::vector<AdHandler*> m_AdHandlerList;
     bool m_IsShowing = false;
+    // The row of the full-screen ad on screen.
+    const TDAdConfig* m_ShowingConfig = nullptr;
     std::string m_RewardID;
     bool m_HasReward = false;
 

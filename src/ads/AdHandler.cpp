@@ -158,6 +158,7 @@ void AdHandler::ProcessAdClosedAction(bool normal)
     }
     m_CloseTimers.Add(Timer::S()->Post2Really(
         [this, normal](int) {
+            m_IsAdOnScreen = false;
             if (m_AdGroup && m_Config)
                 m_AdGroup->OnAdClose(*m_Config, normal);
         },
@@ -167,6 +168,13 @@ void AdHandler::ProcessAdClosedAction(bool normal)
 
 void AdHandler::HandleOnAdRewarded()
 {
+    // Once the group has heard of the close, the request of this ad is over and the group may be showing another
+    // unit's ad: a reward that comes now, or without a show, must not pay for that one.
+    if (!m_IsAdOnScreen) {
+        Debugger::LogWarning("[AdHandler:HandleOnAdRewarded]A reward after the close of its ad is dropped: " +
+                             (m_Config ? m_Config->id() : std::string()));
+        return;
+    }
     if (m_AdGroup)
         m_AdGroup->OnAdReward();
 }
@@ -220,6 +228,7 @@ bool AdFullScreenHandler::ShowAd()
         return false;
     if (DoShowAd()) {
         SetState(AdState::Showing);
+        MarkAdOnScreen();
         m_LastShowAdTime = static_cast<float>(Engine::Time::realTime());
     }
     return adState() == AdState::Showing;

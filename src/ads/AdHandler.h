@@ -85,6 +85,7 @@ public:
     void HandleOnAdFailedToDisplay(std::string_view) { ProcessAdClosedAction(false); }
     void ProcessAdFailedToDisplay() { ProcessAdClosedAction(false); }
     void ProcessAdClosedActionFailed() { ProcessAdClosedAction(false); }
+    // Counts only from a successful show until its close has reached the group.
     void HandleOnAdRewarded();
     void HandleAdRevenuePaidEvent(const AdInfo& adInfo);
     void HandleOnAdOpened() {}
@@ -93,6 +94,7 @@ public:
 
 protected:
     void SetState(AdState state) { m_AdState = state; }
+    void MarkAdOnScreen() { m_IsAdOnScreen = true; }
     // Delay = min(max(W, 10) + n * max(A, 3), 64) s.
     void SetResetAdStateTimer(int failedCounter);
 
@@ -110,6 +112,7 @@ private:
     std::shared_ptr<PlatformAdHandlerState> m_PlatformAdHandlerState;
     AdHandlerInfo m_AdHandlerInfo;
     TimerHelper m_CloseTimers;
+    bool m_IsAdOnScreen = false;
 };
 
 // A unit that covers the screen while it shows: interstitial, rewarded video, rewarded interstitial.

@@ -180,12 +180,13 @@ bool MaxAdsAdapter::Init(DruneEngine::IKernel& kernel, const SDKAdapterConfig* a
     Debugger::LogInfo("[MaxAdsAdapter:Init]start.");
     m_Kernel = &kernel;
     m_Config = dynamic_cast<const MaxAdsConfig*>(adapterConfig);
+    m_Service->SetVerboseLogging(SDKAdapterConfig::isDebugMode);
+    m_Service->SetSdkKey(m_Config ? m_Config->maxSdkKey : std::string());
+    // The initialised callback is the subscription; the service starts with the key that it has now.
     m_Service->Initialize([this, alive = m_Alive](std::string_view countryCode) {
         if (*alive)
             OnSdkInitialized(countryCode);
     });
-    m_Service->SetVerboseLogging(SDKAdapterConfig::isDebugMode);
-    m_Service->SetSdkKey(m_Config ? m_Config->maxSdkKey : std::string());
     Debugger::LogInfo("[MaxAdsAdapter:Init]end.");
     return true;
 }

@@ -38,12 +38,15 @@ public:
     }
 
     void SetVerboseLogging(bool verbose) override { m_Verbose = verbose; }
-    // The key stays with the service; the stand-in needs none and keeps none.
-    void SetSdkKey(std::string_view) override {}
+    // The key stays with the service; the stand-in needs none and keeps none, only that it was given.
+    void SetSdkKey(std::string_view) override { m_KeyGiven = true; }
 
     void Initialize(std::function<void(std::string_view)> onInitialized) override
     {
         Debugger::LogInfo("[MediationStandIn]No ad service is connected: a local stand-in plays every ad.");
+        // As the service itself, which starts with the key that it has at this moment.
+        if (!m_KeyGiven)
+            Debugger::LogError("[MediationStandIn]Initialised before the SDK key was set.");
         Later(0, [onInitialized = std::move(onInitialized)] {
             if (onInitialized)
                 onInitialized(s_State->countryCode);
@@ -220,7 +223,7 @@ private:
                 c.hidden(unit, info);
         });
         if (rewarded && outcome.rewardAfterHidden)
-            Later(0, reward);
+            Later(outcome.rewardDelaySeconds, reward);
     }
 
     void Later(float seconds, std::function<void()> run)
@@ -229,6 +232,7 @@ private:
     }
 
     bool m_Verbose = false;
+    bool m_KeyGiven = false;
     std::map<std::string, UnitState, std::less<>> m_Units;
     std::set<std::string, std::less<>> m_AppOpenReady;
     std::function<void(std::string_view)> m_AppOpenHidden;

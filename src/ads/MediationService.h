@@ -70,8 +70,9 @@ struct MediationShowOutcome {
     // Hidden before the reward, without it.
     bool earlyClose = false;
     bool click = false;
-    // The reward comes a frame after the hidden event.
+    // The reward comes after the hidden event: a frame later, or this many seconds.
     bool rewardAfterHidden = false;
+    float rewardDelaySeconds = 0;
     // Neither hidden nor failed ever comes.
     bool noEnd = false;
     double revenue = 0.004;

@@ -15,6 +15,8 @@ namespace {
 
 // Above every screen of the game.
 constexpr int CoverSortingOrder = 30000;
+// Red closes, as on every screen.
+constexpr Engine::Color CloseColor = Engine::Color::FromBytes(214, 64, 52);
 constexpr std::string_view CoverText = "Ad stand-in\nNo ad service is connected: a real ad would play here.";
 
 Engine::RectTransform& Rect(Engine::Node& node, Engine::Vec2 anchorMin, Engine::Vec2 anchorMax, Engine::Vec2 size,
@@ -54,7 +56,14 @@ void StandInCover::Show(std::function<void()> onClose)
 
     Engine::Node& close = Engine::Node::Create("Close", &cover);
     Rect(close, {1, 1}, {1, 1}, {120, 120}, {-90, -90});
-    close.AddComponent<Engine::Image>().SetColor(Engine::Color::White);
+    close.AddComponent<Engine::Image>().SetColor(CloseColor);
+    Engine::Node& cross = Engine::Node::Create("Text", &close);
+    Rect(cross, {0, 0}, {1, 1}, {0, 0});
+    auto& crossLabel = cross.AddComponent<Engine::Label>();
+    crossLabel.SetText("X");
+    crossLabel.SetFontSize(64);
+    crossLabel.SetBold(true);
+    crossLabel.SetAlignment(Engine::TextAnchor::MiddleCenter);
     auto& button = close.AddComponent<Engine::Button>();
     button.onClick().Add([onClose = std::move(onClose)] {
         if (onClose)

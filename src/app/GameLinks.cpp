@@ -73,14 +73,6 @@ void ClearIfOurs(T*& slot, T* ours)
 
 } // namespace
 
-void LinkGap::Note(std::string_view what)
-{
-    if (m_Noted.contains(what))
-        return;
-    m_Noted.emplace(what);
-    Debugger::LogWarningF("[{0}]{1} is not connected yet; the call is skipped.", m_Owner, what);
-}
-
 // The rules' screens
 
 UIID GameUILink::PanelOf(GamePanel panel)
@@ -264,111 +256,6 @@ void YardWorldLink::DestroyCashBox()
     m_CashBox = {};
 }
 
-// The screens that have not landed
-
-void ScreensGap::ShowBuildingHead(ObjectID, Engine::Vec3)
-{
-    m_Gap.Note("ShowBuildingHead (the world labels)");
-}
-
-void ScreensGap::ShowTruckDesc(ObjectID, Engine::Vec3)
-{
-    m_Gap.Note("ShowTruckDesc (the world labels)");
-}
-
-void ScreensGap::RefreshTruckDesc(ObjectID)
-{
-    m_Gap.Note("RefreshTruckDesc (the world labels)");
-}
-
-void ScreensGap::HideTruckDesc(ObjectID)
-{
-    m_Gap.Note("HideTruckDesc (the world labels)");
-}
-
-void ScreensGap::ShowUpgradeDesc(ObjectID, int, Engine::Vec3)
-{
-    m_Gap.Note("ShowUpgradeDesc (the world labels)");
-}
-
-void ScreensGap::HideUpgradeDesc(ObjectID)
-{
-    m_Gap.Note("HideUpgradeDesc (the world labels)");
-}
-
-void ScreensGap::PopupItem(Engine::Vec3, std::string_view, std::int64_t, float)
-{
-    m_Gap.Note("PopupItem (the world labels)");
-}
-
-void ScreensGap::PushTruckOrder(bool, std::string_view, std::int64_t, std::span<const ItemGroup>)
-{
-    m_Gap.Note("PushTruckOrder (the truck-order page)");
-}
-
-void ScreensGap::ShowReward(std::string_view, std::string_view)
-{
-    m_Gap.Note("ShowReward (the shop's reward panel)");
-}
-
-bool ScreensGap::IsUpgradeDescShown(ObjectID)
-{
-    m_Gap.Note("IsUpgradeDescShown (the world labels)");
-    return false;
-}
-
-void ScreensGap::ShowStoreDesc(ObjectID, int, Engine::Vec3, std::string_view, std::int64_t, std::int64_t)
-{
-    m_Gap.Note("ShowStoreDesc (the building bubbles)");
-}
-
-void ScreensGap::HideStoreDesc(ObjectID, int)
-{
-    m_Gap.Note("HideStoreDesc (the building bubbles)");
-}
-
-void ScreensGap::ShowCountDesc(ObjectID, int, Engine::Vec3, std::string_view, std::int64_t)
-{
-    m_Gap.Note("ShowCountDesc (the building bubbles)");
-}
-
-void ScreensGap::HideCountDesc(ObjectID, int)
-{
-    m_Gap.Note("HideCountDesc (the building bubbles)");
-}
-
-void ScreensGap::ShowHelpDesc(ObjectID, int, Engine::Vec3, std::function<void()>)
-{
-    m_Gap.Note("ShowHelpDesc (the building bubbles)");
-}
-
-void ScreensGap::HideHelpDesc(ObjectID, int)
-{
-    m_Gap.Note("HideHelpDesc (the building bubbles)");
-}
-
-void ScreensGap::ShowIconBtn(ObjectID, int, Engine::Vec3, std::string_view, std::function<void()>)
-{
-    m_Gap.Note("ShowIconBtn (the building bubbles)");
-}
-
-void ScreensGap::HideIconBtn(ObjectID, int)
-{
-    m_Gap.Note("HideIconBtn (the building bubbles)");
-}
-
-bool ScreensGap::IsIconBtnShown(ObjectID, int)
-{
-    m_Gap.Note("IsIconBtnShown (the building bubbles)");
-    return false;
-}
-
-Engine::Node* ScreensGap::GetCashBoxDesc()
-{
-    m_Gap.Note("GetCashBoxDesc (the building bubbles)");
-    return nullptr;
-}
-
 // The home's offer
 
 void HomeOffersLink::ShowAdsMsgBox(std::string_view titleImage, std::string_view content, std::function<void()> onOK,
@@ -391,8 +278,6 @@ void GameLinks::Install(IPurchaseStore& purchaseStore, IAnalytics& analytics)
 {
     LogicLinks& logic = LogicLinks::Get();
     logic.ui = &m_UI;
-    logic.worldLabels = &m_Screens;
-    logic.shopScreens = &m_Screens;
     logic.analytics = m_Analytics = &analytics;
     logic.purchaseStore = m_PurchaseStore = &purchaseStore;
     logic.components = {};
@@ -400,7 +285,6 @@ void GameLinks::Install(IPurchaseStore& purchaseStore, IAnalytics& analytics)
 
     YardLinks& yard = YardLinks::Get();
     yard.world = &m_YardWorld;
-    yard.screens = &m_Screens;
 
     RoleLinks& roles = RoleLinks::Get();
     roles.piles = &m_Piles;
@@ -409,7 +293,6 @@ void GameLinks::Install(IPurchaseStore& purchaseStore, IAnalytics& analytics)
     VehicleLinks::Get().sites = &m_Sites;
 
     BuildingLinks& buildings = BuildingLinks::Get();
-    buildings.bubbles = &m_Screens;
     buildings.sounds = &m_Sounds;
     buildings.offers = &m_Offers;
     m_Installed = true;
@@ -422,15 +305,12 @@ void GameLinks::Uninstall()
     m_Installed = false;
     LogicLinks& logic = LogicLinks::Get();
     ClearIfOurs<IGameUI>(logic.ui, &m_UI);
-    ClearIfOurs<IWorldLabels>(logic.worldLabels, &m_Screens);
-    ClearIfOurs<IShopScreens>(logic.shopScreens, &m_Screens);
     ClearIfOurs<IAnalytics>(logic.analytics, m_Analytics);
     ClearIfOurs<IPurchaseStore>(logic.purchaseStore, m_PurchaseStore);
     logic.components = {};
 
     YardLinks& yard = YardLinks::Get();
     ClearIfOurs<IYardWorld>(yard.world, &m_YardWorld);
-    ClearIfOurs<IYardScreens>(yard.screens, &m_Screens);
 
     RoleLinks& roles = RoleLinks::Get();
     ClearIfOurs<IItemPiles>(roles.piles, &m_Piles);
@@ -439,7 +319,6 @@ void GameLinks::Uninstall()
     ClearIfOurs<IVehicleSites>(VehicleLinks::Get().sites, &m_Sites);
 
     BuildingLinks& buildings = BuildingLinks::Get();
-    ClearIfOurs<IBuildingBubbles>(buildings.bubbles, &m_Screens);
     ClearIfOurs<IBuildingSounds>(buildings.sounds, &m_Sounds);
     ClearIfOurs<IHomeOffers>(buildings.offers, &m_Offers);
 }

@@ -12,7 +12,6 @@
 #include "world/vehicles/BuildingSites.h"
 
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,22 +20,6 @@ class IKernel;
 }
 
 namespace Brell {
-
-// Names a connection that the layer above has not brought yet. Each call through it is skipped with a neutral answer,
-// and the first call of each kind logs one warning, so that a missing connection shows in the log instead of passing
-// for a working one.
-class LinkGap {
-public:
-    explicit LinkGap(std::string_view owner) : m_Owner(owner) {}
-
-    // Logs "[owner]what is not connected yet" once per `what`.
-    void Note(std::string_view what);
-    const std::set<std::string, std::less<>>& noted() const { return m_Noted; }
-
-private:
-    std::string m_Owner;
-    std::set<std::string, std::less<>> m_Noted;
-};
 
 // The rules' screens, toasts and confirm boxes, on the UI framework.
 class GameUILink final : public IGameUI {
@@ -93,45 +76,6 @@ private:
     Base::Handle<Engine::Node> m_CashBox;
 };
 
-// The labels, bubbles and reward screens of the world-label and shop screens, which have not landed: every call goes
-// to the gap "ScreensGap".
-class ScreensGap final : public IWorldLabels, public IShopScreens, public IYardScreens, public IBuildingBubbles {
-public:
-    void ShowBuildingHead(DruneEngine::ObjectID building, Engine::Vec3 position) override;
-    void ShowTruckDesc(DruneEngine::ObjectID truck, Engine::Vec3 position) override;
-    void RefreshTruckDesc(DruneEngine::ObjectID truck) override;
-    void HideTruckDesc(DruneEngine::ObjectID truck) override;
-    void ShowUpgradeDesc(DruneEngine::ObjectID building, int buildingUID, Engine::Vec3 position) override;
-    void HideUpgradeDesc(DruneEngine::ObjectID building) override;
-    void PopupItem(Engine::Vec3 position, std::string_view itemID, std::int64_t amount, float scale) override;
-    void PushTruckOrder(bool isSpecialTruck, std::string_view currencyID, std::int64_t price,
-                        std::span<const ItemGroup> goods) override;
-
-    void ShowReward(std::string_view icon, std::string_view amountText) override;
-
-    bool IsUpgradeDescShown(DruneEngine::ObjectID building) override;
-
-    void ShowStoreDesc(DruneEngine::ObjectID building, int storeID, Engine::Vec3 position, std::string_view itemID,
-                       std::int64_t current, std::int64_t capacity) override;
-    void HideStoreDesc(DruneEngine::ObjectID building, int storeID) override;
-    void ShowCountDesc(DruneEngine::ObjectID owner, int extraID, Engine::Vec3 position, std::string_view itemID,
-                       std::int64_t count) override;
-    void HideCountDesc(DruneEngine::ObjectID owner, int extraID) override;
-    void ShowHelpDesc(DruneEngine::ObjectID owner, int extraID, Engine::Vec3 position,
-                      std::function<void()> onClick) override;
-    void HideHelpDesc(DruneEngine::ObjectID owner, int extraID) override;
-    void ShowIconBtn(DruneEngine::ObjectID owner, int extraID, Engine::Vec3 position, std::string_view icon,
-                     std::function<void()> onClick) override;
-    void HideIconBtn(DruneEngine::ObjectID owner, int extraID) override;
-    bool IsIconBtnShown(DruneEngine::ObjectID owner, int extraID) override;
-    Engine::Node* GetCashBoxDesc() override;
-
-    const LinkGap& gap() const { return m_Gap; }
-
-private:
-    LinkGap m_Gap{"ScreensGap"};
-};
-
 // The home's trial-ride offer: the UI framework's ad box, and the rewarded ad of the ads module.
 class HomeOffersLink final : public IHomeOffers {
 public:
@@ -142,7 +86,8 @@ public:
 
 // Every upward connection of the rules and the world, owned for one run of the game world. Install puts them into
 // LogicLinks, YardLinks, RoleLinks, VehicleLinks and BuildingLinks, and fills the world's kernel components; Uninstall
-// clears what Install set, leaving connections made by others alone.
+// clears what Install set, leaving connections made by others alone. The world labels, the building bubbles and the
+// task page's queries are connected by the world-label screen itself while it exists.
 class GameLinks {
 public:
     explicit GameLinks(DruneEngine::IKernel& kernel) : m_YardWorld(kernel) {}
@@ -153,7 +98,6 @@ public:
     void Install(IPurchaseStore& purchaseStore, IAnalytics& analytics);
     void Uninstall();
 
-    const ScreensGap& screens() const { return m_Screens; }
     const YardWorldLink& yardWorld() const { return m_YardWorld; }
 
 private:
@@ -163,7 +107,6 @@ private:
     GameUILink m_UI;
     BuildingSoundsLink m_Sounds;
     YardWorldLink m_YardWorld;
-    ScreensGap m_Screens;
     HomeOffersLink m_Offers;
     ItemPileService m_Piles;
     BuildingSites m_Sites;

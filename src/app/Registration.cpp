@@ -6,6 +6,8 @@
 #include "app/LoadingPanel.h"
 #include "engine/core/Registry.h"
 #include "foundation/Registration.h"
+#include "screens/FeatureScreens.h"
+#include "screens/Registration.h"
 #include "shell/Registration.h"
 #include "ui/Registration.h"
 #include "world/WorldRegistration.h"
@@ -20,6 +22,8 @@ void RegisterGame(Engine::Registry& registry)
     RegisterUI(registry);
     RegisterAds(registry);
     RegisterWorld(registry);
+    RegisterScreens(registry);
+    RegisterFeatureScreens(registry);
     registry.components.Add<GameLauncher, LoadingPanel>();
 }
 

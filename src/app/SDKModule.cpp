@@ -1,5 +1,6 @@
 #include "app/SDKModule.h"
 
+#include "ads/AdsModule.h"
 #include "ads/analytics/DataAnalysisModule.h"
 #include "ads/analytics/FirebaseModule.h"
 #include "kernel/IKernel.h"
@@ -11,6 +12,7 @@ void SDKModule::OnInit()
 {
     m_FirebaseModule = m_Kernel->GetModule<FirebaseModule>();
     m_DataAnalysisModule = m_Kernel->GetModule<DataAnalysisModule>();
+    m_AdsModule = m_Kernel->GetModule<AdsModule>();
 }
 
 void SDKModule::InitSDK()
@@ -21,6 +23,8 @@ void SDKModule::InitSDK()
         m_FirebaseModule->InitSDK();
     if (m_DataAnalysisModule)
         m_DataAnalysisModule->InitSDK();
+    if (m_AdsModule)
+        m_AdsModule->InitSDK();
 }
 
 } // namespace Brell

@@ -4,11 +4,12 @@
 
 namespace Brell {
 
+class AdsModule;
 class DataAnalysisModule;
 class FirebaseModule;
 
 // Starts the outside services in their fixed order when the launch reaches its SDK step: Firebase, analytics, ads.
-// The launch never waits for a service. The ad service is not in the game yet.
+// The launch never waits for a service.
 class SDKModule final : public DruneEngine::ILogicModule {
 public:
     void InitSDK();
@@ -20,6 +21,7 @@ protected:
 private:
     FirebaseModule* m_FirebaseModule = nullptr;
     DataAnalysisModule* m_DataAnalysisModule = nullptr;
+    AdsModule* m_AdsModule = nullptr;
 };
 
 } // namespace Brell

@@ -1,6 +1,9 @@
 #include "screens/AdReadiness.h"
 
+#include "ads/AdsPlayModule.h"
 #include "base/Statics.h"
+#include "kernel/GameWorld.h"
+#include "kernel/IKernel.h"
 
 namespace Brell::AdReadiness {
 
@@ -17,8 +20,13 @@ void SetQuery(Query query)
 
 bool IsRewardReady()
 {
-    const Query query = *s_Query;
-    return query && query();
+    // A copy, so that a query that replaces itself while it runs stays alive through the call.
+    if (const Query query = *s_Query)
+        return query();
+    // The ad layer's module, when the running world has it.
+    DruneEngine::IKernel* const kernel = DruneEngine::GameWorld::gameKernel();
+    const AdsPlayModule* const ads = kernel ? kernel->GetModule<AdsPlayModule>() : nullptr;
+    return ads && ads->IsRewardReady();
 }
 
 } // namespace Brell::AdReadiness

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "kernel/values/ObjectID.h"
 #include "ui/WorldUI.h"
+#include "world/buildings/BuildingLinks.h"
 
 #include <cstdint>
 #include <functional>
@@ -143,13 +144,22 @@ private:
     Action m_Callback;
 };
 
-// The cash box's bubble, which opens the wheel.
-class CashBoxDesc final : public PoppingDesc {
+// The cash box's bubble, which opens the wheel. The cash box drives it through the world's interface.
+class CashBoxDesc final : public PoppingDesc, public ICashBoxDesc {
 public:
     static constexpr std::string_view Key = "CashBoxDesc";
     static void Describe(Engine::Fields<CashBoxDesc>& fields);
 
     void Show() override { PopIn(); }
+    void SetFollowPosition(Engine::Vec3 position) override { WorldUIBindPos::SetFollowPosition(position); }
+    using PoppingDesc::Hide;
+    void Hide(Base::Delegate<void()> done) override
+    {
+        PoppingDesc::Hide([done = std::move(done)] {
+            if (done)
+                done();
+        });
+    }
 
 private:
     void OnStart() override;

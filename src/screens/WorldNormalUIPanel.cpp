@@ -6,8 +6,10 @@
 #include "foundation/pools/GameObjectPoolGroup.h"
 #include "foundation/pools/GameObjectPoolMgr.h"
 #include "foundation/scene/NodeHelper.h"
+#include "logic/YardLinks.h"
 #include "screens/TruckOrderPage.h"
 #include "ui/UIPoolStrategy.h"
+#include "world/buildings/BuildingLinks.h"
 
 #include <functional>
 
@@ -17,8 +19,8 @@ Base::Handle<WorldNormalUIPanel> WorldNormalUIPanel::s_Panel;
 
 namespace {
 
-// The rules' calls, answered by the panel that exists.
-class WorldLabelsOutlet final : public IWorldLabels {
+// The calls of the rules and of the buildings, answered by the panel that exists.
+class WorldLabelsOutlet final : public IWorldLabels, public IBuildingBubbles, public IYardScreens {
 public:
     explicit WorldLabelsOutlet(WorldNormalUIPanel& panel) : m_Panel(&panel) {}
 
@@ -56,9 +58,70 @@ public:
             page->Push(isSpecialTruck, currencyID, price, goods);
     }
 
+    bool IsUpgradeDescShown(DruneEngine::ObjectID building) override
+    {
+        return m_Panel->IsShow<UpgradeDesc>(building) != nullptr;
+    }
+
+    void ShowStoreDesc(DruneEngine::ObjectID building, int storeID, Engine::Vec3 position, std::string_view itemID,
+                       std::int64_t current, std::int64_t capacity) override
+    {
+        m_Panel->ShowStoreDesc(building, position, itemID, current, capacity, storeID);
+    }
+    void HideStoreDesc(DruneEngine::ObjectID building, int storeID) override
+    {
+        m_Panel->HideStoreDesc(building, storeID);
+    }
+    void ShowCountDesc(DruneEngine::ObjectID owner, int extraID, Engine::Vec3 position, std::string_view itemID,
+                       std::int64_t count) override
+    {
+        if (auto* const desc = m_Panel->ShowWorldDesc<CountDesc>(owner, position, extraID))
+            desc->SetInfo(itemID, count);
+    }
+    void HideCountDesc(DruneEngine::ObjectID owner, int extraID) override
+    {
+        m_Panel->HideWorldDesc<CountDesc>(owner, extraID);
+    }
+    void ShowHelpDesc(DruneEngine::ObjectID owner, int extraID, Engine::Vec3 position,
+                      std::function<void()> onClick) override
+    {
+        if (auto* const desc = m_Panel->ShowWorldDesc<HelpDesc>(owner, position, extraID))
+            desc->SetOnClick(std::move(onClick));
+    }
+    void HideHelpDesc(DruneEngine::ObjectID owner, int extraID) override
+    {
+        m_Panel->HideWorldDesc<HelpDesc>(owner, extraID);
+    }
+    void ShowIconBtn(DruneEngine::ObjectID owner, int extraID, Engine::Vec3 position, std::string_view icon,
+                     std::function<void()> onClick) override
+    {
+        if (auto* const button = m_Panel->ShowWorldDesc<IconBtn>(owner, position, extraID))
+            button->Refresh(icon, std::move(onClick));
+    }
+    void HideIconBtn(DruneEngine::ObjectID owner, int extraID) override
+    {
+        m_Panel->HideWorldDesc<IconBtn>(owner, extraID);
+    }
+    bool IsIconBtnShown(DruneEngine::ObjectID owner, int extraID) override
+    {
+        return m_Panel->IsShow<IconBtn>(owner, extraID) != nullptr;
+    }
+    Engine::Node* GetCashBoxDesc() override
+    {
+        CashBoxDesc* const desc = m_Panel->GetCashBoxDesc();
+        return desc ? &desc->node() : nullptr;
+    }
+
 private:
     WorldNormalUIPanel* m_Panel;
 };
+
+template <class T>
+void ClearIfOurs(T*& slot, T* ours)
+{
+    if (slot == ours)
+        slot = nullptr;
+}
 
 } // namespace
 
@@ -104,14 +167,20 @@ void WorldNormalUIPanel::OnPageCreate()
     AddWorldDescPool(IconBtn::Key, m_IconBtn.get(), -1, 0);
     Helper::SafeSetActive(m_PopupItem, false);
     Helper::SafeSetActive(m_PosGuide, false);
-    m_Outlet = std::make_unique<WorldLabelsOutlet>(*this);
-    LogicLinks::Get().worldLabels = m_Outlet.get();
+    auto outlet = std::make_unique<WorldLabelsOutlet>(*this);
+    LogicLinks::Get().worldLabels = outlet.get();
+    BuildingLinks::Get().bubbles = outlet.get();
+    YardLinks::Get().screens = outlet.get();
+    m_Outlet = std::move(outlet);
 }
 
 void WorldNormalUIPanel::OnDestroy()
 {
-    if (LogicLinks::Get().worldLabels == m_Outlet.get())
-        LogicLinks::Get().worldLabels = nullptr;
+    if (auto* const outlet = static_cast<WorldLabelsOutlet*>(m_Outlet.get())) {
+        ClearIfOurs<IWorldLabels>(LogicLinks::Get().worldLabels, outlet);
+        ClearIfOurs<IBuildingBubbles>(BuildingLinks::Get().bubbles, outlet);
+        ClearIfOurs<IYardScreens>(YardLinks::Get().screens, outlet);
+    }
     if (s_Panel.get() == this)
         s_Panel = nullptr;
     m_WorldDescDict.clear();

@@ -192,6 +192,21 @@ TEST_F(AdGroupTest, ARewardAfterTheCloseIsAnErrorAndStillCounts)
     EXPECT_EQ(*TrackedParams("s_reward_video_imp").Find("description"), EventValue(true));
 }
 
+TEST_F(AdGroupTest, ALoadNoticeDuringTheShowLeavesItsRewardToCount)
+{
+    LoadAdTables();
+    Start();
+    AdListenerProbe probe;
+    RunSeconds(5);
+    ASSERT_TRUE(rewardGroup().ShowAd("r"));
+    rewardGroup().SetAdEventListener(&probe);
+    handler("unit_a").ProcessAdLoadedAction();
+    EXPECT_EQ(State("unit_a"), AdState::Loaded);
+    ASSERT_GE(SecondsUntil([] { return !rewardGroup().isShowing(); }, 10), 0);
+    EXPECT_THAT(probe.events, ElementsAre("load", "reward", "close"));
+    rewardGroup().SetAdEventListener(nullptr);
+}
+
 TEST_F(AdGroupTest, TheConstantsHaveFloors)
 {
     Testing::LoadRows(
@@ -235,6 +250,17 @@ TEST_F(AdGroupTest, MissingOrSwitchedOffConfigurationLeavesNoGroups)
     ProvideConfig();
     AdsModule::S().InitSDK();
     EXPECT_EQ(AdsModule::S().GetAdGroup("Reward0"), nullptr) << "once, even after a failed start";
+}
+
+TEST_F(AdGroupTest, TheMediationServiceStartsWithItsKeyAndReportsTheCountryALaterFrame)
+{
+    LoadAdTables();
+    MediationStandIn::SetCountryCode("FR");
+    Start();
+    EXPECT_FALSE(m_Log.Contains("Initialised before the SDK key was set."));
+    RunFrames(2);
+    EXPECT_EQ(AdsModule::S().countryCode(), "FR");
+    EXPECT_TRUE(m_Log.Contains("[MaxAdsAdapter:Init]>>>> MAX SDK Initialized"));
 }
 
 TEST_F(AdGroupTest, TheNoAdsFlagIsStoredAndBroadcast)

@@ -200,6 +200,47 @@ INSTANTIATE_TEST_SUITE_P(
                     BadEnd{"NeverEnds", {.noEnd = true}, false}),
     [](const testing::TestParamInfo<BadEnd>& info) { return std::string(info.param.name); });
 
+TEST_F(AdPlayTest, ARewardThatComesAfterItsAdClosedPaysForNoOtherAd)
+{
+    // The first ad's reward arrives a second after its close, while the next request's ad shows; that ad ends early.
+    MediationStandIn::script("unit_a").shows.push_back({.rewardAfterHidden = true, .rewardDelaySeconds = 1});
+    MediationStandIn::script("unit_b").shows.push_back({.earlyClose = true});
+    StartGame();
+    ASSERT_TRUE(WaitReady());
+    Play("first");
+    ASSERT_TRUE(WaitSettled());
+    EXPECT_EQ(m_Failed, 1) << "the close came before the reward";
+
+    // The other unit loaded while the first ad showed.
+    ASSERT_TRUE(WaitReady());
+    Play("second");
+    ASSERT_TRUE(RunUntil([] { return MediationStandIn::isCoverShowing(); }, 1));
+    ASSERT_TRUE(WaitSettled());
+    EXPECT_THAT(m_Paid, IsEmpty()) << "the second ad closed early";
+    EXPECT_EQ(m_Failed, 2);
+}
+
+TEST_F(AdPlayTest, AnAdsCloseReportedTwiceDoesNotCutTheNextAdShort)
+{
+    MediationStandIn::script("unit_b").shows.push_back({.durationSeconds = 20});
+    StartGame();
+    ASSERT_TRUE(WaitReady());
+    Play("first");
+    ASSERT_TRUE(WaitSettled());
+
+    // The other unit loaded while the first ad showed; the first unit's close is reported again during its ad.
+    ASSERT_TRUE(WaitReady());
+    Play("second");
+    ASSERT_TRUE(RunUntil([] { return MediationStandIn::isCoverShowing(); }, 1));
+    RunSeconds(2);
+    group().GetHandlerList()[0]->HandleOnAdClosed();
+    RunSeconds(1);
+    EXPECT_NE(panel(), nullptr);
+    ASSERT_TRUE(WaitSettled(30));
+    EXPECT_THAT(m_Paid, ElementsAre(false, false)) << "the second ad ran to its end and rewarded";
+    EXPECT_EQ(m_Failed, 0);
+}
+
 TEST_F(AdPlayTest, AFailedLoadIsNotTheEndOfTheGame)
 {
     for (int i = 0; i < 2; ++i) {

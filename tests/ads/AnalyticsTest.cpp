@@ -161,6 +161,17 @@ TEST_F(AnalyticsTest, FirebaseWithoutItsDependenciesIsReadyButSendsNothing)
     EXPECT_THAT(Records("firebase", "collection"), IsEmpty());
 }
 
+TEST_F(AnalyticsTest, FirebaseWithoutAConfigurationCountsAsSwitchedOff)
+{
+    StartWorld({&FirebaseModule::S(), &DataAnalysisModule::S()});
+    FirebaseModule::S().InitSDK();
+    RunFrames(2);
+    EXPECT_TRUE(FirebaseModule::S().isInited());
+    ASSERT_NE(FirebaseModule::S().analyticsHandler(), nullptr);
+    EXPECT_FALSE(FirebaseModule::S().analyticsHandler()->isInited());
+    EXPECT_THAT(Records("firebase", "collection"), IsEmpty());
+}
+
 TEST_F(AnalyticsTest, FirebaseRefusesANegativeIntegerAndLogsTheEvent)
 {
     Start();
@@ -232,7 +243,7 @@ TEST_F(AnalyticsTest, AnUnattributedInstallTakesItsCampaignFromTheReferrer)
     EXPECT_THAT(Records("thinkingdata", "userSet"), IsEmpty());
 }
 
-TEST_F(AnalyticsTest, KeysAndSecretsAreNeitherLoggedNorRecorded)
+TEST_F(AnalyticsTest, KeysAndSecretsReachTheirServicesOnlyNeverALogOrARecord)
 {
     Start([](SDKConfig& config) {
         config.adsConfig.maxAdsconfig.maxSdkKey = "SECRET-SDK-KEY";
@@ -243,6 +254,13 @@ TEST_F(AnalyticsTest, KeysAndSecretsAreNeitherLoggedNorRecorded)
     });
     AdsModule::S().InitSDK();
     RunSeconds(20);
+    const auto started = Records("thinkingdata", "start");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].params, EventParams()
+                                     .Add("hasAppID", true)
+                                     .Add("hasServer", true)
+                                     .Add("debugMode", SDKAdapterConfig::isDebugMode)
+                                     .Add("timeZone", "UTC"));
     for (const std::string_view secret :
          {"SECRET-SDK-KEY", "SECRET-TOKEN", "918273645", "SECRET-APP-ID", "collector.invalid"}) {
         EXPECT_EQ(m_Log.Count(secret), 0) << secret;

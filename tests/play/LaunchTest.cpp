@@ -1,6 +1,5 @@
 #include "app/GameLauncher.h"
 #include "play/support/PlayGame.h"
-#include "play/support/TestRoot.h"
 #include "support/Paths.h"
 #include "support/TempFolder.h"
 
@@ -16,9 +15,6 @@ protected:
         options.dataFolder = m_Folder.path();
         options.packageFile = Testing::ProgramPath("assets.zip");
         options.launchTimeout = 60;
-        // Until the screens exist, a scene switch holds at its panel step; these tests need only a launched game.
-        options.untilPlayable = false;
-        options.prepare = Play::ProvideUIRoot;
         return options;
     }
 
@@ -48,6 +44,7 @@ TEST_F(LaunchTest, TheGameLaunchesClosesAndLaunchesAgainInOneProcess)
 #include "engine/canvas/RectTransform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scenes.h"
 
 namespace {
 
@@ -66,32 +63,32 @@ TEST_F(LaunchTest, TapsReachOnlyVisibleUncoveredButtons)
     Play::PlayGame game(Options());
     std::string why;
     ASSERT_TRUE(game.Launch(why)) << why;
-    // Past the scene switch's loads, which would take these nodes with the scene they replace.
     game.Wait(1);
-    auto& camera = Engine::Node::Create("UICamera").AddComponent<Engine::Camera>();
-    camera.SetOrthographic(5);
-    camera.SetClipRange(0.1f, 1000);
-    Engine::Node& canvas = MakeRect("Hud", nullptr, {1920, 1080});
-    canvas.AddComponent<Engine::Canvas>().SetCamera(&camera);
-    canvas.AddComponent<Engine::CanvasScaler>();
-    canvas.AddComponent<Engine::GraphicRaycaster>();
-    Engine::Node& ok = MakeRect("Ok", &canvas, {200, 100}, {-400, 0});
-    ok.AddComponent<Engine::Image>();
-    int clicks = 0;
-    ok.AddComponent<Engine::Button>().onClick().Add([&clicks] { ++clicks; });
-    Engine::Node& shop = MakeRect("Shop", &canvas, {200, 100}, {400, 0});
-    shop.AddComponent<Engine::Image>();
-    shop.AddComponent<Engine::Button>();
-    MakeRect("Cover", &canvas, {300, 300}, {400, 0}).AddComponent<Engine::Image>();
-    game.RunFrames();
+    Engine::Node* settings = Engine::Scenes::Find("MainPanel/Hud/Setting");
+    ASSERT_NE(settings, nullptr) << "the HUD is open";
+    EXPECT_THAT(game.Tappable(), testing::Contains(settings->path()));
 
-    EXPECT_EQ(game.Tappable(), std::vector<std::string>{ok.path()});
-    EXPECT_TRUE(game.Tap("Hud/Ok", why)) << why;
-    EXPECT_EQ(clicks, 1);
-    EXPECT_FALSE(game.Tap("Shop", why));
+    // An image over the button takes the touch.
+    const auto& button = *settings->GetComponent<Engine::RectTransform>();
+    Engine::Node& cover = MakeRect("Cover", settings->parent(), {300, 300});
+    auto& coverRect = *cover.GetComponent<Engine::RectTransform>();
+    coverRect.SetAnchorMin(button.anchorMin());
+    coverRect.SetAnchorMax(button.anchorMax());
+    coverRect.SetAnchoredPosition(button.anchoredPosition());
+    cover.AddComponent<Engine::Image>();
+    game.RunFrames();
+    EXPECT_THAT(game.Tappable(), testing::Not(testing::Contains(settings->path())));
+    EXPECT_FALSE(game.Tap("MainPanel/Hud/Setting", why));
     EXPECT_THAT(why, testing::HasSubstr("covered"));
-    ok.SetActive(false);
-    EXPECT_FALSE(game.Tap("Ok", why));
+
+    cover.Destroy();
+    game.RunFrames();
+    EXPECT_TRUE(game.Tap("MainPanel/Hud/Setting", why)) << why;
+    game.Wait(1);
+    EXPECT_THAT(game.State(), testing::HasSubstr("\"SettingPanel\""));
+
+    settings->SetActive(false);
+    EXPECT_FALSE(game.Tap("MainPanel/Hud/Setting", why));
     EXPECT_THAT(why, testing::HasSubstr("hidden"));
     EXPECT_FALSE(game.Tap("Nowhere", why));
 }

@@ -1,3 +1,4 @@
+#include "ads/AdsPlayModule.h"
 #include "app/GameLauncher.h"
 #include "app/GameLinks.h"
 #include "foundation/CommandID.h"
@@ -8,7 +9,6 @@
 #include "logic/TruckModule.h"
 #include "logic/YardBridgeModule.h"
 #include "play/support/PlayGame.h"
-#include "play/support/TestRoot.h"
 #include "shell/KernelExtend.h"
 #include "shell/ObjectPropName.h"
 #include "support/Paths.h"
@@ -33,8 +33,6 @@ protected:
         options.dataFolder = m_Folder.path();
         options.packageFile = Testing::ProgramPath("assets.zip");
         options.launchTimeout = 60;
-        options.untilPlayable = false;
-        options.prepare = Play::ProvideUIRoot;
         return options;
     }
 
@@ -56,8 +54,7 @@ TEST_F(LinksTest, TheLaunchedGameConnectsEveryOutletAndClosingClearsThem)
 
     const LogicLinks& logic = LogicLinks::Get();
     EXPECT_NE(dynamic_cast<GameUILink*>(logic.ui), nullptr);
-    EXPECT_NE(logic.worldLabels, nullptr);
-    EXPECT_NE(logic.shopScreens, nullptr);
+    EXPECT_NE(logic.worldLabels, nullptr) << "the world-label screen is open";
     EXPECT_NE(logic.analytics, nullptr);
     EXPECT_NE(logic.purchaseStore, nullptr);
     const WorldComponents& components = logic.components;
@@ -82,6 +79,8 @@ TEST_F(LinksTest, TheLaunchedGameConnectsEveryOutletAndClosingClearsThem)
     EXPECT_EQ(RoleLinks::Get().piles, nullptr);
     EXPECT_EQ(BuildingLinks::Get().sounds, nullptr);
     EXPECT_EQ(VehicleLinks::Get().sites, nullptr);
+    EXPECT_EQ(logic.worldLabels, nullptr);
+    EXPECT_EQ(BuildingLinks::Get().bubbles, nullptr);
 }
 
 TEST_F(LinksTest, ANewGameCreatesTheMainPlayerAndTheRulesGiveItTheWorldsController)
@@ -91,28 +90,29 @@ TEST_F(LinksTest, ANewGameCreatesTheMainPlayerAndTheRulesGiveItTheWorldsControll
     ASSERT_TRUE(game.Launch(why)) << why;
     game.Wait(1);
 
-    // Without the screens' content the scene switch holds where it opens the world labels, before the save loads;
-    // here the save step runs as the switch runs it.
     DruneEngine::IKernel& kernel = Kernel();
     SaveDataModule* save = kernel.GetModule<SaveDataModule>();
     ASSERT_NE(save, nullptr);
-    save->Load();
-    for (int frame = 0; frame < 120 && !save->isLoaded(); ++frame)
-        game.RunFrames(1);
-    ASSERT_TRUE(save->isLoaded());
-    KernelExtend::CommandDynamic(kernel, CommandID::LoadSaveDataFinish);
-
+    EXPECT_TRUE(save->isLoaded()) << "the scene switch loads the save";
     const ObjectID player = kernel.GetMainPlayer();
     ASSERT_TRUE(kernel.Exists(player)) << "a new game creates the main player";
     EXPECT_EQ(kernel.GetScript(player), "MainPlayer");
     EXPECT_GE(kernel.GetInt(player, NameOf(ObjectPropName::BagMaxCapacity)), 1);
-    EXPECT_EQ(kernel.GetComponent<GOCMainPlayerController>(player), nullptr);
-
-    // The package has no role model, so the avatar never appears; this is what its appearance sets up.
-    AttachWorldBehaviour(kernel, player, WorldBehaviour::MainPlayer);
     EXPECT_NE(kernel.GetComponent<GOCMainPlayerController>(player), nullptr)
-        << "the world's controller, named to the rules by the application";
+        << "the world's controller, named to the rules by the application, set up when the avatar appears";
     game.Close();
+}
+
+TEST_F(LinksTest, TheLaunchStartsTheAdsSoThatARewardedAdBecomesReady)
+{
+    Play::PlayGame game(Options());
+    std::string why;
+    ASSERT_TRUE(game.Launch(why)) << why;
+    AdsPlayModule* ads = Kernel().GetModule<AdsPlayModule>();
+    ASSERT_NE(ads, nullptr);
+    for (int second = 0; second < 30 && !ads->IsRewardReady(); ++second)
+        game.Wait(1);
+    EXPECT_TRUE(ads->IsRewardReady()) << "the ad service was started and loaded a rewarded ad";
 }
 
 TEST_F(LinksTest, TheRulesConfirmBoxAndToastAreTheGamesOwn)

@@ -3,13 +3,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "ads/Registration.h"
+#include "app/Registration.h"
 #include "base/Format.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/BundleFile.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Mesh.h"
-#include "foundation/Registration.h"
 #include "pack/BundleList.h"
 #include "pack/Clips.h"
 #include "pack/FieldReader.h"
@@ -22,11 +21,6 @@
 #include "pack/tables/TableExport.h"
 #include "pack/tables/TableRules.h"
 #include "pack/tables/TextGlyphs.h"
-#include "screens/FeatureScreens.h"
-#include "screens/Registration.h"
-#include "shell/Registration.h"
-#include "ui/Registration.h"
-#include "world/WorldRegistration.h"
 
 namespace Pack {
 namespace {
@@ -405,14 +399,8 @@ std::string InPackage(std::string_view path)
 
 void RegisterContentClasses(Engine::Registry& registry)
 {
-    Engine::RegisterEngine(registry);
-    Brell::RegisterFoundation(registry);
-    Brell::RegisterShell(registry);
-    Brell::RegisterUI(registry);
-    Brell::RegisterAds(registry);
-    Brell::RegisterWorld(registry);
-    Brell::RegisterScreens(registry);
-    Brell::RegisterFeatureScreens(registry);
+    // The game's own registry, so that content is checked against the very classes that will load it.
+    Brell::RegisterGame(registry);
 }
 
 Pipeline StandardPipeline()

@@ -178,9 +178,15 @@ private:
 
 class LocalThinkingDataService final : public IThinkingDataService {
 public:
-    void Start(bool debugMode, std::string_view timeZone) override
+    // Records whether it was given an app id and an endpoint, never what they are.
+    void Start(std::string_view appID, std::string_view server, bool debugMode, std::string_view timeZone) override
     {
-        Record("thinkingdata", "start", {}, EventParams().Add("debugMode", debugMode).Add("timeZone", timeZone));
+        Record("thinkingdata", "start", {},
+               EventParams()
+                   .Add("hasAppID", !appID.empty())
+                   .Add("hasServer", !server.empty())
+                   .Add("debugMode", debugMode)
+                   .Add("timeZone", timeZone));
     }
     void EnableAutoTrack() override { Record("thinkingdata", "autoTrack"); }
 

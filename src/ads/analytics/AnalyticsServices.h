@@ -92,7 +92,8 @@ public:
 class IThinkingDataService {
 public:
     virtual ~IThinkingDataService() = default;
-    virtual void Start(bool debugMode, std::string_view timeZone) = 0;
+    // The app id and the collection endpoint are settings that go to the service only.
+    virtual void Start(std::string_view appID, std::string_view server, bool debugMode, std::string_view timeZone) = 0;
     virtual void EnableAutoTrack() = 0;
     // A timed event begun for this name adds "#duration", the seconds since, to this event, once.
     virtual void Track(std::string_view name, const EventParams& properties) = 0;

@@ -243,11 +243,11 @@ ThinkingDataAdapter::ThinkingDataAdapter() : m_Service(AnalyticsStandIns::MakeTh
 bool ThinkingDataAdapter::Init(DruneEngine::IKernel&, const SDKAdapterConfig* adapterConfig)
 {
     Debugger::LogDebug("[ThinkingDataAdapter:Init] start init.");
-    if (!dynamic_cast<const ThinkingDataConfig*>(adapterConfig))
+    const auto* config = dynamic_cast<const ThinkingDataConfig*>(adapterConfig);
+    if (!config)
         return false;
     m_Inited = true;
-    // The app id and the endpoint go to the service only; the stand-in keeps neither.
-    m_Service->Start(SDKAdapterConfig::isDebugMode, "UTC");
+    m_Service->Start(config->appID, config->server, SDKAdapterConfig::isDebugMode, "UTC");
     m_Service->EnableAutoTrack();
     CustomEvent("s_thinkingdata_init", {});
     Debugger::LogDebug("[ThinkingDataAdapter:Init] end init.");

@@ -287,6 +287,63 @@ bool PlayGame::Walk(std::string_view name, std::string& why)
     return Walk(at.x, at.z, why);
 }
 
+bool PlayGame::Steer(glm::vec2 direction, double seconds, std::string& why)
+{
+    Engine::Joystick* joystick = Engine::Joystick::Find(Engine::Joystick::MovementName);
+    const std::optional<glm::vec2> centre = joystick ? ScreenCentre(joystick->node()) : std::nullopt;
+    if (!centre) {
+        why = "there is no joystick on the screen";
+        return false;
+    }
+    constexpr float Reach = 60;
+    Engine::Input::FeedPress(*centre);
+    RunFrames();
+    Engine::Input::FeedMove(*centre + direction * Reach);
+    Wait(seconds);
+    Engine::Input::FeedRelease(*centre + direction * Reach);
+    RunFrames();
+    return true;
+}
+
+void PlayGame::PressAt(glm::vec2 point, double holdSeconds)
+{
+    Engine::Input::FeedPress(point);
+    RunFrames();
+    Wait(holdSeconds);
+    Engine::Input::FeedRelease(point);
+    RunFrames();
+}
+
+void PlayGame::Background(double seconds)
+{
+    Engine::Runtime::SetPaused(true);
+    RunFrames();
+    Engine::Time::Skip(std::chrono::duration<double>(seconds));
+    Engine::Runtime::SetPaused(false);
+    RunFrames();
+}
+
+std::vector<std::pair<std::string, std::int64_t>> PlayGame::Currencies() const
+{
+    std::vector<std::pair<std::string, std::int64_t>> purse;
+    DruneEngine::IKernel* kernel = Kernel();
+    if (!kernel)
+        return purse;
+    if (const DruneEngine::RecordPtr record = kernel->FindRecord(kernel->GetWorld(), "Currency_Rec")) {
+        for (int row = 0; row < record->rowCount(); ++row)
+            purse.emplace_back(record->GetString(row, 0), record->GetInt64(row, 1));
+    }
+    return purse;
+}
+
+std::vector<std::string> PlayGame::OpenPanels() const
+{
+    std::vector<std::string> panels;
+    for (const auto& panel : Brell::UIModule::S().runningActives())
+        panels.push_back(Brell::UIIDName(panel->id()));
+    return panels;
+}
+
 bool PlayGame::Shot(const std::filesystem::path& file, std::string& why)
 {
     try {
@@ -313,12 +370,10 @@ std::string PlayGame::State() const
     nlohmann::json state;
     state["time"] = Engine::Time::time();
     nlohmann::json currencies = nlohmann::json::object();
+    for (const auto& [item, amount] : Currencies())
+        currencies[item] = amount;
     nlohmann::json buildings = nlohmann::json::array();
     if (DruneEngine::IKernel* kernel = Kernel()) {
-        if (const DruneEngine::RecordPtr record = kernel->FindRecord(kernel->GetWorld(), "Currency_Rec")) {
-            for (int row = 0; row < record->rowCount(); ++row)
-                currencies[record->GetString(row, 0)] = record->GetInt64(row, 1);
-        }
         const DruneEngine::ObjectID scene = kernel->GetScene();
         for (DruneEngine::ObjectID child = kernel->GetFirstChild(scene); !child.isZero();
              child = kernel->GetNextChild(scene)) {
@@ -334,13 +389,14 @@ std::string PlayGame::State() const
         }
     }
     state["currencies"] = currencies;
+    if (DruneEngine::IKernel* kernel = Kernel(); kernel && !kernel->GetMainPlayer().isZero()) {
+        const Engine::Vec3 at = Brell::LocalHelper::GetPosition(kernel->GetMainPlayer());
+        state["player"] = {at.x, at.y, at.z};
+    }
     const Brell::TaskModule* tasks = Kernel() ? Kernel()->GetModule<Brell::TaskModule>() : nullptr;
     state["task"] = tasks ? nlohmann::json(tasks->GetTaskId()) : nlohmann::json(nullptr);
     state["buildings"] = buildings;
-    std::vector<std::string> panels;
-    for (const auto& panel : Brell::UIModule::S().runningActives())
-        panels.push_back(Brell::UIIDName(panel->id()));
-    state["panels"] = panels;
+    state["panels"] = OpenPanels();
     state["errors"] = m_Errors;
     state["drawCalls"] = m_LastShot.drawCalls;
     state["triangles"] = m_LastShot.triangles;

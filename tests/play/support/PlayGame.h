@@ -3,12 +3,14 @@
 #include "base/Log.h"
 #include "engine/render/Renderer.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -63,11 +65,22 @@ public:
     // Steers the main player with the joystick until it is within a metre of the place, or the time runs out.
     bool Walk(float x, float z, std::string& why);
     bool Walk(std::string_view node, std::string& why);
+    // Holds the joystick pushed towards a screen direction (x right, y up; length 1 is a full push) for that long.
+    bool Steer(glm::vec2 direction, double seconds, std::string& why);
+    // Presses at a screen point (pixels from the bottom left), holds, and releases.
+    void PressAt(glm::vec2 point, double holdSeconds);
+    // Goes to the background for that much wall-clock time, and comes back.
+    void Background(double seconds);
+    // The player's purse, by item id.
+    std::vector<std::pair<std::string, std::int64_t>> Currencies() const;
+    // The panels that are open, by name.
+    std::vector<std::string> OpenPanels() const;
     bool Shot(const std::filesystem::path& file, std::string& why);
     // One line of JSON.
     std::string State() const;
 
     const std::vector<std::string>& errors() const { return m_Errors; }
+    unsigned seed() const { return static_cast<unsigned>(m_Options.seed); }
 
 private:
     struct Sink;

@@ -1,5 +1,7 @@
 #include "play/support/Script.h"
 
+#include "play/support/Monkey.h"
+
 #include "base/Parse.h"
 #include "base/Text.h"
 #include "engine/core/Time.h"
@@ -69,6 +71,12 @@ bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream
         Engine::Time::Skip(std::chrono::duration<double>(*seconds));
         return game.Launch(why);
     }
+    if (verb == "monkey") {
+        const auto seconds = Seconds(words);
+        if (!seconds)
+            return why = "monkey takes a number of seconds", false;
+        return Monkey(game, *seconds, game.seed(), why);
+    }
     if (verb == "shot") {
         if (words.size() != 2)
             return why = "shot takes a file", false;
@@ -78,7 +86,7 @@ bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream
         out << game.State() << '\n';
         return true;
     }
-    why = "no such step (wait, walk, tap, ui, restart, shot, state)";
+    why = "no such step (wait, walk, tap, ui, restart, monkey, shot, state)";
     return false;
 }
 

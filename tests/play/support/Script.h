@@ -14,8 +14,9 @@ namespace Play {
 //     tap NODE                press and release on a visible UI node, by name or path
 //     ui                      lists, one a line, what can be tapped now
 //     restart SECONDS         closes, lets that much wall-clock time pass, launches again
+//     monkey SECONDS          plays at random for that long (see Monkey.h), seeded with --seed
 //     shot FILE.png
-//     state                   one line of JSON
+//     state                   one line of JSON: time, currencies, player position, task, buildings, panels, errors
 //
 // Step output goes to `out`; failures go to the log. False when a step failed or an error was logged.
 bool RunScript(std::istream& script, PlayGame& game, std::ostream& out);
