@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 
 // What every fuzzer shares. Each program defines LLVMFuzzerTestOneInput; a fault is a crash or a sanitizer report,
@@ -13,10 +14,12 @@ namespace Fuzzing {
 using Input = std::span<const std::uint8_t>;
 
 // The readers log every fault they find; at fuzzing speed the lines would only slow the run. Once for each input,
-// since a reset of the statics brings the sink back.
+// since a reset of the statics brings the sink back. FUZZ_LOG=1 keeps the lines, to see what one input does.
 inline void SilenceLog()
 {
-    Base::Log::SetSink([](Base::Log::Kind, std::string_view) {});
+    static const bool keep = std::getenv("FUZZ_LOG") != nullptr;
+    if (!keep)
+        Base::Log::SetSink([](Base::Log::Kind, std::string_view) {});
 }
 
 // The first byte chooses among `count` ways to read the rest.

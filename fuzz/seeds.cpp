@@ -5,6 +5,7 @@
 
 #include "engine/assets/BundleFile.h"
 #include "foundation/files/EncryptUtil.h"
+#include "kernel/values/ObjectID.h"
 #include "pack/BundleList.h"
 #include "tables/format/TableWriter.h"
 
@@ -233,6 +234,21 @@ void SaveText(Corpus& corpus)
                Way(2, Text(Brell::EncryptUtil::AesStr(main, "fuzzing the key", "fuzzing the iv"))));
 }
 
+// The world's text, a zero byte, then the objects' text: the time of writing, and an id and a text for each.
+void SaveLoad(Corpus& corpus)
+{
+    const std::string factory = std::to_string(DruneEngine::ObjectID(3, 12).value());
+    const std::string world = "SaveTimeStamp,3,1748865600000|CurCoinOutput,3,40|"
+                              "@Currency_Rec,6^3,ItemCash^1000000^ItemCoins^100000^ItemGems^1000|";
+    const std::string objects = "1748865600000\n" + factory +
+                                "\nStarLevel,2,1|CurCoinOutput,3,12|CoinOutNumberTimes,2,3|"
+                                "@Upgrade_Info_Rec,2^2,1^0\n";
+    corpus.Add("save_load", "resumed", Join({Text(world), {0}, Text(objects)}));
+    corpus.Add("save_load", "offline",
+               Join({Text("SaveTimeStamp,3,1748800000000|" + world), {0}, Text("1748800000000\n" + factory + "\n\n")}));
+    corpus.Add("save_load", "no-objects", Text(world));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -248,5 +264,6 @@ int main(int argc, char** argv)
     BundleList(corpus);
     Bundle(corpus);
     SaveText(corpus);
+    SaveLoad(corpus);
     return 0;
 }

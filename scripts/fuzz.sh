@@ -9,7 +9,7 @@ seconds=${1:-300}
 shift || true
 jobs=${FUZZ_JOBS:-4}
 fuzzers=("$@")
-((${#fuzzers[@]})) || fuzzers=(tables bundle_list bundle save_text net_frames decompress)
+((${#fuzzers[@]})) || fuzzers=(tables bundle_list bundle save_text save_load net_frames decompress)
 
 scripts/install-packages.sh fuzz
 cmake --preset fuzz --log-level=WARNING >/dev/null
