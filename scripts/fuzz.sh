@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # fuzz.sh [SECONDS] [FUZZER...]: builds the fuzzers (the fuzz preset) and runs each for SECONDS (default 300), at most
 # FUZZ_JOBS (default 4) at a time, every one from its seeds in fuzz/corpus plus what earlier runs kept in
-# build/fuzz/corpus. Inputs that break a reader land in build/fuzz/findings/<fuzzer>/; the script then fails.
+# build/fuzz/corpus. FUZZ_FLAGS adds libFuzzer flags (say -use_value_profile=1). Inputs that break a reader land in
+# build/fuzz/findings/<fuzzer>/; the script then fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,7 +27,7 @@ run() {
     mkdir -p "$work/$name" "$findings/$name"
     # The first folder is where new inputs are kept; the seeds are only read.
     "$bin/fuzz_$name" "$work/$name" "fuzz/corpus/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=8192 -print_final_stats=1 -artifact_prefix="$findings/$name/" >"$logs/$name.log" 2>&1
+        -max_len=8192 -print_final_stats=1 -artifact_prefix="$findings/$name/" ${FUZZ_FLAGS:-} >"$logs/$name.log" 2>&1
 }
 
 failed=()
