@@ -63,8 +63,9 @@ void AdDisplayerPanel::ShowAd(std::string adTag, std::string placementID, bool f
 {
     PendingRequest& request = *s_Request;
     if (!request.adTag.empty()) {
+        // A player who taps an ad button twice asks twice: the second request is dropped, which is no fault.
         constexpr std::string_view Break = "\\n\r\n                    ";
-        Debugger::LogError(fmt::format(
+        Debugger::LogWarning(fmt::format(
             "[AdDisplayerPanel:ShowAd]There are ads being displayed. oldInfo:{0}oldInfo: adTag={1}, placementID={2}, "
             "forceShow={3}, rewardID={4}{0}newInfo: adTag={5}, placementID={6}, forceShow={7}, rewardID={8}",
             Break, request.adTag, request.placementID, TrueFalse(request.forceShow), request.rewardID, adTag,

@@ -69,10 +69,9 @@ void TypeTextComponent::SetText(std::string_view text, float speed)
     m_Index = 0;
     m_OpenTags.clear();
     m_StepSeconds = m_DefaultSpeed;
-    if (m_Text.empty())
-        return;
     m_Typing = true;
     m_NextStep = Engine::Time::time() + m_StepSeconds;
+    // A text with nothing to show, an empty one included, is typed completely at once.
     if (!Step())
         Finish();
 }

@@ -19,7 +19,8 @@ public:
 
     static void Describe(Engine::Fields<TypeTextComponent>& fields);
 
-    // Shows the first character at once. A speed of 0 or less keeps the present one; an empty text stays idle.
+    // Shows the first character at once. A speed of 0 or less keeps the present one. A text with nothing to show
+    // (empty, or tags only) completes inside the call.
     void SetText(std::string_view text, float speed = 0);
     void SkipTypeText();
     bool IsSkippable() const { return m_Typing; }

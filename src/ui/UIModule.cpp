@@ -125,13 +125,14 @@ int UIModule::InnerOpenPanel(UIID uiID, int masterPanel, PanelSortLayer sortLaye
     if (!panel) {
         panel = std::make_shared<UIPanelActive>(m_Kernel, uiID);
         panel->onPanelChanged().Add({this, &UIModule::OnPanelChanged});
+        panel->onOpenFailed().Add({this, &UIModule::OnPanelOpenFailed});
     }
     panel->masterPanel = masterPanel;
     panel->sortLayer = sortLayer;
     AddRunningPanel(panel);
-    panel->Open(GetPanelRoot(uiID), std::move(onOpened), std::move(args));
+    const bool opening = panel->Open(GetPanelRoot(uiID), std::move(onOpened), std::move(args));
     CheckResortPanel();
-    return panel->instanceID();
+    return opening ? panel->instanceID() : 0;
 }
 
 int UIModule::OpenDependPanel(int panelID, UIID uiID, PanelOpened callBack, Args args)
@@ -178,6 +179,18 @@ void UIModule::OnPanelChanged(UIPanelActive& panel)
             AddRunningPanel(keep);
         }
     }
+}
+
+void UIModule::OnPanelOpenFailed(UIPanelActive& failed)
+{
+    const auto running = m_RunningActivesMap.find(failed.instanceID());
+    const ActivePtr panel = running != m_RunningActivesMap.end() ? running->second : nullptr;
+    std::erase_if(m_CachedActives, [&failed](const ActivePtr& kept) { return kept.get() == &failed; });
+    if (!panel)
+        return;
+    RemoveRunning(panel);
+    m_PanelSortingOrderDirty = true;
+    CheckCloseDependPanel();
 }
 
 void UIModule::CheckResortPanel()

@@ -153,6 +153,7 @@ private:
     void AddRunningPanel(const ActivePtr& panel);
     void RemoveRunning(const ActivePtr& panel);
     void OnPanelChanged(UIPanelActive& panel);
+    void OnPanelOpenFailed(UIPanelActive& panel);
     void RefreshPanelVisibleAndMask();
     void CheckInvalid();
     Engine::Node* GetPanelRoot(UIID id) const;

@@ -68,15 +68,19 @@ UIPanelActive::~UIPanelActive() = default;
 
 bool UIPanelActive::Open(Engine::Node* root, PanelOpened onOpened, Args args)
 {
+    const std::shared_ptr<UIPanelActive> keep = shared_from_this();
     m_MainPage->root = root;
     m_MainPage->openArgs = std::move(args);
     m_OnPanelOpened = std::move(onOpened);
+    m_OpenFailed = false;
     if (!root) {
         Base::Log::Warning("[UIPanelActive:Open]root is null.");
+        FailOpening();
         return false;
     }
     if (!m_MainPage->data) {
         Base::Log::Warning("[UIPanelActive:Open]can't find ui data {0}", NameOf(*m_MainPage));
+        FailOpening();
         return false;
     }
     if (m_MainPage->loader && m_MainPage->loader->isFinish()) {
@@ -89,7 +93,7 @@ bool UIPanelActive::Open(Engine::Node* root, PanelOpened onOpened, Args args)
         m_MainPage->isCached = false;
         LoadPage(m_MainPage, &UIPanelActive::CreatePanel);
     }
-    return true;
+    return !m_OpenFailed;
 }
 
 void UIPanelActive::LoadPage(const PageInfoPtr& pageInfo, Finish onFinish)
@@ -130,19 +134,53 @@ void UIPanelActive::CreatePanel(const PageInfoPtr&)
         return;
     }
     const int closes = m_CloseCount;
-    if (!CreateAllPages(m_MainPage) || closes != m_CloseCount || !m_Panel)
+    const bool created = CreateAllPages(m_MainPage).has_value();
+    if (closes != m_CloseCount)
         return;
+    if (!created || !m_Panel) {
+        FailOpening();
+        return;
+    }
     RememberPosition();
     RefreshCanvas();
     OpenPanel();
+}
+
+// Without this, the instance would stay open with nothing to show, and whoever waits for it would wait for ever.
+void UIPanelActive::FailOpening()
+{
+    const std::shared_ptr<UIPanelActive> keep = shared_from_this();
+    m_OpenFailed = true;
+    // Let go of the template, so that the next opening loads it again.
+    if (const std::shared_ptr<ResLoader> loader = std::exchange(m_MainPage->loader, nullptr))
+        loader->ReleaseAll();
+    m_OnOpenFailed.Invoke(*this);
+    if (const PanelOpened callback = std::exchange(m_OnPanelOpened, {}))
+        ERunner::Run(callback, static_cast<AbstractPanel*>(nullptr));
+}
+
+// As for the panel: the record goes, and whoever attached the page hears that it will not come.
+void UIPanelActive::FailPage(const PageInfoPtr& pageInfo)
+{
+    const std::shared_ptr<UIPanelActive> keep = shared_from_this();
+    std::erase(m_PageList, pageInfo);
+    if (const std::shared_ptr<ResLoader> loader = std::exchange(pageInfo->loader, nullptr))
+        loader->ReleaseAll();
+    if (const PageOpened callback = std::exchange(pageInfo->onOpened, {}))
+        ERunner::Run(callback, static_cast<AbstractPage*>(nullptr));
 }
 
 void UIPanelActive::CreatePage(const PageInfoPtr& pageInfo)
 {
     const int closes = m_CloseCount;
     const auto pages = CreateAllPages(pageInfo);
-    if (!pages || closes != m_CloseCount)
+    if (closes != m_CloseCount)
         return;
+    if (!pages) {
+        if (!pageInfo->page)
+            FailPage(pageInfo);
+        return;
+    }
     OpenPageList(*pages);
     if (closes != m_CloseCount)
         return;

@@ -66,11 +66,14 @@ public:
     UIPanelActive(const UIPanelActive&) = delete;
     UIPanelActive& operator=(const UIPanelActive&) = delete;
 
-    // Opens the panel under `root`, loading its template first when needed. False without a root or a row.
+    // Opens the panel under `root`, loading its template first when needed. False without a root or a row, or when its
+    // template turns out to be missing or not a panel: then `onOpenFailed` is raised, the open callback gets null, and
+    // the next Open tries again.
     bool Open(Engine::Node* root, PanelOpened onOpened, Args args);
     // Closes every page; destroys everything, or keeps it for the next Open.
     bool Close(bool destroy);
 
+    // A page whose template is missing or holds no page is dropped again, and `onOpened` gets null.
     int AttachPage(UIID pageUIID, Engine::Node* root, PageOpened onOpened, bool isSingleton, Args args);
     bool DettachPage(UIID pageUIID);
     bool DettachPageWithInstanceID(int pageID);
@@ -103,6 +106,8 @@ public:
     int sortIndex() const;
     const std::vector<Base::Handle<Engine::Canvas>>& allCanvas() const { return m_AllCanvas; }
     PanelChangeEvent& onPanelChanged() { return m_OnPanelChanged; }
+    // The opening has failed, now or frames after Open: the instance shows nothing and is not open.
+    PanelChangeEvent& onOpenFailed() { return m_OnOpenFailed; }
     // Closed and kept: the main page is detached.
     bool isCached() const { return m_MainPage->isCached; }
 
@@ -115,6 +120,8 @@ private:
     void LoadPage(const PageInfoPtr& pageInfo, Finish onFinish);
     void PrepareResource(const PageInfo& pageInfo, ResLoader& loader) const;
     void CreatePanel(const PageInfoPtr& mainPage);
+    void FailOpening();
+    void FailPage(const PageInfoPtr& pageInfo);
     void CreatePage(const PageInfoPtr& pageInfo);
     std::optional<std::vector<PageInfoPtr>> CreateAllPages(const PageInfoPtr& pageInfo);
     void Bind(AbstractPage& page, const PageInfo& pageInfo);
@@ -135,6 +142,8 @@ private:
     bool m_IsInteractive = true;
     std::vector<PageInfoPtr> m_PageList;
     PanelChangeEvent m_OnPanelChanged;
+    PanelChangeEvent m_OnOpenFailed;
+    bool m_OpenFailed = false;
     Engine::Vec3 m_OriginalPos{0};
     std::vector<Base::Handle<Engine::Canvas>> m_AllCanvas;
     std::vector<PageInfoPtr> m_OpenningList;

@@ -90,6 +90,23 @@ TEST_F(LaunchPipelineTest, TheLaunchIsAnnouncedOnceTheSceneExists)
     EXPECT_TRUE(m_Log.Contains("[WorkNode::End]LaunchNode"));
 }
 
+TEST_F(LaunchPipelineTest, TheSdkStepStartsTheAnalyticsAndThenTheAds)
+{
+    Launch();
+    ASSERT_TRUE(RunUntilLaunched());
+    const std::vector<std::string> lines = m_Log.lines();
+    const auto at = [&lines](std::string_view text) {
+        return std::ranges::find_if(lines,
+                                    [text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    const auto analytics = at("[DataAnalysisModule:InitSDKs]");
+    const auto ads = at("[AdsModule:Init]Init.");
+    ASSERT_NE(analytics, lines.end());
+    ASSERT_NE(ads, lines.end());
+    EXPECT_LT(analytics, ads);
+    EXPECT_LT(at("[WorkNode::Start]SDKInitNode"), analytics);
+}
+
 TEST_F(LaunchPipelineTest, TheDebugChordFreezesAndThawsTheGame)
 {
     Launch();

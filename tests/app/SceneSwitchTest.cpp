@@ -8,7 +8,11 @@
 #include "logic/SaveDataModule.h"
 #include "shell/KernelExtend.h"
 #include "shell/res/GlobalResMgrModule.h"
+#include "shell/res/ResLoadMgr.h"
 #include "shell/support/ShellWorld.h"
+#include "ui/UIModule.h"
+#include "ui/UIRoot.h"
+#include "ui/support/UIWorld.h"
 
 using namespace Brell;
 using namespace DruneEngine;
@@ -93,6 +97,17 @@ TEST_F(SceneSwitchTest, AYardThatCannotLoadIsLoggedAndTheSwitchStillEnds)
 } // namespace
 
 namespace {
+
+TEST_F(SceneSwitchTest, WorldPanelsWithoutTemplatesAreLoggedAndTheSwitchStillEnds)
+{
+    Engine::Resources::Provide(UIRoot::ResourcePath, Testing::MakeTemplate("UIRoot", Testing::UIRootNodes()));
+    Start(true, {&ResLoadMgr::S(), &UIModule::S()});
+    ASSERT_TRUE(RunUntil([&] { return !m_SceneLoad->isSwitching(); }));
+
+    EXPECT_TRUE(m_Log.Contains("the panel WorldNormalUIPanel did not open"));
+    EXPECT_TRUE(m_Log.Contains("the panel FlyItemRewardPanel did not open"));
+    EXPECT_NE(std::ranges::find(m_Heard, CommandID::OnSceneReady), m_Heard.end());
+}
 
 TEST_F(SceneSwitchTest, SavingBeginsOnlyAfterTheYardHasLoaded)
 {

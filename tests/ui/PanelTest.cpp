@@ -26,6 +26,9 @@ constexpr UIID Kept = static_cast<UIID>(103);
 constexpr UIID Many = static_cast<UIID>(104);
 constexpr UIID Nested = static_cast<UIID>(105);
 constexpr UIID Page = static_cast<UIID>(106);
+constexpr UIID Unlisted = static_cast<UIID>(107);
+constexpr UIID NotAPanel = static_cast<UIID>(108);
+constexpr UIID UnlistedPage = static_cast<UIID>(109);
 
 const Engine::Vec2 Centre{960, 540};
 
@@ -37,14 +40,16 @@ protected:
         Testing::ResetProbe();
         auto nested = PanelNodes("Nested", "ProbePanel");
         nested.push_back({"Inner", 0, {ComponentData("RectTransform"), ComponentData("ProbePage")}});
-        WriteUIBundles({{"ui/test",
-                         {{"PanelA", PanelNodes("PanelA", "ProbePanel")},
-                          {"PanelB", PanelNodes("PanelB", "ProbePanel")},
-                          {"PanelTop", PanelNodes("PanelTop", "ProbePanel")},
-                          {"Kept", PanelNodes("Kept", "ProbePanel")},
-                          {"Many", PanelNodes("Many", "ProbePanel")},
-                          {"Nested", nested},
-                          {"Page", {{"Page", -1, {ComponentData("RectTransform"), ComponentData("ProbePage")}}}}}}});
+        WriteUIBundles(
+            {{"ui/test",
+              {{"PanelA", PanelNodes("PanelA", "ProbePanel")},
+               {"PanelB", PanelNodes("PanelB", "ProbePanel")},
+               {"PanelTop", PanelNodes("PanelTop", "ProbePanel")},
+               {"Kept", PanelNodes("Kept", "ProbePanel")},
+               {"Many", PanelNodes("Many", "ProbePanel")},
+               {"Nested", nested},
+               {"Page", {{"Page", -1, {ComponentData("RectTransform"), ComponentData("ProbePage")}}}},
+               {"NotAPanel", {{"NotAPanel", -1, {ComponentData("RectTransform"), ComponentData("ProbePage")}}}}}}});
         StartUI();
         UIDataTable::AddPanelData(PanelA, {}, "Test/PanelA", true, 0);
         UIDataTable::AddPanelData(PanelB, {}, "Test/PanelB", true, 0);
@@ -53,6 +58,9 @@ protected:
         UIDataTable::AddPanelData(Many, {}, "Test/Many", false, 0);
         UIDataTable::AddPanelData(Nested, {}, "Test/Nested", true, 0);
         UIDataTable::AddPanelData(Page, {}, "Test/Page", false, 0);
+        UIDataTable::AddPanelData(Unlisted, {}, "Test/Unlisted", true, 0);
+        UIDataTable::AddPanelData(NotAPanel, {}, "Test/NotAPanel", true, 0);
+        UIDataTable::AddPanelData(UnlistedPage, {}, "Test/UnlistedPage", false, 0);
         for (const CommandID command : {CommandID::OnPanelOpen, CommandID::OnPanelClose, CommandID::OnUIOpen})
             KernelExtend::AddDynamicCommand(kernel(), command, Listener(command));
     }
@@ -405,6 +413,56 @@ TEST_F(PanelTest, APageThatDetachesItselfInItsOpeningGetsNoOpenCallback)
     EXPECT_EQ(probe().journal, (std::vector<std::string>{"OnOpen:Page", "OnClose:Page"}));
     EXPECT_EQ(m_Commands, std::vector<std::string>());
     EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+}
+
+TEST_F(PanelTest, APanelWhoseTemplateCannotBeMadeFailsItsOpeningAndAnswersItsCaller)
+{
+    struct Case {
+        UIID id;
+        const char* line;
+    };
+    for (const Case& test : {Case{Unlisted, "[UIPanelActive:CreateAllSubPages]can't find resource"},
+                             Case{NotAPanel, "[UIPanelActive:CreateAllSubPages]can't find abstract panel component"}}) {
+        SCOPED_TRACE(UIIDName(test.id));
+        m_Log.Clear();
+        std::vector<AbstractPanel*> answers;
+        ui().OpenPanel(test.id, [&answers](AbstractPanel* panel) { answers.push_back(panel); }, {});
+
+        // Waiting callers learn that it will not come, and nothing is left running for them to wait on.
+        ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }, 5));
+        RunFrames(10);
+        EXPECT_EQ(answers, std::vector<AbstractPanel*>{nullptr});
+        EXPECT_FALSE(ui().IsOpened(test.id));
+        EXPECT_TRUE(ui().runningActives().empty());
+        EXPECT_EQ(m_Log.Count(test.line), 1);
+        EXPECT_EQ(m_Commands, std::vector<std::string>());
+
+        // The next opening tries again.
+        answers.clear();
+        ui().OpenPanel(test.id, [&answers](AbstractPanel* panel) { answers.push_back(panel); }, {});
+        EXPECT_TRUE(RunUntil([&] { return !answers.empty(); }, 5));
+        EXPECT_FALSE(ui().IsOpened(test.id));
+    }
+}
+
+TEST_F(PanelTest, APageWhoseTemplateIsMissingIsNotLeftAttached)
+{
+    ui().OpenPanel(PanelA);
+    ASSERT_TRUE(WaitFor(PanelA));
+    AbstractPanel* const panel = Panel(PanelA);
+    const std::shared_ptr<UIPanelActive> active = ui().FindRunningPanel(PanelA);
+    m_Log.Clear();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        std::vector<AbstractPage*> answers;
+        panel->AttachPage(UnlistedPage, &panel->node(), [&answers](AbstractPage* page) { answers.push_back(page); });
+        ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }, 5));
+        EXPECT_EQ(answers, std::vector<AbstractPage*>{nullptr});
+        EXPECT_FALSE(active->IsPageAttached(UnlistedPage));
+        EXPECT_EQ(active->FindPage(UnlistedPage), nullptr);
+    }
+    EXPECT_EQ(m_Log.Count("[UIPanelActive:CreateAllSubPages]can't find resource"), 2);
+    EXPECT_TRUE(ui().IsOpened(PanelA));
 }
 
 TEST_F(PanelTest, ClicksAreBlockedForAWhile)

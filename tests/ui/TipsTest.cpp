@@ -7,8 +7,10 @@
 #include "engine/scene/Node.h"
 #include "kernel/IKernel.h"
 #include "shell/KernelExtend.h"
+#include "ui/UIDataTable.h"
 #include "ui/UIModule.h"
 #include "ui/UIRoot.h"
+#include "ui/support/ProbePanel.h"
 #include "ui/support/UIWorld.h"
 
 using namespace Brell;
@@ -20,7 +22,37 @@ const Engine::Vec2 Outside{100, 100};
 
 class TipsTest : public Testing::UIWorld {
 protected:
-    TipsTest() { StartUI(); }
+    TipsTest()
+    {
+        Testing::RegisterProbes();
+        WriteUIBundles({{"ui/box",
+                         {{"MsgBoxPanel", Testing::PanelNodes("MsgBoxPanel", "ProbePanel")},
+                          {"Opener", Testing::PanelNodes("Opener", "ProbePanel")},
+                          {"PopupPanel", PopupPanelNodes()}}}});
+        StartUI();
+        UIDataTable::AddPanelData(Opener, {}, "Test/Opener", true, 0);
+        UIDataTable::AddPanelData(Popup, {}, "Test/PopupPanel", true, 1);
+    }
+
+    static constexpr UIID Opener = static_cast<UIID>(100);
+    static constexpr UIID Popup = static_cast<UIID>(101);
+
+    // A panel of 300 x 200 in the middle of the screen that closes on a press outside it.
+    static std::vector<Testing::TemplateNode> PopupPanelNodes()
+    {
+        using Testing::ComponentData;
+        return {{"PopupPanel",
+                 -1,
+                 {ComponentData("RectTransform", {{"sizeDelta", Engine::Data::List{300, 200}}}),
+                  ComponentData("Canvas"), ComponentData("GraphicRaycaster"), ComponentData("ProbePanel"),
+                  ComponentData("TipsPanel", {{"m_IsClickDownClose", true}})}},
+                {"Area",
+                 0,
+                 {ComponentData("RectTransform", {{"anchorMin", Engine::Data::List{0, 0}},
+                                                  {"anchorMax", Engine::Data::List{1, 1}},
+                                                  {"sizeDelta", Engine::Data::List{0, 0}}}),
+                  ComponentData("HitArea")}}};
+    }
 
     // A popup of 300 x 200 at a canvas point, with its own canvas and raycaster.
     template <class Tips = TipsBehaviour>
@@ -95,12 +127,70 @@ TEST_F(TipsTest, AnOpenMessageBoxKeepsPopupsOpen)
     TipsBehaviour& tips = MakePopup("Info", {0, 0});
     tips.SetClickDownClose(true);
     ui().OpenPanel(UIID::MsgBoxPanel);
-    RunFrames();
+    ASSERT_TRUE(RunUntil([] { return ui().FindPanel(UIID::MsgBoxPanel) != nullptr; }, 5));
     Tap(Outside);
     EXPECT_TRUE(tips.node().activeSelf());
     ui().ClosePanel(UIID::MsgBoxPanel);
     Press(Outside);
     EXPECT_FALSE(tips.node().activeSelf());
+}
+
+TEST_F(TipsTest, APopupPanelOutlivesTheTapThatOpensItAndClosesOnTheNext)
+{
+    // Kept when closed, so that it opens again at once, inside the tap that asks for it.
+    ui().OpenPanel(Popup);
+    ASSERT_TRUE(RunUntil([this] { return ui().FindPanel(Popup) != nullptr; }, 5));
+    ui().ClosePanel(Popup);
+    ui().OpenPanel(Opener);
+    ASSERT_TRUE(RunUntil([this] { return ui().FindPanel(Opener) != nullptr; }, 5));
+    const auto openPopup = [](AbstractPage& page) {
+        if (page.pageUIID == Opener)
+            ui().OpenPanel(Popup);
+    };
+
+    // The second time, the kept instance learns of its opening from the open command.
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        Testing::probe().onClick = openPopup;
+        Tap(Outside);
+        ASSERT_NE(ui().FindPanel(Popup), nullptr);
+        RunFrames();
+        ASSERT_NE(ui().FindPanel(Popup), nullptr);
+        Tap(Centre);
+        EXPECT_NE(ui().FindPanel(Popup), nullptr);
+
+        Testing::probe().onClick = {};
+        Press(Outside);
+        EXPECT_FALSE(ui().IsOpened(Popup));
+        Release(Outside);
+    }
+}
+
+TEST_F(TipsTest, AGroupClosesItsMembersTogetherAndGivesBackTheirOwnTests)
+{
+    TipsBehaviour& left = MakePopup("Left", {-400, 0});
+    TipsBehaviour& right = MakePopup("Right", {400, 0});
+    TipsBehaviour& low = MakePopup("Low", {0, -300});
+    right.SetCheckTouchEmpty(false);
+    auto& group = Engine::Node::Create("Group", UIRoot::S()->panelRoot()).AddComponent<TipsPanelGroup>();
+    for (TipsBehaviour* member : {&left, &right, &low})
+        group.AddMember(member);
+    EXPECT_FALSE(left.checkTouchEmpty());
+    RunFrames();
+
+    Tap(Centre + Engine::Vec2(400, 0));
+    EXPECT_TRUE(left.node().activeSelf() && right.node().activeSelf() && low.node().activeSelf());
+    Tap(Outside);
+    EXPECT_FALSE(left.node().activeSelf() || right.node().activeSelf() || low.node().activeSelf());
+
+    // The group forgets a destroyed member together with what it kept for it.
+    left.node().Destroy();
+    RunFrames();
+    Tap(Outside);
+    group.RemoveMember(&right);
+    group.RemoveMember(&low);
+    EXPECT_FALSE(right.checkTouchEmpty());
+    EXPECT_TRUE(low.checkTouchEmpty());
 }
 
 TEST_F(TipsTest, TheBackKeyClosesTheNewestPopupFirst)

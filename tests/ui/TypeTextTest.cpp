@@ -69,10 +69,16 @@ TEST_F(TypeTextTest, SpeedMarkersNeverShowAndTheSpeedIsKept)
     RunSeconds(1);
     EXPECT_EQ(completed, 1);
 
-    // An empty text leaves it idle.
-    typer.SetText("", 0);
-    EXPECT_FALSE(typer.IsSkippable());
-    EXPECT_EQ(m_Label.text(), "");
+    // An empty text, like one of tags only, is typed completely at once: it leaves the typer idle, and tells.
+    for (const char* text : {"", "<b></b>"}) {
+        SCOPED_TRACE(text);
+        completed = 0;
+        typer.SetText(text, 0);
+        EXPECT_FALSE(typer.IsSkippable());
+        EXPECT_EQ(m_Label.text(), "");
+        RunSeconds(1);
+        EXPECT_EQ(completed, 1);
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "pack/Preview.h"
 #include "pack/Shapes.h"
 #include "pack/Sound.h"
+#include "pack/TableAssets.h"
 #include "pack/TreeWriter.h"
 #include "pack/tables/TableExport.h"
 #include "pack/tables/TableRules.h"
@@ -247,7 +248,7 @@ void PackFonts(Build& build)
                     const AssetEntry* entry = build.FindAsset(name.AsText());
                     if (!entry || entry->kind != "Font")
                         name.Fail(Base::Format("there is no font named '{0}'", name.AsText()));
-                    build.AddDependency(declaration.bundle, entry->bundle);
+                    build.AddDependency(declaration.bundle, entry->bundle, name.where());
                     fallbacks.emplace_back(name.AsText());
                 }
             }
@@ -311,7 +312,9 @@ void CheckCycles(const Build& build, Diagnostics& diagnostics)
             std::string cycle;
             for (auto it = std::ranges::find(path, name); it != path.end(); ++it)
                 cycle += *it + " > ";
-            diagnostics.Report({name, 0}, "the bundles depend on each other: " + cycle + name);
+            // Reported where the reference that closes the circle is written.
+            diagnostics.Report(build.DependencyPlace(path.back(), name),
+                               "the bundles depend on each other: " + cycle + name);
             return;
         }
         mark = Mark::Visiting;
@@ -388,6 +391,17 @@ void CheckAssetsLoad(const Build& build, Diagnostics& diagnostics)
     }
 }
 
+// Tables packed without any model, as by themselves, name nothing that could be checked.
+void CheckNamedAssets(const Build& build, Diagnostics& diagnostics)
+{
+    const bool models = std::ranges::any_of(build.bundles(), [](const auto& bundle) {
+        return std::ranges::any_of(bundle.second.assets,
+                                   [](const PackedAsset& asset) { return asset.kind == "Template"; });
+    });
+    if (models && !build.content().folder().empty())
+        CheckTableAssets(build, build.content().folder() / "tables", diagnostics);
+}
+
 std::string InPackage(std::string_view path)
 {
     std::string whole(PackageFolder);
@@ -424,6 +438,7 @@ Pipeline StandardPipeline()
         {"dependency cycles", CheckCycles},
         {"loading", CheckAssetsLoad},
         {"text glyphs", CheckTextGlyphs},
+        {"table assets", CheckNamedAssets},
     };
     return pipeline;
 }

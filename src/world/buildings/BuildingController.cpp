@@ -143,11 +143,12 @@ void ModelBuildingController::OnRefreshBuilding(BuildingStateEnum state)
 
 void ModelBuildingController::OnModelLoaded()
 {
+    // The earlier star's model goes even when this one did not load: the root shows no model rather than a wrong one.
+    DestroyModel();
     const auto model = ResPath::GetResourceByName<Engine::Template>(&ResourceMgr::S(), m_LoadingName);
     Engine::Node* root = m_ActiveRoot.get();
     if (!model || !root)
         return;
-    DestroyModel();
     Engine::Node& instance = model->Instantiate(root);
     Helper::ResetTransform(instance);
     instance.SetLocalScale(model->root().localScale());
@@ -254,7 +255,7 @@ void HomeController::OnCarSpotEnter(Engine::Collider& other)
     const BuildingTrigger* trigger = m_CarTrigger.get();
     if (!Helper::IsPlayer(other) || HasCar() || !bubbles || !trigger)
         return;
-    bubbles->ShowIconBtn(m_ObjectID, 0, trigger->node().position() + Engine::Axis::Up * IconLift, "ui_icon_shijia",
+    bubbles->ShowIconBtn(m_ObjectID, 0, trigger->node().position() + Engine::Axis::Up * IconLift, TrialIcon,
                          [home = Base::Handle<HomeController>(this)] {
                              if (HomeController* offering = home.get())
                                  offering->OfferTrial();
@@ -275,7 +276,7 @@ void HomeController::OfferTrial()
     const int probation = TDConstTable::QueryInt(ConstType::VehiclesProbationTime, DefaultProbationSeconds);
     const Base::Handle<HomeController> home(this);
     offers->ShowAdsMsgBox(
-        "ui_bg_shijia", HelperExtend::ToLanguageF("UI_Car_Probation_Content", probation),
+        TrialTitleImage, HelperExtend::ToLanguageF("UI_Car_Probation_Content", probation),
         [home, probation] {
             IHomeOffers* ads = BuildingLinks::Get().offers;
             if (!ads)
