@@ -1,18 +1,26 @@
-// The whole game, as the play harness runs it: the real package, no drawing, 60 frames a second of game time. A save
-// folder can be given in TIMBERYARD_BENCH_SAVE (copied first, so that the bench never changes it), so that the same
-// measurement runs on a yard that is fully built.
+// The whole game, as the play harness runs it: the real package at 60 frames a second of game time. A save folder can
+// be given in TIMBERYARD_BENCH_SAVE (copied first, so that the bench never changes it), so that the same measurements
+// run on a yard that is fully built.
+//
+// GameFrames steps without drawing, GameHours watches resident memory over eight game hours, and GameDrawing draws
+// each frame off screen at 1280x720 from several places of the yard, with the software renderer on one thread
+// (argument 0) or on its own threads, as the shipped game lets it (argument 1).
 
 #include <benchmark/benchmark.h>
 
+#include "engine/scene/Node.h"
+#include "engine/scene/Scenes.h"
 #include "play/support/PlayGame.h"
 #include "support/Allocations.h"
 #include "support/Paths.h"
+#include "world/buildings/BuildingController.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,61 +42,181 @@ double ResidentMegabytes()
     return 0;
 }
 
-Play::Options BenchOptions(const std::filesystem::path& folder)
+double Microseconds(Clock::duration duration)
 {
-    Play::Options options;
-    options.packageFile = Testing::ProgramPath("assets.zip");
-    options.dataFolder = folder;
-    options.fps = Fps;
-    if (const char* save = std::getenv("TIMBERYARD_BENCH_SAVE"))
-        std::filesystem::copy(save, folder, std::filesystem::copy_options::recursive);
-    return options;
+    return std::chrono::duration<double, std::micro>(duration).count();
 }
+
+// The value at that fraction of the sorted list.
+double Percentile(const std::vector<double>& sorted, double fraction)
+{
+    const auto at = static_cast<std::size_t>(static_cast<double>(sorted.size()) * fraction);
+    return sorted[std::min(sorted.size() - 1, at)];
+}
+
+// A launched game in a fresh copy of the bench's data folder, removed again at the end.
+class BenchGame {
+public:
+    explicit BenchGame(bool drawingThreads = false)
+        : m_Folder(std::filesystem::temp_directory_path() / "timberyard-bench")
+    {
+        std::filesystem::remove_all(m_Folder);
+        std::filesystem::create_directories(m_Folder);
+        if (const char* save = std::getenv("TIMBERYARD_BENCH_SAVE"))
+            std::filesystem::copy(save, m_Folder, std::filesystem::copy_options::recursive);
+        Play::Options options;
+        options.packageFile = Testing::ProgramPath("assets.zip");
+        options.dataFolder = m_Folder;
+        options.fps = Fps;
+        options.drawingThreads = drawingThreads;
+        m_Game = std::make_unique<Play::PlayGame>(options);
+    }
+    ~BenchGame()
+    {
+        m_Game.reset();
+        std::filesystem::remove_all(m_Folder);
+    }
+    BenchGame(const BenchGame&) = delete;
+    BenchGame& operator=(const BenchGame&) = delete;
+
+    // Launches and lets the yard settle; false, with the error on the state, when the game does not start.
+    bool Start(benchmark::State& state)
+    {
+        std::string why;
+        if (!m_Game->Launch(why)) {
+            state.SkipWithError(why.c_str());
+            return false;
+        }
+        m_Game->Wait(WarmUpSeconds);
+        return true;
+    }
+
+    Play::PlayGame& operator*() { return *m_Game; }
+    Play::PlayGame* operator->() { return m_Game.get(); }
+
+private:
+    std::filesystem::path m_Folder;
+    std::unique_ptr<Play::PlayGame> m_Game;
+};
 
 // One iteration is one game second: 60 frames, each timed alone.
 void GameFrames(benchmark::State& state)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "timberyard-bench";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    {
-        Play::PlayGame game(BenchOptions(folder));
-        std::string why;
-        if (!game.Launch(why)) {
-            state.SkipWithError(why.c_str());
-            return;
+    BenchGame game;
+    if (!game.Start(state))
+        return;
+    const double startMemory = ResidentMegabytes();
+    std::vector<double> frames;
+    std::uint64_t allocations = 0;
+    for ([[maybe_unused]] const auto iteration : state) {
+        for (int frame = 0; frame < Fps; ++frame) {
+            const std::uint64_t before = Bench::AllocationCount();
+            const auto start = Clock::now();
+            game->RunFrames(1);
+            frames.push_back(Microseconds(Clock::now() - start));
+            allocations += Bench::AllocationCount() - before;
         }
-        game.Wait(WarmUpSeconds);
-        const double startMemory = ResidentMegabytes();
-        std::vector<double> frames;
-        std::uint64_t allocations = 0;
-        for ([[maybe_unused]] const auto iteration : state) {
-            for (int frame = 0; frame < Fps; ++frame) {
-                const std::uint64_t before = Bench::AllocationCount();
-                const auto start = Clock::now();
-                game.RunFrames(1);
-                frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-                allocations += Bench::AllocationCount() - before;
-            }
-        }
-        std::ranges::sort(frames);
-        const double median = frames[frames.size() / 2];
-        const double p99 = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
-        double total = 0;
-        for (const double frame : frames)
-            total += frame;
-        state.counters["game_s_per_s"] = frames.size() / static_cast<double>(Fps) / (total / 1e6);
-        state.counters["median_us"] = median;
-        state.counters["p99_us"] = p99;
-        state.counters["p99_over_median"] = p99 / median;
-        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
-        state.counters["rss_mb"] = ResidentMegabytes();
-        state.counters["rss_growth_mb"] = ResidentMegabytes() - startMemory;
-        state.counters["errors"] = static_cast<double>(game.errors().size());
     }
-    std::filesystem::remove_all(folder);
+    std::ranges::sort(frames);
+    const double median = Percentile(frames, 0.5);
+    const double p99 = Percentile(frames, 0.99);
+    double total = 0;
+    for (const double frame : frames)
+        total += frame;
+    state.counters["game_s_per_s"] = static_cast<double>(frames.size()) / Fps / (total / 1e6);
+    state.counters["median_us"] = median;
+    state.counters["p99_us"] = p99;
+    state.counters["p99_over_median"] = p99 / median;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
+    state.counters["rss_mb"] = ResidentMegabytes();
+    state.counters["rss_growth_mb"] = ResidentMegabytes() - startMemory;
+    state.counters["errors"] = static_cast<double>(game->errors().size());
+}
+
+// One iteration is one game hour. Resident memory is read once the yard has settled and after every hour.
+void GameHours(benchmark::State& state)
+{
+    BenchGame game;
+    if (!game.Start(state))
+        return;
+    const double startMemory = ResidentMegabytes();
+    double highest = startMemory;
+    for ([[maybe_unused]] const auto iteration : state) {
+        game->Wait(3600);
+        highest = std::max(highest, ResidentMegabytes());
+    }
+    const double endMemory = ResidentMegabytes();
+    state.counters["rss_start_mb"] = startMemory;
+    state.counters["rss_end_mb"] = endMemory;
+    state.counters["rss_highest_mb"] = highest;
+    state.counters["rss_growth_percent"] = (endMemory - startMemory) / startMemory * 100;
+    state.counters["errors"] = static_cast<double>(game->errors().size());
+}
+
+// Places to look from: where the player starts, and beside buildings spread over the yard.
+std::vector<Engine::Vec3> CameraPlaces()
+{
+    std::vector<Engine::Vec3> buildings;
+    for (const Brell::BuildingController* building :
+         Engine::Scenes::FindComponents<Brell::BuildingController>(Engine::Inactive::Include))
+        buildings.push_back(building->node().position());
+    std::ranges::sort(buildings, [](const Engine::Vec3& a, const Engine::Vec3& b) { return a.x + a.z < b.x + b.z; });
+    std::vector<Engine::Vec3> places;
+    constexpr std::size_t Count = 4;
+    for (std::size_t index = 0; index < Count && !buildings.empty(); ++index)
+        places.push_back(buildings[index * (buildings.size() - 1) / (Count - 1)]);
+    return places;
+}
+
+// Each place is drawn for two game seconds, after the player has walked there; one iteration is all the places. The
+// frame time counts the game's step as well as the drawing, as a frame of the shipped game does.
+void GameDrawing(benchmark::State& state)
+{
+    BenchGame game(state.range(0) != 0);
+    if (!game.Start(state))
+        return;
+    game->Draw();
+    const std::vector<Engine::Vec3> places = CameraPlaces();
+    std::vector<double> frames;
+    Engine::RenderStats most{};
+    std::vector<double> placeFps(places.size() + 1, 0);
+    for ([[maybe_unused]] const auto iteration : state) {
+        for (std::size_t place = 0; place <= places.size(); ++place) {
+            if (place > 0) {
+                state.PauseTiming();
+                std::string why;
+                game->Walk(places[place - 1].x, places[place - 1].z, why);
+                state.ResumeTiming();
+            }
+            const auto placeStart = Clock::now();
+            constexpr int Frames = 2 * Fps;
+            for (int frame = 0; frame < Frames; ++frame) {
+                const auto start = Clock::now();
+                game->RunFrames(1);
+                const Engine::RenderStats drawn = game->Draw();
+                frames.push_back(Microseconds(Clock::now() - start));
+                most.drawCalls = std::max(most.drawCalls, drawn.drawCalls);
+                most.triangles = std::max(most.triangles, drawn.triangles);
+                most.shadowDrawCalls = std::max(most.shadowDrawCalls, drawn.shadowDrawCalls);
+                most.shadowTriangles = std::max(most.shadowTriangles, drawn.shadowTriangles);
+            }
+            placeFps[place] = Frames / (Microseconds(Clock::now() - placeStart) / 1e6);
+        }
+    }
+    std::ranges::sort(frames);
+    state.counters["fps_median"] = 1e6 / Percentile(frames, 0.5);
+    state.counters["fps_worst_place"] = *std::ranges::min_element(placeFps);
+    state.counters["p99_ms"] = Percentile(frames, 0.99) / 1e3;
+    state.counters["draw_calls_most"] = most.drawCalls;
+    state.counters["triangles_most"] = most.triangles;
+    state.counters["shadow_draw_calls_most"] = most.shadowDrawCalls;
+    state.counters["shadow_triangles_most"] = most.shadowTriangles;
+    state.counters["places"] = static_cast<double>(placeFps.size());
+    state.counters["errors"] = static_cast<double>(game->errors().size());
 }
 
 } // namespace
 
 BENCHMARK(GameFrames)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(GameHours)->Unit(benchmark::kSecond)->Iterations(8);
+BENCHMARK(GameDrawing)->Unit(benchmark::kSecond)->Iterations(1)->Arg(0)->Arg(1);

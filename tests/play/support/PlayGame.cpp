@@ -97,7 +97,10 @@ void PlayGame::Reset()
     Engine::Paths::SetPackageFile(m_Options.packageFile.string());
     // No sound device and no drawing threads: the same run on every machine.
     setenv("ALSOFT_DRIVERS", "none", 1);
-    setenv("LP_NUM_THREADS", "0", 1);
+    if (m_Options.drawingThreads)
+        unsetenv("LP_NUM_THREADS");
+    else
+        setenv("LP_NUM_THREADS", "0", 1);
     Engine::Audio::UseSilence();
     Engine::Screen::SetSize(m_Options.width, m_Options.height);
     Brell::RegisterGame(Engine::Runtime::registry());
@@ -353,15 +356,28 @@ std::vector<std::string> PlayGame::OpenPanels() const
     return panels;
 }
 
+Engine::Window& PlayGame::OffscreenWindow()
+{
+    if (!m_Window) {
+        m_Window = std::make_unique<Engine::Window>(Engine::WindowOptions{
+            .title = "playtest", .width = m_Options.width, .height = m_Options.height, .offscreen = true});
+        Engine::Screen::SetSize(m_Options.width, m_Options.height);
+    }
+    return *m_Window;
+}
+
+Engine::RenderStats PlayGame::Draw()
+{
+    Engine::Window& window = OffscreenWindow();
+    window.Present();
+    m_LastShot = window.renderer().stats();
+    return m_LastShot;
+}
+
 bool PlayGame::Shot(const std::filesystem::path& file, std::string& why)
 {
     try {
-        if (!m_Window) {
-            m_Window = std::make_unique<Engine::Window>(Engine::WindowOptions{
-                .title = "playtest", .width = m_Options.width, .height = m_Options.height, .offscreen = true});
-            Engine::Screen::SetSize(m_Options.width, m_Options.height);
-        }
-        const Engine::Texture picture = m_Window->renderer().Capture();
+        const Engine::Texture picture = OffscreenWindow().renderer().Capture();
         m_LastShot = m_Window->renderer().stats();
         if (!Engine::SavePng(picture, file)) {
             why = fmt::format("cannot write '{}'", file.string());

@@ -29,6 +29,9 @@ struct Options {
     int width = 1280;
     int height = 720;
     int fps = 60;
+    // Lets the software renderer draw on threads of its own, as the shipped game does; off by default, so that a run
+    // is the same on every machine.
+    bool drawingThreads = false;
     // Game seconds that a launch may take before it counts as hung.
     double launchTimeout = 120;
     // Whether a launch waits for the first playable frame, or only for the end of the launch pipeline.
@@ -76,6 +79,8 @@ public:
     // The panels that are open, by name.
     std::vector<std::string> OpenPanels() const;
     bool Shot(const std::filesystem::path& file, std::string& why);
+    // Draws the current frame off screen and shows it, as the game's window does after each step; what it drew.
+    Engine::RenderStats Draw();
     // One line of JSON.
     std::string State() const;
 
@@ -89,6 +94,7 @@ private:
     std::optional<glm::vec2> ScreenCentre(const Engine::Node& node) const;
     std::optional<glm::vec2> JoystickPoint() const;
     bool IsTappable(const Engine::Node& node, glm::vec2 point) const;
+    Engine::Window& OffscreenWindow();
 
     Options m_Options;
     std::filesystem::path m_TemporaryFolder;
