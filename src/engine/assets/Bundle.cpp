@@ -70,8 +70,12 @@ std::shared_ptr<Asset> Bundle::Load(std::string_view name)
         Base::Log::Error("The asset '{0}' of the bundle '{1}' refers to itself", name, m_File.name());
     } else if (!slot.asset) {
         slot.loading = true;
-        slot.asset = Make(m_File.entries()[*index]);
+        const BundleFile::Entry& entry = m_File.entries()[*index];
+        slot.asset = Make(entry);
         slot.loading = false;
+        // Made once and then shared, so its bytes are not needed again; a failed one may be tried again.
+        if (slot.asset)
+            m_File.Release(entry);
     }
     return slot.asset;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "base/Format.h"
 #include "engine/core/Reflection.h"
 
 namespace Engine {
@@ -72,18 +73,18 @@ Bytes BundleWriter::Finish() const
     return file;
 }
 
-BundleFile::BundleFile(Bytes bytes) : m_Bytes(std::move(bytes))
+BundleFile::BundleFile(Bytes bytes)
 {
-    const ByteView file = m_Bytes;
+    const ByteView file = bytes;
     if (file.size() < IndexOffset || !std::ranges::equal(file.first(Signature.size()), Signature))
         throw DataError("it is not a bundle");
     const std::uint64_t length = ReadNumber(file, LengthOffset);
     if (ReadNumber(file, ChecksumOffset) != Checksum(file.subspan(LengthOffset)) || length > file.size() - IndexOffset)
         throw DataError("it is damaged");
-    ReadIndex(Data::Decode(file.subspan(IndexOffset, length)), IndexOffset + length);
+    ReadIndex(Data::Decode(file.subspan(IndexOffset, length)), IndexOffset + length, file);
 }
 
-void BundleFile::ReadIndex(const Data& index, std::size_t firstOffset)
+void BundleFile::ReadIndex(const Data& index, std::size_t firstOffset, ByteView file)
 {
     m_Name = index["name"].text();
     for (const Data& dependency : index["dependencies"].list())
@@ -91,12 +92,15 @@ void BundleFile::ReadIndex(const Data& index, std::size_t firstOffset)
 
     for (std::size_t offset = firstOffset; const Data& asset : index["assets"].list()) {
         const auto size = asset["size"].As<std::size_t>();
-        if (size > m_Bytes.size() - offset)
+        if (size > file.size() - offset)
             throw DataError("an asset lies beyond its end");
         m_Indices.emplace(Base::ToLower(asset["name"].text()), m_Entries.size());
         m_Entries.push_back({asset["name"].text(), asset["kind"].text(), offset, size});
+        const ByteView contents = file.subspan(offset, size);
+        m_Contents.emplace_back(contents.begin(), contents.end());
         offset += size;
     }
+    m_Released.assign(m_Entries.size(), false);
     // Afterwards, so that a short name never hides a whole one.
     for (std::size_t i = 0; i < m_Entries.size(); ++i)
         m_Indices.emplace(Base::ToLower(m_Entries[i].shortName()), i);
@@ -108,9 +112,29 @@ std::optional<std::size_t> BundleFile::IndexOf(std::string_view name) const
     return found == m_Indices.end() ? std::nullopt : std::optional(found->second);
 }
 
+std::size_t BundleFile::Position(const Entry& entry) const
+{
+    if (!m_Entries.empty() && &entry >= m_Entries.data() && &entry < m_Entries.data() + m_Entries.size())
+        return static_cast<std::size_t>(&entry - m_Entries.data());
+    const std::optional<std::size_t> index = IndexOf(entry.name);
+    if (!index)
+        throw DataError(Base::Format("it holds no asset '{0}'", entry.name));
+    return *index;
+}
+
 Data BundleFile::Read(const Entry& entry) const
 {
-    return Data::Decode(ByteView(m_Bytes).subspan(entry.offset, entry.size));
+    const std::size_t index = Position(entry);
+    if (m_Released[index])
+        throw DataError(Base::Format("the bytes of '{0}' were already freed", entry.name));
+    return Data::Decode(m_Contents[index]);
+}
+
+void BundleFile::Release(const Entry& entry)
+{
+    const std::size_t index = Position(entry);
+    Bytes().swap(m_Contents[index]);
+    m_Released[index] = true;
 }
 
 } // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,8 @@ private:
     Bytes m_Contents;
 };
 
-// A bundle file in memory, checked and indexed.
+// A bundle file in memory, checked and indexed. Each asset's encoded bytes are kept apart, so that they can be freed
+// once the asset is made.
 class BundleFile {
 public:
     struct Entry {
@@ -60,12 +62,17 @@ public:
     const std::vector<Entry>& entries() const { return m_Entries; }
     // Ignores case.
     std::optional<std::size_t> IndexOf(std::string_view name) const;
+    // Throws DataError once the entry is released.
     Data Read(const Entry& entry) const;
+    // Frees the entry's bytes; it cannot be read again.
+    void Release(const Entry& entry);
 
 private:
-    void ReadIndex(const Data& index, std::size_t firstOffset);
+    void ReadIndex(const Data& index, std::size_t firstOffset, std::span<const std::uint8_t> file);
+    std::size_t Position(const Entry& entry) const;
 
-    Bytes m_Bytes;
+    std::vector<Bytes> m_Contents;
+    std::vector<bool> m_Released;
     std::string m_Name;
     std::vector<std::string> m_Dependencies;
     std::vector<Entry> m_Entries;

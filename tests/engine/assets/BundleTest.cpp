@@ -91,6 +91,23 @@ TEST_F(BundleTest, UnsoundFieldFailsTheLoadAndIsNamed)
     }
 }
 
+TEST_F(BundleTest, MadeAssetsAreSharedAfterTheirBytesAreFreedAndFailedOnesMayBeTriedAgain)
+{
+    const auto gates = Bundle::FromBytes(GateBundle(Data::Map{{"creak", "creak"}}), "gates");
+    EXPECT_FALSE(gates->Load("gate"));
+    const auto sounds = Bundle::FromBytes(SoundBundle(), "sounds");
+    const auto gate = gates->Load<Template>("gate");
+    ASSERT_TRUE(gate);
+    EXPECT_EQ(gates->Load("Gate"), gate);
+    EXPECT_EQ(gate->Instantiate().GetComponent<Hinge>()->creak, sounds->Load("creak"));
+
+    BundleFile file(SoundBundle());
+    const BundleFile::Entry& creak = file.entries().front();
+    EXPECT_EQ(file.Read(creak).blob(), (Bytes{1, 2, 3}));
+    file.Release(creak);
+    EXPECT_THROW(file.Read(creak), DataError);
+}
+
 TEST_F(BundleTest, AnyFlippedOrMissingByteFailsTheOpening)
 {
     const Bytes sound = SoundBundle();
