@@ -1,6 +1,7 @@
 #include "play/support/Script.h"
 
 #include "play/support/Monkey.h"
+#include "play/support/Yard.h"
 
 #include "base/Parse.h"
 #include "base/Text.h"
@@ -77,6 +78,14 @@ bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream
             return why = "monkey takes a number of seconds", false;
         return Monkey(game, *seconds, game.seed(), why);
     }
+    if (verb == "buildyard") {
+        if (words.size() == 1)
+            return BuildWholeYard(game, why);
+        const auto seconds = Seconds(words);
+        if (!seconds)
+            return why = "buildyard takes nothing, or the seconds to let the yard settle", false;
+        return BuildWholeYard(game, why, *seconds);
+    }
     if (verb == "shot") {
         if (words.size() != 2)
             return why = "shot takes a file", false;
@@ -86,7 +95,7 @@ bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream
         out << game.State() << '\n';
         return true;
     }
-    why = "no such step (wait, walk, tap, ui, restart, monkey, shot, state)";
+    why = "no such step (wait, walk, tap, ui, restart, monkey, buildyard, shot, state)";
     return false;
 }
 

@@ -15,6 +15,7 @@ namespace Play {
 //     ui                      lists, one a line, what can be tapped now
 //     restart SECONDS         closes, lets that much wall-clock time pass, launches again
 //     monkey SECONDS          plays at random for that long (see Monkey.h), seeded with --seed
+//     buildyard [SECONDS]     opens every building and hires every worker (see Yard.h), then waits that long
 //     shot FILE.png
 //     state                   one line of JSON: time, currencies, player position, task, buildings, panels, errors
 //
