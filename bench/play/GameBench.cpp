@@ -1,6 +1,7 @@
-// The whole game, as the play harness runs it: the real package at 60 frames a second of game time. A save folder can
-// be given in TIMBERYARD_BENCH_SAVE (copied first, so that the bench never changes it), so that the same measurements
-// run on a yard that is fully built.
+// The whole game, as the play harness runs it: the real package at 60 frames a second of game time, on the fully built
+// yard (every building open, every worker hired, every engineer assigned), which the bench makes once at its start. A
+// save folder given in TIMBERYARD_BENCH_SAVE is used instead (copied first, so that the bench never changes it); an
+// empty one measures a new game.
 //
 // GameFrames steps without drawing, GameHours watches resident memory over eight game hours, and GameDrawing draws
 // each frame off screen at 1280x720 from several places of the yard, with the software renderer on one thread
@@ -11,6 +12,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scenes.h"
 #include "play/support/PlayGame.h"
+#include "play/support/Yard.h"
 #include "support/Allocations.h"
 #include "support/Paths.h"
 #include "world/buildings/BuildingController.h"
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,22 @@ double Percentile(const std::vector<double>& sorted, double fraction)
     return sorted[std::min(sorted.size() - 1, at)];
 }
 
+// The save that every game of the bench starts from; made at the first call.
+const std::filesystem::path& StartSave()
+{
+    static const std::filesystem::path save = [] {
+        if (const char* given = std::getenv("TIMBERYARD_BENCH_SAVE"))
+            return std::filesystem::path(given);
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "timberyard-bench-whole-yard";
+        std::filesystem::remove_all(folder);
+        std::string why;
+        if (!Play::SaveWholeYard(folder, Testing::ProgramPath("assets.zip"), why))
+            throw std::runtime_error("the whole yard cannot be built: " + why);
+        return folder;
+    }();
+    return save;
+}
+
 // A launched game in a fresh copy of the bench's data folder, removed again at the end.
 class BenchGame {
 public:
@@ -62,8 +81,8 @@ public:
     {
         std::filesystem::remove_all(m_Folder);
         std::filesystem::create_directories(m_Folder);
-        if (const char* save = std::getenv("TIMBERYARD_BENCH_SAVE"))
-            std::filesystem::copy(save, m_Folder, std::filesystem::copy_options::recursive);
+        if (!StartSave().empty())
+            std::filesystem::copy(StartSave(), m_Folder, std::filesystem::copy_options::recursive);
         Play::Options options;
         options.packageFile = Testing::ProgramPath("assets.zip");
         options.dataFolder = m_Folder;
