@@ -16,12 +16,14 @@
 #include "logic/EngineerModule.h"
 #include "logic/RoleModule.h"
 #include "logic/ShopModule.h"
+#include "screens/EngineerIcon.h"
 #include "screens/EngineerUpgradePanel.h"
 #include "screens/FeatureScreens.h"
 #include "screens/Registration.h"
 #include "screens/ShopCells.h"
 #include "screens/ShopRewardPanel.h"
 #include "screens/support/CurrencyBridge.h"
+#include "shell/res/ResLoader.h"
 #include "tables/game/TDConst.h"
 #include "tables/game/TDItem.h"
 #include "tables/game/TDProp.h"
@@ -29,6 +31,7 @@
 #include "tables/game/TDRoleSpecialEffect.h"
 #include "tables/game/TDRoleUpgrade.h"
 #include "tables/game/TDShopGood.h"
+#include "ui/UIDataTable.h"
 #include "ui/UIModule.h"
 #include "ui/UIRoot.h"
 #include "ui/support/PackedUI.h"
@@ -72,6 +75,11 @@ protected:
         m_Bridge = Testing::MakeScreensCurrencyBridge();
         StartUIModules(
             {&DataBaseModule::S(), &BuildingModule::S(), &ShopModule::S(), m_Role, m_Engineer, m_Bridge.get()});
+        // The engineer card, which the game loads before its scene is ready.
+        m_CardLoader.AddRes(UIDataTable::GetFullPathByUIID(UIID::EngineerIcon));
+        bool loaded = false;
+        m_CardLoader.StartLoad([&loaded] { loaded = true; });
+        RunUntil([&loaded] { return loaded; }, 5);
     }
 
     ~PackedFeatureScreensTest() override { StopWorld(); }
@@ -147,6 +155,7 @@ protected:
     RoleModule* m_Role = nullptr;
     EngineerModule* m_Engineer = nullptr;
     std::unique_ptr<DruneEngine::ILogicModule> m_Bridge;
+    Brell::ResLoader m_CardLoader;
 };
 
 TEST_F(PackedFeatureScreensTest, TheShopHasACellWithItsPicturesForEveryGoodAndItsSectionsWhereTheCurrencyBarScrolls)
@@ -229,6 +238,7 @@ TEST_F(PackedFeatureScreensTest, TheEngineerUpgradeScreenFindsThePicturesOfEvery
         EXPECT_EQ(SpriteOf(panel->node(), "Portrait/Paint"), role.rolePic());
         EXPECT_EQ(SpriteOf(panel->node(), "Identity/Type"), EngineerHelper::GetEngineerTypeIcon(role.managerType()));
         EXPECT_EQ(SpriteOf(panel->node(), "Upgrade/Price/Icon"), TDItemTable::GetItemIcon("ItemCoins"));
+        EXPECT_NE(Part(panel->node(), "Identity/Card")->GetComponentInChildren<EngineerIcon>(), nullptr);
         for (const Engine::Node& row : Part(panel->node(), "Props")->children()) {
             if (row.activeSelf()) {
                 EXPECT_NE(SpriteOf(const_cast<Engine::Node&>(row), "PropIcon"), "<none>") << row.name();
