@@ -165,6 +165,43 @@ protected:
     std::unique_ptr<Engine::Window> m_Window;
 };
 
+// A full bar leaves as much of its back showing at its end as above it.
+TEST_F(PackedScreensTest, FullBarsEndInsideTheirBacks)
+{
+    const std::vector<std::string>* const engineers = TDRoleTable::GetConfigDataByType(RoleType::Engineer);
+    ASSERT_TRUE(engineers && !engineers->empty());
+    for (const std::string& id : *engineers)
+        m_Role->AddChipNum(id, 500);
+    // The recruits the first pub level needs.
+    kernel().SetInt(ObjectID(3, PubUID), "PubValidRecruitCount", 5);
+    const auto expectFull = [](const Engine::Node* fill) {
+        ASSERT_TRUE(fill && fill->parent());
+        const auto pixels = [](const Engine::Node& node) {
+            const auto corners = node.GetComponent<Engine::RectTransform>()->worldCorners();
+            const Engine::Camera& camera = *UIRoot::S()->uiCamera();
+            return std::pair{Engine::Vec2(camera.WorldToScreenPoint(corners[0])),
+                             Engine::Vec2(camera.WorldToScreenPoint(corners[2]))};
+        };
+        const auto [fillMin, fillMax] = pixels(*fill);
+        const auto [backMin, backMax] = pixels(*fill->parent());
+        EXPECT_NEAR(backMax.x - fillMax.x, backMax.y - fillMax.y, 1) << fill->parent()->name();
+        EXPECT_GE(fillMin.x - backMin.x, fillMin.y - backMin.y - 1) << fill->parent()->name();
+    };
+
+    const AbstractPanel* const upgrade = Open(UIID::EngineerUpgradePanel, {Arg(engineers->front())});
+    ASSERT_NE(upgrade, nullptr);
+    expectFull(Part(upgrade->node(), "Pieces/Bar/Fill"));
+    ui().ClosePanel(UIID::EngineerUpgradePanel);
+
+    const AbstractPanel* const recruit = Open(UIID::RecruitPanel);
+    ASSERT_NE(recruit, nullptr);
+    expectFull(Part(recruit->node(), "Top/Bar/Fill"));
+    for (const Engine::Node& card : Part(recruit->node(), "Cards")->children()) {
+        if (card.activeSelf())
+            expectFull(card.Find("Progress/Fill"));
+    }
+}
+
 TEST_F(PackedScreensTest, WhileADrawRunsThePubButtonTakesNoTapsAndComesBackAfterIt)
 {
     DataBaseModule::S().AddCurrency("ItemCoins", 5000, "Test");
