@@ -186,6 +186,12 @@ TEST_F(PackedFeatureScreensTest, TheShopHasACellWithItsPicturesForEveryGoodAndIt
     EXPECT_EQ(cells, goods);
     EXPECT_EQ(SpriteOf(shop->node(), "Vehicle/Reward/Icon"), TDItemTable::GetItemIcon("ItemGems"));
     EXPECT_EQ(SpriteOf(shop->node(), "Privilege/Daily/Icon"), TDItemTable::GetItemIcon("ItemGems"));
+    // The vehicle and the no-ads privilege each promise gems with their icon.
+    for (const char* amount : {"Vehicle/Reward/Amount", "Privilege/Now/Amount", "Privilege/Daily/Amount"}) {
+        const Engine::Node* const node = Part(shop->node(), amount);
+        ASSERT_NE(node, nullptr) << amount;
+        EXPECT_NE(node->GetComponent<Engine::Label>()->text(), "0") << amount;
+    }
 
     // The currency tab and the bar's gem cell show the gems at the top; its coins and cash cells show both of
     // those sections whole at the end.
