@@ -277,6 +277,10 @@ TEST_F(PackedFeatureScreensTest, EachScreenIsDrawnInThreeLanguagesAndShapes)
         ASSERT_NE(Open(UIID::ShopPanel), nullptr);
         Shoot("shop_" + shot.name);
         Close(UIID::ShopPanel);
+        ASSERT_NE(Open(UIID::ShopPanel, {Arg(0.385f)}), nullptr);
+        RunSeconds(0.3);
+        Shoot("shop_gems_" + shot.name);
+        Close(UIID::ShopPanel);
         ASSERT_NE(Open(UIID::ShopPanel, {Arg(0.0f)}), nullptr);
         RunSeconds(0.3);
         Shoot("shop_end_" + shot.name);
