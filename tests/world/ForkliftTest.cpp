@@ -147,6 +147,22 @@ TEST_P(ForkliftTest, TwoForkliftsShareTheirRoadsAndOneFactoryDoorUntilBothTrucks
     EXPECT_EQ(errors(), std::vector<std::string>());
 }
 
+// The driver sits inside the forklift's box with a solid collider of its own, on the layer the forklifts look at; it
+// must not count as something in the way, nor keep a zone that the forklift stands in from being empty.
+TEST_P(ForkliftTest, AForkliftIsNotHeldByTheColliderOfItsOwnDriver)
+{
+    const ObjectID truck = AddSpaceWithForklift(40, "H1", 0, 2);
+    Engine::Node* model = LocalHelper::GetTransform(kernel(), ObjectID(40, 2))->Find("Model");
+    Engine::Node& driver = Engine::Node::Create("Driver", &Engine::Node::Create("Seat001", model));
+    driver.SetLayer(QueryLayers::Npc);
+    driver.AddComponent<Engine::CapsuleCollider>();
+
+    ASSERT_TRUE(StepUntil(
+        fps(), [&] { return state(truck) == TruckState::Leave; }, 120))
+        << loaded(truck) << " boards loaded";
+    EXPECT_EQ(errors(), std::vector<std::string>());
+}
+
 TEST_P(ForkliftTest, AForkliftDestroyedInTheFactoryDoorLeavesTheRoadsToTheOther)
 {
     const ObjectID first = AddSpaceWithForklift(40, "H1", 0, 4);

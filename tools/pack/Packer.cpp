@@ -17,6 +17,7 @@
 #include "pack/Preview.h"
 #include "pack/Shapes.h"
 #include "pack/Sound.h"
+#include "pack/TableAssets.h"
 #include "pack/TreeWriter.h"
 #include "pack/tables/TableExport.h"
 #include "pack/tables/TableRules.h"
@@ -388,6 +389,17 @@ void CheckAssetsLoad(const Build& build, Diagnostics& diagnostics)
     }
 }
 
+// Tables packed without any model, as by themselves, name nothing that could be checked.
+void CheckNamedAssets(const Build& build, Diagnostics& diagnostics)
+{
+    const bool models = std::ranges::any_of(build.bundles(), [](const auto& bundle) {
+        return std::ranges::any_of(bundle.second.assets,
+                                   [](const PackedAsset& asset) { return asset.kind == "Template"; });
+    });
+    if (models && !build.content().folder().empty())
+        CheckTableAssets(build, build.content().folder() / "tables", diagnostics);
+}
+
 std::string InPackage(std::string_view path)
 {
     std::string whole(PackageFolder);
@@ -424,6 +436,7 @@ Pipeline StandardPipeline()
         {"dependency cycles", CheckCycles},
         {"loading", CheckAssetsLoad},
         {"text glyphs", CheckTextGlyphs},
+        {"table assets", CheckNamedAssets},
     };
     return pipeline;
 }

@@ -254,7 +254,7 @@ void HomeController::OnCarSpotEnter(Engine::Collider& other)
     const BuildingTrigger* trigger = m_CarTrigger.get();
     if (!Helper::IsPlayer(other) || HasCar() || !bubbles || !trigger)
         return;
-    bubbles->ShowIconBtn(m_ObjectID, 0, trigger->node().position() + Engine::Axis::Up * IconLift, "ui_icon_shijia",
+    bubbles->ShowIconBtn(m_ObjectID, 0, trigger->node().position() + Engine::Axis::Up * IconLift, TrialIcon,
                          [home = Base::Handle<HomeController>(this)] {
                              if (HomeController* offering = home.get())
                                  offering->OfferTrial();
@@ -275,7 +275,7 @@ void HomeController::OfferTrial()
     const int probation = TDConstTable::QueryInt(ConstType::VehiclesProbationTime, DefaultProbationSeconds);
     const Base::Handle<HomeController> home(this);
     offers->ShowAdsMsgBox(
-        "ui_bg_shijia", HelperExtend::ToLanguageF("UI_Car_Probation_Content", probation),
+        TrialTitleImage, HelperExtend::ToLanguageF("UI_Car_Probation_Content", probation),
         [home, probation] {
             IHomeOffers* ads = BuildingLinks::Get().offers;
             if (!ads)

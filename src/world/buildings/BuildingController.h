@@ -112,6 +112,10 @@ class PlayerModule;
 // while the player neither owns the vehicle nor rides it on trial.
 class HomeController final : public HomeBaseController {
 public:
+    // The sprites of the offer: its icon over the spot and the title image of its message box.
+    static constexpr std::string_view TrialIcon = "ui_icon_shijia";
+    static constexpr std::string_view TrialTitleImage = "ui_bg_shijia";
+
     // The home's fields and "m_CarTrigger".
     static void Describe(Engine::Fields<HomeController>& fields);
 

@@ -457,7 +457,7 @@ bool XTruckController::IsHitOtherObstacle()
     const int count = OverlapOwnBox(QueryLayers::PlayerAndNpc);
     for (int i = 0; i < count; ++i) {
         const Engine::Collider* other = m_Found[static_cast<std::size_t>(i)];
-        if (other == m_BoxCollider.get())
+        if (IsOwnCollider(other))
             continue;
         if (roads && dynamic_cast<const Engine::BoxCollider*>(other) && roads->IsStopInFactory(other))
             continue;
@@ -475,10 +475,21 @@ bool XTruckController::IsTrafficObstacleEmpty(const TrafficObstacle* zone)
     const int count = Engine::Physics::OverlapBox(at.TransformPoint(box->center()), box->size() * 0.5f, at.rotation(),
                                                   m_Found, QueryLayers::NpcOnly);
     for (int i = 0; i < count; ++i) {
-        if (m_Found[static_cast<std::size_t>(i)] != m_BoxCollider.get())
+        if (!IsOwnCollider(m_Found[static_cast<std::size_t>(i)]))
             return false;
     }
     return true;
+}
+
+bool XTruckController::IsOwnCollider(const Engine::Collider* collider) const
+{
+    if (collider == m_BoxCollider.get())
+        return true;
+    for (const Engine::Node* at = &collider->node(); at; at = at->parent()) {
+        if (at == &node())
+            return true;
+    }
+    return false;
 }
 
 bool XTruckController::CheckHitTrafficObstacle(Engine::Vec3 oldPosition, Engine::Vec3 oldForward)

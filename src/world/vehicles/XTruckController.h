@@ -89,6 +89,8 @@ private:
     void GetHitTrafficObstacleList(ZoneList& list);
     bool IsHitOtherObstacle();
     bool IsTrafficObstacleEmpty(const TrafficObstacle* zone);
+    // The body box and whatever else lies in the forklift's own model, such as the driver in its seat.
+    bool IsOwnCollider(const Engine::Collider* collider) const;
     int OverlapOwnBox(Engine::LayerMask layers);
 
     // Zones

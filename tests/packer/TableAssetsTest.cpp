@@ -1,0 +1,116 @@
+#include "pack/TableAssets.h"
+
+#include <gmock/gmock.h>
+
+#include "packer/support/ContentFolderTest.h"
+
+namespace Pack {
+namespace {
+
+// A small yard of models, with the three tables that name them in a folder of their own, so that the packer's own
+// table steps leave them alone.
+class TableAssetsTest : public Testing::ContentFolderTest {
+protected:
+    TableAssetsTest()
+    {
+        m_Folder.Write("content/palette.yaml", "colors palette: {ink: \"#000000\"}");
+        m_Folder.Write("content/ui/heads.svg", R"(<svg><symbol id="ui_head" width="8" height="8"/></svg>)");
+        m_Folder.Write("content/animation/moves.yaml", R"(
+clip idle: {length: 1, bones: {body: {turn: [0, 0, 0]}}}
+RoleAnimSO Anim_Worker: {idleClip: idle}
+BoneMask Mask_Upper: {bones: [body]}
+)");
+        m_Folder.Write("content/prefab/models.yaml", R"(
+template Pre_Walker:
+  layer: 7
+  Animator: {clip: idle}
+  CapsuleCollider: {}
+  children:
+    - {name: BagPosition}
+    - {name: body, children: [{name: weapon_r}]}
+template Pre_Hosted:
+  use: Pre_Walker
+  RoleBaseController: {}
+  children: [{name: Lamp, layer: 0, SphereCollider: {}}]
+template Pre_Lift:
+  layer: 7
+  BoxCollider: {}
+  Animator: {clip: idle}
+  XTruckController: {m_BoxCollider: .}
+  children:
+    - {name: Seat001, children: [{name: BagPosition}]}
+template Pre_Lorry:
+  layer: 7
+  children: [{name: Body, BoxCollider: {}}]
+template Pre_Tools:
+  children: [{name: Axe, children: [{name: Blade}]}]
+template Pre_Log: {ItemMaterialController: {}}
+template Pre_Stone: {}
+)");
+        m_Folder.Write("sheets/role.csv", R"(ConfigID,Type,PrefabName,AnimName,MaskName,RoleIcon,RolePic
+Chopper,2,Pre_Walker,Anim_Worker,Mask_Upper,ui_head,ui_head
+Hosted,3,Pre_Hosted,Anim_Worker,Mask_Upper,ui_head,ui_head
+Lift,4,Pre_Lift,,,ui_head,ui_head
+Lorry,5,Pre_Lorry,,,ui_head,ui_head
+Ghost,7,Pre_Ghost,Anim_Gone,,ui_none,ui_head
+)");
+        m_Folder.Write("sheets/item.csv", R"(ConfigID,Icon,PrefabName,NeedTools
+Log,ui_head,Pre_Log,Axe
+Chip,ui_head,Pre_Log,Blade
+Stone,ui_head,Pre_Stone,
+)");
+        m_Folder.Write("sheets/building.csv", "UID,StarPrefabNames,BuildingIcon,BuildingStarIcon\n"
+                                              "4,Pre_Log;Pre_Shed,ui_head,ui_head;ui_star\n");
+    }
+
+    std::vector<std::string> TableFaults()
+    {
+        EXPECT_EQ(Pack(), "");
+        Diagnostics found;
+        CheckTableAssets(*m_Build, m_Folder.path() / "sheets", found);
+        std::vector<std::string> faults;
+        for (const std::string& line : found.lines()) {
+            if (line.starts_with("tables/"))
+                faults.push_back(line);
+        }
+        return faults;
+    }
+};
+
+TEST_F(TableAssetsTest, EachNameOfTheTablesAndWhatTheCodeNeedsOfEachRolesModelAreChecked)
+{
+    EXPECT_THAT(
+        TableFaults(),
+        testing::UnorderedElementsAre(
+            "tables/role.csv:3: PrefabName: Pre_Hosted must not carry a RoleBaseController: its action host drives it",
+            "tables/role.csv:3: PrefabName: Pre_Hosted needs its colliders on layer 7",
+            "tables/role.csv:4: PrefabName: Pre_Lift needs \"BagPosition\" before \"Seat001\", or the driver's own is "
+            "found first",
+            "tables/role.csv:4: PrefabName: Pre_Lift must have no Animator before \"Seat001\": the driver's is its "
+            "animation",
+            "tables/role.csv:5: PrefabName: Pre_Lorry needs a TruckEntity with its goods pile and head point on the "
+            "root",
+            "tables/role.csv:5: PrefabName: Pre_Lorry needs the sphere trigger of its hand-in on the root",
+            "tables/role.csv:6: PrefabName: there is no template named 'Pre_Ghost'",
+            "tables/role.csv:6: AnimName: there is no RoleAnimSO named 'Anim_Gone'",
+            "tables/role.csv:6: RoleIcon: there is no sprite named 'ui_none'",
+            "tables/role.csv:6: AnimName: a walking role needs a clip set and a mask",
+            "tables/item.csv:3: NeedTools: 'Blade' is no child of Pre_Tools",
+            "tables/item.csv:4: PrefabName: an item model needs an ItemMaterialController on its root",
+            "tables/building.csv:2: StarPrefabNames: there is no template named 'Pre_Shed'",
+            "tables/building.csv:2: BuildingStarIcon: there is no sprite named 'ui_star'"));
+}
+
+TEST_F(TableAssetsTest, WhatTheCodeLoadsByNameMustBePacked)
+{
+    EXPECT_EQ(Pack(), "");
+    Diagnostics found;
+    CheckTableAssets(*m_Build, m_Folder.path() / "sheets", found);
+    EXPECT_THAT(found.lines(),
+                testing::Contains("content: the game loads the template 'Pre_LockFrame', which is missing"));
+    EXPECT_THAT(found.lines(), testing::Contains("content: the game loads the sound 'schop_wood', which is missing"));
+    EXPECT_THAT(found.lines(), testing::Not(testing::Contains(testing::HasSubstr("'Pre_Tools'"))));
+}
+
+} // namespace
+} // namespace Pack

@@ -1,0 +1,347 @@
+#include "pack/TableAssets.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "base/Format.h"
+#include "base/Text.h"
+#include "logic/AvatarModule.h"
+#include "pack/tables/Csv.h"
+#include "shell/audio/AudioModule.h"
+#include "world/buildings/BuildingController.h"
+#include "world/roles/GOCRoleChopTrigger.h"
+
+namespace Pack {
+namespace {
+
+using Engine::Data;
+
+// Role types of the role table.
+enum RoleType { MainPlayer = 1, Lumberjack, Porter, Forklift, Truck, SuperTruck, Engineer };
+
+constexpr int PlayerLayer = 3;
+constexpr int NpcLayer = 7;
+
+constexpr std::array<std::string_view, 3> ColliderClasses{"BoxCollider", "SphereCollider", "CapsuleCollider"};
+// Walking roles are driven by their action host; these model-side hosts would drive them twice.
+constexpr std::array<std::string_view, 3> ModelHosts{"RoleBaseController", "RoleWorkerController", "XTruckController"};
+
+// What the code loads by name, beside what the tables name.
+struct Named {
+    std::string_view name;
+    std::string_view kind;
+};
+constexpr std::array<Named, 12> CodeAssets{{
+    {Brell::GOCRoleTools::ToolsPrefab, "Template"},
+    {Brell::AvatarModule::RideModel, "Template"},
+    {"Pre_LockFrame", "Template"},
+    {"Pre_UnlockNeedItems", "Template"},
+    {"Pre_BuildingArea", "Template"},
+    {"Pre_MoneyBag001", "Template"},
+    {Brell::AudioID::AUDIO_PRIZE, "AudioClip"},
+    {Brell::AudioID::AUDIO_MACHINE1, "AudioClip"},
+    {Brell::AudioID::AUDIO_CHOP, "AudioClip"},
+    {Brell::AudioID::AUDIO_TREE_FALL, "AudioClip"},
+    {Brell::HomeController::TrialIcon, "Sprite"},
+    {Brell::HomeController::TrialTitleImage, "Sprite"},
+}};
+
+struct Table {
+    std::string file;
+    std::vector<std::string> header;
+    std::vector<CsvRow> rows;
+
+    std::string_view Cell(const CsvRow& row, std::string_view column) const
+    {
+        const auto at = std::ranges::find(header, column);
+        const auto index = static_cast<std::size_t>(at - header.begin());
+        return at == header.end() || index >= row.cells.size() ? std::string_view() : row.cells[index];
+    }
+};
+
+std::optional<Table> ReadTable(const std::filesystem::path& folder, std::string_view name)
+{
+    std::ifstream stream(folder / Base::Format("{0}.csv", name), std::ios::binary);
+    if (!stream)
+        return std::nullopt;
+    std::ostringstream text;
+    text << stream.rdbuf();
+    CsvText csv = ParseCsv(text.str());
+    if (csv.fault || csv.rows.empty())
+        return std::nullopt;
+    Table table{Base::Format("tables/{0}.csv", name), std::move(csv.rows.front().cells), {}};
+    for (std::size_t index = 1; index < csv.rows.size(); ++index) {
+        if (!std::ranges::all_of(csv.rows[index].cells, &std::string::empty))
+            table.rows.push_back(std::move(csv.rows[index]));
+    }
+    return table;
+}
+
+// A packed template as its stored form has it: nodes in hierarchy order, each after its parent.
+class Model {
+public:
+    struct Node {
+        std::string name;
+        int parent = -1;
+        int layer = 0;
+        bool unitScale = true;
+        const Data* components = nullptr;
+    };
+
+    explicit Model(const Data& data)
+    {
+        for (const Data& entry : data["nodes"].list()) {
+            const Data& scale = entry["scale"];
+            m_Nodes.push_back({entry["name"].text(), entry["parent"].Or<int>(-1), entry["layer"].Or<int>(0),
+                               scale.isNull() || scale.As<Engine::Vec3>() == Engine::Vec3(1), &entry["components"]});
+        }
+    }
+
+    int size() const { return static_cast<int>(m_Nodes.size()); }
+    const Node& at(int index) const { return m_Nodes[static_cast<std::size_t>(index)]; }
+
+    // The first node of that name in hierarchy order, as a depth-first search finds it; -1 for none.
+    int Find(std::string_view name) const
+    {
+        const auto found = std::ranges::find(m_Nodes, name, &Node::name);
+        return found == m_Nodes.end() ? -1 : static_cast<int>(found - m_Nodes.begin());
+    }
+    bool IsUnder(int index, int ancestor) const
+    {
+        for (int at = index; at >= 0; at = this->at(at).parent) {
+            if (at == ancestor)
+                return true;
+        }
+        return false;
+    }
+
+    static const Data* Component(const Node& node, std::string_view className)
+    {
+        for (const Data& component : node.components->list()) {
+            if (component["class"].text() == className)
+                return &component;
+        }
+        return nullptr;
+    }
+    // The node's colliders that are solid, or triggers.
+    static int Colliders(const Node& node, bool triggers)
+    {
+        return static_cast<int>(std::ranges::count_if(node.components->list(), [&](const Data& component) {
+            return std::ranges::find(ColliderClasses, component["class"].text()) != ColliderClasses.end() &&
+                   component["fields"]["isTrigger"].Or<bool>(false) == triggers;
+        }));
+    }
+    int CountNodes(auto&& test) const { return static_cast<int>(std::ranges::count_if(m_Nodes, test)); }
+
+private:
+    std::vector<Node> m_Nodes;
+};
+
+// How a fault names an asset class.
+std::string_view Word(std::string_view kind)
+{
+    return kind == "AudioClip" ? "sound" : kind == "Template" ? "template" : kind == "Sprite" ? "sprite" : kind;
+}
+
+bool HasCollider(const Model::Node& node)
+{
+    return Model::Colliders(node, false) + Model::Colliders(node, true) > 0;
+}
+
+class Checker {
+public:
+    Checker(const Build& build, Diagnostics& diagnostics) : m_Build(build), m_Diagnostics(diagnostics) {}
+
+    void Run(const std::filesystem::path& tables)
+    {
+        for (const Named& named : CodeAssets) {
+            if (!IsAsset(named.name, named.kind))
+                m_Diagnostics.Report({"content", 0}, Base::Format("the game loads the {0} '{1}', which is missing",
+                                                                  Word(named.kind), named.name));
+        }
+        CheckRideModel();
+        if (const std::optional<Table> items = ReadTable(tables, "item"))
+            CheckItems(*items);
+        if (const std::optional<Table> roles = ReadTable(tables, "role"))
+            CheckRoles(*roles);
+        if (const std::optional<Table> buildings = ReadTable(tables, "building"))
+            CheckBuildings(*buildings);
+    }
+
+private:
+    bool IsAsset(std::string_view name, std::string_view kind) const
+    {
+        const AssetEntry* entry = m_Build.FindAsset(name);
+        return entry && entry->kind == kind;
+    }
+
+    std::optional<Model> Load(std::string_view name) const
+    {
+        const PackedAsset* asset = m_Build.FindPacked(name);
+        if (!asset || asset->kind != "Template")
+            return std::nullopt;
+        return Model(asset->data);
+    }
+
+    void Fault(const Table& table, const CsvRow& row, std::string_view column, std::string_view cause)
+    {
+        m_Diagnostics.Report({table.file, row.row}, Base::Format("{0}: {1}", column, cause));
+    }
+
+    // A cell that names an asset of that kind, or nothing when `optional`.
+    void NeedAsset(const Table& table, const CsvRow& row, std::string_view column, std::string_view kind,
+                   bool optional = false)
+    {
+        const std::string_view name = table.Cell(row, column);
+        if ((!optional || !name.empty()) && !IsAsset(name, kind))
+            Fault(table, row, column, Base::Format("there is no {0} named '{1}'", Word(kind), name));
+    }
+
+    void CheckRideModel()
+    {
+        const std::string_view name = Brell::AvatarModule::RideModel;
+        const std::optional<Model> ride = Load(name);
+        if (!ride)
+            return;
+        const Location where = m_Build.FindPacked(name)->where;
+        if (ride->Find("SitPoint") < 0)
+            m_Diagnostics.Report(where, Base::Format("'{0}' needs a node \"SitPoint\" for its rider", name));
+        if (ride->CountNodes(HasCollider) > 0)
+            m_Diagnostics.Report(where, Base::Format("'{0}' must have no collider: the rider's own serves", name));
+    }
+
+    void CheckItems(const Table& items)
+    {
+        const std::optional<Model> tools = Load(Brell::GOCRoleTools::ToolsPrefab);
+        for (const CsvRow& row : items.rows) {
+            NeedAsset(items, row, "PrefabName", "Template");
+            NeedAsset(items, row, "Icon", "Sprite");
+            if (const std::optional<Model> model = Load(items.Cell(row, "PrefabName"));
+                model && model->size() > 0 && !Model::Component(model->at(0), "ItemMaterialController"))
+                Fault(items, row, "PrefabName", "an item model needs an ItemMaterialController on its root");
+            const std::string_view tool = items.Cell(row, "NeedTools");
+            if (tool.empty() || !tools)
+                continue;
+            const int found = tools->Find(tool);
+            if (found < 0 || tools->at(found).parent != 0)
+                Fault(items, row, "NeedTools",
+                      Base::Format("'{0}' is no child of {1}", tool, Brell::GOCRoleTools::ToolsPrefab));
+        }
+    }
+
+    void CheckRoles(const Table& roles)
+    {
+        for (const CsvRow& row : roles.rows) {
+            NeedAsset(roles, row, "PrefabName", "Template");
+            NeedAsset(roles, row, "AnimName", "RoleAnimSO", true);
+            NeedAsset(roles, row, "MaskName", "BoneMask", true);
+            NeedAsset(roles, row, "RoleIcon", "Sprite");
+            NeedAsset(roles, row, "RolePic", "Sprite");
+            const long long type = std::atoll(std::string(roles.Cell(row, "Type")).c_str());
+            const bool walks = type == MainPlayer || type == Lumberjack || type == Porter || type == Engineer;
+            if (walks && (roles.Cell(row, "AnimName").empty() || roles.Cell(row, "MaskName").empty()))
+                Fault(roles, row, "AnimName", "a walking role needs a clip set and a mask");
+            if (const std::optional<Model> model = Load(roles.Cell(row, "PrefabName")); model && model->size() > 0) {
+                for (const std::string& fault : RoleModelRules(*model, type))
+                    Fault(roles, row, "PrefabName", Base::Format("{0} {1}", roles.Cell(row, "PrefabName"), fault));
+            }
+        }
+    }
+
+    // What the yard's code needs of a role's model, by the role's type.
+    static std::vector<std::string> RoleModelRules(const Model& model, long long type)
+    {
+        std::vector<std::string> faults;
+        const Model::Node& root = model.at(0);
+        const bool walks = type == MainPlayer || type == Lumberjack || type == Porter || type == Engineer;
+        if (walks) {
+            if (model.CountNodes([](const Model::Node& node) { return Model::Component(node, "Animator"); }) == 0)
+                faults.emplace_back("needs an Animator for its clips");
+            for (const std::string_view host : ModelHosts) {
+                if (model.CountNodes([&](const Model::Node& node) { return Model::Component(node, host); }) > 0)
+                    faults.push_back(Base::Format("must not carry a {0}: its action host drives it", host));
+            }
+            const int layer = type == MainPlayer ? PlayerLayer : NpcLayer;
+            if (model.CountNodes([&](const Model::Node& node) { return HasCollider(node) && node.layer != layer; }))
+                faults.push_back(Base::Format("needs its colliders on layer {0}", layer));
+        }
+        if (type >= MainPlayer && type <= Forklift && model.Find("BagPosition") < 0)
+            faults.emplace_back("needs a node \"BagPosition\" for its load");
+        if ((type == MainPlayer || type == Lumberjack) && model.Find(Brell::GOCRoleTools::ToolsBone) < 0)
+            faults.push_back(Base::Format("needs a node \"{0}\" for its tools", Brell::GOCRoleTools::ToolsBone));
+        if (type == MainPlayer) {
+            int first = 0;
+            while (first < model.size() && !HasCollider(model.at(first)))
+                ++first;
+            const int solids = model.CountNodes([](const Model::Node& node) { return Model::Colliders(node, false); });
+            if (first == model.size() || solids != 1 || Model::Colliders(model.at(first), false) != 1 ||
+                Model::Colliders(model.at(first), true) < 1)
+                faults.emplace_back("needs one solid collider, with the chop trigger on the first node that has one");
+        }
+        if (type == Forklift) {
+            const Data* controller = Model::Component(root, "XTruckController");
+            if (!controller || !controller->Has("fields") || !(*controller)["fields"].Has("m_BoxCollider") ||
+                !Model::Component(root, "BoxCollider") || Model::Colliders(root, false) < 1)
+                faults.emplace_back("needs an XTruckController and its solid body box on the root");
+            if (root.layer != NpcLayer || !root.unitScale)
+                faults.push_back(Base::Format("needs its root on layer {0} at scale 1", NpcLayer));
+            const int seat = model.Find("Seat001");
+            if (seat < 0 || model.at(seat).parent != 0)
+                faults.emplace_back("needs a direct child \"Seat001\" for its driver");
+            const int bag = model.Find("BagPosition");
+            if (seat >= 0 && bag > seat)
+                faults.emplace_back("needs \"BagPosition\" before \"Seat001\", or the driver's own is found first");
+            for (int index = 0; seat >= 0 && index < seat; ++index) {
+                if (Model::Component(model.at(index), "Animator")) {
+                    faults.emplace_back("must have no Animator before \"Seat001\": the driver's is its animation");
+                    break;
+                }
+            }
+        }
+        if (type == Truck || type == SuperTruck) {
+            const Data* entity = Model::Component(root, "TruckEntity");
+            const Data& fields = entity ? (*entity)["fields"] : Data();
+            if (!entity || !fields.Has("m_GoodsArea") || !fields.Has("m_HeadPos"))
+                faults.emplace_back("needs a TruckEntity with its goods pile and head point on the root");
+            if (!Model::Component(root, "SphereCollider") || Model::Colliders(root, true) < 1)
+                faults.emplace_back("needs the sphere trigger of its hand-in on the root");
+            if (model.CountNodes([](const Model::Node& node) {
+                    return node.layer == NpcLayer && Model::Colliders(node, false) > 0;
+                }) == 0)
+                faults.push_back(Base::Format("needs a solid body on layer {0}", NpcLayer));
+        }
+        return faults;
+    }
+
+    void CheckBuildings(const Table& buildings)
+    {
+        for (const CsvRow& row : buildings.rows) {
+            for (const auto& [column, kind] :
+                 {std::pair<std::string_view, std::string_view>{"StarPrefabNames", "Template"},
+                  {"BuildingIcon", "Sprite"},
+                  {"BuildingStarIcon", "Sprite"}}) {
+                for (const std::string_view name : Base::Split(buildings.Cell(row, column), ';')) {
+                    if (!name.empty() && !IsAsset(name, kind))
+                        Fault(buildings, row, column, Base::Format("there is no {0} named '{1}'", Word(kind), name));
+                }
+            }
+        }
+    }
+
+    const Build& m_Build;
+    Diagnostics& m_Diagnostics;
+};
+
+} // namespace
+
+void CheckTableAssets(const Build& build, const std::filesystem::path& tables, Diagnostics& diagnostics)
+{
+    if (tables.empty() || !std::filesystem::is_directory(tables))
+        return;
+    Checker(build, diagnostics).Run(tables);
+}
+
+} // namespace Pack
