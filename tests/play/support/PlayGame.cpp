@@ -34,8 +34,11 @@
 #include "ui/UIModule.h"
 #include "ui/UIPanelActive.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -61,6 +64,14 @@ std::filesystem::path MakeTemporaryFolder()
         throw std::runtime_error("cannot make a temporary data folder");
     return pattern;
 }
+
+// The panels that stay open while the player is in the yard.
+constexpr std::array<std::string_view, 7> HudPanels = {"MainPanel",          "JoystickTouchPanel", "WorldNormalUIPanel",
+                                                       "FlyItemRewardPanel", "FloatMessagePanel",  "TipsPanel",
+                                                       "LoadingPanel"};
+
+// Node names that a player takes for a way out of a screen, the surest first.
+constexpr std::array<std::string_view, 8> WayOut = {"Close", "CloseBtn", "Dim", "Mask", "Cancel", "Back", "Ok", "OK"};
 
 } // namespace
 
@@ -186,23 +197,28 @@ bool PlayGame::IsTappable(const Engine::Node& node, glm::vec2 point) const
 
 bool PlayGame::Tap(std::string_view name, std::string& why)
 {
-    Engine::Canvas::ForceUpdateCanvases();
-    Engine::Node* node = Engine::Scenes::Find(name);
+    const Engine::Node* node = Engine::Scenes::Find(name);
     if (!node) {
         why = fmt::format("there is no node '{}'", name);
         return false;
     }
-    if (!node->activeInHierarchy()) {
-        why = fmt::format("'{}' is hidden", name);
+    return Tap(*node, why);
+}
+
+bool PlayGame::Tap(const Engine::Node& node, std::string& why)
+{
+    Engine::Canvas::ForceUpdateCanvases();
+    if (!node.activeInHierarchy()) {
+        why = fmt::format("'{}' is hidden", node.path());
         return false;
     }
-    const std::optional<glm::vec2> point = ScreenCentre(*node);
+    const std::optional<glm::vec2> point = ScreenCentre(node);
     if (!point) {
-        why = fmt::format("'{}' is not on a canvas", name);
+        why = fmt::format("'{}' is not on a canvas", node.path());
         return false;
     }
-    if (!IsTappable(*node, *point)) {
-        why = fmt::format("'{}' is covered, or takes no touch", name);
+    if (!IsTappable(node, *point)) {
+        why = fmt::format("'{}' is covered, or takes no touch", node.path());
         return false;
     }
     Engine::Input::FeedPress(*point);
@@ -233,7 +249,7 @@ std::vector<std::string> PlayGame::Tappable() const
     return found;
 }
 
-bool PlayGame::Walk(float x, float z, std::string& why)
+bool PlayGame::Walk(float x, float z, std::string& why, double maxSeconds, float reach)
 {
     DruneEngine::IKernel* kernel = Kernel();
     const DruneEngine::ObjectID player = kernel ? kernel->GetMainPlayer() : DruneEngine::ObjectID();
@@ -252,13 +268,12 @@ bool PlayGame::Walk(float x, float z, std::string& why)
     const Engine::Vec2 up = Brell::LocalHelper::ConvertCameraForward2WorldSpace(camera, {0, 1});
     const float determinant = right.x * up.y - up.x * right.y;
     constexpr float Reach = 60;
-    constexpr double MaxSeconds = 60;
     Engine::Input::FeedPress(*centre);
     bool arrived = false;
-    for (int frame = 0; frame < MaxSeconds * m_Options.fps; ++frame) {
+    for (int frame = 0; frame < maxSeconds * m_Options.fps; ++frame) {
         const Engine::Vec3 at = Brell::LocalHelper::GetPosition(player);
         const Engine::Vec2 wanted(x - at.x, z - at.z);
-        if (glm::length(wanted) < 1) {
+        if (glm::length(wanted) < reach) {
             arrived = true;
             break;
         }
@@ -272,7 +287,7 @@ bool PlayGame::Walk(float x, float z, std::string& why)
     Engine::Input::FeedRelease(*centre);
     RunFrames();
     if (!arrived)
-        why = fmt::format("the player did not reach ({}, {}) in {} s", x, z, MaxSeconds);
+        why = fmt::format("the player did not reach ({}, {}) in {} s", x, z, maxSeconds);
     return arrived;
 }
 
@@ -342,6 +357,39 @@ std::vector<std::string> PlayGame::OpenPanels() const
     for (const auto& panel : Brell::UIModule::S().runningActives())
         panels.push_back(Brell::UIIDName(panel->id()));
     return panels;
+}
+
+std::vector<std::string> PlayGame::Screens() const
+{
+    std::vector<std::string> screens;
+    for (std::string& panel : OpenPanels()) {
+        if (std::ranges::find(HudPanels, panel) == HudPanels.end())
+            screens.push_back(std::move(panel));
+    }
+    return screens;
+}
+
+bool PlayGame::LeaveScreens(std::string& why)
+{
+    const auto lastName = [](std::string_view path) {
+        const std::size_t slash = path.rfind('/');
+        return slash == path.npos ? path : path.substr(slash + 1);
+    };
+    for (int round = 0; round < 20 && !Screens().empty(); ++round) {
+        const std::vector<std::string> tappable = Tappable();
+        const auto exit = std::ranges::find_first_of(
+            tappable, WayOut, [&](const std::string& path, std::string_view name) { return lastName(path) == name; });
+        std::string ignored;
+        if (exit != tappable.end())
+            Tap(*exit, ignored);
+        // A screen that is waiting (an ad, a draw, a fade) gets time to finish.
+        Wait(exit != tappable.end() ? 1 : 3);
+    }
+    if (const std::vector<std::string> stuck = Screens(); !stuck.empty()) {
+        why = fmt::format("these screens could not be left: {}", fmt::join(stuck, ", "));
+        return false;
+    }
+    return true;
 }
 
 bool PlayGame::Shot(const std::filesystem::path& file, std::string& why)
