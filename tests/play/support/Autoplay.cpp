@@ -3,6 +3,8 @@
 #include "app/GameLauncher.h"
 #include "base/Text.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scenes.h"
 #include "kernel/GameWorld.h"
@@ -31,6 +33,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <queue>
 #include <set>
 
 namespace Play {
@@ -99,6 +102,137 @@ struct TaskMark {
     bool operator==(const TaskMark&) const = default;
 };
 
+// Ways round what stands in the yard: A* over half-metre cells, each tested against the solids that stop the player
+// where they stand now, and the path pulled straight where nothing is in the way.
+class PathFinder {
+public:
+    // The corners from `from` to `to`, `to` last; empty when there is no way within reach of both.
+    std::vector<Engine::Vec2> Find(Engine::Vec2 from, Engine::Vec2 to)
+    {
+        m_Blocked.clear();
+        m_Origin = glm::min(from, to) - Engine::Vec2(Margin);
+        const Engine::Vec2 extent = glm::max(from, to) + Engine::Vec2(Margin) - m_Origin;
+        m_Columns = static_cast<int>(extent.x / Cell) + 1;
+        m_Rows = static_cast<int>(extent.y / Cell) + 1;
+        const int start = Index(from);
+        const int goal = Index(to);
+        std::vector<float> cost(static_cast<std::size_t>(m_Columns * m_Rows), std::numeric_limits<float>::max());
+        std::vector<int> came(cost.size(), -1);
+        using Entry = std::pair<float, int>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+        cost[start] = 0;
+        open.emplace(0.f, start);
+        int expanded = 0;
+        while (!open.empty() && expanded < MaxExpanded) {
+            const auto [estimate, cell] = open.top();
+            open.pop();
+            if (cell == goal)
+                break;
+            ++expanded;
+            const int column = cell % m_Columns;
+            const int row = cell / m_Columns;
+            for (int dz = -1; dz <= 1; ++dz) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int x = column + dx;
+                    const int z = row + dz;
+                    if ((dx == 0 && dz == 0) || x < 0 || z < 0 || x >= m_Columns || z >= m_Rows)
+                        continue;
+                    const int next = z * m_Columns + x;
+                    if (next != goal && Blocked(next))
+                        continue;
+                    // No cutting of corners.
+                    if (dx != 0 && dz != 0 && (Blocked(row * m_Columns + x) || Blocked(z * m_Columns + column)))
+                        continue;
+                    const float step = (dx != 0 && dz != 0) ? 1.4142f : 1.f;
+                    if (cost[cell] + step < cost[next]) {
+                        cost[next] = cost[cell] + step;
+                        came[next] = cell;
+                        open.emplace(cost[next] + glm::length(Centre(next) - to) / Cell, next);
+                    }
+                }
+            }
+        }
+        if (came[goal] < 0 && goal != start)
+            return {};
+        std::vector<Engine::Vec2> cells;
+        for (int cell = goal; cell != start && cell >= 0; cell = came[cell])
+            cells.push_back(Centre(cell));
+        std::ranges::reverse(cells);
+        if (!cells.empty())
+            cells.back() = to;
+        return Pull(from, cells);
+    }
+
+private:
+    static constexpr float Cell = 0.5f;
+    static constexpr float Margin = 20;
+    static constexpr int MaxExpanded = 60000;
+
+    int Index(Engine::Vec2 point) const
+    {
+        const int x = std::clamp(static_cast<int>((point.x - m_Origin.x) / Cell), 0, m_Columns - 1);
+        const int z = std::clamp(static_cast<int>((point.y - m_Origin.y) / Cell), 0, m_Rows - 1);
+        return z * m_Columns + x;
+    }
+
+    Engine::Vec2 Centre(int cell) const
+    {
+        return m_Origin + Engine::Vec2(cell % m_Columns + 0.5f, cell / m_Columns + 0.5f) * Cell;
+    }
+
+    bool Blocked(int cell)
+    {
+        const auto [known, added] = m_Blocked.try_emplace(cell, false);
+        if (added) {
+            const Engine::Vec2 at = Centre(cell);
+            known->second = Engine::Physics::CheckBox(Engine::Vec3(at.x, 1.0f, at.y), Engine::Vec3(0.35f, 0.4f, 0.35f),
+                                                      Engine::Quat(1, 0, 0, 0), Solids());
+        }
+        return known->second;
+    }
+
+    bool Clear(Engine::Vec2 from, Engine::Vec2 to)
+    {
+        const float length = glm::length(to - from);
+        for (float along = 0; along < length; along += Cell / 2) {
+            if (Blocked(Index(from + (to - from) * (along / length))))
+                return false;
+        }
+        return true;
+    }
+
+    // Keeps only the corners that a straight walk cannot skip.
+    std::vector<Engine::Vec2> Pull(Engine::Vec2 from, const std::vector<Engine::Vec2>& cells)
+    {
+        std::vector<Engine::Vec2> corners;
+        Engine::Vec2 anchor = from;
+        std::size_t next = 0;
+        while (next < cells.size()) {
+            std::size_t farthest = next;
+            for (std::size_t probe = next + 1; probe < cells.size() && Clear(anchor, cells[probe]); ++probe)
+                farthest = probe;
+            corners.push_back(cells[farthest]);
+            anchor = cells[farthest];
+            next = farthest + 1;
+        }
+        return corners;
+    }
+
+    // What stops the player: every layer but the people and those the player's body ignores.
+    static Engine::LayerMask Solids()
+    {
+        Engine::LayerMask mask = Engine::AllLayers & ~static_cast<Engine::LayerMask>(Brell::MAIN_PLAYER_IGNORED_LAYERS);
+        for (const std::string_view people : {"Player", "Npc"})
+            mask &= ~Engine::MaskOf(Engine::Layers::Find(people));
+        return mask;
+    }
+
+    Engine::Vec2 m_Origin{0};
+    int m_Columns = 0;
+    int m_Rows = 0;
+    std::map<int, bool> m_Blocked;
+};
+
 class Bot {
 public:
     Bot(PlayGame& game, const AutoplayOptions& options) : m_Game(game), m_Options(options) {}
@@ -110,6 +244,7 @@ private:
     void Wait(double seconds);
     void Observe();
     void Milestone(const std::string& text);
+    void Note(const std::string& text);
     bool Healthy(std::string& why) const;
 
     // ---- Reading the game
@@ -163,8 +298,11 @@ private:
 
     PlayGame& m_Game;
     const AutoplayOptions& m_Options;
+    PathFinder m_Paths;
+    mutable std::map<int, Base::Handle<Brell::BuildingController>> m_Sites;
     double m_Played = 0;
     double m_LastClock = 0;
+    double m_RoundStart = -1;
     TaskMark m_LastMark;
     double m_LastMoveAt = 0;
     // What went wrong last with the current task, for the report when it stays stuck.
@@ -223,6 +361,12 @@ void Bot::Observe()
             }
         }
     }
+}
+
+void Bot::Note(const std::string& text)
+{
+    if (m_Options.trace && m_Options.verbose)
+        *m_Options.trace << fmt::format("[{:>7.1f}]   {}\n", m_Played, text);
 }
 
 void Bot::Milestone(const std::string& text)
@@ -317,12 +461,14 @@ std::vector<int> Bot::ActiveUIDs(std::string_view script) const
 
 Brell::BuildingController* Bot::Site(int uid) const
 {
+    if (const auto known = m_Sites.find(uid); known != m_Sites.end() && known->second)
+        return known->second.get();
     for (Brell::BuildingController* site :
          Engine::Scenes::FindComponents<Brell::BuildingController>(Engine::Inactive::Include)) {
-        if (site->UID() == uid)
-            return site;
+        m_Sites[site->UID()] = Base::Handle<Brell::BuildingController>(site);
     }
-    return nullptr;
+    const auto found = m_Sites.find(uid);
+    return found != m_Sites.end() ? found->second.get() : nullptr;
 }
 
 const Engine::Node* Bot::Spot(int uid, std::string_view name) const
@@ -382,33 +528,39 @@ TaskMark Bot::Mark() const
 
 bool Bot::Go(Engine::Vec3 target, float reach)
 {
-    // Straight on in short legs; where something stands in the way, a step aside and back, to either side in turn.
-    constexpr int Legs = 16;
-    constexpr double LegSeconds = 2;
-    for (int leg = 0; leg < Legs; ++leg) {
-        const Engine::Vec3 before = PlayerAt();
-        if (Distance(before, target) < reach)
+    // Along the path found, corner by corner, finding it again when someone walks into the way.
+    constexpr int Attempts = 4;
+    constexpr float Speed = 2;
+    std::string why;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        const Engine::Vec3 at = PlayerAt();
+        if (Distance(at, target) < reach)
             return true;
-        std::string ignored;
-        const bool arrived = m_Game.Walk(target.x, target.z, ignored, LegSeconds, reach);
-        Observe();
-        if (arrived)
+        std::vector<Engine::Vec2> corners = m_Paths.Find(Engine::Vec2(at.x, at.z), Engine::Vec2(target.x, target.z));
+        if (corners.empty())
+            corners.emplace_back(target.x, target.z);
+        bool walked = true;
+        for (std::size_t corner = 0; corner < corners.size() && walked; ++corner) {
+            const bool last = corner + 1 == corners.size();
+            const Engine::Vec3 from = PlayerAt();
+            const Engine::Vec2 to = corners[corner];
+            const double seconds = glm::length(Engine::Vec2(from.x, from.z) - to) / Speed + 2;
+            walked = m_Game.Walk(to.x, to.y, why, seconds, last ? reach : 0.6f);
+            Observe();
+        }
+        if (walked)
             return true;
-        const Engine::Vec3 after = PlayerAt();
-        if (Distance(before, after) > 1)
-            continue;
-        const Engine::Vec2 ahead = glm::normalize(Engine::Vec2(target.x - after.x, target.z - after.z));
-        const Engine::Vec2 side = Engine::Vec2(-ahead.y, ahead.x) * (leg % 2 == 0 ? 3.f : -3.f);
-        m_Game.Walk(after.x + side.x - ahead.x, after.z + side.y - ahead.y, ignored, 1.5, 0.5);
-        Observe();
     }
+    Note(fmt::format("could not reach ({:.1f}, {:.1f}): {}", target.x, target.z, why));
     return Distance(PlayerAt(), target) < reach;
 }
 
 bool Bot::StandOn(const Engine::Node& spot)
 {
-    if (!Go(spot.position(), 0.4f))
+    if (!Go(spot.position(), 0.4f)) {
+        Note(fmt::format("could not reach {}", spot.path()));
         return false;
+    }
     const int start = BagCount();
     int last = start;
     double settled = 0;
@@ -418,6 +570,7 @@ bool Bot::StandOn(const Engine::Node& spot)
         settled = now == last ? settled + 0.5 : 0;
         last = now;
     }
+    Note(fmt::format("stood on {}: bag {} -> {}", spot.path(), start, last));
     return last != start;
 }
 
@@ -722,10 +875,18 @@ void Bot::PlayCarry(std::string_view item, int uid)
         Chop(item);
         return;
     }
-    if (!Fetch(item)) {
-        m_Blocker = fmt::format("no open building has {} to take out", item);
-        Earn();
+    if (Fetch(item))
+        return;
+    // An empty store: the logs come straight from the grove then.
+    const bool fromTrees =
+        std::ranges::any_of(Engine::Scenes::FindComponents<Brell::IMineable>(),
+                            [&](const Brell::IMineable* tree) { return tree->outputItemID() == item; });
+    if (fromTrees) {
+        Chop(item);
+        return;
     }
+    m_Blocker = fmt::format("no open building has {} to take out", item);
+    Earn();
 }
 
 void Bot::PlayUnlock(int uid)
@@ -764,6 +925,8 @@ void Bot::PlayUnlock(int uid)
         Wait(0.5);
     if (!IsActive(uid))
         m_Blocker = fmt::format("stood in the lock area of building {} and it stayed locked", uid);
+    else
+        m_Blocker = fmt::format("building {} is open, and its task still runs", uid);
 }
 
 void Bot::PlayUpgrade(int uid, int type)
@@ -897,6 +1060,10 @@ bool Bot::Run(double seconds, std::string& why)
         return false;
     }
     while (m_Played < seconds) {
+        // Every round takes game time, even one that found nothing to do.
+        if (m_Played == m_RoundStart)
+            Wait(0.5);
+        m_RoundStart = m_Played;
         if (!Healthy(why))
             return false;
         if (!m_Game.isRunning()) {
@@ -920,6 +1087,12 @@ bool Bot::Run(double seconds, std::string& why)
             m_Game.LeaveScreens(ignored);
             ClaimReward();
         } else {
+            // A screen that opened by itself (the wheel at the cash box, the offline reward) is left first.
+            if (!m_Game.Screens().empty()) {
+                Note(fmt::format("leaving {}", fmt::join(m_Game.Screens(), ", ")));
+                std::string ignored;
+                m_Game.LeaveScreens(ignored);
+            }
             PlayTask(*task);
         }
         if (m_Options.trace && m_Blocker != m_Traced) {

@@ -14,6 +14,8 @@ struct AutoplayOptions {
     std::ostream* milestones = nullptr;
     // Where what holds the current task up goes, each time it changes; none when null.
     std::ostream* trace = nullptr;
+    // Whether the trace also tells each move.
+    bool verbose = false;
 };
 
 // Plays the task chain for that many game seconds as a player would: by the joystick and taps alone, reading the game

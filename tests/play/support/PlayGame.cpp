@@ -249,6 +249,31 @@ std::vector<std::string> PlayGame::Tappable() const
     return found;
 }
 
+std::optional<glm::vec2> PlayGame::JoystickPress() const
+{
+    const Engine::Joystick* joystick = Engine::Joystick::Find(Engine::Joystick::MovementName);
+    if (!joystick || !joystick->node().activeInHierarchy())
+        return std::nullopt;
+    Engine::Canvas::ForceUpdateCanvases();
+    // Where the stick rests first, as a player's thumb goes there; then anywhere that nothing covers.
+    std::vector<glm::vec2> candidates;
+    for (const Engine::Node& child : joystick->node().children()) {
+        if (const std::optional<glm::vec2> rest = ScreenCentre(child))
+            candidates.push_back(*rest);
+    }
+    const auto width = static_cast<float>(m_Options.width);
+    const auto height = static_cast<float>(m_Options.height);
+    for (const float y : {0.25f, 0.4f, 0.6f, 0.15f}) {
+        for (const float x : {0.2f, 0.35f, 0.65f, 0.8f, 0.1f, 0.5f, 0.9f})
+            candidates.emplace_back(x * width, y * height);
+    }
+    for (const glm::vec2& point : candidates) {
+        if (IsTappable(joystick->node(), point))
+            return point;
+    }
+    return std::nullopt;
+}
+
 bool PlayGame::Walk(float x, float z, std::string& why, double maxSeconds, float reach)
 {
     DruneEngine::IKernel* kernel = Kernel();
@@ -257,10 +282,9 @@ bool PlayGame::Walk(float x, float z, std::string& why, double maxSeconds, float
         why = "there is no main player";
         return false;
     }
-    Engine::Joystick* joystick = Engine::Joystick::Find(Engine::Joystick::MovementName);
-    const std::optional<glm::vec2> centre = joystick ? ScreenCentre(joystick->node()) : std::nullopt;
+    const std::optional<glm::vec2> centre = JoystickPress();
     if (!centre) {
-        why = "there is no joystick on the screen";
+        why = "there is no free place on the screen to press the joystick";
         return false;
     }
     const Engine::Component* camera = Engine::Camera::main();
@@ -304,10 +328,9 @@ bool PlayGame::Walk(std::string_view name, std::string& why)
 
 bool PlayGame::Steer(glm::vec2 direction, double seconds, std::string& why)
 {
-    Engine::Joystick* joystick = Engine::Joystick::Find(Engine::Joystick::MovementName);
-    const std::optional<glm::vec2> centre = joystick ? ScreenCentre(joystick->node()) : std::nullopt;
+    const std::optional<glm::vec2> centre = JoystickPress();
     if (!centre) {
-        why = "there is no joystick on the screen";
+        why = "there is no free place on the screen to press the joystick";
         return false;
     }
     constexpr float Reach = 60;

@@ -92,6 +92,8 @@ private:
 
     void Reset();
     std::optional<glm::vec2> ScreenCentre(const Engine::Node& node) const;
+    // A point where a press reaches the movement joystick; none while something covers all of it.
+    std::optional<glm::vec2> JoystickPress() const;
     bool IsTappable(const Engine::Node& node, glm::vec2 point) const;
 
     Options m_Options;

@@ -79,11 +79,12 @@ bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream
         return Monkey(game, *seconds, game.seed(), why);
     }
     if (verb == "autoplay") {
-        const bool trace = words.size() == 3 && words[2] == "trace";
+        const bool moves = words.size() == 3 && words[2] == "moves";
+        const bool trace = words.size() == 3 && (words[2] == "trace" || moves);
         const auto seconds = Seconds(trace ? std::vector(words.begin(), words.end() - 1) : words);
         if (!seconds)
             return why = "autoplay takes a number of seconds, and 'trace' to show what holds it up", false;
-        return Autoplay(game, *seconds, why, {.milestones = &out, .trace = trace ? &out : nullptr});
+        return Autoplay(game, *seconds, why, {.milestones = &out, .trace = trace ? &out : nullptr, .verbose = moves});
     }
     if (verb == "shot") {
         if (words.size() != 2)
