@@ -171,6 +171,26 @@ TEST_F(IconsTest, APreviewDrawsTheModelsOnTheGround)
     EXPECT_EQ(Preview(*m_Build, {"Pre_Block", "Pre_Nothing"}, out, {}), "no template is named 'Pre_Nothing'");
 }
 
+TEST_F(IconsTest, AnAtlasMadeOnlyOfModelPicturesCanBeNamedBeforeItIsDrawn)
+{
+    m_Folder.Write("content/palette.yaml", "colors palette: {red: \"#ff0000\", ink: \"#000000\"}");
+    m_Folder.Write("content/prefab/block.yaml",
+                   "template Pre_Block: {children: [{box: [1, 1, 1], on: [0, 0, 0], color: red}]}");
+    m_Folder.Write("content/ui/models.yaml", "sprite ui_icon_block: {model: Pre_Block, size: 64}");
+    m_Folder.Write("content/ui/toast.yaml",
+                   "template Pre_Toasts: {anchor: fill, FloatMessagePanel: {m_SpritesData: [atlas_models]}}");
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::string faults = Pack();
+    if (faults.find("cannot be taken here") != std::string::npos)
+        GTEST_SKIP() << faults;
+    ASSERT_EQ(faults, "");
+    const auto files = PackageFiles(*m_Build);
+    const auto atlas =
+        Engine::Bundle::FromBytes(files.at("assets/ui/models"), "ui/models")->Load<Engine::Atlas>("atlas_models");
+    ASSERT_TRUE(atlas);
+    EXPECT_TRUE(atlas->GetSprite("ui_icon_block"));
+}
+
 TEST_F(IconsTest, APictureOfAModelJoinsTheAtlasOfItsBundle)
 {
     m_Folder.Write("content/palette.yaml", "colors palette: {red: \"#ff0000\", ink: \"#000000\", gold: \"#ffc000\"}");

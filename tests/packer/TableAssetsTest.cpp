@@ -17,7 +17,9 @@ protected:
         m_Folder.Write("content/ui/heads.svg", R"(<svg><symbol id="ui_head" width="8" height="8"/></svg>)");
         m_Folder.Write("content/animation/moves.yaml", R"(
 clip idle: {length: 1, bones: {body: {turn: [0, 0, 0]}}}
-RoleAnimSO Anim_Worker: {idleClip: idle}
+clip chop: {length: 1, events: [0.5], bones: {body: {turn: [0, 0, 0]}}}
+RoleAnimSO Anim_Worker: {idleClip: idle, walkClip: idle, runClip: idle, ridingClip: idle, ridingIdleClip: idle,
+                         driveClip: idle, checkClips: [idle], chopWoodClip: chop, chopRockClip: idle}
 BoneMask Mask_Upper: {bones: [body]}
 )");
         m_Folder.Write("content/prefab/models.yaml", R"(
@@ -44,6 +46,13 @@ template Pre_Lorry:
   children: [{name: Body, BoxCollider: {}}]
 template Pre_Tools:
   children: [{name: Axe, children: [{name: Blade}]}]
+template Pre_Tree:
+  TreeController: {m_StandRoot: Stand, m_FallRoot: Log, m_StumpRoot: Stump, m_PsShake: Leaves, m_PsDown: Leaves}
+  children:
+    - {name: Stump}
+    - {name: Stand, CapsuleCollider: {}}
+    - {name: Log, children: [{name: Spot}]}
+    - {name: Leaves, ParticleEmitter: {}}
 template Pre_Log: {ItemMaterialController: {}}
 template Pre_Stone: {}
 )");
@@ -59,8 +68,10 @@ Log,ui_head,Pre_Log,Axe
 Chip,ui_head,Pre_Log,Blade
 Stone,ui_head,Pre_Stone,
 )");
-        m_Folder.Write("sheets/building.csv", "UID,StarPrefabNames,BuildingIcon,BuildingStarIcon\n"
-                                              "4,Pre_Log;Pre_Shed,ui_head,ui_head;ui_star\n");
+        m_Folder.Write("sheets/building.csv", R"(UID,Script,StarPrefabNames,BuildingIcon,BuildingStarIcon,UnlockCost
+4,Factory,Pre_Log;Pre_Shed,ui_head,ui_head;ui_star,"ItemCash,5;ItemCoins,1"
+5,TrashCan,Pre_Stone,ui_head,,
+)");
     }
 
     std::vector<std::string> TableFaults()
@@ -82,6 +93,8 @@ TEST_F(TableAssetsTest, EachNameOfTheTablesAndWhatTheCodeNeedsOfEachRolesModelAr
     EXPECT_THAT(
         TableFaults(),
         testing::UnorderedElementsAre(
+            "tables/role.csv:2: AnimName: Anim_Worker needs a looping chopRockClip with a hit event",
+            "tables/role.csv:3: AnimName: Anim_Worker needs a looping chopRockClip with a hit event",
             "tables/role.csv:3: PrefabName: Pre_Hosted must not carry a RoleBaseController: its action host drives it",
             "tables/role.csv:3: PrefabName: Pre_Hosted needs its colliders on layer 7",
             "tables/role.csv:4: PrefabName: Pre_Lift needs \"BagPosition\" before \"Seat001\", or the driver's own is "
@@ -98,10 +111,13 @@ TEST_F(TableAssetsTest, EachNameOfTheTablesAndWhatTheCodeNeedsOfEachRolesModelAr
             "tables/item.csv:3: NeedTools: 'Blade' is no child of Pre_Tools",
             "tables/item.csv:4: PrefabName: an item model needs an ItemMaterialController on its root",
             "tables/building.csv:2: StarPrefabNames: there is no template named 'Pre_Shed'",
+            "tables/building.csv:2: StarPrefabNames: Pre_Log needs a machine with its four points, or nothing is made",
+            "tables/building.csv:3: StarPrefabNames: Pre_Stone needs a TrashCanEntity with its lid, or forklifts wait "
+            "for ever",
             "tables/building.csv:2: BuildingStarIcon: there is no sprite named 'ui_star'"));
 }
 
-TEST_F(TableAssetsTest, WhatTheCodeLoadsByNameMustBePacked)
+TEST_F(TableAssetsTest, WhatTheCodeLoadsByNameMustBePackedAndEveryTreeMustBeChoppable)
 {
     EXPECT_EQ(Pack(), "");
     Diagnostics found;
@@ -110,6 +126,8 @@ TEST_F(TableAssetsTest, WhatTheCodeLoadsByNameMustBePacked)
                 testing::Contains("content: the game loads the template 'Pre_LockFrame', which is missing"));
     EXPECT_THAT(found.lines(), testing::Contains("content: the game loads the sound 'schop_wood', which is missing"));
     EXPECT_THAT(found.lines(), testing::Not(testing::Contains(testing::HasSubstr("'Pre_Tools'"))));
+    EXPECT_THAT(found.lines(), testing::Contains(testing::EndsWith(
+                                   "'Pre_Tree' needs a solid collider on its standing part and on its log")));
 }
 
 } // namespace

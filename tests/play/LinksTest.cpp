@@ -6,6 +6,7 @@
 #include "kernel/IKernel.h"
 #include "logic/AvatarModule.h"
 #include "logic/SaveDataModule.h"
+#include "logic/StructModule.h"
 #include "logic/TruckModule.h"
 #include "logic/YardBridgeModule.h"
 #include "play/support/PlayGame.h"
@@ -113,6 +114,19 @@ TEST_F(LinksTest, TheLaunchStartsTheAdsSoThatARewardedAdBecomesReady)
     for (int second = 0; second < 30 && !ads->IsRewardReady(); ++second)
         game.Wait(1);
     EXPECT_TRUE(ads->IsRewardReady()) << "the ad service was started and loaded a rewarded ad";
+}
+
+TEST_F(LinksTest, ThePackageDeclaresTheTrucksGoodsRecord)
+{
+    Play::PlayGame game(Options());
+    std::string why;
+    ASSERT_TRUE(game.Launch(why)) << why;
+    StructModule* structs = Kernel().GetModule<StructModule>();
+    ASSERT_NE(structs, nullptr);
+    const RecordStruct* goods = structs->GetRecordStruct("TruckNpc", "truck_goods_rec");
+    ASSERT_NE(goods, nullptr);
+    using DruneEngine::VarType;
+    EXPECT_EQ(goods->types, (std::vector<VarType>{VarType::String, VarType::Int32, VarType::Int32}));
 }
 
 TEST_F(LinksTest, TheRulesConfirmBoxAndToastAreTheGamesOwn)

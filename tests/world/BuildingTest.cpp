@@ -27,6 +27,7 @@ constexpr int Home = 3;
 constexpr int House = 10;
 constexpr int Shed = 11;
 constexpr int Mansion = 12;
+constexpr int Cabin = 13;
 
 class BuildingTest : public Testing::BuildingWorld {
 protected:
@@ -37,7 +38,8 @@ protected:
                           {{Home, "Home", 0, "", "Pre_House_0"},
                            {House, "Factory", 0, "ItemCash,100", "Pre_House_0"},
                            {Shed, "Factory", House, "", "Pre_House_0"},
-                           {Mansion, "Factory", 0, "ItemCash,1000000;ItemCoins,1000", "Pre_House_0"}});
+                           {Mansion, "Factory", 0, "ItemCash,1000000;ItemCoins,1000", "Pre_House_0"},
+                           {Cabin, "Factory", 0, "", "Pre_House_0;Pre_Gone"}});
         AddModel("Pre_House_0");
         Node& frame = AddModel("Pre_LockFrame");
         auto& box = frame.AddComponent<Engine::BoxCollider>();
@@ -185,6 +187,24 @@ TEST_F(BuildingTest, AnUnlockRefreshesTheBuildingAndThoseThatWaitForIt)
     KernelExtend::CommandDynamic(kernel(), CommandID::OnBuildingUnlock, args);
     EXPECT_TRUE(house.activeRoot()->activeSelf());
     EXPECT_TRUE(shed.activeRoot()->activeSelf());
+}
+
+TEST_F(BuildingTest, ARefreshWhoseModelDoesNotLoadLeavesTheActiveRootEmpty)
+{
+    Start();
+    ModelBuildingController& cabin = Place(Cabin);
+    ASSERT_TRUE(RunUntil([&] { return cabin.buildingModel() != nullptr; }, 2));
+    EXPECT_EQ(cabin.activeRoot()->childCount(), 1);
+
+    const ObjectID building = BuildingModule::GetBuildingObject(Cabin);
+    kernel().SetInt(building, "StarLevel", 1);
+    VarList args;
+    args << building;
+    KernelExtend::CommandDynamic(kernel(), CommandID::OnBuildingUnlock, args);
+    RunSeconds(1);
+    m_Log.Clear();
+    EXPECT_EQ(cabin.buildingModel(), nullptr) << "the star's model is not in the package";
+    EXPECT_EQ(cabin.activeRoot()->childCount(), 0) << "the old star's model is gone too";
 }
 
 TEST_F(BuildingTest, TheAutomaticCashPopsUpOnlyOverItsOwnBuilding)

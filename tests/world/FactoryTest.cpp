@@ -1,4 +1,5 @@
 #include "engine/scene/Node.h"
+#include "engine/scene/Scenes.h"
 #include "logic/BagModule.h"
 #include "logic/BuildingModule.h"
 #include "shell/KernelExtend.h"
@@ -191,6 +192,24 @@ TEST_F(FactoryTest, ANewStarLevelReplacesTheModelAndLandsTheFlyingProducts)
     EXPECT_EQ(render()->flyingCount(), 0);
     EXPECT_EQ(Visible(Out), 1) << "the product of the cut flight is shown";
     EXPECT_EQ(m_Log.errors(), std::vector<std::string>());
+}
+
+TEST_F(FactoryTest, AProductRunsDownTheBeltLyingAcrossIt)
+{
+    PlaceFactory(Saw, 1);
+    Stock(In1, "ItemWood", 1);
+    ASSERT_TRUE(ModelLoaded());
+    ASSERT_TRUE(RunUntil([this] { return Rows(m_Building, In1).empty(); }, 1));
+    // The board waits 1.1 s for the log to reach the blade, then runs from the middle to the end for 1.2 s.
+    RunSeconds(1.5);
+    std::vector<const Node*> boards;
+    for (const auto& root : Engine::Scenes::roots()) {
+        if (root->name() == "Pre_ItemBoard" && root->activeSelf())
+            boards.push_back(root.get());
+    }
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_GT(boards[0]->position().x, 0.5f) << "past the blade";
+    EXPECT_TRUE(Testing::IsNear(boards[0]->right(), Vec3(1, 0, 0))) << "its right side leads the way";
 }
 
 TEST_F(FactoryTest, TheIdlePlayerHandsWoodInAndTakesBoardsOut)

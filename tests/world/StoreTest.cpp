@@ -51,6 +51,8 @@ TEST_F(PileTest, SlotsFillAcrossThenInDepthThenUpwards)
         {0, {-0.5f, 0, -0.5f}}, {1, {0.5f, 0, -0.5f}}, {2, {-0.5f, 0, 0.5f}}, {4, {-0.5f, 1, -0.5f}}};
     for (const auto& [index, expected] : slots)
         EXPECT_TRUE(Testing::IsNear(pile.GetLocalPos(index), expected)) << "slot " << index;
+    EXPECT_TRUE(Testing::IsNear(pile.GetAreaSize(), Vec3(2, 3, 2)));
+    EXPECT_TRUE(Testing::IsNear(pile.GetAreaStart(), Vec3(-1, 0, -1))) << "the corner of the whole pile";
 
     for (int i = 0; i < 12; ++i)
         ASSERT_NE(pile.PushItem("ItemWood"), nullptr);

@@ -31,6 +31,13 @@ Build::Build(const Content& content, const Engine::Registry& registry) : m_Conte
         m_Assets.emplace(Base::ToLower(declaration.shortName()), entry);
         m_Assets.emplace(Base::ToLower(declaration.name), entry);
     }
+    // Sprites drawn from models form their bundle's atlas late in the build; content may name it before then.
+    for (const Declaration& declaration : content.declarations()) {
+        if (declaration.kind != DeclarationKind::Sprite)
+            continue;
+        const std::string atlas = "atlas_" + declaration.bundle.substr(declaration.bundle.find('/') + 1);
+        m_Assets.emplace(atlas, AssetEntry{"Atlas", declaration.bundle, declaration.where, true});
+    }
 }
 
 void Build::AddAsset(const std::string& bundle, PackedAsset asset)
@@ -40,7 +47,8 @@ void Build::AddAsset(const std::string& bundle, PackedAsset asset)
     const bool fromItsDeclaration =
         declared && declared->where.file == asset.where.file && declared->where.line == asset.where.line;
     if (const auto present = m_Assets.find(shortName); present != m_Assets.end()) {
-        const bool same = fromItsDeclaration && present->second.bundle == bundle;
+        const bool same = (fromItsDeclaration || (present->second.promised && present->second.kind == asset.kind)) &&
+                          present->second.bundle == bundle;
         if (!same)
             throw ContentError(asset.where, Base::Format("the asset name '{0}' is taken by {1}", asset.name,
                                                          present->second.where.ToString()));

@@ -40,6 +40,8 @@ struct AssetEntry {
     std::string kind;
     std::string bundle;
     Location where;
+    // Known before it is made: the atlas that a bundle's sprites drawn from models will form.
+    bool promised = false;
 };
 
 // The package as the steps fill it in: bundles of assets, and files that go into the package as they are.

@@ -135,6 +135,34 @@ public:
         }));
     }
     int CountNodes(auto&& test) const { return static_cast<int>(std::ranges::count_if(m_Nodes, test)); }
+    // The node that a component's field refers to, as a node or as a component; -1 for none.
+    int Referred(const Data& component, std::string_view field) const
+    {
+        const Data& value = component["fields"][field];
+        const Data& node = value.kind() == Data::Kind::List ? value.At(0) : value;
+        const int index = node.kind() == Data::Kind::Integer ? node.As<int>() : -1;
+        return index >= 0 && index < size() ? index : -1;
+    }
+    // Whether any node at or under `index` passes.
+    bool AnyUnder(int index, auto&& test) const
+    {
+        for (int at = index; at >= 0 && at < size(); ++at) {
+            if (at > index && !IsUnder(at, index))
+                break;
+            if (test(this->at(at)))
+                return true;
+        }
+        return false;
+    }
+    // The first component of that class on any node; null for none.
+    const Data* FindComponent(std::string_view className) const
+    {
+        for (const Node& node : m_Nodes) {
+            if (const Data* found = Component(node, className))
+                return found;
+        }
+        return nullptr;
+    }
 
 private:
     std::vector<Node> m_Nodes;
@@ -163,6 +191,8 @@ public:
                                                                   Word(named.kind), named.name));
         }
         CheckRideModel();
+        CheckCodeModels();
+        CheckTrees();
         if (const std::optional<Table> items = ReadTable(tables, "item"))
             CheckItems(*items);
         if (const std::optional<Table> roles = ReadTable(tables, "role"))
@@ -213,6 +243,54 @@ private:
             m_Diagnostics.Report(where, Base::Format("'{0}' must have no collider: the rider's own serves", name));
     }
 
+    void Report(std::string_view model, std::string_view cause)
+    {
+        const PackedAsset* asset = m_Build.FindPacked(model);
+        m_Diagnostics.Report(asset ? asset->where : Location{"content", 0}, Base::Format("'{0}' {1}", model, cause));
+    }
+
+    // The lock's frame and the cash box are walked into; their roots hold the trigger and the component that hears it.
+    void CheckCodeModels()
+    {
+        for (const auto& [name, component] :
+             {std::pair<std::string_view, std::string_view>{"Pre_LockFrame", "BuildingTrigger"},
+              {"Pre_MoneyBag001", "CashBoxController"}}) {
+            const std::optional<Model> model = Load(name);
+            if (model && model->size() > 0 &&
+                (!Model::Component(model->at(0), component) || Model::Colliders(model->at(0), true) < 1))
+                Report(name, Base::Format("needs a {0} and a trigger collider on its root", component));
+        }
+    }
+
+    // Every template with a tree's controller: the standing part and the log each with a solid collider of their own,
+    // the log with the workers' spot as its first child, a stump, both effects, and no collider on root or stump.
+    void CheckTrees()
+    {
+        for (const auto& [bundleName, bundle] : m_Build.bundles()) {
+            for (const PackedAsset& asset : bundle.assets) {
+                if (asset.kind != "Template")
+                    continue;
+                const Model model(asset.data);
+                const Data* tree = model.size() > 0 ? Model::Component(model.at(0), "TreeController") : nullptr;
+                if (!tree)
+                    continue;
+                const int stand = model.Referred(*tree, "m_StandRoot");
+                const int log = model.Referred(*tree, "m_FallRoot");
+                const int stump = model.Referred(*tree, "m_StumpRoot");
+                const auto solid = [](const Model::Node& node) { return Model::Colliders(node, false) > 0; };
+                if (stand <= 0 || log <= 0 || stump <= 0 || model.Referred(*tree, "m_PsShake") < 0 ||
+                    model.Referred(*tree, "m_PsDown") < 0)
+                    Report(asset.name, "needs its standing part, log, stump and both effects");
+                else if (!model.AnyUnder(stand, solid) || !model.AnyUnder(log, solid))
+                    Report(asset.name, "needs a solid collider on its standing part and on its log");
+                else if (HasCollider(model.at(0)) || model.AnyUnder(stump, HasCollider))
+                    Report(asset.name, "must have no collider on its root or its stump");
+                else if (log + 1 >= model.size() || model.at(log + 1).parent != log)
+                    Report(asset.name, "needs a first child of its log, where workers dig");
+            }
+        }
+    }
+
     void CheckItems(const Table& items)
     {
         const std::optional<Model> tools = Load(Brell::GOCRoleTools::ToolsPrefab);
@@ -244,10 +322,33 @@ private:
             const bool walks = type == MainPlayer || type == Lumberjack || type == Porter || type == Engineer;
             if (walks && (roles.Cell(row, "AnimName").empty() || roles.Cell(row, "MaskName").empty()))
                 Fault(roles, row, "AnimName", "a walking role needs a clip set and a mask");
+            else if (walks)
+                CheckClipSet(roles, row);
             if (const std::optional<Model> model = Load(roles.Cell(row, "PrefabName")); model && model->size() > 0) {
                 for (const std::string& fault : RoleModelRules(*model, type))
                     Fault(roles, row, "PrefabName", Base::Format("{0} {1}", roles.Cell(row, "PrefabName"), fault));
             }
+        }
+    }
+
+    // The clips the role states play; the two chop clips repeat while the state lasts and hit at their first event.
+    void CheckClipSet(const Table& roles, const CsvRow& row)
+    {
+        const PackedAsset* set = m_Build.FindPacked(roles.Cell(row, "AnimName"));
+        if (!set || set->kind != "RoleAnimSO")
+            return;
+        for (const std::string_view clip :
+             {"idleClip", "walkClip", "runClip", "ridingClip", "ridingIdleClip", "driveClip"}) {
+            if (set->data[clip].text().empty())
+                Fault(roles, row, "AnimName", Base::Format("{0} has no {1}", set->name, clip));
+        }
+        if (set->data["checkClips"].list().empty())
+            Fault(roles, row, "AnimName", Base::Format("{0} has no check clip", set->name));
+        for (const std::string_view chop : {"chopWoodClip", "chopRockClip"}) {
+            const PackedAsset* clip = m_Build.FindPacked(set->data[chop].text());
+            if (!clip || clip->data["events"].list().empty() || !clip->data["loop"].Or<bool>(true))
+                Fault(roles, row, "AnimName",
+                      Base::Format("{0} needs a looping {1} with a hit event", set->name, chop));
         }
     }
 
@@ -318,7 +419,11 @@ private:
 
     void CheckBuildings(const Table& buildings)
     {
+        std::size_t longestCost = 0;
         for (const CsvRow& row : buildings.rows) {
+            const std::string_view cost = buildings.Cell(row, "UnlockCost");
+            longestCost = std::max(longestCost, cost.empty() ? 0 : Base::Split(cost, ';').size());
+            CheckBuildingModels(buildings, row);
             for (const auto& [column, kind] :
                  {std::pair<std::string_view, std::string_view>{"StarPrefabNames", "Template"},
                   {"BuildingIcon", "Sprite"},
@@ -329,6 +434,46 @@ private:
                 }
             }
         }
+        if (const std::optional<Model> icons = Load("Pre_UnlockNeedItems")) {
+            const int slots = icons->CountNodes(
+                [](const Model::Node& node) { return Model::Component(node, "BuildingLockItem") != nullptr; });
+            if (static_cast<std::size_t>(slots) < longestCost)
+                Report("Pre_UnlockNeedItems",
+                       Base::Format("holds {0} cost icons, but a building's cost has {1} entries", slots, longestCost));
+        }
+    }
+
+    // A factory makes nothing without a machine, and forklifts wait for ever at a trash can without a lid.
+    void CheckBuildingModels(const Table& buildings, const CsvRow& row)
+    {
+        const std::string_view script = buildings.Cell(row, "Script");
+        for (const std::string_view name : Base::Split(buildings.Cell(row, "StarPrefabNames"), ';')) {
+            const std::optional<Model> model = Load(name);
+            if (!model)
+                continue;
+            if (script == "Factory" && !HasMachine(*model))
+                Fault(buildings, row, "StarPrefabNames",
+                      Base::Format("{0} needs a machine with its four points, or nothing is made", name));
+            const Data* lid = script == "TrashCan" ? model->FindComponent("TrashCanEntity") : nullptr;
+            if (script == "TrashCan" && (!lid || model->Referred(*lid, "m_Cover") < 0))
+                Fault(buildings, row, "StarPrefabNames",
+                      Base::Format("{0} needs a TrashCanEntity with its lid, or forklifts wait for ever", name));
+        }
+    }
+
+    static bool HasMachine(const Model& model)
+    {
+        constexpr std::array<std::string_view, 4> Points{"m_InPos", "m_MiddlePos", "m_OutPos", "m_EndPos"};
+        for (int index = 0; index < model.size(); ++index) {
+            for (const std::string_view kind : {"FactoryMachine_Normal", "FactoryMachine_Plate"}) {
+                const Data* machine = Model::Component(model.at(index), kind);
+                if (machine && std::ranges::all_of(Points, [&](std::string_view point) {
+                        return model.Referred(*machine, point) >= 0;
+                    }))
+                    return true;
+            }
+        }
+        return false;
     }
 
     const Build& m_Build;

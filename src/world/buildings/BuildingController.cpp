@@ -143,11 +143,12 @@ void ModelBuildingController::OnRefreshBuilding(BuildingStateEnum state)
 
 void ModelBuildingController::OnModelLoaded()
 {
+    // The earlier star's model goes even when this one did not load: the root shows no model rather than a wrong one.
+    DestroyModel();
     const auto model = ResPath::GetResourceByName<Engine::Template>(&ResourceMgr::S(), m_LoadingName);
     Engine::Node* root = m_ActiveRoot.get();
     if (!model || !root)
         return;
-    DestroyModel();
     Engine::Node& instance = model->Instantiate(root);
     Helper::ResetTransform(instance);
     instance.SetLocalScale(model->root().localScale());

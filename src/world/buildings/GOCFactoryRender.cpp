@@ -36,6 +36,13 @@ constexpr float JumpPower = 1.5f;
 constexpr float JumpSeconds = 0.5f;
 constexpr float ProductLift = 0.1f;
 const Vec3 LyingAngles(0, 90, 0);
+const Engine::Quat RightLeads = Engine::FromEuler(Vec3(0, -90, 0));
+
+// The path faces a model along its way; a product runs down the belt with its right side leading instead.
+void LieAcrossPath(Node& product)
+{
+    product.SetRotation(Engine::LookRotation(product.forward()) * RightLeads);
+}
 
 } // namespace
 
@@ -285,13 +292,18 @@ void GOCFactoryRender::ConveyOut(FactoryMachineController& machine, const std::s
     const Base::Handle<GOCFactoryRender> self(this);
     const Base::Handle<Node> flying(model);
     const std::vector<Vec3> path{middle->position() + lift, machine.outPos() + lift, machine.endPos() + lift};
+    // A path that goes nowhere leaves the model's facing alone.
+    const bool runs = path[1] != path[0] || path[2] != path[0];
     Engine::Tweens::NewSequence()
         .AppendInterval(duration * 0.3f + JumpSeconds)
         .AppendCallback([flying] {
             if (Node* shown = flying.get())
                 shown->SetLocalScale(Vec3(1));
         })
-        .Append(Engine::Tweens::FollowPath(*model, path, duration * 0.6f))
+        .Append(Engine::Tweens::FollowPath(*model, path, duration * 0.6f).OnUpdate([flying, runs] {
+            if (Node* running = flying.get(); running && runs)
+                LieAcrossPath(*running);
+        }))
         .Append(Engine::Tweens::Jump(*model, target, JumpPower, 1, JumpSeconds))
         .OnComplete([self, flying, product] {
             GOCFactoryRender* factory = self.get();

@@ -75,7 +75,8 @@ Vec3 ItemStackArea::GetAreaSize() const
 
 Vec3 ItemStackArea::GetAreaStart() const
 {
-    return {m_BottomCenter.x - m_ItemSize.x / 2, m_BottomCenter.y, m_BottomCenter.z - m_ItemSize.z / 2};
+    const Vec3 size = GetAreaSize();
+    return {m_BottomCenter.x - size.x / 2, m_BottomCenter.y, m_BottomCenter.z - size.z / 2};
 }
 
 Vec3 ItemStackArea::GetLocalPos(int index) const

@@ -46,6 +46,7 @@ public:
     Engine::Vec3 GetNextPos(int offset) const override;
     // (column, layer, row).
     Vector3Int Index2Slice(int index) const;
+    // The corner of the whole pile at its bottom: its lowest x and z.
     Engine::Vec3 GetAreaStart() const;
     Engine::Vec3 GetAreaSize() const;
 
