@@ -759,18 +759,24 @@ bool Bot::OpenBubble(int uid, std::string_view panel)
         m_Blocker = fmt::format("building {} has no main trigger to walk into", uid);
         return false;
     }
-    Go(trigger->position(), 0.4f);
-    Wait(0.6);
-    for (Brell::UpgradeDesc* bubble : Engine::Scenes::FindComponents<Brell::UpgradeDesc>()) {
-        if (!m_Game.Tap(bubble->node(), ignored))
-            continue;
+    // The bubble floats over the building, and the HUD may cover it: a player shuffles about in the trigger until it
+    // shows free of the HUD.
+    std::string refused = "no bubble is shown";
+    for (const Engine::Vec2& offset : {Engine::Vec2(0, 0), Engine::Vec2(0, 0.5f), Engine::Vec2(-0.8f, 0.5f),
+                                       Engine::Vec2(0.8f, 0.5f), Engine::Vec2(0, -0.5f)}) {
+        Go(trigger->position() + Engine::Vec3(offset.x, 0, offset.y), 0.3f);
         Wait(0.6);
-        const std::vector<std::string> now = m_Game.Screens();
-        if (std::ranges::find(now, panel) != now.end())
-            return true;
-        m_Game.LeaveScreens(ignored);
+        for (Brell::UpgradeDesc* bubble : Engine::Scenes::FindComponents<Brell::UpgradeDesc>()) {
+            if (!m_Game.Tap(bubble->node(), refused))
+                continue;
+            Wait(0.6);
+            const std::vector<std::string> now = m_Game.Screens();
+            if (std::ranges::find(now, panel) != now.end())
+                return true;
+            m_Game.LeaveScreens(ignored);
+        }
     }
-    m_Blocker = fmt::format("the bubble of building {} opened no {}", uid, panel);
+    m_Blocker = fmt::format("the bubble of building {} opened no {}: {}", uid, panel, refused);
     return false;
 }
 

@@ -182,6 +182,25 @@ std::optional<glm::vec2> PlayGame::ScreenCentre(const Engine::Node& node) const
     return canvas->WorldToScreenPoint(centre);
 }
 
+std::optional<glm::vec2> PlayGame::FreePoint(const Engine::Node& node) const
+{
+    const auto* rect = node.GetComponent<Engine::RectTransform>();
+    const auto* canvas = node.GetComponentInParent<Engine::Canvas>();
+    if (!rect || !canvas)
+        return std::nullopt;
+    // The centre first, then the rest of the node, as a finger finds the part of a button that shows.
+    const auto corners = rect->worldCorners();
+    for (const float v : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f}) {
+        for (const float u : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f}) {
+            const Engine::Vec3 at = corners[0] + (corners[1] - corners[0]) * v + (corners[3] - corners[0]) * u;
+            const std::optional<glm::vec2> point = canvas->WorldToScreenPoint(at);
+            if (point && IsTappable(node, *point))
+                return point;
+        }
+    }
+    return std::nullopt;
+}
+
 bool PlayGame::IsTappable(const Engine::Node& node, glm::vec2 point) const
 {
     std::vector<Engine::RaycastHit> hits;
@@ -217,13 +236,17 @@ bool PlayGame::Tap(const Engine::Node& node, std::string& why)
         why = fmt::format("'{}' is not on a canvas", node.path());
         return false;
     }
-    if (!IsTappable(node, *point)) {
-        why = fmt::format("'{}' is covered, or takes no touch", node.path());
+    const std::optional<glm::vec2> free = FreePoint(node);
+    if (!free) {
+        std::vector<Engine::RaycastHit> hits;
+        Engine::EventSystem::RaycastAll(*point, hits);
+        why = hits.empty() ? fmt::format("'{}' takes no touch", node.path())
+                           : fmt::format("'{}' is covered by '{}'", node.path(), hits.front().node->path());
         return false;
     }
-    Engine::Input::FeedPress(*point);
+    Engine::Input::FeedPress(*free);
     RunFrames();
-    Engine::Input::FeedRelease(*point);
+    Engine::Input::FeedRelease(*free);
     RunFrames();
     return true;
 }
@@ -240,9 +263,8 @@ std::vector<std::string> PlayGame::Tappable() const
             Engine::Node* handler = Engine::EventSystem::FindHandler<Engine::IPointerClickHandler>(&graphic->node());
             if (!handler)
                 continue;
-            const std::optional<glm::vec2> point = ScreenCentre(*handler);
             const std::string path = handler->path();
-            if (point && IsTappable(*handler, *point) && std::ranges::find(found, path) == found.end())
+            if (std::ranges::find(found, path) == found.end() && FreePoint(*handler))
                 found.push_back(path);
         }
     }

@@ -58,7 +58,8 @@ public:
 
     void RunFrames(int count = 1);
     void Wait(double seconds);
-    // Presses and releases at the centre of the visible UI node of that name or path, or of that node.
+    // Presses and releases on the visible UI node of that name or path, or on that node: at its centre, or where it
+    // shows from under what covers it.
     bool Tap(std::string_view node, std::string& why);
     bool Tap(const Engine::Node& node, std::string& why);
     // The UI nodes that take a tap now, by path.
@@ -92,6 +93,8 @@ private:
 
     void Reset();
     std::optional<glm::vec2> ScreenCentre(const Engine::Node& node) const;
+    // A point of the node where a press reaches it; none while it is covered all over.
+    std::optional<glm::vec2> FreePoint(const Engine::Node& node) const;
     // A point where a press reaches the movement joystick; none while something covers all of it.
     std::optional<glm::vec2> JoystickPress() const;
     bool IsTappable(const Engine::Node& node, glm::vec2 point) const;
