@@ -53,6 +53,8 @@ constexpr std::string_view OutRecord = "Out_Store_Rec";
 constexpr double MaxStandSeconds = 20;
 constexpr double SettledSeconds = 1.5;
 constexpr double ShunSeconds = 40;
+// The opening stretch of a game, in which a player should never wait long for a step of the chain.
+constexpr double PacingSeconds = 20 * 60;
 
 constexpr std::array<std::string_view, 12> KindNames = {
     "none", "chop",     "carry",    "trash",   "building unlock", "building upgrade",
@@ -238,6 +240,8 @@ public:
     Bot(PlayGame& game, const AutoplayOptions& options) : m_Game(game), m_Options(options) {}
 
     bool Run(double seconds, std::string& why);
+    // A milestone line on the longest stretch without a step in the opening minutes.
+    void Summary();
 
 private:
     // ---- Time and observation
@@ -310,6 +314,11 @@ private:
     std::string m_Traced;
     std::map<int, BuildingStateEnum> m_Buildings;
     bool m_SoldTruck = false;
+    // The longest stretch without a step of the chain that began in the first minutes, and the task it held up.
+    struct {
+        double seconds = 0;
+        int task = 0;
+    } m_LongestGap;
     // Trees that would not give way, until when they are left alone.
     std::map<const Brell::IMineable*, double> m_Shunned;
 };
@@ -337,6 +346,8 @@ void Bot::Observe()
         }
         if (mark.id != m_LastMark.id)
             m_Blocker.clear();
+        if (m_LastMoveAt < PacingSeconds && m_Played - m_LastMoveAt > m_LongestGap.seconds)
+            m_LongestGap = {m_Played - m_LastMoveAt, m_LastMark.id};
         m_LastMark = mark;
         m_LastMoveAt = m_Played;
     }
@@ -1055,6 +1066,17 @@ void Bot::PlayPubLevel()
         Earn();
 }
 
+void Bot::Summary()
+{
+    // The stretch still open counts too.
+    if (m_LastMoveAt < PacingSeconds && m_Played - m_LastMoveAt > m_LongestGap.seconds)
+        m_LongestGap = {m_Played - m_LastMoveAt, m_LastMark.id};
+    if (m_LongestGap.task != 0)
+        Milestone(
+            fmt::format("longest stretch without a step of the chain in the first {} minutes: {:.0f} s, at task {}",
+                        PacingSeconds / 60, m_LongestGap.seconds, m_LongestGap.task));
+}
+
 bool Bot::Run(double seconds, std::string& why)
 {
     m_LastClock = Engine::Time::time();
@@ -1126,7 +1148,9 @@ bool Autoplay(PlayGame& game, double seconds, std::string& why, const AutoplayOp
         return false;
     }
     Bot bot(game, options);
-    return bot.Run(seconds, why);
+    const bool played = bot.Run(seconds, why);
+    bot.Summary();
+    return played;
 }
 
 } // namespace Play
