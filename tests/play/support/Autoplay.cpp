@@ -10,6 +10,7 @@
 #include "kernel/GameWorld.h"
 #include "kernel/IKernel.h"
 #include "logic/BagModule.h"
+#include "logic/BuildingDefine.h"
 #include "logic/BuildingModule.h"
 #include "logic/TaskModule.h"
 #include "logic/YardLinks.h"
@@ -286,7 +287,8 @@ private:
     void Earn();
     bool OpenBubble(int uid, std::string_view panel);
     bool PressIn(std::string_view panel, std::initializer_list<std::string_view> names);
-    bool IsShown(std::string_view path) const;
+    // Whether the node at that path of the open panel shows.
+    bool IsShown(std::string_view panel, std::string_view path) const;
     bool ClaimReward();
 
     // ---- The task kinds
@@ -295,7 +297,10 @@ private:
     void PlayUnlock(int uid);
     void PlayUpgrade(int uid, int type);
     void PlayStar(int uid);
+    // An upgrade type and level that the building's next star asks for and that it lacks.
+    std::optional<std::pair<int, int>> MissingForStar(int uid) const;
     void PlayRole();
+    bool OpenPub();
     void PlayRecruit();
     void PlayEngineer();
     void PlayPubLevel();
@@ -752,9 +757,10 @@ void Bot::Earn()
     Wait(5);
 }
 
-bool Bot::IsShown(std::string_view path) const
+bool Bot::IsShown(std::string_view panel, std::string_view path) const
 {
-    const Engine::Node* node = Engine::Scenes::Find(path);
+    const Engine::Node* root = m_Game.PanelRoot(panel);
+    const Engine::Node* node = root ? root->Find(path) : nullptr;
     return node && node->activeInHierarchy();
 }
 
@@ -793,10 +799,12 @@ bool Bot::OpenBubble(int uid, std::string_view panel)
 
 bool Bot::PressIn(std::string_view panel, std::initializer_list<std::string_view> names)
 {
-    const Engine::Node* root = Engine::Scenes::Find(panel);
-    if (!root)
+    const Engine::Node* root = m_Game.PanelRoot(panel);
+    if (!root) {
+        m_Blocker = fmt::format("{} is not open", panel);
         return false;
-    std::string why;
+    }
+    std::string why = "there is no such node";
     for (const std::string_view name : names) {
         const Engine::Node* button = root->Find(name);
         if (!button)
@@ -806,7 +814,7 @@ bool Bot::PressIn(std::string_view panel, std::initializer_list<std::string_view
             return true;
         }
     }
-    m_Blocker = fmt::format("{} shows none of its buttons {}", panel, fmt::join(names, ", "));
+    m_Blocker = fmt::format("{} shows none of its buttons {}: {}", panel, fmt::join(names, ", "), why);
     return false;
 }
 
@@ -979,42 +987,54 @@ void Bot::PlayUpgrade(int uid, int type)
     Earn();
 }
 
+std::optional<std::pair<int, int>> Bot::MissingForStar(int uid) const
+{
+    const Brell::TDBuilding* row = Brell::TDBuildingTable::GetData(uid);
+    DruneEngine::IKernel* kernel = Kernel();
+    if (!row || !kernel)
+        return std::nullopt;
+    const ObjectID building = Brell::BuildingObjectOf(uid);
+    const int star = kernel->GetInt(building, Brell::BuildingDefine::STAR_LEVEL);
+    // The conditions stand on the row of the group's first type at the current star.
+    std::vector<int> types;
+    Brell::TDBuildingUpgradeTable::GetUpgradeTypeData(row->starUpgradeID(), types);
+    const Brell::TDBuildingUpgrade* step =
+        types.empty() ? nullptr : Brell::TDBuildingUpgradeTable::GetData(row->starUpgradeID(), types.front(), star);
+    for (const auto& [type, level] : ParseCost(step ? std::string(step->upgradeLim()) : std::string())) {
+        const int typeID = ToInt(type);
+        if (Brell::BuildingModule::S().GetUpgradeTypeLevel(building, static_cast<Brell::PropType>(typeID)) < level)
+            return std::pair{typeID, static_cast<int>(level)};
+    }
+    return std::nullopt;
+}
+
 void Bot::PlayStar(int uid)
 {
+    // The levels that the next star asks for come first.
+    if (const std::optional<std::pair<int, int>> missing = MissingForStar(uid)) {
+        PlayUpgrade(uid, missing->first);
+        if (m_Blocker.empty())
+            m_Blocker = fmt::format("raising upgrade {} of building {} to level {} for its next star", missing->first,
+                                    uid, missing->second);
+        return;
+    }
     if (!OpenBubble(uid, "BuildingUpgradePanel") ||
         !PressIn("BuildingUpgradePanel", {"Window/Body/Top/StarUp", "StarUp"})) {
         Earn();
         return;
     }
-    const std::vector<std::string> open = m_Game.Screens();
-    if (std::ranges::find(open, "StarUpgradePanel") == open.end()) {
+    if (!m_Game.PanelRoot("StarUpgradePanel")) {
         m_Blocker = fmt::format("the star button of building {} opened no star screen", uid);
         return;
     }
-    if (!IsShown("StarUpgradePanel/Window/Body/Upgrade/Short")) {
-        PressIn("StarUpgradePanel", {"Window/Body/Upgrade"});
-        Wait(0.5);
-        return;
-    }
-    // Short of money or of the levels the star asks for: raise the cheapest level that can be paid, else earn.
-    m_Blocker = fmt::format("the next star of building {} cannot be bought yet", uid);
-    std::string ignored;
-    m_Game.LeaveScreens(ignored);
-    if (!OpenBubble(uid, "BuildingUpgradePanel")) {
+    if (IsShown("StarUpgradePanel", "Window/Body/Upgrade/Short")) {
+        m_Blocker = fmt::format("saving for the next star of building {}", uid);
+        std::string ignored;
+        m_Game.LeaveScreens(ignored);
         Earn();
         return;
     }
-    for (Brell::BuildingUpgradeCell* cell : Engine::Scenes::FindComponents<Brell::BuildingUpgradeCell>()) {
-        const Brell::TDBuildingUpgrade* data = cell->upgradeData();
-        const Engine::Node* button = cell->node().Find("Upgrade");
-        if (data && !data->upgradeCost().empty() && Affordable(data->upgradeCost()) && button &&
-            button->activeInHierarchy() && m_Game.Tap(*button, ignored)) {
-            Wait(0.5);
-            return;
-        }
-    }
-    m_Game.LeaveScreens(ignored);
-    Earn();
+    PressIn("StarUpgradePanel", {"Window/Body/Upgrade"});
 }
 
 void Bot::PlayRole()
@@ -1024,7 +1044,7 @@ void Bot::PlayRole()
         Earn();
         return;
     }
-    if (IsShown("RolePanel/Window/Body/Upgrade/Short")) {
+    if (IsShown("RolePanel", "Window/Body/Upgrade/Short")) {
         m_Blocker = "saving for the player's next step";
         std::string ignored;
         m_Game.LeaveScreens(ignored);
@@ -1034,11 +1054,20 @@ void Bot::PlayRole()
     PressIn("RolePanel", {"Window/Body/Upgrade"});
 }
 
+bool Bot::OpenPub()
+{
+    if (m_Game.PanelRoot("RecruitPanel"))
+        return true;
+    // The HUD's pub button, once the pub is open; else its bubble.
+    if (PressIn("MainPanel", {"Pub"}) && m_Game.PanelRoot("RecruitPanel"))
+        return true;
+    const std::vector<int> pubs = ActiveUIDs("Deliciousness");
+    return !pubs.empty() && OpenBubble(pubs.front(), "RecruitPanel");
+}
+
 void Bot::PlayRecruit()
 {
-    const std::vector<int> pubs = ActiveUIDs("Deliciousness");
-    if (pubs.empty() || !OpenBubble(pubs.front(), "RecruitPanel") ||
-        !PressIn("RecruitPanel", {"Recruit", "RecuritBtn"}))
+    if (!OpenPub() || !PressIn("RecruitPanel", {"Recruit", "RecuritBtn"}))
         Earn();
     Wait(4);
 }
@@ -1060,9 +1089,8 @@ void Bot::PlayEngineer()
 
 void Bot::PlayPubLevel()
 {
-    const std::vector<int> pubs = ActiveUIDs("Deliciousness");
-    if (pubs.empty() || !OpenBubble(pubs.front(), "RecruitPanel") ||
-        !PressIn("RecruitPanel", {"PubUpgrade", "PubUpgradeBtn"}) || !PressIn("PubUpgradePanel", {"Upgrade"}))
+    if (!OpenPub() || !PressIn("RecruitPanel", {"PubUpgrade", "PubUpgradeBtn"}) ||
+        !PressIn("PubUpgradePanel", {"Upgrade"}))
         Earn();
 }
 

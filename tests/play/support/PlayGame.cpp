@@ -404,6 +404,18 @@ std::vector<std::string> PlayGame::OpenPanels() const
     return panels;
 }
 
+Engine::Node* PlayGame::PanelRoot(std::string_view name) const
+{
+    for (const auto& panel : Brell::UIModule::S().runningActives()) {
+        if (Brell::UIIDName(panel->id()) != name || !panel->root())
+            continue;
+        // The panel's node hangs under the root that it was opened on.
+        Engine::Node* root = panel->root();
+        return root->name() == name ? root : root->Find(name);
+    }
+    return nullptr;
+}
+
 std::vector<std::string> PlayGame::Screens() const
 {
     std::vector<std::string> screens;

@@ -79,6 +79,8 @@ public:
     // The panels that are open, by name: all of them, or only the screens over the HUD.
     std::vector<std::string> OpenPanels() const;
     std::vector<std::string> Screens() const;
+    // The root node of the open panel of that name; null when it is not open.
+    Engine::Node* PanelRoot(std::string_view panel) const;
     // Taps ways out until only the HUD is open; false, with the screens that stay, when that takes too long.
     bool LeaveScreens(std::string& why);
     bool Shot(const std::filesystem::path& file, std::string& why);
