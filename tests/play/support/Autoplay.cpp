@@ -319,6 +319,7 @@ private:
     std::string m_Traced;
     std::map<int, BuildingStateEnum> m_Buildings;
     bool m_SoldTruck = false;
+    std::size_t m_NextEngineer = 0;
     // The longest stretch without a step of the chain that began in the first minutes, and the task it held up.
     struct {
         double seconds = 0;
@@ -881,7 +882,9 @@ void Bot::PlayCarry(std::string_view item, int uid)
             Deliver();
             return;
         }
-        if (Room(uid, *record) == 0) {
+        // A full store counts the try as the whole delivery; a full factory has to work some off first.
+        const Brell::TDBuilding* target = Brell::TDBuildingTable::GetData(uid);
+        if (Room(uid, *record) == 0 && target && target->script() != "Store") {
             m_Blocker = fmt::format("building {} has no room for {}", uid, item);
             Wait(5);
             return;
@@ -1067,31 +1070,88 @@ bool Bot::OpenPub()
 
 void Bot::PlayRecruit()
 {
-    if (!OpenPub() || !PressIn("RecruitPanel", {"Recruit", "RecuritBtn"}))
+    if (!OpenPub()) {
         Earn();
+        return;
+    }
+    if (IsShown("RecruitPanel", "Window/Body/Controls/Recruit/Short")) {
+        m_Blocker = "saving for a draw at the pub";
+        std::string ignored;
+        m_Game.LeaveScreens(ignored);
+        Earn();
+        return;
+    }
+    if (!PressIn("RecruitPanel", {"Window/Body/Controls/Recruit"})) {
+        Earn();
+        return;
+    }
+    // The draw runs over the cards before it pays.
     Wait(4);
 }
 
 void Bot::PlayEngineer()
 {
-    // An engineer is placed from a building's upgrade screen, and raised from the engineer list.
-    for (const int uid : {20, 30, 40}) {
-        if (!IsActive(uid) || !OpenBubble(uid, "BuildingUpgradePanel"))
-            continue;
-        if (PressIn("BuildingUpgradePanel", {"Window/Body/Top/Engineer/Empty"}) &&
-            PressIn("EngineerSelectPanel", {"Assign", "AssignBtn"}))
-            return;
+    // Engineers come from the pub's draws, and are raised from the engineer list.
+    if (!m_Game.PanelRoot("EngineerPanel") && !PressIn("MainPanel", {"Hud/Engineer", "Engineer"})) {
+        Earn();
+        return;
+    }
+    const Engine::Node* list = m_Game.PanelRoot("EngineerPanel");
+    const Engine::Node* owned = list ? list->Find("Window/Body/View/Content/Owned/Cards") : nullptr;
+    std::vector<const Engine::Node*> cards;
+    if (owned) {
+        for (const Engine::Node& card : owned->children()) {
+            if (card.activeInHierarchy())
+                cards.push_back(&card);
+        }
     }
     std::string ignored;
+    if (cards.empty()) {
+        m_Blocker = "no engineer is owned yet";
+        m_Game.LeaveScreens(ignored);
+        PlayRecruit();
+        return;
+    }
+    // One engineer a round, in turn, as far as the purse goes.
+    const Engine::Node* card = cards[m_NextEngineer++ % cards.size()];
+    if (!m_Game.Tap(*card, ignored) || !m_Game.PanelRoot("EngineerUpgradePanel")) {
+        Wait(0.6);
+        if (!m_Game.PanelRoot("EngineerUpgradePanel")) {
+            m_Blocker = fmt::format("the engineer card {} opened no upgrade screen: {}", card->path(), ignored);
+            m_Game.LeaveScreens(ignored);
+            return;
+        }
+    }
+    if (IsShown("EngineerUpgradePanel", "Window/Body/Upgrade/Short")) {
+        // The pieces that a level costs come from the pub's draws.
+        m_Blocker = "short of pieces or money for an engineer's next level";
+        m_Game.LeaveScreens(ignored);
+        PlayRecruit();
+        return;
+    }
+    PressIn("EngineerUpgradePanel", {"Window/Body/Upgrade"});
     m_Game.LeaveScreens(ignored);
-    Earn();
 }
 
 void Bot::PlayPubLevel()
 {
-    if (!OpenPub() || !PressIn("RecruitPanel", {"PubUpgrade", "PubUpgradeBtn"}) ||
-        !PressIn("PubUpgradePanel", {"Upgrade"}))
+    std::string ignored;
+    if (!OpenPub() || !PressIn("RecruitPanel", {"Window/Body/Top/PubUp"})) {
+        m_Game.LeaveScreens(ignored);
         Earn();
+        return;
+    }
+    // The next level waits for enough draws; until then the player draws.
+    if (!IsShown("PubUpgradePanel", "Window/Body/Upgrade")) {
+        m_Blocker = "the pub's next level needs more draws";
+        m_Game.LeaveScreens(ignored);
+        PlayRecruit();
+        return;
+    }
+    if (!PressIn("PubUpgradePanel", {"Window/Body/Upgrade"})) {
+        m_Game.LeaveScreens(ignored);
+        Earn();
+    }
 }
 
 void Bot::Summary()
