@@ -277,12 +277,13 @@ std::optional<glm::vec2> PlayGame::JoystickPress() const
     if (!joystick || !joystick->node().activeInHierarchy())
         return std::nullopt;
     Engine::Canvas::ForceUpdateCanvases();
-    // Where the stick rests first, as a player's thumb goes there; then anywhere that nothing covers.
+    // The middle of the ring drawn at rest first, as a player's thumb goes there, not the middle of the whole area
+    // that takes the touch (the middle of the screen, under the player and the bubbles over it); then anywhere that
+    // nothing covers.
     std::vector<glm::vec2> candidates;
-    for (const Engine::Node& child : joystick->node().children()) {
-        if (const std::optional<glm::vec2> rest = ScreenCentre(child))
-            candidates.push_back(*rest);
-    }
+    const Engine::RectTransform* ring = joystick->base();
+    if (const std::optional<glm::vec2> rest = ring ? ScreenCentre(ring->node()) : std::nullopt)
+        candidates.push_back(*rest);
     const auto width = static_cast<float>(m_Options.width);
     const auto height = static_cast<float>(m_Options.height);
     for (const float y : {0.25f, 0.4f, 0.6f, 0.15f}) {
