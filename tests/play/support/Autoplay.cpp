@@ -221,13 +221,12 @@ private:
         return corners;
     }
 
-    // What stops the player: every layer but the people and those the player's body ignores.
+    // What stops the player: every layer but the player's own and those the player's body ignores. Workers and
+    // vehicles count where they stand now; a forklift may wait in the way for minutes.
     static Engine::LayerMask Solids()
     {
-        Engine::LayerMask mask = Engine::AllLayers & ~static_cast<Engine::LayerMask>(Brell::MAIN_PLAYER_IGNORED_LAYERS);
-        for (const std::string_view people : {"Player", "Npc"})
-            mask &= ~Engine::MaskOf(Engine::Layers::Find(people));
-        return mask;
+        return Engine::AllLayers & ~static_cast<Engine::LayerMask>(Brell::MAIN_PLAYER_IGNORED_LAYERS) &
+               ~Engine::MaskOf(Engine::Layers::Find("Player"));
     }
 
     Engine::Vec2 m_Origin{0};
@@ -568,7 +567,9 @@ bool Bot::Go(Engine::Vec3 target, float reach)
         if (walked)
             return true;
     }
-    Note(fmt::format("could not reach ({:.1f}, {:.1f}): {}", target.x, target.z, why));
+    const Engine::Vec3 at = PlayerAt();
+    Note(
+        fmt::format("could not reach ({:.1f}, {:.1f}) from ({:.1f}, {:.1f}): {}", target.x, target.z, at.x, at.z, why));
     return Distance(PlayerAt(), target) < reach;
 }
 
