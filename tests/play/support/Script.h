@@ -15,6 +15,8 @@ namespace Play {
 //     ui                      lists, one a line, what can be tapped now
 //     restart SECONDS         closes, lets that much wall-clock time pass, launches again
 //     monkey SECONDS          plays at random for that long (see Monkey.h), seeded with --seed
+//     autoplay SECONDS [trace] follows the task chain for that long, or to its end (see Autoplay.h), one line a
+//                             milestone; with trace also what holds each task up
 //     shot FILE.png
 //     state                   one line of JSON: time, currencies, player position, task, buildings, panels, errors
 //
