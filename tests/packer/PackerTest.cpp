@@ -261,6 +261,8 @@ TEST_F(PackerTest, FaultsNameTheirFileLineAndCause)
          "'B' is a Template, not an AnimationClip"},
         {"prefab/a.yaml", "template A: {}\ntemplate a: {}\n",
          "prefab/a.yaml:2: the name 'a' is taken by prefab/a.yaml:1"},
+        {"prefab/a.yaml", "template Log: {}\nAnimationClip log.anim: {}\n",
+         "prefab/a.yaml:2: the name 'log.anim' is taken by prefab/a.yaml:1"},
         {"prefab/a.yaml", "template A: {use: B}\ntemplate B: {use: A}\n", "uses itself"},
         {"prefab/a.yaml", "template A:\n  children:\n    - {use: Gone}\n",
          "prefab/a.yaml:3: there is no template or part"},
@@ -304,7 +306,9 @@ TEST_F(PackerTest, ACycleOfBundlesFailsTheBuild)
     Add("prefab/a.yaml", "template A: {Lamp: {clip: ClipC}}\nAnimationClip ClipA: {}\n");
     Add("prefab/b.yaml", "template B: {Lamp: {clip: ClipA}}\nAnimationClip ClipB: {}\n");
     Add("prefab/c.yaml", "template C: {Lamp: {clip: ClipB}}\nAnimationClip ClipC: {}\n");
-    EXPECT_THAT(Pack(), HasSubstr("depend on each other: prefab/a > prefab/c > prefab/b > prefab/a"));
+    EXPECT_THAT(
+        Pack(),
+        HasSubstr("prefab/b.yaml:1: the bundles depend on each other: prefab/a > prefab/c > prefab/b > prefab/a"));
 }
 
 TEST_F(PackerTest, TheSameSourcesGiveTheSameBytes)

@@ -30,6 +30,7 @@ Build::Build(const Content& content, const Engine::Registry& registry) : m_Conte
         const AssetEntry entry{AssetKindOf(declaration), declaration.bundle, declaration.where};
         m_Assets.emplace(Base::ToLower(declaration.shortName()), entry);
         m_Assets.emplace(Base::ToLower(declaration.name), entry);
+        m_Names.emplace(NameKey(declaration.name), entry);
     }
     // Sprites drawn from models form their bundle's atlas late in the build; content may name it before then.
     for (const Declaration& declaration : content.declarations()) {
@@ -46,14 +47,15 @@ void Build::AddAsset(const std::string& bundle, PackedAsset asset)
     const Declaration* declared = m_Content.Find(asset.name);
     const bool fromItsDeclaration =
         declared && declared->where.file == asset.where.file && declared->where.line == asset.where.line;
-    if (const auto present = m_Assets.find(shortName); present != m_Assets.end()) {
-        const bool same = (fromItsDeclaration || (present->second.promised && present->second.kind == asset.kind)) &&
-                          present->second.bundle == bundle;
+    const std::string key = NameKey(asset.name);
+    if (const auto present = m_Names.find(key); present != m_Names.end()) {
+        const bool same = fromItsDeclaration && present->second.bundle == bundle;
         if (!same)
             throw ContentError(asset.where, Base::Format("the asset name '{0}' is taken by {1}", asset.name,
                                                          present->second.where.ToString()));
     }
     const AssetEntry entry{asset.kind, bundle, asset.where};
+    m_Names.insert_or_assign(key, entry);
     m_Assets.insert_or_assign(shortName, entry);
     m_Assets.insert_or_assign(Base::ToLower(asset.name), entry);
     PackedBundle& packed = m_Bundles[bundle];
@@ -105,13 +107,20 @@ std::shared_ptr<Engine::Asset> Build::Prototype(const std::string& kind) const
     return prototype;
 }
 
-void Build::AddDependency(const std::string& from, const std::string& to)
+void Build::AddDependency(const std::string& from, const std::string& to, const Location& where)
 {
     if (from == to)
         return;
     PackedBundle& bundle = m_Bundles[from];
     bundle.name = from;
     bundle.dependencies.insert(to);
+    m_DependencyPlaces.try_emplace({from, to}, where);
+}
+
+Location Build::DependencyPlace(const std::string& from, const std::string& to) const
+{
+    const auto found = m_DependencyPlaces.find({from, to});
+    return found == m_DependencyPlaces.end() ? Location{from, 0} : found->second;
 }
 
 } // namespace Pack

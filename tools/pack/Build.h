@@ -68,8 +68,10 @@ public:
     void ReplaceData(std::string_view name, Engine::Data data);
     // Another class that can stand for the kind, to ask a field whether it accepts such an asset.
     std::shared_ptr<Engine::Asset> Prototype(const std::string& kind) const;
-    // Notes that an asset of `from` refers to one of `to`; nothing within one bundle.
-    void AddDependency(const std::string& from, const std::string& to);
+    // Notes that an asset of `from` refers to one of `to`, at `where` in the sources; nothing within one bundle.
+    void AddDependency(const std::string& from, const std::string& to, const Location& where);
+    // Where the sources first made `from` depend on `to`.
+    Location DependencyPlace(const std::string& from, const std::string& to) const;
 
     const std::map<std::string, PackedBundle>& bundles() const { return m_Bundles; }
     const std::map<std::string, Engine::Bytes>& files() const { return m_Files; }
@@ -81,6 +83,9 @@ private:
     std::map<std::string, PackedBundle> m_Bundles;
     std::map<std::string, Engine::Bytes> m_Files;
     Base::StringMap<AssetEntry> m_Assets;
+    // By NameKey, to keep names unique.
+    Base::StringMap<AssetEntry> m_Names;
+    std::map<std::pair<std::string, std::string>, Location> m_DependencyPlaces;
     mutable std::map<std::string, std::shared_ptr<Engine::Asset>, std::less<>> m_Prototypes;
 };
 

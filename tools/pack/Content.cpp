@@ -50,6 +50,14 @@ bool Declaration::makesAsset() const
     }
 }
 
+std::string NameKey(std::string_view name)
+{
+    name = name.substr(name.rfind('/') + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos && dot > 0)
+        name = name.substr(0, dot);
+    return Base::ToLower(name);
+}
+
 std::string BundleOfFile(std::string_view path)
 {
     const Location where{std::string(path), 0};
@@ -165,10 +173,11 @@ void Content::AddDeclaration(const std::string& key, const Value& body, const st
 
     Declaration declaration{kind, word, name, body, where, bundle};
     const std::string shortKey = Base::ToLower(declaration.shortName());
-    if (const auto present = m_Index.find(shortKey); present != m_Index.end()) {
+    if (const auto present = m_Taken.find(NameKey(name)); present != m_Taken.end()) {
         const Declaration& other = m_Declarations[present->second];
         throw ContentError(where, Base::Format("the name '{0}' is taken by {1}", name, other.where.ToString()));
     }
+    m_Taken.emplace(NameKey(name), m_Declarations.size());
     m_Index.emplace(shortKey, m_Declarations.size());
     if (declaration.name != declaration.shortName())
         m_Index.emplace(Base::ToLower(declaration.name), m_Declarations.size());

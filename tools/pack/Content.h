@@ -33,6 +33,10 @@ struct Declaration {
     bool makesAsset() const;
 };
 
+// What two asset names are compared by: the last part of a path, in lower case, without an extension. The game lists
+// an asset as "bundle/name.kind", so "Log" and "log.png" would be one name there.
+std::string NameKey(std::string_view name);
+
 inline constexpr std::string_view BuiltinBundle = "builtin";
 // The one bundle that holds every sound.
 inline constexpr std::string_view AudioBundle = "audio/clips";
@@ -77,6 +81,8 @@ private:
     std::filesystem::path m_Folder;
     std::vector<Declaration> m_Declarations;
     Base::StringMap<std::size_t> m_Index;
+    // By NameKey.
+    Base::StringMap<std::size_t> m_Taken;
     Palette m_Palette;
     Scope m_Globals;
     std::vector<SourceFile> m_Shipped;

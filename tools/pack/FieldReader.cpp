@@ -136,7 +136,7 @@ Data ReferToAsset(Build& build, const std::string& fromBundle, const Value& name
     if (fromBundle == BuiltinBundle && entry->bundle != BuiltinBundle)
         name.Fail(Base::Format("a built-in resource cannot refer to '{0}' of the bundle '{1}'", text, entry->bundle));
     if (entry->bundle != BuiltinBundle)
-        build.AddDependency(fromBundle, entry->bundle);
+        build.AddDependency(fromBundle, entry->bundle, name.where());
     return text;
 }
 

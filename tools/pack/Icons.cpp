@@ -429,7 +429,8 @@ void PackIcons(Build& build)
                 cursor.x += sprites[i].width + Padding;
                 shelf = std::max(shelf, sprites[i].height);
             }
-            const int height = std::bit_ceil(static_cast<unsigned>(cursor.y + shelf + Padding));
+            // Only as tall as the sprites need: the renderer takes textures of any size.
+            const int height = (cursor.y + shelf + Padding + 3) / 4 * 4;
             if (height > Engine::Texture::MaxSide)
                 throw ContentError({files.front()->path, 0}, "the sprites of this bundle do not fit one atlas");
 

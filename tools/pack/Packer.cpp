@@ -248,7 +248,7 @@ void PackFonts(Build& build)
                     const AssetEntry* entry = build.FindAsset(name.AsText());
                     if (!entry || entry->kind != "Font")
                         name.Fail(Base::Format("there is no font named '{0}'", name.AsText()));
-                    build.AddDependency(declaration.bundle, entry->bundle);
+                    build.AddDependency(declaration.bundle, entry->bundle, name.where());
                     fallbacks.emplace_back(name.AsText());
                 }
             }
@@ -312,7 +312,9 @@ void CheckCycles(const Build& build, Diagnostics& diagnostics)
             std::string cycle;
             for (auto it = std::ranges::find(path, name); it != path.end(); ++it)
                 cycle += *it + " > ";
-            diagnostics.Report({name, 0}, "the bundles depend on each other: " + cycle + name);
+            // Reported where the reference that closes the circle is written.
+            diagnostics.Report(build.DependencyPlace(path.back(), name),
+                               "the bundles depend on each other: " + cycle + name);
             return;
         }
         mark = Mark::Visiting;

@@ -425,7 +425,8 @@ void PackModelIcons(Build& build)
                 cursor.x += pictures[i].width + IconPadding;
                 shelf = std::max(shelf, pictures[i].height);
             }
-            const int height = static_cast<int>(std::bit_ceil(static_cast<unsigned>(cursor.y + shelf + IconPadding)));
+            // Only as tall as the pictures need: the renderer takes textures of any size.
+            const int height = (cursor.y + shelf + IconPadding + 3) / 4 * 4;
             if (height > Engine::Texture::MaxSide)
                 throw ContentError(declarations.front()->where, "the sprites of this bundle do not fit one atlas");
             Engine::Texture texture(IconAtlasWidth, height);

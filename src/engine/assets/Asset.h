@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,11 +17,18 @@ struct Registry;
 // shared_ptr, so unloading a bundle never takes one from those who still use it.
 class Asset {
 public:
+    Asset();
+    // A copy is another asset, with a serial of its own.
+    Asset(const Asset& other);
+    Asset& operator=(const Asset& other);
     virtual ~Asset() = default;
 
     // Empty for an asset made at run time.
     const std::string& name() const { return m_Name; }
     void SetName(std::string name) { m_Name = std::move(name); }
+    // Counts the assets made since launch. Orders that must come out the same in every run, such as the order in
+    // which meshes are drawn, follow it rather than where the assets happen to lie in memory.
+    std::uint64_t serial() const { return m_Serial; }
 
     // The stored form, without the name. Other assets appear in it as AssetReference(other).
     virtual Data ToData() const = 0;
@@ -29,6 +37,7 @@ public:
 
 private:
     std::string m_Name;
+    std::uint64_t m_Serial;
 };
 
 // How one asset refers to another in stored data: by name, or null for none.

@@ -407,8 +407,23 @@ void Dropdown::OnPointerClick(PointerEvent&)
 
 namespace {
 
-constexpr char Caret = '|';
 constexpr double CaretBlinkSeconds = 0.5;
+
+std::u32string Decode(std::string_view text)
+{
+    std::u32string codePoints;
+    while (!text.empty())
+        codePoints.push_back(Base::TakeCodePoint(text));
+    return codePoints;
+}
+
+std::string Encode(std::u32string_view codePoints)
+{
+    std::string text;
+    for (const char32_t c : codePoints)
+        Base::AppendCodePoint(text, c);
+    return text;
+}
 
 } // namespace
 
@@ -424,6 +439,8 @@ void TextInput::Describe(Fields<TextInput>& fields)
 void TextInput::SetText(std::string_view text)
 {
     Change(std::string(text));
+    m_Caret = m_Anchor = length();
+    ShowText();
 }
 
 void TextInput::SetCharacterLimit(int limit)
@@ -444,30 +461,102 @@ void TextInput::SetPlaceholder(Graphic* placeholder)
     ShowText();
 }
 
+std::size_t TextInput::length() const
+{
+    return Base::CountCodePoints(m_Text);
+}
+
+void TextInput::Select(std::size_t anchor, std::size_t caret)
+{
+    const std::size_t end = length();
+    m_Anchor = std::min(anchor, end);
+    m_Caret = std::min(caret, end);
+    RestartBlink();
+    ShowText();
+}
+
 void TextInput::Change(std::string text)
 {
-    if (m_CharacterLimit > 0 && Base::CountCodePoints(text) > static_cast<std::size_t>(m_CharacterLimit)) {
-        std::string_view rest = text;
-        std::string kept;
-        for (int i = 0; i < m_CharacterLimit && !rest.empty(); ++i)
-            Base::AppendCodePoint(kept, Base::TakeCodePoint(rest));
-        text = std::move(kept);
-    }
+    if (m_CharacterLimit > 0 && Base::CountCodePoints(text) > static_cast<std::size_t>(m_CharacterLimit))
+        text = Encode(Decode(text).substr(0, static_cast<std::size_t>(m_CharacterLimit)));
     if (text == m_Text)
         return;
     m_Text = std::move(text);
+    const std::size_t end = length();
+    m_Caret = std::min(m_Caret, end);
+    m_Anchor = std::min(m_Anchor, end);
     ShowText();
     m_OnValueChanged.Invoke(m_Text);
+}
+
+void TextInput::Replace(std::size_t before, std::size_t after, std::string_view typed)
+{
+    std::u32string text = Decode(m_Text);
+    std::size_t from = selectionBegin();
+    std::size_t to = selectionEnd();
+    if (from == to) {
+        from -= std::min(before, from);
+        to = std::min(to + after, text.size());
+    }
+    std::u32string inserted = Decode(typed);
+    std::erase_if(inserted, [](char32_t c) { return c == '\n' || c == '\r'; });
+    const std::size_t kept = text.size() - (to - from);
+    if (m_CharacterLimit > 0) {
+        const std::size_t room =
+            static_cast<std::size_t>(m_CharacterLimit) - std::min(kept, std::size_t(m_CharacterLimit));
+        inserted.resize(std::min(inserted.size(), room));
+    }
+    if (from == to && inserted.empty())
+        return;
+    text.replace(from, to - from, inserted);
+    m_Caret = m_Anchor = from + inserted.size();
+    RestartBlink();
+    Change(Encode(text));
+    ShowText();
+}
+
+void TextInput::MoveCaret(std::size_t to, bool select)
+{
+    Select(select ? m_Anchor : to, to);
+}
+
+void TextInput::RestartBlink()
+{
+    m_BlinkStart = Time::unscaledTime();
+    m_CaretShown = m_Focused;
 }
 
 void TextInput::ShowText()
 {
     if (Label* label = m_TextLabel.get()) {
         label->SetRichText(false);
-        label->SetText(m_CaretShown ? m_Text + Caret : m_Text);
+        label->SetText(m_Text);
+        Label::EditMarks marks = label->editMarks();
+        marks.caret = m_CaretShown && m_Focused ? std::optional<std::size_t>(m_Caret) : std::nullopt;
+        marks.selectionBegin = m_Focused ? selectionBegin() : 0;
+        marks.selectionEnd = m_Focused ? selectionEnd() : 0;
+        label->SetEditMarks(marks);
     }
     if (Graphic* placeholder = m_Placeholder.get())
         placeholder->SetEnabled(m_Text.empty() && !m_Focused);
+}
+
+std::optional<std::size_t> TextInput::IndexUnder(Vec2 screenPoint)
+{
+    Label* label = m_TextLabel.get();
+    Vec2 local;
+    if (!label || !Canvas::ScreenPointToLocal(label->rectTransform(), screenPoint, local))
+        return std::nullopt;
+    return label->IndexAt(local);
+}
+
+void TextInput::OnPointerDown(PointerEvent& event)
+{
+    Selectable::OnPointerDown(event);
+    if (!IsInteractable())
+        return;
+    if (const std::optional<std::size_t> index = IndexUnder(event.position))
+        Select(*index, *index);
 }
 
 void TextInput::OnPointerClick(PointerEvent&)
@@ -476,12 +565,32 @@ void TextInput::OnPointerClick(PointerEvent&)
         EventSystem::SetSelected(&node());
 }
 
+void TextInput::OnBeginDrag(PointerEvent& event)
+{
+    if (!IsInteractable())
+        return;
+    if (const std::optional<std::size_t> index = IndexUnder(event.pressPosition))
+        Select(*index, *index);
+    OnDrag(event);
+}
+
+void TextInput::OnDrag(PointerEvent& event)
+{
+    if (!IsInteractable())
+        return;
+    if (EventSystem::selected() != &node())
+        EventSystem::SetSelected(&node());
+    if (const std::optional<std::size_t> index = IndexUnder(event.position))
+        MoveCaret(*index, true);
+}
+
 void TextInput::OnSelect()
 {
     if (!IsInteractable())
         return;
     m_Focused = true;
     Input::SetTextEntryActive(true);
+    RestartBlink();
     ShowText();
 }
 
@@ -503,23 +612,36 @@ void TextInput::OnDisable()
         EventSystem::SetSelected(nullptr);
 }
 
+void TextInput::HandleKeys()
+{
+    const bool select = Input::IsHeld(Key::Shift);
+    const bool collapse = !select && m_Anchor != m_Caret;
+    if (Input::IsHeld(Key::Control) && Input::WentDown(Key::A)) {
+        SelectAll();
+        return;
+    }
+    if (Input::WasTyped(Key::Left))
+        MoveCaret(collapse ? selectionBegin() : m_Caret - std::min<std::size_t>(m_Caret, 1), select);
+    if (Input::WasTyped(Key::Right))
+        MoveCaret(collapse ? selectionEnd() : m_Caret + 1, select);
+    if (Input::WasTyped(Key::Home))
+        MoveCaret(0, select);
+    if (Input::WasTyped(Key::End))
+        MoveCaret(length(), select);
+    if (Input::WasTyped(Key::Backspace))
+        Replace(1, 0, {});
+    if (Input::WasTyped(Key::Delete))
+        Replace(0, 1, {});
+    if (!Input::typedText().empty())
+        Replace(0, 0, Input::typedText());
+}
+
 void TextInput::OnUpdate()
 {
     if (!m_Focused)
         return;
-    std::string text = m_Text;
-    if (Input::WasTyped(Key::Backspace) && !text.empty()) {
-        std::size_t cut = text.size() - 1;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-            --cut;
-        text.erase(cut);
-    }
-    for (const char c : Input::typedText()) {
-        if (c != '\n' && c != '\r')
-            text += c;
-    }
-    Change(std::move(text));
-    const bool caret = std::fmod(Time::unscaledTime(), 2 * CaretBlinkSeconds) < CaretBlinkSeconds;
+    HandleKeys();
+    const bool caret = std::fmod(Time::unscaledTime() - m_BlinkStart, 2 * CaretBlinkSeconds) < CaretBlinkSeconds;
     if (caret != m_CaretShown) {
         m_CaretShown = caret;
         ShowText();

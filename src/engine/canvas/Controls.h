@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -179,17 +180,33 @@ private:
     Base::Event<int> m_OnValueChanged;
 };
 
-// A line of text the player types. It takes the keyboard while selected, and shows a blinking caret at the end.
-class TextInput : public Selectable, public IPointerClickHandler, public ISelectHandler {
+// A line of text the player types. It takes the keyboard while selected and edits at a blinking caret: typing replaces
+// the selection, the arrows, Home and End move the caret and with Shift held select, Backspace and Delete remove the
+// selection or one character, Control and A select all. A tap places the caret and a drag selects.
+class TextInput : public Selectable,
+                  public IPointerClickHandler,
+                  public ISelectHandler,
+                  public IBeginDragHandler,
+                  public IDragHandler {
 public:
     static void Describe(Fields<TextInput>& fields);
 
     const std::string& text() const { return m_Text; }
+    // Puts the caret at the end.
     void SetText(std::string_view text);
     // In code points; 0 for none.
     int characterLimit() const { return m_CharacterLimit; }
     void SetCharacterLimit(int limit);
     bool isFocused() const { return m_Focused; }
+
+    // Places in the text as counts of code points before them. The selection runs from the anchor to the caret, in
+    // either direction, and is empty when they meet.
+    std::size_t caret() const { return m_Caret; }
+    std::size_t selectionBegin() const { return std::min(m_Anchor, m_Caret); }
+    std::size_t selectionEnd() const { return std::max(m_Anchor, m_Caret); }
+    // Both are kept within the text.
+    void Select(std::size_t anchor, std::size_t caret);
+    void SelectAll() { Select(0, length()); }
 
     // Shows the text; the placeholder shows while it is empty.
     void SetTextLabel(Label* label);
@@ -199,7 +216,10 @@ public:
     // When typing ends, by Enter or by selecting something else.
     Base::Event<const std::string&>& onEndEdit() { return m_OnEndEdit; }
 
+    void OnPointerDown(PointerEvent& event) override;
     void OnPointerClick(PointerEvent& event) override;
+    void OnBeginDrag(PointerEvent& event) override;
+    void OnDrag(PointerEvent& event) override;
     void OnSelect() override;
     void OnDeselect() override;
 
@@ -209,11 +229,23 @@ private:
     void OnDisable() override;
     void ShowText();
     void Change(std::string text);
+    std::size_t length() const;
+    // Types or deletes: the selection, or the `before` code points before the caret and the `after` ones after it,
+    // give way to `typed`, as much of it as the character limit lets in.
+    void Replace(std::size_t before, std::size_t after, std::string_view typed);
+    void MoveCaret(std::size_t to, bool select);
+    void HandleKeys();
+    // The place in the text under a screen point; nothing without a label or off its plane.
+    std::optional<std::size_t> IndexUnder(Vec2 screenPoint);
+    void RestartBlink();
 
     std::string m_Text;
     int m_CharacterLimit = 0;
     bool m_Focused = false;
     bool m_CaretShown = false;
+    std::size_t m_Caret = 0;
+    std::size_t m_Anchor = 0;
+    double m_BlinkStart = 0;
     Base::Handle<Label> m_TextLabel;
     Base::Handle<Graphic> m_Placeholder;
     Base::Event<const std::string&> m_OnValueChanged;

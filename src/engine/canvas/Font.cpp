@@ -6,8 +6,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include "base/Log.h"
+#include "engine/canvas/Kerning.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
@@ -46,6 +49,7 @@ public:
         const int side = m_Face->num_glyphs > LargeFontGlyphs ? LargeAtlasSide : SmallAtlasSide;
         m_Atlas = std::make_shared<Texture>(side, side, Texture::Format::Alpha8);
         m_Name = name;
+        LoadKerning();
     }
 
     ~Face()
@@ -68,6 +72,25 @@ public:
 
     bool Has(char32_t codePoint) const { return m_Face && FT_Get_Char_Index(m_Face, codePoint) != 0; }
 
+    float Kerning(char32_t left, char32_t right) const
+    {
+        if (!m_Face || m_Face->units_per_EM == 0)
+            return 0;
+        const FT_UInt first = FT_Get_Char_Index(m_Face, left);
+        const FT_UInt second = FT_Get_Char_Index(m_Face, right);
+        if (first == 0 || second == 0)
+            return 0;
+        const float perEm = static_cast<float>(m_Face->units_per_EM);
+        if (!m_Kerning.empty())
+            return static_cast<float>(
+                       m_Kerning.Adjustment(static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(second))) /
+                   perEm;
+        FT_Vector delta{};
+        if (FT_HAS_KERNING(m_Face) && FT_Get_Kerning(m_Face, first, second, FT_KERNING_UNSCALED, &delta) == 0)
+            return static_cast<float>(delta.x) / perEm;
+        return 0;
+    }
+
     const Glyph* Find(char32_t codePoint)
     {
         if (const auto found = m_Glyphs.find(codePoint); found != m_Glyphs.end())
@@ -78,6 +101,17 @@ public:
     }
 
 private:
+    // The positioning table's pairs, which most current fonts carry in place of the older kerning table.
+    void LoadKerning()
+    {
+        FT_ULong length = 0;
+        if (FT_Load_Sfnt_Table(m_Face, TTAG_GPOS, 0, nullptr, &length) != 0 || length == 0)
+            return;
+        std::vector<std::uint8_t> table(length);
+        if (FT_Load_Sfnt_Table(m_Face, TTAG_GPOS, 0, table.data(), &length) == 0)
+            m_Kerning = KerningTable(std::move(table));
+    }
+
     std::optional<Glyph> Render(char32_t codePoint)
     {
         if (!m_Face)
@@ -141,6 +175,7 @@ private:
     FT_Face m_Face = nullptr;
     std::string m_Name;
     std::shared_ptr<Texture> m_Atlas;
+    KerningTable m_Kerning;
     std::unordered_map<char32_t, std::optional<Glyph>> m_Glyphs;
     glm::ivec2 m_Cursor{AtlasPadding, AtlasPadding};
     int m_ShelfHeight = 0;
@@ -187,26 +222,33 @@ bool Font::HasGlyph(char32_t codePoint) const
     return face()->Has(codePoint);
 }
 
+const Font* Font::Supplier(char32_t codePoint) const
+{
+    // Breadth does not matter here: each font names its own fallbacks in order.
+    const auto search = [&](const auto& self, const Font& candidate, int depth) -> const Font* {
+        if (candidate.face()->Has(codePoint) && candidate.face()->Find(codePoint))
+            return &candidate;
+        if (depth >= MaxFallbackDepth)
+            return nullptr;
+        for (const std::shared_ptr<const Font>& fallback : candidate.fallbacks) {
+            if (const Font* found = fallback ? self(self, *fallback, depth + 1) : nullptr)
+                return found;
+        }
+        return nullptr;
+    };
+    return search(search, *this, 0);
+}
+
 const Font::Glyph* Font::FindGlyph(char32_t codePoint) const
 {
-    const Font* font = this;
-    const Glyph* found = nullptr;
-    // Breadth does not matter here: each font names its own fallbacks in order.
-    const auto search = [&](const auto& self, const Font& candidate, int depth) -> bool {
-        if (candidate.face()->Has(codePoint)) {
-            found = candidate.face()->Find(codePoint);
-            return found != nullptr;
-        }
-        if (depth >= MaxFallbackDepth)
-            return false;
-        for (const std::shared_ptr<const Font>& fallback : candidate.fallbacks) {
-            if (fallback && self(self, *fallback, depth + 1))
-                return true;
-        }
-        return false;
-    };
-    search(search, *font, 0);
-    return found;
+    const Font* supplier = Supplier(codePoint);
+    return supplier ? supplier->face()->Find(codePoint) : nullptr;
+}
+
+float Font::Kerning(char32_t left, char32_t right) const
+{
+    const Font* supplier = Supplier(left);
+    return supplier && supplier == Supplier(right) ? supplier->face()->Kerning(left, right) : 0.0f;
 }
 
 Data Font::ToData() const

@@ -49,6 +49,9 @@ public:
     const Glyph* FindGlyph(char32_t codePoint) const;
     // Of this font alone.
     bool HasGlyph(char32_t codePoint) const;
+    // How much closer two neighbours stand than their advances say, in ems; negative moves them apart. From the
+    // kerning data of the font that draws both, and 0 when different fonts draw them or that font has none.
+    float Kerning(char32_t left, char32_t right) const;
 
     std::vector<std::shared_ptr<const Font>> fallbacks;
 
@@ -59,6 +62,8 @@ private:
     class Face;
 
     Face* face() const;
+    // The font of the chain that draws the code point; null when none does.
+    const Font* Supplier(char32_t codePoint) const;
 
     Bytes m_Bytes;
     int m_FaceIndex = 0;

@@ -173,7 +173,8 @@ void Image::SetFillOrigin(FillOrigin origin)
 
 void Image::SetFillAmount(float amount)
 {
-    amount = Clamp01(amount);
+    // A share worked out as 0 / 0 shows as empty, not as a quad of no place.
+    amount = std::isnan(amount) ? 0.0f : Clamp01(amount);
     if (amount == m_FillAmount)
         return;
     m_FillAmount = amount;

@@ -18,6 +18,9 @@ struct Pending {
 
 constinit Base::Static<Pending> s_Pending;
 
+// Far more than a screen holds; it keeps a column count of tiny cells a sane number.
+constexpr float MaxColumns = 1e6f;
+
 bool IsController(const Node& node)
 {
     const LayoutGroup* group = node.GetComponent<LayoutGroup>();
@@ -25,26 +28,42 @@ bool IsController(const Node& node)
     return (group && group->enabled()) || (fitter && fitter->enabled());
 }
 
-void ApplyAxis(RectTransform& rect, int axis)
+template <typename Visit>
+void ForEachControllingChild(RectTransform& rect, Visit visit)
 {
-    Node& node = rect.node();
-    if (ContentSizeFitter* fitter = node.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled())
-        fitter->SetLayout(axis);
-    if (LayoutGroup* group = node.GetComponent<LayoutGroup>(); group && group->enabled())
-        group->SetLayout(axis);
-    for (Node& child : node.children()) {
+    for (Node& child : rect.node().children()) {
         if (!child.activeSelf())
             continue;
         if (RectTransform* childRect = child.GetComponent<RectTransform>(); childRect && IsController(child))
-            ApplyAxis(*childRect, axis);
+            visit(*childRect);
     }
+}
+
+// Content before its container: a group that places a child without sizing it reads the size the child's own fitter
+// gives it.
+void FitAxis(RectTransform& rect, int axis)
+{
+    ForEachControllingChild(rect, [axis](RectTransform& child) { FitAxis(child, axis); });
+    if (ContentSizeFitter* fitter = rect.node().GetComponent<ContentSizeFitter>(); fitter && fitter->enabled())
+        fitter->SetLayout(axis);
+}
+
+// Containers before their content: a group sizes its children before they place theirs.
+void PlaceAxis(RectTransform& rect, int axis)
+{
+    if (LayoutGroup* group = rect.node().GetComponent<LayoutGroup>(); group && group->enabled())
+        group->SetLayout(axis);
+    ForEachControllingChild(rect, [axis](RectTransform& child) { PlaceAxis(child, axis); });
 }
 
 void Rebuild(RectTransform& root)
 {
     ++s_Pending->passes;
-    ApplyAxis(root, 0);
-    ApplyAxis(root, 1);
+    // Heights of wrapped text follow from widths, so the width is settled first.
+    for (const int axis : {0, 1}) {
+        FitAxis(root, axis);
+        PlaceAxis(root, axis);
+    }
 }
 
 const LayoutElement* ElementOf(const RectTransform& rect)
@@ -301,8 +320,10 @@ void LinearLayoutGroup::SetLayout(int axis)
     if (axis != m_MainAxis) {
         for (RectTransform* child : children) {
             const Sizes sizes = SizesOf(*child, axis);
+            // A controlled child fills the space when flexible, else takes at most its preferred size, and never
+            // less than its minimum, even where the group is narrower.
             const float extent =
-                controlled ? std::clamp(available, sizes.min, sizes.flexible > 0 ? available : sizes.preferred)
+                controlled ? std::max(sizes.min, sizes.flexible > 0 ? available : std::min(available, sizes.preferred))
                            : sizes.preferred;
             PlaceChild(*child, axis, before + (available - extent) * alignment,
                        controlled ? std::optional(extent) : std::nullopt);
@@ -380,7 +401,12 @@ int GridLayoutGroup::columnCount() const
     case Constraint::Flexible: break;
     }
     const float width = rectTransform().size().x - static_cast<float>(m_Padding.horizontal());
-    return std::max(1, static_cast<int>(std::floor((width + m_Spacing.x + 0.001f) / (m_CellSize.x + m_Spacing.x))));
+    const float step = m_CellSize.x + m_Spacing.x;
+    // Cells that take no room all fit in one row.
+    if (step <= 0 || !std::isfinite(width))
+        return std::max(count, 1);
+    const float fitting = std::floor((width + m_Spacing.x + 0.001f) / step);
+    return static_cast<int>(std::clamp(fitting, 1.0f, MaxColumns));
 }
 
 float GridLayoutGroup::preferredSize(int axis) const

@@ -15,6 +15,7 @@ enum class Key : std::uint8_t {
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
     Left, Right, Up, Down, Home, End, Space, Enter, Tab, Backspace, Delete,
     Back, // The device's back key; Escape on a keyboard.
+    Shift, Control, // Either of the two.
     Count
 };
 // clang-format on

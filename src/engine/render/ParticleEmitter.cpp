@@ -197,8 +197,14 @@ void ParticleEmitter::EmitOwed(double now)
     const double until = std::min(now, m_EndTime);
     // Births so long ago that they would be over already are skipped.
     m_NextBirth = std::max(m_NextBirth, until - static_cast<double>(std::max(lifetime.x, lifetime.y)));
-    for (; m_NextBirth <= until; m_NextBirth += 1.0 / rate)
+    for (; m_NextBirth <= until; m_NextBirth += 1.0 / rate) {
+        // The births left would find no room; a rate far beyond the cap must not spin here.
+        if (m_Particles.size() >= MaxParticles) {
+            m_NextBirth = until + 1.0 / rate;
+            break;
+        }
         Emit(m_NextBirth);
+    }
 }
 
 Vec3 ParticleEmitter::WorldPositionOf(const Particle& particle, float age) const

@@ -68,6 +68,11 @@ struct Frustum {
 };
 
 // Which copies may be drawn by one call.
+std::uint64_t SerialOf(const Asset* asset)
+{
+    return asset ? asset->serial() : 0;
+}
+
 struct BatchKey {
     const Mesh* mesh = nullptr;
     const Texture* texture = nullptr;
@@ -77,7 +82,13 @@ struct BatchKey {
     bool mirrored = false;
 
     auto Tie() const { return std::tie(queue, mesh, texture, lit, doubleSided, mirrored); }
-    bool operator<(const BatchKey& other) const { return Tie() < other.Tie(); }
+    // Meshes and textures in the order they were made, so that the same scene is drawn in the same order, and gives
+    // the same picture where surfaces meet, in every run.
+    auto Order() const
+    {
+        return std::make_tuple(queue, SerialOf(mesh), mesh, SerialOf(texture), texture, lit, doubleSided, mirrored);
+    }
+    bool operator<(const BatchKey& other) const { return Order() < other.Order(); }
     bool operator==(const BatchKey& other) const { return Tie() == other.Tie(); }
 };
 
@@ -637,7 +648,7 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
     const Mat4 lightViewProjection = lightProjection * lightView;
     const Frustum lightFrustum(lightViewProjection);
 
-    // Casters outside the camera's view still throw shadows into it.
+    // Casters outside the camera's view still throw shadows into it, merged scenery included.
     std::vector<const MeshItem*> casters;
     std::vector<MeshItem>& outside = m_OutsideCasters;
     outside.clear();
@@ -647,6 +658,21 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
         if (item->castsShadows)
             casters.push_back(item);
     }
+    const auto addOutside = [&](const std::shared_ptr<const Mesh>& mesh, const Mat4& model, const Material& material) {
+        MeshItem item{};
+        item.key = {mesh.get(), nullptr, 0, true, false, false};
+        item.mesh = &mesh;
+        item.instance = MakeInstance(model, material);
+        outside.push_back(item);
+    };
+    for (StaticScenery* scenery : lists.sceneries) {
+        if (!camera.Sees(scenery->node().layer()))
+            continue;
+        for (const StaticScenery::Patch& patch : scenery->patches()) {
+            if (patch.castsShadows && lightFrustum.Sees(patch.bounds) && !view.Sees(patch.bounds))
+                addOutside(patch.mesh, Mat4(1), m_Plain);
+        }
+    }
     for (const MeshRenderer* renderer : lists.meshes.all()) {
         const Material& material = renderer->activeMaterial();
         if (renderer->isMerged() || !renderer->castsShadows() || !renderer->mesh() ||
@@ -655,15 +681,13 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
         const Bounds& bounds = renderer->bounds();
         if (!lightFrustum.Sees(bounds) || view.Sees(bounds))
             continue;
-        MeshItem item{};
-        item.key = {renderer->mesh().get(), nullptr, 0, true, false, false};
-        item.mesh = &renderer->mesh();
-        item.instance = MakeInstance(renderer->node().worldMatrix(), material);
-        outside.push_back(item);
+        addOutside(renderer->mesh(), renderer->node().worldMatrix(), material);
     }
     for (const MeshItem& item : outside)
         casters.push_back(&item);
-    std::ranges::stable_sort(casters, [](const MeshItem* a, const MeshItem* b) { return a->key.mesh < b->key.mesh; });
+    std::ranges::stable_sort(casters, [](const MeshItem* a, const MeshItem* b) {
+        return std::pair(SerialOf(a->key.mesh), a->key.mesh) < std::pair(SerialOf(b->key.mesh), b->key.mesh);
+    });
 
     const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
     m_ShadowMatrix = toTexture * lightViewProjection;

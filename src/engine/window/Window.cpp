@@ -50,6 +50,10 @@ std::optional<Key> KeyOf(SDL_Scancode code)
     case SDL_SCANCODE_DELETE: return Key::Delete;
     case SDL_SCANCODE_ESCAPE:
     case SDL_SCANCODE_AC_BACK: return Key::Back;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return Key::Shift;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return Key::Control;
     default: return std::nullopt;
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/Sprite.h"
 #include "engine/window/Window.h"
 
@@ -170,6 +171,39 @@ TEST_F(CanvasShotTest, ANestedCanvasDrawsAboveItsParentWhateverReachesOutOfThePl
         EXPECT_GT(centre.b, 200) << angle;
         EXPECT_LT(centre.r, 80) << angle;
     }
+}
+
+TEST_F(CanvasShotTest, ParticlesDrawBetweenCanvasesBySortingOrder)
+{
+    Node& root = m_Canvas->node();
+    MakeImage(root, {600, 600}).SetColor(Color::FromBytes(230, 40, 40));
+    Node& above = MakeRect(root, {600, 600}).node();
+    Canvas& aboveCanvas = above.AddComponent<Canvas>();
+    aboveCanvas.SetOverrideSorting(true);
+    aboveCanvas.SetSortingOrder(2);
+    MakeImage(above, {100, 100}).SetColor(Color::FromBytes(40, 40, 230));
+
+    // One still disc of 300 units, sorted above the root canvas and below the other one.
+    Node& sparkle = MakeRect(root, {10, 10}).node();
+    ParticleEmitter& emitter = sparkle.AddComponent<ParticleEmitter>();
+    emitter.SetSortingOrder(1);
+    emitter.planar = true;
+    emitter.burst = 1;
+    emitter.speed = {0, 0};
+    emitter.size = {300, 300};
+    emitter.lifetime = {100, 100};
+    emitter.fade = 0;
+    emitter.colors = {Color::FromBytes(40, 220, 40)};
+    emitter.Play();
+
+    const Texture picture = Shoot();
+    const auto at = [&](Vec2 canvasPoint) {
+        const Vec2 pixel = (canvasPoint + Vec2(960, 540)) * (static_cast<float>(ShotWidth) / 1920);
+        return picture.GetPixel(static_cast<int>(pixel.x), ShotHeight - 1 - static_cast<int>(pixel.y));
+    };
+    EXPECT_GT(at({0, 0}).b, 200);
+    EXPECT_GT(at({90, 0}).g, 200);
+    EXPECT_GT(at({250, 0}).r, 200);
 }
 
 } // namespace

@@ -89,6 +89,13 @@ TEST_F(CanvasTest, FilledImageDrawsItsShare)
     RunFrames();
     // Half a turn from the top is four eighths.
     EXPECT_EQ(Positions(canvas).size(), 4u * 4);
+
+    // A share that is no number, such as 0 / 0, shows nothing.
+    image.SetFillMethod(Image::FillMethod::Horizontal);
+    image.SetFillAmount(NAN);
+    RunFrames();
+    EXPECT_EQ(image.fillAmount(), 0);
+    EXPECT_TRUE(Positions(canvas).empty());
 }
 
 TEST_F(CanvasTest, AFilledSlicedBarKeepsItsEndsAndStopsAtItsShare)

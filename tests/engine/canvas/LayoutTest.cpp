@@ -81,6 +81,43 @@ TEST_F(LayoutTest, FitterSizesAColumnToItsContent)
     EXPECT_EQ(column.size(), Vec2(90, 20 + 2 * 40 + 5));
 }
 
+TEST_F(LayoutTest, ARowFollowsAChildThatSizesItselfToItsText)
+{
+    // The row places its children without sizing them; the first sizes itself to its label.
+    RectTransform& row = MakeRect(m_Canvas.node(), {10, 10});
+    row.node().AddComponent<HorizontalLayoutGroup>().SetSpacing(10);
+    row.node().AddComponent<ContentSizeFitter>().SetFit(ContentSizeFitter::Fit::PreferredSize,
+                                                        ContentSizeFitter::Fit::PreferredSize);
+    Label& label = MakeLabel(row.node(), "1", {10, 50});
+    label.SetWrap(false);
+    label.node().AddComponent<ContentSizeFitter>().SetFit(ContentSizeFitter::Fit::PreferredSize,
+                                                          ContentSizeFitter::Fit::Unconstrained);
+    RectTransform& icon = MakeRect(row.node(), {50, 50});
+    RunFrames();
+    const float narrow = label.rectTransform().size().x;
+
+    label.SetText("1,234,567");
+    RunFrames();
+    const float wide = label.rectTransform().size().x;
+    EXPECT_GT(wide, narrow + 50);
+    EXPECT_NEAR(row.size().x, wide + 10 + 50, 1e-3f);
+    EXPECT_NEAR(icon.node().localPosition().x - label.node().localPosition().x, wide / 2 + 10 + 25, 1e-3f);
+}
+
+TEST_F(LayoutTest, AControlledChildKeepsItsMinimumInANarrowerColumn)
+{
+    RectTransform& column = MakeRect(m_Canvas.node(), {100, 400});
+    auto& group = column.node().AddComponent<VerticalLayoutGroup>();
+    group.SetChildControlSize(true, false);
+    group.SetChildForceExpand(true, false);
+    RectTransform& wide = MakeRect(column.node(), {10, 40});
+    wide.node().AddComponent<LayoutElement>().SetMinSize({150, -1});
+    RectTransform& fills = MakeRect(column.node(), {10, 40});
+    RunFrames();
+    EXPECT_EQ(wide.size().x, 150);
+    EXPECT_EQ(fills.size().x, 100);
+}
+
 TEST_F(LayoutTest, GridFillsRowsOfAsManyColumnsAsFit)
 {
     RectTransform& grid = MakeRect(m_Canvas.node(), {520, 400});
@@ -96,6 +133,12 @@ TEST_F(LayoutTest, GridFillsRowsOfAsManyColumnsAsFit)
     EXPECT_EQ(fifth.size(), Vec2(100, 50));
     EXPECT_TRUE(IsNear(fifth.node().localPosition(), {-260 + 50, 200 - 60 - 25, 0}));
     EXPECT_EQ(layout.preferredSize(1), 3 * 50 + 2 * 10);
+
+    // Cells that take no room make one row rather than a column count past any number.
+    layout.SetCellSize({0, 50});
+    layout.SetSpacing({0, 10});
+    RunFrames();
+    EXPECT_EQ(layout.columnCount(), 10);
 }
 
 TEST_F(LayoutTest, AnUnchangedCanvasDoesNoLayoutOrDrawingWork)

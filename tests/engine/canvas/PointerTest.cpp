@@ -368,35 +368,132 @@ TEST_F(PointerTest, JoystickIsExactlyZeroAtRestAndItsKnobFollowsTheDrag)
     EXPECT_EQ(Joystick::Axis("Steering"), Vec2(0));
 }
 
-TEST_F(PointerTest, TextInputTakesTypingWhileSelected)
+class TextInputTest : public PointerTest {
+protected:
+    TextInputTest()
+        : m_Input(MakeImage(m_Canvas.node(), {600, 80}, {0, 400}).node().AddComponent<TextInput>()),
+          m_Label(MakeLabel(m_Input.node(), "", {600, 80}))
+    {
+        m_Input.SetTextLabel(&m_Label);
+        RunFrames();
+    }
+
+    static void Press(Key key, bool withShift = false)
+    {
+        if (withShift)
+            Input::FeedKey(Key::Shift, true);
+        Input::FeedKey(key, true);
+        Input::FeedKey(key, false);
+        RunFrames();
+        if (withShift)
+            Input::FeedKey(Key::Shift, false);
+    }
+
+    static void Type(std::string_view text)
+    {
+        Input::FeedText(text);
+        RunFrames();
+    }
+
+    bool CaretDrawn() const { return m_Label.editMarks().caret.has_value(); }
+
+    TextInput& m_Input;
+    Label& m_Label;
+};
+
+TEST_F(TextInputTest, TakesTypingWhileSelectedWithABlinkingCaret)
 {
-    TextInput& input = MakeImage(m_Canvas.node(), {400, 80}, {0, 400}).node().AddComponent<TextInput>();
-    Label& text = MakeLabel(input.node(), "");
-    input.SetTextLabel(&text);
-    input.SetCharacterLimit(8);
+    m_Input.SetCharacterLimit(8);
     std::string ended;
-    input.onEndEdit().Add([&ended](const std::string& value) { ended = value; });
-    RunFrames();
+    m_Input.onEndEdit().Add([&ended](const std::string& value) { ended = value; });
 
     Tap({0, 400});
-    EXPECT_TRUE(input.isFocused());
+    EXPECT_TRUE(m_Input.isFocused());
     EXPECT_TRUE(Input::isTextEntryActive());
-    Input::FeedText("Hölzer");
-    RunFrames();
-    Input::FeedKey(Key::Backspace, true);
-    Input::FeedKey(Key::Backspace, false);
-    RunFrames();
-    Input::FeedText("n und mehr");
-    RunFrames();
-    EXPECT_EQ(input.text(), "Hölzen u");
-    EXPECT_TRUE(text.text().starts_with("Hölzen u"));
-    EXPECT_TRUE(RunUntil([&] { return text.text() == "Hölzen u|"; }, 1.5));
-    EXPECT_TRUE(RunUntil([&] { return text.text() == "Hölzen u"; }, 1.5));
+    Type("Hölzer");
+    Press(Key::Backspace);
+    Type("n und mehr");
+    EXPECT_EQ(m_Input.text(), "Hölzen u");
+    EXPECT_EQ(m_Label.text(), "Hölzen u");
+    EXPECT_EQ(m_Input.caret(), 8u);
+    EXPECT_TRUE(RunUntil([&] { return !CaretDrawn(); }, 1.5));
+    EXPECT_TRUE(RunUntil([&] { return CaretDrawn(); }, 1.5));
+    // The caret is a plain bar behind the glyphs, at the end of the text.
+    const ElementMesh::Piece& bar = m_Label.mesh().pieces.at(0);
+    EXPECT_FALSE(bar.style.texture);
+    EXPECT_GT(bar.vertices.at(0).position.x, m_Label.mesh().pieces.at(1).vertices.at(0).position.x);
 
     Tap({0, -400});
-    EXPECT_FALSE(input.isFocused());
+    EXPECT_FALSE(m_Input.isFocused());
+    EXPECT_FALSE(CaretDrawn());
     EXPECT_EQ(ended, "Hölzen u");
-    EXPECT_EQ(text.text(), "Hölzen u");
+}
+
+TEST_F(TextInputTest, EditsAtTheCaretAndReplacesTheSelection)
+{
+    m_Input.SetText("Sägewerk");
+    Tap({0, 400});
+
+    Press(Key::Home);
+    Press(Key::Right);
+    Type("xy");
+    EXPECT_EQ(m_Input.text(), "Sxyägewerk");
+    Press(Key::Backspace);
+    Press(Key::Delete);
+    EXPECT_EQ(m_Input.text(), "Sxgewerk");
+    EXPECT_EQ(m_Input.caret(), 2u);
+
+    // Shift and the arrows select; typing replaces the selection, Backspace removes it.
+    Press(Key::Right, true);
+    Press(Key::Right, true);
+    EXPECT_EQ(m_Input.selectionBegin(), 2u);
+    EXPECT_EQ(m_Input.selectionEnd(), 4u);
+    EXPECT_EQ(m_Label.editMarks().selectionEnd, 4u);
+    Type("ö");
+    EXPECT_EQ(m_Input.text(), "Sxöwerk");
+    Press(Key::End, true);
+    Press(Key::Backspace);
+    EXPECT_EQ(m_Input.text(), "Sxö");
+
+    // An arrow without Shift ends a selection at its edge.
+    Press(Key::Home, true);
+    Press(Key::Right);
+    EXPECT_EQ(m_Input.caret(), 3u);
+    EXPECT_EQ(m_Input.selectionBegin(), m_Input.selectionEnd());
+
+    Input::FeedKey(Key::Control, true);
+    Press(Key::A);
+    Input::FeedKey(Key::Control, false);
+    Type("neu");
+    EXPECT_EQ(m_Input.text(), "neu");
+    EXPECT_EQ(m_Input.caret(), 3u);
+}
+
+TEST_F(TextInputTest, CharacterLimitKeepsWhatFitsOfATypedInsertion)
+{
+    m_Input.SetCharacterLimit(6);
+    m_Input.SetText("abcd");
+    Tap({0, 400});
+    Press(Key::Home);
+    Type("12345");
+    EXPECT_EQ(m_Input.text(), "12abcd");
+    EXPECT_EQ(m_Input.caret(), 2u);
+}
+
+TEST_F(TextInputTest, TapPlacesTheCaretAndDragSelects)
+{
+    m_Label.SetAlignment(TextAnchor::MiddleLeft);
+    m_Input.SetText("Timber");
+    Tap({0, 400});
+    // Left of the text, and far right of it.
+    Tap({-295, 400});
+    EXPECT_EQ(m_Input.caret(), 0u);
+    Tap({290, 400});
+    EXPECT_EQ(m_Input.caret(), 6u);
+
+    Drag({-295, 400}, {290, 400});
+    EXPECT_EQ(m_Input.selectionBegin(), 0u);
+    EXPECT_EQ(m_Input.selectionEnd(), 6u);
 }
 
 class ScrollTest : public PointerTest {

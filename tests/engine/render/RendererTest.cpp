@@ -143,6 +143,50 @@ TEST_F(RendererTest, AThousandCopiesTakeAHandfulOfDrawCallsAndCullingDropsTheUns
     EXPECT_EQ(renderer().stats().triangles, 0);
 }
 
+// Hands out memory from the end of its buffer towards the start, so that what is made later lies lower in memory.
+struct DownwardArena {
+    alignas(std::max_align_t) std::array<std::byte, 1 << 16> buffer;
+    std::size_t top = buffer.size();
+};
+
+template <class T>
+struct Downward {
+    using value_type = T;
+
+    explicit Downward(DownwardArena& arena) : arena(&arena) {}
+    template <class U>
+    Downward(const Downward<U>& other) : arena(other.arena)
+    {}
+
+    T* allocate(std::size_t count)
+    {
+        arena->top = (arena->top - count * sizeof(T)) & ~(alignof(std::max_align_t) - 1);
+        return reinterpret_cast<T*>(arena->buffer.data() + arena->top);
+    }
+    void deallocate(T*, std::size_t) {}
+    template <class U>
+    bool operator==(const Downward<U>& other) const
+    {
+        return arena == other.arena;
+    }
+
+    DownwardArena* arena;
+};
+
+TEST_F(RendererTest, WhereSurfacesMeetTheMeshMadeFirstShowsWhereverItLiesInMemory)
+{
+    // Outlives the meshes, which the scene lets go of after the test.
+    static DownwardArena arena;
+    arena.top = arena.buffer.size();
+    const auto first = std::allocate_shared<Mesh>(Downward<Mesh>(arena), *BoxMesh(Vec3(2), Red));
+    const auto second = std::allocate_shared<Mesh>(Downward<Mesh>(arena), *BoxMesh(Vec3(2), Blue));
+    ASSERT_LT(second.get(), first.get());
+    AddFlat(first, {0, 0, 0});
+    AddFlat(second, {0, 0, 0});
+    AddTopCamera();
+    EXPECT_TRUE(IsNear(At(Shoot(), {0, 0}), Red));
+}
+
 TEST_F(RendererTest, StaticSceneryIsMergedAndAMovedPieceLeavesIt)
 {
     Node& scenery = Node::Create("scenery");
@@ -395,6 +439,19 @@ TEST_F(RendererTest, SpritesAndParticlesAreDrawnInTheWorld)
     EXPECT_EQ(emitter.particleCount(), 0);
 }
 
+TEST_F(RendererTest, AnEmitterWithAHugeRateFillsUpWithoutSpinning)
+{
+    ParticleEmitter& emitter = Node::Create("geyser").AddComponent<ParticleEmitter>();
+    emitter.loop = true;
+    emitter.rate = 1e12f;
+    emitter.lifetime = {100, 100};
+    emitter.Play();
+    AddTopCamera();
+    RunSeconds(0.1);
+    Shoot();
+    EXPECT_EQ(emitter.particleCount(), static_cast<int>(ParticleEmitter::MaxParticles));
+}
+
 TEST_F(RendererTest, SlicedSpritesKeepTheirCornersTheRightWayUp)
 {
     // Three by three texels: red, blue, green and white corners around black.
@@ -467,6 +524,21 @@ TEST_F(RendererTest, TheSunLightsTopsShadesSidesAndCastsCoolShadows)
         Brightness(MeanAround(unshadowed, static_cast<int>(screen.x), Height - 1 - static_cast<int>(screen.y), 1)),
         Brightness(shaded) + 0.1f);
     EXPECT_EQ(renderer().stats().shadowDrawCalls, 0);
+}
+
+TEST_F(RendererTest, SceneryOutsideTheViewStillCastsItsShadowIntoIt)
+{
+    AddModel(BoxMesh({40, 0.2f, 20}, Color::FromBytes(200, 200, 200)), {0, -0.1f, 0});
+    Light& light = Node::Create("sun").AddComponent<Light>();
+    light.node().SetForward(Normalized(Vec3(1, -1, 0)));
+    // A tall wall left of the view: the sun throws its shadow about 6 m to the right, into the picture.
+    Node& scenery = Node::Create("scenery");
+    scenery.AddComponent<StaticScenery>();
+    AddModel(BoxMesh({1, 6, 20}, Red), {-10, 3, 0}, &scenery);
+    AddTopCamera();
+
+    const Texture picture = Shoot();
+    EXPECT_LT(Brightness(At(picture, {-7, 0})), Brightness(At(picture, {5, 0})) - 0.1f);
 }
 
 } // namespace

@@ -1,0 +1,210 @@
+#include "engine/canvas/Controls.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/Label.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/window/Window.h"
+#include "kernel/IKernel.h"
+#include "kernel/values/VarList.h"
+#include "logic/BuildingModule.h"
+#include "logic/DataBaseModule.h"
+#include "logic/EngineerModule.h"
+#include "logic/PubModule.h"
+#include "logic/RoleModule.h"
+#include "logic/ShopModule.h"
+#include "logic/YardBridgeModule.h"
+#include "screens/FeatureScreens.h"
+#include "screens/Registration.h"
+#include "shell/ObjectPropModule.h"
+#include "tables/game/TDBuilding.h"
+#include "tables/game/TDBuildingPub.h"
+#include "tables/game/TDConst.h"
+#include "tables/game/TDItem.h"
+#include "tables/game/TDProp.h"
+#include "tables/game/TDRole.h"
+#include "tables/game/TDRoleSpecialEffect.h"
+#include "tables/game/TDRoleUpgrade.h"
+#include "ui/UIModule.h"
+#include "ui/support/PackedUI.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace Brell;
+using DruneEngine::ObjectID;
+
+namespace {
+
+// The engineer and pub screens as the game packs them, over the game's own tables and modules.
+class PackedScreensTest : public Testing::PackedUIWorld {
+protected:
+    static constexpr int PubUID = 60;
+    // A block factory, which takes engineers of type 2.
+    static constexpr int FactoryUID = 30;
+
+    PackedScreensTest()
+    {
+        m_Window = std::make_unique<Engine::Window>(
+            Engine::WindowOptions{.title = "screens", .width = 1600, .height = 900, .offscreen = true});
+        Engine::Screen::SetSize(1600, 900);
+        Engine::Node& eye = Engine::Node::Create("Main Camera");
+        eye.SetTag(Engine::Camera::MainTag);
+        auto& camera = eye.AddComponent<Engine::Camera>();
+        camera.SetBackground(Engine::Color::FromBytes(0x8f, 0xd1, 0x6a));
+        camera.SetCullingMask(Engine::AllLayers & ~Engine::MaskOf(5) & ~Engine::MaskOf(6));
+        RegisterScreens(Engine::Runtime::registry());
+        RegisterFeatureScreens(Engine::Runtime::registry());
+        for (const auto& [name, parent] :
+             std::vector<std::pair<std::string, std::string>>{{"player", ""},
+                                                              {"MainPlayer", "player"},
+                                                              {"Building", ""},
+                                                              {"StaticBuilding", "Building"},
+                                                              {"Deliciousness", "StaticBuilding"},
+                                                              {"Factory", "StaticBuilding"},
+                                                              {"Npc", ""},
+                                                              {"EngineerNpc", "Npc"}})
+            m_Classes.push_back({name, parent});
+        for (const auto& [table, file] : std::vector<std::pair<TDTableMetaData, std::string>>{
+                 {TDItemTable::metaData(), "item"},
+                 {TDPropTable::metaData(), "prop"},
+                 {TDConstTable::metaData(), "const"},
+                 {TDBuildingTable::metaData(), "building"},
+                 {TDBuildingPubTable::metaData(), "building_pub"},
+                 {TDRoleTable::metaData(), "role"},
+                 {TDRoleUpgradeTable::metaData(), "role_upgrade"},
+                 {TDRoleSpecialEffectTable::metaData(), "role_special_effect"}})
+            LoadPackedTable(table, "config/" + file + ".xc");
+        LoadLanguage("");
+        m_Role = Make<RoleModule>();
+        m_Engineer = Make<EngineerModule>();
+        StartUIModules({Make<ObjectPropModule>(), &DataBaseModule::S(), &BuildingModule::S(), &ShopModule::S(),
+                        Make<YardBridgeModule>(), m_Role, m_Engineer, Make<PubModule>()});
+        const ObjectID player(1, 1);
+        kernel().CreateObject(player, "MainPlayer", "MainPlayer_001", DruneEngine::VarList::empty(), {});
+        kernel().PlaceTo(player, 0, 0, 0, 0);
+        for (const auto& [uid, script] : {std::pair{PubUID, "Deliciousness"}, std::pair{FactoryUID, "Factory"}}) {
+            const ObjectID building(3, static_cast<std::uint32_t>(uid));
+            kernel().CreateObject(building, script, std::to_string(uid), DruneEngine::VarList::empty(), {});
+            kernel().PlaceTo(building, 0, 0, 0, 0);
+        }
+    }
+
+    static AbstractPanel* Open(UIID id, Args args = {})
+    {
+        ui().OpenPanel(id, std::move(args));
+        AbstractPanel* panel = nullptr;
+        RunUntil([&] { return (panel = ui().FindPanel(id)) != nullptr && panel->node().activeInHierarchy(); }, 5);
+        RunFrames(2);
+        return panel;
+    }
+
+    // The node at the end of this path anywhere in the panel, as content names it.
+    static const Engine::Node* Part(const Engine::Node& root, std::string_view path)
+    {
+        if (const Engine::Node* direct = root.Find(path))
+            return direct;
+        for (const Engine::Node& child : root.children()) {
+            if (const Engine::Node* found = Part(child, path))
+                return found;
+        }
+        return nullptr;
+    }
+    static std::string Text(const AbstractPanel& panel, std::string_view path)
+    {
+        const Engine::Node* const node = Part(panel.node(), path);
+        const Engine::Label* const label = node ? node->GetComponent<Engine::Label>() : nullptr;
+        return label ? label->text() : "<no label " + std::string(path) + ">";
+    }
+
+    // Nothing tappable under 88 canvas units, no shown text under 26, no key shown as it stands, no picture missing.
+    static void ExpectReadable(const AbstractPanel& panel)
+    {
+        for (const Engine::Image* image : panel.node().GetComponentsInChildren<Engine::Image>()) {
+            if (image->enabled() && image->node().name() != "Dim") {
+                EXPECT_TRUE(image->sprite()) << image->node().name();
+            }
+        }
+        for (const Engine::Button* button : panel.node().GetComponentsInChildren<Engine::Button>()) {
+            const Engine::Vec2 size = button->node().GetComponent<Engine::RectTransform>()->size();
+            EXPECT_GE(std::min(size.x, size.y), 88) << button->node().name();
+        }
+        for (const Engine::Label* label : panel.node().GetComponentsInChildren<Engine::Label>()) {
+            EXPECT_GE(label->fontSize(), 26) << label->node().name();
+            EXPECT_FALSE(label->text().starts_with("UI_") || label->text().starts_with("Name_"))
+                << label->node().name() << ": " << label->text();
+        }
+    }
+
+    // Saved when TIMBERYARD_SHOTS names a folder, for a person to look at.
+    void Shoot(const std::string& name)
+    {
+        RunFrames(2);
+        const Engine::Texture picture = m_Window->renderer().Capture();
+        if (const char* folder = std::getenv("TIMBERYARD_SHOTS"))
+            Engine::SavePng(picture, std::filesystem::path(folder) / (name + ".png"));
+    }
+
+    RoleModule* m_Role = nullptr;
+    EngineerModule* m_Engineer = nullptr;
+    std::unique_ptr<Engine::Window> m_Window;
+};
+
+TEST_F(PackedScreensTest, TheEngineerAndPubScreensAreDrawnInThreeLanguagesAndShapes)
+{
+    for (std::string_view id : {"Engineer_001", "Engineer_002", "Engineer_007", "Engineer_010"})
+        m_Role->AddChipNum(id, 3);
+    m_Engineer->AssignEngineerToBuilding(FactoryUID, "Engineer_007");
+    DataBaseModule::S().AddCurrency("ItemCoins", 5000, "Test");
+
+    struct Shot {
+        std::string language;
+        int width;
+        int height;
+        std::string name;
+    };
+    for (const Shot& shot :
+         {Shot{"", 1600, 900, "en_16x9"}, Shot{"de", 1440, 1080, "de_4x3"}, Shot{"de", 2520, 1080, "de_21x9"},
+          Shot{"ja", 1440, 1080, "ja_4x3"}, Shot{"ja", 2520, 1080, "ja_21x9"}}) {
+        SCOPED_TRACE(shot.name);
+        LoadLanguage(shot.language);
+        Engine::Screen::SetSize(shot.width, shot.height);
+        RunFrames();
+
+        const AbstractPanel* const recruit = Open(UIID::RecruitPanel);
+        ASSERT_NE(recruit, nullptr);
+        EXPECT_EQ(Text(*recruit, "Recruit/Price/Amount"), "100");
+        ExpectReadable(*recruit);
+        RunSeconds(1);
+        Shoot("recruit_" + shot.name);
+        ui().ClosePanel(UIID::RecruitPanel);
+
+        const AbstractPanel* const pub = Open(UIID::PubUpgradePanel);
+        ASSERT_NE(pub, nullptr);
+        EXPECT_EQ(Text(*pub, "Price/Current"), "100");
+        ExpectReadable(*pub);
+        Shoot("pub_" + shot.name);
+        ui().ClosePanel(UIID::PubUpgradePanel);
+
+        const AbstractPanel* const crew = Open(UIID::EngineerPanel);
+        ASSERT_NE(crew, nullptr);
+        EXPECT_EQ(Text(*crew, "Owned/Header/Count/Value"), "4");
+        ExpectReadable(*crew);
+        Shoot("engineers_" + shot.name);
+        ui().ClosePanel(UIID::EngineerPanel);
+
+        const AbstractPanel* const choice = Open(UIID::EngineerSelectPanel, {Arg(std::int32_t{FactoryUID})});
+        ASSERT_NE(choice, nullptr);
+        ExpectReadable(*choice);
+        Shoot("choice_" + shot.name);
+        ui().ClosePanel(UIID::EngineerSelectPanel);
+        RunFrames(2);
+    }
+    EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
+}
+
+} // namespace
