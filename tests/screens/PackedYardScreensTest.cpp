@@ -173,6 +173,23 @@ TEST_F(PackedYardScreensTest, TheYardsScreensAreDrawnInThreeLanguagesAndShapes)
             RunFrames(2);
         }
     }
+
+    // The coin works at its top level: one level number, no price.
+    LoadLanguage("");
+    Engine::Screen::SetSize(1600, 900);
+    const ObjectID coinWorks(3, CoinWorksUID);
+    const TDBuilding* const row = TDBuildingTable::GetData(CoinWorksUID, false);
+    ASSERT_NE(row, nullptr);
+    std::vector<int> types;
+    TDBuildingUpgradeTable::GetUpgradeTypeData(row->lvUpgradeID(), types);
+    for (const int type : types)
+        BuildingModule::S().AddUpgradeTypeLevel(
+            coinWorks, static_cast<PropType>(type),
+            TDBuildingUpgradeTable::GetUpgradeTypeMaxLevel(row->lvUpgradeID(), type));
+    const AbstractPanel* const top = Open(UIID::GoldFactoryPanel);
+    ASSERT_NE(top, nullptr);
+    ExpectReadable(*top);
+    Shoot("coinworks_top_en_16x9");
     EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
 }
 
