@@ -1,4 +1,5 @@
 #include "engine/canvas/Controls.h"
+#include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
@@ -18,8 +19,11 @@
 #include "logic/RoleModule.h"
 #include "logic/ShopModule.h"
 #include "logic/YardBridgeModule.h"
+#include "screens/BuildingLabels.h"
 #include "screens/FeatureScreens.h"
 #include "screens/Registration.h"
+#include "screens/WorldDesc.h"
+#include "screens/WorldNormalUIPanel.h"
 #include "shell/ObjectPropModule.h"
 #include "tables/game/TDBuilding.h"
 #include "tables/game/TDBuildingUpgrade.h"
@@ -29,6 +33,7 @@
 #include "tables/game/TDRole.h"
 #include "tables/game/TDRoleUpgrade.h"
 #include "ui/UIModule.h"
+#include "ui/UIRoot.h"
 #include "ui/support/PackedUI.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +196,44 @@ TEST_F(PackedYardScreensTest, TheYardsScreensAreDrawnInThreeLanguagesAndShapes)
     ExpectReadable(*top);
     Shoot("coinworks_top_en_16x9");
     EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
+}
+
+// A press on a label over the yard reaches the stick under it; only the labels' buttons take taps.
+TEST_F(PackedYardScreensTest, OnlyTheButtonsOfTheWorldLabelsTakeTaps)
+{
+    ui().OpenPanel(UIID::WorldNormalUIPanel);
+    ASSERT_TRUE(RunUntil([] { return WorldNormalUIPanel::S() != nullptr; }, 5));
+    WorldNormalUIPanel& labels = *WorldNormalUIPanel::S();
+    const ObjectID store(3, StoreUID);
+    const Engine::Vec3 ahead(0, 0, 10);
+    std::vector<const WorldDescBase*> passive{
+        labels.ShowStoreDesc(store, ahead, "ItemCash", 24, 40, 1),
+        labels.ShowWorldDesc<CountDesc>(store, ahead, 1),
+        labels.ShowWorldDesc<TruckDesc>(ObjectID(7, 1), ahead),
+        labels.ShowWorldDesc<BuildingHeadUI>(store, ahead),
+        labels.PopupItem(ahead, "ItemCash", 25, 1),
+    };
+    const WorldDescBase* const bubble = labels.ShowWorldDesc<UpgradeDesc>(store, ahead);
+    ASSERT_NE(bubble, nullptr);
+    RunFrames(3);
+
+    const auto hitsOf = [](const WorldDescBase& label) {
+        const auto corners = label.node().GetComponent<Engine::RectTransform>()->worldCorners();
+        const Engine::Vec2 point(UIRoot::S()->uiCamera()->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f));
+        std::vector<Engine::RaycastHit> hits;
+        Engine::EventSystem::RaycastAll(point, hits);
+        int own = 0;
+        for (const Engine::RaycastHit& hit : hits) {
+            for (const Engine::Node* node = hit.node.get(); node; node = node->parent())
+                own += node == &label.node() ? 1 : 0;
+        }
+        return own;
+    };
+    for (const WorldDescBase* label : passive) {
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(hitsOf(*label), 0) << label->node().name();
+    }
+    EXPECT_GT(hitsOf(*bubble), 0);
 }
 
 } // namespace
