@@ -1,5 +1,6 @@
 #include "logic/SaveDataModule.h"
 
+#include "engine/platform/Files.h"
 #include "foundation/files/FilePath.h"
 #include "foundation/files/SerializeHelper.h"
 #include "foundation/values/ParamReader.h"
@@ -129,6 +130,10 @@ void SaveDataModule::Load()
     m_CanSave = false;
     m_IsLoaded = false;
     m_SaveDataMap.clear();
+
+    // A run that was killed while it wrote may have left the start of a file beside the save.
+    for (const std::string* path : {&m_MainDataAbsPath, &m_ObjectDataAbsPath})
+        Engine::Files::RemoveLeftovers(*path);
 
     const std::optional<std::string> mainText = Read(m_MainDataAbsPath, "load main data error!");
     const std::optional<std::string> objectText = Read(m_ObjectDataAbsPath, "load objects data error!");

@@ -83,8 +83,8 @@ public:
 
     SaveDataModule() : TLogicModule(DruneEngine::ModuleStep::Update) {}
 
-    // Reads both files and keeps the scene objects' texts, or starts a new game. Writing stays off until
-    // ClearLoadInfo.
+    // Reads both files and keeps the scene objects' texts, or starts a new game; first it deletes what writes that
+    // were cut short by the end of the process left beside them. Writing stays off until ClearLoadInfo.
     void Load();
     // Drops the scene objects' texts, turns writing on and writes both files.
     void ClearLoadInfo();

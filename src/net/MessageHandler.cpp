@@ -482,7 +482,14 @@ void MessageHandler::OnMessageServerRecordAddRow(MessageServerRecordAddRow& msg)
     if (!target.record)
         return;
     const std::shared_ptr<StringContainer> strings = created ? target.object->properties().stringContainer() : nullptr;
-    for (int i = 0; i < msg.RowCount; ++i) {
+    // A row of a record without columns takes no bytes, so a message of a few bytes could add rows without end.
+    const bool fillable = target.record->colCount() > 0;
+    if (!fillable && msg.RowCount > 0)
+        Debugger::LogError(
+            Base::Format("[MessageHandler:OnMessageServerRecordAddRow]record {0} has no columns; its {1} "
+                         "rows were dropped",
+                         target.recData->RecName, msg.RowCount));
+    for (int i = 0; fillable && i < msg.RowCount; ++i) {
         if (!target.record->AddRow(msg.RowIndex + i, *msg.PropAR, strings))
             return;
     }

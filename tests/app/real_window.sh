@@ -7,7 +7,7 @@ set -uo pipefail
 
 program=$1
 work=$(mktemp -d)
-trap 'kill -KILL "${pid:-0}" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[[ -n ${pid:-} ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 export XDG_DATA_HOME=$work/data
 
 fail() {

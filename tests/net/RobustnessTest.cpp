@@ -1,3 +1,4 @@
+#include "kernel/data/IRecord.h"
 #include "net/SessionFixture.h"
 
 #include <random>
@@ -151,6 +152,21 @@ TEST_F(RobustnessTest, ManyEntriesStopAtTheFirstThatCannotBeRead)
     EXPECT_EQ(kernel.GetInt(Thing, "Hp"), 20);
     EXPECT_FALSE(kernel.Exists(ObjectID(21, 1)));
     EXPECT_TRUE(Logged("OnMessageServerAddMoreObject]entry 1 of 3"));
+}
+
+TEST_F(RobustnessTest, ARecordWithoutColumnsTakesNoRows)
+{
+    Enter();
+    // Rows of no cells cost the message nothing: a few bytes must not buy thousands of them.
+    SendAndSettle(Wire().u8(11).i16(2).cstr("Bag").i16(1).u8(3).cstr("Void").i16(0).frame());
+    SendAndSettle(Wire().u8(18).u8(0).id(7, 1).i16(1).i16(0).i16(32767).frame());
+    const RecordPtr record = kernel.FindRecord(PlayerID, "Void");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->rowCount(), 0);
+    EXPECT_TRUE(Logged("record Void has no columns; its 32767 rows were dropped"));
+
+    SendAndSettle(Wire().u8(18).u8(0).id(7, 1).i16(0).i16(0).i16(1).i32(5).frame());
+    EXPECT_EQ(kernel.FindRecord(PlayerID, "Bag")->GetInt(0, 0), 5);
 }
 
 TEST_F(RobustnessTest, FramesThatTheServerSentBeforeClosingStillArrive)

@@ -85,6 +85,21 @@ TEST_F(AnimationLoadTest, AHostAppliesTheLastRequestThatCameBeforeItsClips)
     EXPECT_THAT(GameErrors(), testing::IsEmpty());
 }
 
+TEST_F(AnimationLoadTest, AHostFromThePoolForgetsTheRequestItsLastRoleLeftWaiting)
+{
+    const ObjectID gone = AddRole(ObjectID(50, 1), "PorterNpc", PorterRole);
+    auto* pooled = kernel().AddComponent<GOCAction>(gone, true);
+    Request(gone, RoleStateEnum::Walk);
+    kernel().Destroy(gone);
+    RunFrames();
+
+    const ObjectID porter = AddRole(ObjectID(50, 2), "PorterNpc", PorterRole);
+    auto* action = kernel().AddComponent<GOCAction>(porter, true);
+    ASSERT_EQ(action, pooled) << "the host comes from the pool";
+    ASSERT_TRUE(RunUntil([&] { return action->isAnimReady(); }, 5));
+    EXPECT_EQ(MainState(porter), RoleStateEnum::Idle);
+}
+
 TEST_F(AnimationLoadTest, AReplacementEngineerFromThePoolStillPatrols)
 {
     const ObjectID building = AddBuilding(20, "Factory");

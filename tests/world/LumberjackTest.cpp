@@ -142,6 +142,20 @@ TEST_F(LumberjackTest, ALumberjackWhoseBagLosesItsRoomLeavesTheTreeAndGoesToTheS
     ASSERT_TRUE(RunUntil([&] { return !m_Store->queue.empty(); }, 10));
 }
 
+TEST_F(LumberjackTest, ALumberjackWhoseBagLosesItsRoomAtTheLogLeavesItAndGoesToTheStore)
+{
+    const ObjectID jack = Jack(300, 2);
+    ASSERT_TRUE(RunUntil([&] { return UpperState(jack) == RoleStateEnum::Digging; }, 10));
+    kernel().SetFloat(jack, NameOf(ObjectPropName::Attack), 10);
+    SetBag(jack, 0);
+    RunSeconds(1.5);
+    EXPECT_EQ(m_Tree->state, TreeState::Fallen) << "the next hit leaves the log lying, and no more come";
+    EXPECT_EQ(UpperState(jack), RoleStateEnum::Idle);
+    EXPECT_EQ(kernel().GetComponent<GOCRoleChopTrigger>(jack)->treeCount(), 0);
+    EXPECT_TRUE(m_Tree->aiOwner.isZero());
+    ASSERT_TRUE(RunUntil([&] { return !m_Store->queue.empty(); }, 10));
+}
+
 TEST_F(LumberjackTest, ALumberjackStoppedMidWayStopsWalkingReleasesItsTreeAndStartsAgainWhenEnabled)
 {
     const ObjectID jack = Jack(300, 2);

@@ -74,9 +74,10 @@ void Joystick::OnPointerDown(PointerEvent& event)
     }
     Vec2 local;
     const RectTransform* own = node().GetComponent<RectTransform>();
+    // The base's middle comes under the finger, whatever its pivot.
     if (m_Floating && base && own && base->node().parent() == &node() &&
         Canvas::ScreenPointToLocal(*own, event.position, local))
-        base->node().SetLocalPosition(Vec3(local, m_RestPosition.z));
+        base->node().SetLocalPosition(Vec3(local - base->rect().center(), m_RestPosition.z));
     Follow(event.position);
 }
 
@@ -109,9 +110,11 @@ void Joystick::Follow(Vec2 screenPoint)
     const RectTransform* base = m_Base.get();
     if (!base)
         base = node().GetComponent<RectTransform>();
+    // From the middle of the base, which need not be its pivot.
     Vec2 offset;
     if (!base || !Canvas::ScreenPointToLocal(*base, screenPoint, offset))
         return;
+    offset -= base->rect().center();
     const float length = glm::length(offset);
     if (length > m_Radius)
         offset *= m_Radius / length;
@@ -119,17 +122,19 @@ void Joystick::Follow(Vec2 screenPoint)
     if (glm::length(m_Value) < m_DeadZone)
         m_Value = Vec2(0);
     if (RectTransform* knob = m_Knob.get())
-        knob->node().SetLocalPosition(Vec3(offset, knob->node().localPosition().z));
+        knob->node().SetLocalPosition(Vec3(base->rect().center() + offset, knob->node().localPosition().z));
 }
 
 void Joystick::Release()
 {
     m_Finger = -1;
     m_Value = Vec2(0);
+    const RectTransform* base = m_Base.get();
+    const Vec2 middle = base ? base->rect().center() : Vec2(0);
     if (RectTransform* knob = m_Knob.get())
-        knob->node().SetLocalPosition(Vec3(0, 0, knob->node().localPosition().z));
-    if (RectTransform* base = m_Base.get(); base && m_HasRest)
-        base->node().SetLocalPosition(m_RestPosition);
+        knob->node().SetLocalPosition(Vec3(middle, knob->node().localPosition().z));
+    if (RectTransform* rest = m_Base.get(); rest && m_HasRest)
+        rest->node().SetLocalPosition(m_RestPosition);
 }
 
 } // namespace Engine

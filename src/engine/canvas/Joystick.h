@@ -44,6 +44,8 @@ public:
     bool floating() const { return m_Floating; }
     void SetFloating(bool floating) { m_Floating = floating; }
     void SetParts(RectTransform* base, RectTransform* knob);
+    // The ring that a player puts a finger on; null when the whole node is the stick.
+    RectTransform* base() const { return m_Base.get(); }
 
     void OnPointerDown(PointerEvent& event) override;
     void OnPointerUp(PointerEvent& event) override;

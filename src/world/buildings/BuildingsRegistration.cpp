@@ -18,8 +18,9 @@ namespace Brell {
 
 void RegisterWorldBuildings(Engine::Registry& registry)
 {
-    registry.components.Add<BuildingTrigger, BuildingLockItem, ItemStackArea, StoreMono, BuildingController,
-                            ModelBuildingController, HomeBaseController, CoinsFactoryController, RawStoreController>();
+    registry.components
+        .Add<BuildingTrigger, BuildingLockItem, ItemStackArea, StoreMono, BuildingController, ModelBuildingController,
+             HomeBaseController, HomeController, CoinsFactoryController, RawStoreController>();
     registry.components.Add<FactoryBuildingController, FactoryBuildingController_Normal, FactoryMachineController,
                             FactoryMachine_Normal, FactoryMachine_Plate, ItemMaterialController, TrashCanController,
                             TrashCanEntity, CashBoxController>();

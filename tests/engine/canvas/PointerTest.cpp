@@ -368,6 +368,32 @@ TEST_F(PointerTest, JoystickIsExactlyZeroAtRestAndItsKnobFollowsTheDrag)
     EXPECT_EQ(Joystick::Axis("Steering"), Vec2(0));
 }
 
+TEST_F(PointerTest, AJoystickMeasuresFromTheMiddleOfItsBaseWhateverThePivot)
+{
+    RectTransform& zone = MakeRect(m_Canvas.node(), {800, 800}, {-500, -100});
+    zone.node().AddComponent<HitArea>();
+    Joystick& stick = zone.node().AddComponent<Joystick>();
+    RectTransform& base = MakeImage(zone.node(), {200, 200}).rectTransform();
+    base.SetPivot({0, 0});
+    RectTransform& knob = MakeImage(base.node(), {80, 80}).rectTransform();
+    stick.SetParts(&base, &knob);
+    stick.SetRadius(100);
+    stick.SetFloating(true);
+    RunFrames();
+    const Vec2 knobAtRest(knob.node().localPosition());
+
+    Drag({-500, -100}, {-400, -100}, 1, false);
+    const Vec2 value = Joystick::Axis("Movement");
+    EXPECT_NEAR(value.x, 1, 1e-3f) << "straight to the right of the finger's first touch";
+    EXPECT_NEAR(value.y, 0, 1e-3f);
+    EXPECT_NEAR(glm::distance(Vec2(knob.node().localPosition()), Vec2(100, 100)), 100, 1e-3f);
+
+    Input::FeedRelease(ScreenOf({-400, -100}));
+    RunFrames();
+    EXPECT_EQ(Joystick::Axis("Movement"), Vec2(0));
+    EXPECT_EQ(Vec2(knob.node().localPosition()), knobAtRest) << "the knob is back in the middle of its base";
+}
+
 class TextInputTest : public PointerTest {
 protected:
     TextInputTest()

@@ -94,6 +94,20 @@ TEST_F(PlatformTest, ReplacingAFileLeavesNoTemporaryEvenWhenItFails)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 2);
 }
 
+TEST_F(PlatformTest, TheLeftoversOfAKilledReplaceAreDeletedAndNothingElse)
+{
+    const std::filesystem::path file = m_Folder.Write("saves/slot", "whole");
+    for (const std::string_view kept : {"slot.tmp", "slot.tmpABCDEFG", "slot.old-1", "other.tmpABCDEF", "slot2"})
+        m_Folder.Write("saves/" + std::string(kept), "kept");
+    m_Folder.Write("saves/slot.tmpA1b2C3", "cut short");
+    m_Folder.Write("saves/slot.tmpzzzzzz", "");
+
+    EXPECT_EQ(Files::RemoveLeftovers(file), 2);
+    EXPECT_EQ(m_Folder.Read("saves/slot"), "whole");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 6);
+    EXPECT_EQ(Files::RemoveLeftovers(file.parent_path() / "missing" / "slot"), 0);
+}
+
 TEST_F(PlatformTest, PreferencesAreSavedInTheBackgroundAndDamageReadsAsEmpty)
 {
     Preferences::SetInt("volume", 7);

@@ -160,6 +160,17 @@ void PlayGame::Wait(double seconds)
     RunFrames(static_cast<int>(std::lround(seconds * m_Options.fps)));
 }
 
+std::optional<glm::vec2> PlayGame::JoystickPoint() const
+{
+    // Where a player puts a thumb: the middle of the ring drawn at rest, not the whole area that takes the touch
+    // (whose middle, the middle of the screen, lies under the player and the bubbles over it).
+    const Engine::Joystick* joystick = Engine::Joystick::Find(Engine::Joystick::MovementName);
+    if (!joystick)
+        return std::nullopt;
+    const Engine::RectTransform* ring = joystick->base();
+    return ScreenCentre(ring ? ring->node() : joystick->node());
+}
+
 std::optional<glm::vec2> PlayGame::ScreenCentre(const Engine::Node& node) const
 {
     const auto* rect = node.GetComponent<Engine::RectTransform>();
@@ -241,8 +252,7 @@ bool PlayGame::Walk(float x, float z, std::string& why)
         why = "there is no main player";
         return false;
     }
-    Engine::Joystick* joystick = Engine::Joystick::Find(Engine::Joystick::MovementName);
-    const std::optional<glm::vec2> centre = joystick ? ScreenCentre(joystick->node()) : std::nullopt;
+    const std::optional<glm::vec2> centre = JoystickPoint();
     if (!centre) {
         why = "there is no joystick on the screen";
         return false;
@@ -289,8 +299,7 @@ bool PlayGame::Walk(std::string_view name, std::string& why)
 
 bool PlayGame::Steer(glm::vec2 direction, double seconds, std::string& why)
 {
-    Engine::Joystick* joystick = Engine::Joystick::Find(Engine::Joystick::MovementName);
-    const std::optional<glm::vec2> centre = joystick ? ScreenCentre(joystick->node()) : std::nullopt;
+    const std::optional<glm::vec2> centre = JoystickPoint();
     if (!centre) {
         why = "there is no joystick on the screen";
         return false;

@@ -87,6 +87,7 @@ private:
 
     void Reset();
     std::optional<glm::vec2> ScreenCentre(const Engine::Node& node) const;
+    std::optional<glm::vec2> JoystickPoint() const;
     bool IsTappable(const Engine::Node& node, glm::vec2 point) const;
 
     Options m_Options;
