@@ -979,6 +979,9 @@ void Bot::PlayUpgrade(int uid, int type)
         }
         const Engine::Node* button = cell->node().Find("Upgrade");
         std::string why;
+        // A row below the fold is scrolled up first, as a thumb would.
+        if (button)
+            m_Game.ScrollTo(*button);
         if (!button || !m_Game.Tap(*button, why))
             m_Blocker = fmt::format("the upgrade button of {} on building {} takes no tap: {}", type, uid, why);
         Wait(0.5);

@@ -10,6 +10,7 @@
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Joystick.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/ScrollRect.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -364,6 +365,53 @@ bool PlayGame::Steer(glm::vec2 direction, double seconds, std::string& why)
     Engine::Input::FeedRelease(*centre + direction * Reach);
     RunFrames();
     return true;
+}
+
+void PlayGame::Drag(glm::vec2 from, glm::vec2 to, double seconds)
+{
+    Engine::Input::FeedPress(from);
+    RunFrames();
+    const int steps = std::max(2, static_cast<int>(std::lround(seconds * m_Options.fps)));
+    for (int step = 1; step <= steps; ++step) {
+        Engine::Input::FeedMove(from + (to - from) * (static_cast<float>(step) / static_cast<float>(steps)));
+        RunFrames();
+    }
+    // Held still a moment, so that the list does not fling on.
+    Wait(0.2);
+    Engine::Input::FeedRelease(to);
+    RunFrames();
+}
+
+bool PlayGame::ScrollTo(const Engine::Node& node)
+{
+    const Engine::ScrollRect* list = node.GetComponentInParent<Engine::ScrollRect>();
+    const Engine::RectTransform* view = list ? list->viewport() : nullptr;
+    if (!view)
+        return false;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        Engine::Canvas::ForceUpdateCanvases();
+        const std::optional<glm::vec2> middle = ScreenCentre(view->node());
+        const std::optional<glm::vec2> target = ScreenCentre(node);
+        if (!middle || !target)
+            return false;
+        const auto corners = view->worldCorners();
+        const auto* canvas = view->node().GetComponentInParent<Engine::Canvas>();
+        const std::optional<glm::vec2> lowCorner = canvas ? canvas->WorldToScreenPoint(corners[0]) : std::nullopt;
+        const std::optional<glm::vec2> highCorner = canvas ? canvas->WorldToScreenPoint(corners[2]) : std::nullopt;
+        if (!lowCorner || !highCorner)
+            return false;
+        const glm::vec2 low = *lowCorner;
+        const glm::vec2 high = *highCorner;
+        if (target->y > std::min(low.y, high.y) + 20 && target->y < std::max(low.y, high.y) - 20 &&
+            target->x > std::min(low.x, high.x) && target->x < std::max(low.x, high.x))
+            return true;
+        // At most half the view at a time, from its middle.
+        const float reach = std::abs(high.y - low.y) * 0.45f;
+        const float shift = std::clamp(middle->y - target->y, -reach, reach);
+        Drag(*middle, *middle + glm::vec2(0, shift), 0.4);
+        Wait(0.5);
+    }
+    return false;
 }
 
 void PlayGame::PressAt(glm::vec2 point, double holdSeconds)

@@ -70,6 +70,11 @@ public:
     bool Walk(std::string_view node, std::string& why);
     // Holds the joystick pushed towards a screen direction (x right, y up; length 1 is a full push) for that long.
     bool Steer(glm::vec2 direction, double seconds, std::string& why);
+    // Presses at a screen point, moves the finger to another in that many seconds, and lifts it there.
+    void Drag(glm::vec2 from, glm::vec2 to, double seconds);
+    // Drags the list that holds the node until the node's middle lies in the list's view; false when it is in no
+    // list, or the list will not bring it there.
+    bool ScrollTo(const Engine::Node& node);
     // Presses at a screen point (pixels from the bottom left), holds, and releases.
     void PressAt(glm::vec2 point, double holdSeconds);
     // Goes to the background for that much wall-clock time, and comes back.
