@@ -11,6 +11,7 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scenes.h"
 
 namespace Engine {
 
@@ -65,11 +66,13 @@ void CollisionWorld::Add(Collider& collider)
 {
     collider.m_Placed = collider.shape();
     collider.m_Leaf = m_Tree->insert(VolumeOf(collider.m_Placed.bounds()), &collider);
+    ++m_ColliderChanges;
     MarkChanged(collider);
 }
 
 void CollisionWorld::Remove(Collider& collider)
 {
+    ++m_ColliderChanges;
     if (collider.m_Leaf)
         m_Tree->remove(std::exchange(collider.m_Leaf, nullptr));
 }
@@ -88,6 +91,7 @@ void CollisionWorld::Add(Body& body)
 void CollisionWorld::Remove(Body& body)
 {
     std::erase(m_Bodies, &body);
+    m_BodyParts.erase(&body);
 }
 
 void CollisionWorld::SetLayersCollide(int first, int second, bool collide)
@@ -169,9 +173,21 @@ LayerMask CollisionWorld::PartnersOf(const Collider& collider) const
 
 void CollisionWorld::PushOut(Body& body)
 {
-    m_BodyParts.clear();
-    body.node().CollectComponentsInChildren(m_BodyParts);
-    for (const Collider* part : m_BodyParts) {
+    BodyParts& known = m_BodyParts[&body];
+    const std::uint64_t hierarchy = Scenes::hierarchyVersion();
+    if (!known.known || known.hierarchy != hierarchy || known.colliderChanges != m_ColliderChanges) {
+        m_Subtree.clear();
+        body.node().CollectComponentsInChildren(m_Subtree);
+        known.parts.clear();
+        for (const Collider* part : m_Subtree) {
+            if (part->m_Leaf)
+                known.parts.push_back(part);
+        }
+        known.known = true;
+        known.hierarchy = hierarchy;
+        known.colliderChanges = m_ColliderChanges;
+    }
+    for (const Collider* part : known.parts) {
         if (!part->m_Leaf || part->isTrigger())
             continue;
         for (int round = 0; round < MaxPushRounds && PushOnce(body, *part); ++round) {

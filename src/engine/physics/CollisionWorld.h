@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -69,10 +71,22 @@ private:
     // Oldest first.
     std::vector<Contact> m_Contacts;
 
+    // The colliders in each body's subtree that were in the world when it was last looked at. Walking the subtree again
+    // is needed only when the hierarchy has changed or a collider came or went (each one leaves through Remove, so no
+    // kept pointer outlives its collider).
+    struct BodyParts {
+        bool known = false;
+        std::uint64_t hierarchy = 0;
+        std::uint64_t colliderChanges = 0;
+        std::vector<const Collider*> parts;
+    };
+    std::unordered_map<const Body*, BodyParts> m_BodyParts;
+    std::uint64_t m_ColliderChanges = 0;
+
     // Kept only for their capacity.
     std::vector<Contact> m_Exits;
     std::vector<Collider*> m_Found;
-    std::vector<Collider*> m_BodyParts;
+    std::vector<Collider*> m_Subtree;
 };
 
 } // namespace Engine

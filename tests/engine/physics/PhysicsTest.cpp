@@ -120,6 +120,44 @@ TEST(PhysicsTest, BodyIsPushedSidewaysOutOfWallsButNotFloorsOrExcludedLayers)
     }
 }
 
+TEST(PhysicsTest, TheCollidersUnderABodyPushItAsTheyComeAndGo)
+{
+    Box("east", {2, 1, 0}, {2, 4, 10});
+    Node& player = Node::Create("P");
+    player.SetLayer(PlayerLayer);
+    player.AddComponent<Body>();
+    player.AddComponent<Listener>();
+    const auto pushedFrom = [&player](float x) {
+        player.SetPosition({x, 0, 0});
+        Step(player);
+        return player.position().x;
+    };
+    EXPECT_EQ(pushedFrom(0.7f), 0.7f) << "nothing of it is solid yet";
+
+    Node& part = Node::Create("part");
+    part.SetParent(&player, Keep::Local);
+    part.SetLayer(PlayerLayer);
+    CapsuleCollider& capsule = part.AddComponent<CapsuleCollider>();
+    capsule.SetCenter({0, 1, 0});
+    EXPECT_NEAR(pushedFrom(0.7f), 0.5f, 0.01f);
+    capsule.SetEnabled(false);
+    EXPECT_EQ(pushedFrom(0.7f), 0.7f);
+    capsule.SetEnabled(true);
+    EXPECT_NEAR(pushedFrom(0.7f), 0.5f, 0.01f);
+    part.SetActive(false);
+    EXPECT_EQ(pushedFrom(0.7f), 0.7f);
+    part.SetActive(true);
+    part.SetParent(nullptr);
+    part.SetPosition({-10, 0, 0});
+    EXPECT_EQ(pushedFrom(0.7f), 0.7f);
+    part.SetParent(&player, Keep::Local);
+    part.SetPosition({0.7f, 0, 0});
+    EXPECT_NEAR(pushedFrom(0.7f), 0.5f, 0.01f);
+    part.Destroy();
+    Step(player);
+    EXPECT_EQ(pushedFrom(0.7f), 0.7f);
+}
+
 TEST(PhysicsTest, TheTableSparesUnlistedLayersButQueriesStillSeeThem)
 {
     auto table = std::make_shared<CollisionTable>();
