@@ -14,7 +14,7 @@ class IKernel;
 namespace Brell {
 
 class IBuildingQueries;
-class TDItem;
+struct TDItem;
 
 // Turns a truck's price budget into goods that the yard makes now: candidates are the shippable products of the
 // activated buildings within the budget, weighted by how many of them wait in the product stores; each chosen good
