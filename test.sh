@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks format and layers, then builds and runs every test: optimised, and under the
-# sanitizers. `./test.sh release` runs only the presets named.
+# sanitizers. `./test.sh release` runs only the presets named. Building and testing use every core unless
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL say otherwise.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,6 +14,6 @@ presets=("$@")
 for preset in "${presets[@]}"; do
     echo "== $preset"
     cmake --preset "$preset" --log-level=WARNING >/dev/null
-    cmake --build --preset "$preset" --parallel "$(nproc)"
-    ctest --preset "$preset" --parallel "$(nproc)"
+    cmake --build --preset "$preset" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+    ctest --preset "$preset" --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 done

@@ -1,6 +1,7 @@
 #include "screens/FlyItemRewardPanel.h"
 
 #include "engine/canvas/Graphic.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
@@ -52,6 +53,15 @@ void FlyItemRewardPanel::OnDestroy()
     if (s_Instance.get() == this)
         s_Instance = nullptr;
     AbstractPanel::OnDestroy();
+}
+
+Engine::Vec3 FlyItemRewardPanel::CentreOf(const Engine::Node& node)
+{
+    const auto* const rect = node.GetComponent<Engine::RectTransform>();
+    if (!rect)
+        return node.position();
+    const std::array<Engine::Vec3, 4> corners = rect->worldCorners();
+    return (corners[0] + corners[2]) * 0.5f;
 }
 
 void FlyItemRewardPanel::FlyItems(Engine::Vec3 srcPos, Engine::Vec3 tarPos, std::string_view poolName, int count)

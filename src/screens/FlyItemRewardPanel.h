@@ -11,7 +11,8 @@
 
 namespace Engine {
 class Image;
-}
+class Node;
+} // namespace Engine
 
 namespace Brell {
 
@@ -48,6 +49,9 @@ public:
     }
     // Flies 1 to 30 icons of the pool from one world point to another; each goes back to its pool when it lands.
     void FlyItems(Engine::Vec3 srcPos, Engine::Vec3 tarPos, std::string_view poolName, int count);
+
+    // Where a flight from a button starts: the middle of its rectangle, wherever its pivot lies.
+    static Engine::Vec3 CentreOf(const Engine::Node& node);
 
     int flyingCount() const { return m_Flying; }
 

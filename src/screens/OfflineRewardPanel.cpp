@@ -50,7 +50,7 @@ void OfflineRewardPanel::OnReceiveBtnEvent()
     if (m_CashAutoOutputModule)
         m_CashAutoOutputModule->GetReward(false);
     if (FlyItemRewardPanel* const fly = FlyItemRewardPanel::S(); fly && m_ReceiveBtn)
-        fly->FlyCash(m_ReceiveBtn->node().position(), ReceiveIcons);
+        fly->FlyCash(FlyItemRewardPanel::CentreOf(m_ReceiveBtn->node()), ReceiveIcons);
     CloseSelf();
 }
 
@@ -59,7 +59,7 @@ void OfflineRewardPanel::OnDoubleBtnEvent()
     // The reward may come after the panel has gone: the module pays it all the same, only the drawing is skipped.
     const Base::Handle<OfflineRewardPanel> self(this);
     CashAutoOutputModule* const module = m_CashAutoOutputModule;
-    const Engine::Vec3 from = m_DoubleBtn ? m_DoubleBtn->node().position() : Engine::Vec3(0);
+    const Engine::Vec3 from = m_DoubleBtn ? FlyItemRewardPanel::CentreOf(m_DoubleBtn->node()) : Engine::Vec3(0);
     RewardAds::Play("offline_reward", [self, module, from](bool) {
         if (module)
             module->GetReward(true);

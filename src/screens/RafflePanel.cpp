@@ -178,7 +178,7 @@ void RafflePanel::OnDrawWaitEnd()
     RaffleModule* const raffle = m_RaffleModule;
     DataBaseModule* const currency = m_DataBaseModule;
     const int count = m_CusCount;
-    const Engine::Vec3 from = m_DrawBtn ? m_DrawBtn->node().position() : Engine::Vec3(0);
+    const Engine::Vec3 from = m_DrawBtn ? FlyItemRewardPanel::CentreOf(m_DrawBtn->node()) : Engine::Vec3(0);
     RewardAds::Play("Raffle", [self, paid, raffle, currency, count, from](bool) {
         if (!paid || *paid)
             return;

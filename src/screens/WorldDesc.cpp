@@ -12,6 +12,7 @@
 #include "foundation/text/LongToShortHelper.h"
 #include "kernel/IKernel.h"
 #include "kernel/data/IRecord.h"
+#include "logic/TruckModule.h"
 #include "tables/game/TDItem.h"
 #include "ui/UIHelper.h"
 #include "ui/UIModule.h"
@@ -156,6 +157,11 @@ void TruckDesc::Describe(Engine::Fields<TruckDesc>& fields)
 void TruckDesc::Refresh(DruneEngine::ObjectID truckObj)
 {
     RefreshItems(truckObj);
+    DruneEngine::IKernel* const k = kernel();
+    if (TruckModule* const trucks = k ? k->GetModule<TruckModule>() : nullptr) {
+        const ItemGroup price = trucks->GetGoodsPrice(truckObj);
+        RefreshPrice(price.itemID, price.count);
+    }
 }
 
 void TruckDesc::RefreshItems(DruneEngine::ObjectID truckObj)

@@ -1,3 +1,5 @@
+#include "engine/canvas/RectTransform.h"
+#include "engine/scene/Node.h"
 #include "kernel/IKernel.h"
 #include "logic/DataBaseModule.h"
 #include "screens/FlyItemRewardPanel.h"
@@ -52,6 +54,28 @@ TEST_F(OfflineRewardTest, ReceivePaysOnceFliesFifteenIconsAndCloses)
     EXPECT_EQ(FlyItemRewardPanel::S()->flyingCount(), 15);
     RunFrames(2);
     EXPECT_FALSE(ui().IsOpened(UIID::OfflineRewardPanel));
+}
+
+TEST_F(OfflineRewardTest, TheIconsSpringFromTheMiddleOfTheButtonNotFromItsPivot)
+{
+    OpenReward(1000);
+    const Engine::Node* const receive = ui().FindPanel<OfflineRewardPanel>()->node().Find("Receive");
+    ASSERT_TRUE(receive);
+    const auto corners = receive->GetComponent<Engine::RectTransform>()->worldCorners();
+    const Engine::Vec3 middle = (corners[0] + corners[2]) * 0.5f;
+    const float halfDiagonal = glm::distance(middle, receive->position());
+    ASSERT_GT(halfDiagonal, 0);
+    Tap(At(200, -300));
+    Engine::Vec3 sum(0);
+    int icons = 0;
+    for (const Engine::Node& icon : FlyItemRewardPanel::S()->node().children()) {
+        if (icon.activeSelf()) {
+            sum += icon.position();
+            ++icons;
+        }
+    }
+    ASSERT_EQ(icons, 15);
+    EXPECT_LT(glm::distance(sum / 15.0f, middle), halfDiagonal / 4);
 }
 
 TEST_F(OfflineRewardTest, AGrantedAdPaysTwiceOnceEvenWhenItComesLateOrTwice)

@@ -16,12 +16,14 @@
 #include "logic/EngineerModule.h"
 #include "logic/RoleModule.h"
 #include "logic/ShopModule.h"
+#include "screens/EngineerIcon.h"
 #include "screens/EngineerUpgradePanel.h"
 #include "screens/FeatureScreens.h"
 #include "screens/Registration.h"
 #include "screens/ShopCells.h"
 #include "screens/ShopRewardPanel.h"
 #include "screens/support/CurrencyBridge.h"
+#include "shell/res/ResLoader.h"
 #include "tables/game/TDConst.h"
 #include "tables/game/TDItem.h"
 #include "tables/game/TDProp.h"
@@ -29,6 +31,7 @@
 #include "tables/game/TDRoleSpecialEffect.h"
 #include "tables/game/TDRoleUpgrade.h"
 #include "tables/game/TDShopGood.h"
+#include "ui/UIDataTable.h"
 #include "ui/UIModule.h"
 #include "ui/UIRoot.h"
 #include "ui/support/PackedUI.h"
@@ -72,6 +75,11 @@ protected:
         m_Bridge = Testing::MakeScreensCurrencyBridge();
         StartUIModules(
             {&DataBaseModule::S(), &BuildingModule::S(), &ShopModule::S(), m_Role, m_Engineer, m_Bridge.get()});
+        // The engineer card, which the game loads before its scene is ready.
+        m_CardLoader.AddRes(UIDataTable::GetFullPathByUIID(UIID::EngineerIcon));
+        bool loaded = false;
+        m_CardLoader.StartLoad([&loaded] { loaded = true; });
+        RunUntil([&loaded] { return loaded; }, 5);
     }
 
     ~PackedFeatureScreensTest() override { StopWorld(); }
@@ -147,6 +155,7 @@ protected:
     RoleModule* m_Role = nullptr;
     EngineerModule* m_Engineer = nullptr;
     std::unique_ptr<DruneEngine::ILogicModule> m_Bridge;
+    Brell::ResLoader m_CardLoader;
 };
 
 TEST_F(PackedFeatureScreensTest, TheShopHasACellWithItsPicturesForEveryGoodAndItsSectionsWhereTheCurrencyBarScrolls)
@@ -177,6 +186,12 @@ TEST_F(PackedFeatureScreensTest, TheShopHasACellWithItsPicturesForEveryGoodAndIt
     EXPECT_EQ(cells, goods);
     EXPECT_EQ(SpriteOf(shop->node(), "Vehicle/Reward/Icon"), TDItemTable::GetItemIcon("ItemGems"));
     EXPECT_EQ(SpriteOf(shop->node(), "Privilege/Daily/Icon"), TDItemTable::GetItemIcon("ItemGems"));
+    // The vehicle and the no-ads privilege each promise gems with their icon.
+    for (const char* amount : {"Vehicle/Reward/Amount", "Privilege/Now/Amount", "Privilege/Daily/Amount"}) {
+        const Engine::Node* const node = Part(shop->node(), amount);
+        ASSERT_NE(node, nullptr) << amount;
+        EXPECT_NE(node->GetComponent<Engine::Label>()->text(), "0") << amount;
+    }
 
     // The currency tab and the bar's gem cell show the gems at the top; its coins and cash cells show both of
     // those sections whole at the end.
@@ -229,6 +244,7 @@ TEST_F(PackedFeatureScreensTest, TheEngineerUpgradeScreenFindsThePicturesOfEvery
         EXPECT_EQ(SpriteOf(panel->node(), "Portrait/Paint"), role.rolePic());
         EXPECT_EQ(SpriteOf(panel->node(), "Identity/Type"), EngineerHelper::GetEngineerTypeIcon(role.managerType()));
         EXPECT_EQ(SpriteOf(panel->node(), "Upgrade/Price/Icon"), TDItemTable::GetItemIcon("ItemCoins"));
+        EXPECT_NE(Part(panel->node(), "Identity/Card")->GetComponentInChildren<EngineerIcon>(), nullptr);
         for (const Engine::Node& row : Part(panel->node(), "Props")->children()) {
             if (row.activeSelf()) {
                 EXPECT_NE(SpriteOf(const_cast<Engine::Node&>(row), "PropIcon"), "<none>") << row.name();
@@ -260,6 +276,10 @@ TEST_F(PackedFeatureScreensTest, EachScreenIsDrawnInThreeLanguagesAndShapes)
         RunFrames();
         ASSERT_NE(Open(UIID::ShopPanel), nullptr);
         Shoot("shop_" + shot.name);
+        Close(UIID::ShopPanel);
+        ASSERT_NE(Open(UIID::ShopPanel, {Arg(0.385f)}), nullptr);
+        RunSeconds(0.3);
+        Shoot("shop_gems_" + shot.name);
         Close(UIID::ShopPanel);
         ASSERT_NE(Open(UIID::ShopPanel, {Arg(0.0f)}), nullptr);
         RunSeconds(0.3);

@@ -30,6 +30,7 @@
 #include "tables/game/TDRoleSpecialEffect.h"
 #include "tables/game/TDRoleUpgrade.h"
 #include "ui/UIModule.h"
+#include "ui/UIRoot.h"
 #include "ui/support/PackedUI.h"
 
 #include <cstdlib>
@@ -149,10 +150,78 @@ protected:
             Engine::SavePng(picture, std::filesystem::path(folder) / (name + ".png"));
     }
 
+    // Taps the middle of the node's rectangle, wherever its pivot lies.
+    static void TapOn(const Engine::Node& node)
+    {
+        const Engine::Camera* const camera = UIRoot::S() ? UIRoot::S()->uiCamera() : nullptr;
+        const auto* const rect = node.GetComponent<Engine::RectTransform>();
+        ASSERT_TRUE(camera && rect);
+        const std::array<Engine::Vec3, 4> corners = rect->worldCorners();
+        Tap(Engine::Vec2(camera->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f)));
+    }
+
     RoleModule* m_Role = nullptr;
     EngineerModule* m_Engineer = nullptr;
     std::unique_ptr<Engine::Window> m_Window;
 };
+
+// A full bar leaves as much of its back showing at its end as above it.
+TEST_F(PackedScreensTest, FullBarsEndInsideTheirBacks)
+{
+    const std::vector<std::string>* const engineers = TDRoleTable::GetConfigDataByType(RoleType::Engineer);
+    ASSERT_TRUE(engineers && !engineers->empty());
+    for (const std::string& id : *engineers)
+        m_Role->AddChipNum(id, 500);
+    // The recruits the first pub level needs.
+    kernel().SetInt(ObjectID(3, PubUID), "PubValidRecruitCount", 5);
+    const auto expectFull = [](const Engine::Node* fill) {
+        ASSERT_TRUE(fill && fill->parent());
+        const auto pixels = [](const Engine::Node& node) {
+            const auto corners = node.GetComponent<Engine::RectTransform>()->worldCorners();
+            const Engine::Camera& camera = *UIRoot::S()->uiCamera();
+            return std::pair{Engine::Vec2(camera.WorldToScreenPoint(corners[0])),
+                             Engine::Vec2(camera.WorldToScreenPoint(corners[2]))};
+        };
+        const auto [fillMin, fillMax] = pixels(*fill);
+        const auto [backMin, backMax] = pixels(*fill->parent());
+        EXPECT_NEAR(backMax.x - fillMax.x, backMax.y - fillMax.y, 1) << fill->parent()->name();
+        EXPECT_GE(fillMin.x - backMin.x, fillMin.y - backMin.y - 1) << fill->parent()->name();
+    };
+
+    const AbstractPanel* const upgrade = Open(UIID::EngineerUpgradePanel, {Arg(engineers->front())});
+    ASSERT_NE(upgrade, nullptr);
+    expectFull(Part(upgrade->node(), "Pieces/Bar/Fill"));
+    ui().ClosePanel(UIID::EngineerUpgradePanel);
+
+    const AbstractPanel* const recruit = Open(UIID::RecruitPanel);
+    ASSERT_NE(recruit, nullptr);
+    expectFull(Part(recruit->node(), "Top/Bar/Fill"));
+    for (const Engine::Node& card : Part(recruit->node(), "Cards")->children()) {
+        if (card.activeSelf())
+            expectFull(card.Find("Progress/Fill"));
+    }
+}
+
+TEST_F(PackedScreensTest, WhileADrawRunsThePubButtonTakesNoTapsAndComesBackAfterIt)
+{
+    DataBaseModule::S().AddCurrency("ItemCoins", 5000, "Test");
+    const AbstractPanel* const recruit = Open(UIID::RecruitPanel);
+    ASSERT_NE(recruit, nullptr);
+    const Engine::Node* const hire = Part(recruit->node(), "Recruit");
+    const Engine::Node* const pubButton = Part(recruit->node(), "PubUp");
+    ASSERT_TRUE(hire && pubButton);
+
+    TapOn(*hire);
+    RunFrames(2);
+    ASSERT_EQ(DataBaseModule::S().GetCurrencyCount("ItemCoins"), 4900);
+    TapOn(*pubButton);
+    RunFrames(2);
+    EXPECT_EQ(ui().FindPanel(UIID::PubUpgradePanel), nullptr);
+
+    RunSeconds(3);
+    TapOn(*pubButton);
+    EXPECT_TRUE(RunUntil([] { return ui().FindPanel(UIID::PubUpgradePanel) != nullptr; }, 2));
+}
 
 TEST_F(PackedScreensTest, TheEngineerAndPubScreensAreDrawnInThreeLanguagesAndShapes)
 {

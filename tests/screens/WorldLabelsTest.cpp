@@ -8,6 +8,7 @@
 #include "logic/EngineerModule.h"
 #include "logic/RoleModule.h"
 #include "logic/ShopModule.h"
+#include "logic/TruckModule.h"
 #include "screens/BuildingLabels.h"
 #include "screens/WorldDesc.h"
 #include "screens/WorldNormalUIPanel.h"
@@ -73,6 +74,13 @@ std::vector<TemplateNode> WorldPanelNodes()
                                     return Data::Map{{"m_ItemRoot", self + 1}, {"m_PriceItem", self + 2}};
                                 },
                                 {{"Items", ""}, {"Price", ""}}));
+    // A goods row under "Items" and the price row's own icon and text.
+    const int truck = static_cast<int>(nodes.size()) - 3;
+    nodes.push_back({"Row", truck + 1, {RectAt({0, 0}, {100, 50})}});
+    for (const int row : {static_cast<int>(nodes.size()) - 1, truck + 2}) {
+        nodes.push_back({"Icon", row, {RectAt({0, 0}, {40, 40}), ComponentData("Image")}});
+        nodes.push_back({"Text", row, {RectAt({0, 0}, {60, 40}), ComponentData("Label")}});
+    }
     panel.emplace_back("m_UpgradeDesc", AddLabel(
                                             nodes, "UpgradeDesc",
                                             [](int self) {
@@ -128,7 +136,8 @@ protected:
         WriteUIBundles({{"ui/world", {{"WorldNormalUIPanel", WorldPanelNodes()}}}});
         m_Role = Make<RoleModule>();
         m_Engineer = Make<EngineerModule>();
-        StartUI({&DataBaseModule::S(), &BuildingModule::S(), &ShopModule::S(), m_Role, m_Engineer});
+        StartUI(
+            {&DataBaseModule::S(), &BuildingModule::S(), &ShopModule::S(), m_Role, m_Engineer, Make<TruckModule>()});
         ui().OpenPanel(UIID::WorldNormalUIPanel);
         RunUntil([] { return WorldNormalUIPanel::S() != nullptr; }, 5);
     }
@@ -194,6 +203,30 @@ TEST_F(WorldLabelsTest, PopupsRunSideBySideAndGoBackToTheirPoolWhenDone)
     RunSeconds(0.4);
     EXPECT_FALSE(one->node().activeSelf());
     EXPECT_FALSE(two->node().activeSelf());
+}
+
+TEST_F(WorldLabelsTest, TheTruckLabelListsItsGoodsAndWhatTheOrderPays)
+{
+    ASSERT_TRUE(LogicLinks::Get().worldLabels);
+    const ObjectID truck = kernel().CreateObject(ObjectID(7, 1), "Thing", "truck", VarList::empty(), {});
+    kernel().SetInt64(truck, "OrderPrice", 2500);
+    const RecordPtr goods =
+        kernel().AddRecord(truck, TruckModule::TRUCK_GOODS_REC, {VarType::String, VarType::Int32, VarType::Int32});
+    ASSERT_TRUE(goods);
+    goods->AddRow(VarList{"ItemCash", 2, 5});
+    LogicLinks::Get().worldLabels->ShowTruckDesc(truck, {0, 0, 0});
+    TruckDesc* const label = Panel().IsShow<TruckDesc>(truck);
+    ASSERT_TRUE(label);
+    const auto text = [label](std::string_view path) {
+        return label->node().Find(path)->GetComponent<Engine::Label>()->text();
+    };
+    std::vector<std::string> rows;
+    for (Engine::Node& row : label->node().Find("Items")->children()) {
+        if (row.activeSelf())
+            rows.push_back(row.Find("Text")->GetComponent<Engine::Label>()->text());
+    }
+    EXPECT_EQ(rows, std::vector<std::string>{"2/5"});
+    EXPECT_EQ(text("Price/Text"), "+2.5K");
 }
 
 TEST_F(WorldLabelsTest, TheCashBoxHasOneBubbleMadeUpFront)

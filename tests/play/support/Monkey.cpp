@@ -4,10 +4,8 @@
 #include "engine/input/Screen.h"
 
 #include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <random>
 #include <string_view>
@@ -15,35 +13,6 @@
 namespace Play {
 
 namespace {
-
-// The panels that stay open while the player is in the yard.
-constexpr std::array<std::string_view, 7> HudPanels = {"MainPanel",          "JoystickTouchPanel", "WorldNormalUIPanel",
-                                                       "FlyItemRewardPanel", "FloatMessagePanel",  "TipsPanel",
-                                                       "LoadingPanel"};
-
-// Node names that a player takes for a way out of a screen, the surest first.
-constexpr std::array<std::string_view, 8> WayOut = {"Close", "CloseBtn", "Dim", "Mask", "Cancel", "Back", "Ok", "OK"};
-
-bool IsHud(std::string_view panel)
-{
-    return std::ranges::find(HudPanels, panel) != HudPanels.end();
-}
-
-std::vector<std::string> Screens(const PlayGame& game)
-{
-    std::vector<std::string> screens;
-    for (std::string& panel : game.OpenPanels()) {
-        if (!IsHud(panel))
-            screens.push_back(std::move(panel));
-    }
-    return screens;
-}
-
-std::string_view LastName(std::string_view path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == path.npos ? path : path.substr(slash + 1);
-}
 
 // The breaches that any moment may show.
 bool Healthy(const PlayGame& game, std::string& why)
@@ -57,26 +26,6 @@ bool Healthy(const PlayGame& game, std::string& why)
             why = fmt::format("{} stands at {}", item, amount);
             return false;
         }
-    }
-    return true;
-}
-
-// Taps ways out until only the HUD is open; false, with the screens that stay, when that takes too long.
-bool LeaveScreens(PlayGame& game, std::string& why)
-{
-    for (int round = 0; round < 20 && !Screens(game).empty(); ++round) {
-        const std::vector<std::string> tappable = game.Tappable();
-        const auto exit = std::ranges::find_first_of(
-            tappable, WayOut, [](const std::string& path, std::string_view name) { return LastName(path) == name; });
-        std::string ignored;
-        if (exit != tappable.end())
-            game.Tap(*exit, ignored);
-        // A screen that is waiting (an ad, a draw, a fade) gets time to finish.
-        game.Wait(exit != tappable.end() ? 1 : 3);
-    }
-    if (const std::vector<std::string> stuck = Screens(game); !stuck.empty()) {
-        why = fmt::format("these screens could not be left: {}", fmt::join(stuck, ", "));
-        return false;
     }
     return true;
 }
@@ -129,7 +78,7 @@ bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why)
             return false;
         played += std::max(0.0, Engine::Time::time() - before);
     }
-    return LeaveScreens(game, why) && Healthy(game, why);
+    return game.LeaveScreens(why) && Healthy(game, why);
 }
 
 } // namespace Play

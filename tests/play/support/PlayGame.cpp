@@ -10,6 +10,7 @@
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Joystick.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/ScrollRect.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -34,8 +35,11 @@
 #include "ui/UIModule.h"
 #include "ui/UIPanelActive.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -61,6 +65,14 @@ std::filesystem::path MakeTemporaryFolder()
         throw std::runtime_error("cannot make a temporary data folder");
     return pattern;
 }
+
+// The panels that stay open while the player is in the yard.
+constexpr std::array<std::string_view, 7> HudPanels = {"MainPanel",          "JoystickTouchPanel", "WorldNormalUIPanel",
+                                                       "FlyItemRewardPanel", "FloatMessagePanel",  "TipsPanel",
+                                                       "LoadingPanel"};
+
+// Node names that a player takes for a way out of a screen, the surest first.
+constexpr std::array<std::string_view, 8> WayOut = {"Close", "CloseBtn", "Dim", "Mask", "Cancel", "Back", "Ok", "OK"};
 
 } // namespace
 
@@ -160,17 +172,6 @@ void PlayGame::Wait(double seconds)
     RunFrames(static_cast<int>(std::lround(seconds * m_Options.fps)));
 }
 
-std::optional<glm::vec2> PlayGame::JoystickPoint() const
-{
-    // Where a player puts a thumb: the middle of the ring drawn at rest, not the whole area that takes the touch
-    // (whose middle, the middle of the screen, lies under the player and the bubbles over it).
-    const Engine::Joystick* joystick = Engine::Joystick::Find(Engine::Joystick::MovementName);
-    if (!joystick)
-        return std::nullopt;
-    const Engine::RectTransform* ring = joystick->base();
-    return ScreenCentre(ring ? ring->node() : joystick->node());
-}
-
 std::optional<glm::vec2> PlayGame::ScreenCentre(const Engine::Node& node) const
 {
     const auto* rect = node.GetComponent<Engine::RectTransform>();
@@ -180,6 +181,25 @@ std::optional<glm::vec2> PlayGame::ScreenCentre(const Engine::Node& node) const
     const auto corners = rect->worldCorners();
     const Engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
     return canvas->WorldToScreenPoint(centre);
+}
+
+std::optional<glm::vec2> PlayGame::FreePoint(const Engine::Node& node) const
+{
+    const auto* rect = node.GetComponent<Engine::RectTransform>();
+    const auto* canvas = node.GetComponentInParent<Engine::Canvas>();
+    if (!rect || !canvas)
+        return std::nullopt;
+    // The centre first, then the rest of the node, as a finger finds the part of a button that shows.
+    const auto corners = rect->worldCorners();
+    for (const float v : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f}) {
+        for (const float u : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f}) {
+            const Engine::Vec3 at = corners[0] + (corners[1] - corners[0]) * v + (corners[3] - corners[0]) * u;
+            const std::optional<glm::vec2> point = canvas->WorldToScreenPoint(at);
+            if (point && IsTappable(node, *point))
+                return point;
+        }
+    }
+    return std::nullopt;
 }
 
 bool PlayGame::IsTappable(const Engine::Node& node, glm::vec2 point) const
@@ -197,28 +217,37 @@ bool PlayGame::IsTappable(const Engine::Node& node, glm::vec2 point) const
 
 bool PlayGame::Tap(std::string_view name, std::string& why)
 {
-    Engine::Canvas::ForceUpdateCanvases();
-    Engine::Node* node = Engine::Scenes::Find(name);
+    const Engine::Node* node = Engine::Scenes::Find(name);
     if (!node) {
         why = fmt::format("there is no node '{}'", name);
         return false;
     }
-    if (!node->activeInHierarchy()) {
-        why = fmt::format("'{}' is hidden", name);
+    return Tap(*node, why);
+}
+
+bool PlayGame::Tap(const Engine::Node& node, std::string& why)
+{
+    Engine::Canvas::ForceUpdateCanvases();
+    if (!node.activeInHierarchy()) {
+        why = fmt::format("'{}' is hidden", node.path());
         return false;
     }
-    const std::optional<glm::vec2> point = ScreenCentre(*node);
+    const std::optional<glm::vec2> point = ScreenCentre(node);
     if (!point) {
-        why = fmt::format("'{}' is not on a canvas", name);
+        why = fmt::format("'{}' is not on a canvas", node.path());
         return false;
     }
-    if (!IsTappable(*node, *point)) {
-        why = fmt::format("'{}' is covered, or takes no touch", name);
+    const std::optional<glm::vec2> free = FreePoint(node);
+    if (!free) {
+        std::vector<Engine::RaycastHit> hits;
+        Engine::EventSystem::RaycastAll(*point, hits);
+        why = hits.empty() ? fmt::format("'{}' takes no touch", node.path())
+                           : fmt::format("'{}' is covered by '{}'", node.path(), hits.front().node->path());
         return false;
     }
-    Engine::Input::FeedPress(*point);
+    Engine::Input::FeedPress(*free);
     RunFrames();
-    Engine::Input::FeedRelease(*point);
+    Engine::Input::FeedRelease(*free);
     RunFrames();
     return true;
 }
@@ -235,16 +264,41 @@ std::vector<std::string> PlayGame::Tappable() const
             Engine::Node* handler = Engine::EventSystem::FindHandler<Engine::IPointerClickHandler>(&graphic->node());
             if (!handler)
                 continue;
-            const std::optional<glm::vec2> point = ScreenCentre(*handler);
             const std::string path = handler->path();
-            if (point && IsTappable(*handler, *point) && std::ranges::find(found, path) == found.end())
+            if (std::ranges::find(found, path) == found.end() && FreePoint(*handler))
                 found.push_back(path);
         }
     }
     return found;
 }
 
-bool PlayGame::Walk(float x, float z, std::string& why)
+std::optional<glm::vec2> PlayGame::JoystickPress() const
+{
+    const Engine::Joystick* joystick = Engine::Joystick::Find(Engine::Joystick::MovementName);
+    if (!joystick || !joystick->node().activeInHierarchy())
+        return std::nullopt;
+    Engine::Canvas::ForceUpdateCanvases();
+    // The middle of the ring drawn at rest first, as a player's thumb goes there, not the middle of the whole area
+    // that takes the touch (the middle of the screen, under the player and the bubbles over it); then anywhere that
+    // nothing covers.
+    std::vector<glm::vec2> candidates;
+    const Engine::RectTransform* ring = joystick->base();
+    if (const std::optional<glm::vec2> rest = ring ? ScreenCentre(ring->node()) : std::nullopt)
+        candidates.push_back(*rest);
+    const auto width = static_cast<float>(m_Options.width);
+    const auto height = static_cast<float>(m_Options.height);
+    for (const float y : {0.25f, 0.4f, 0.6f, 0.15f}) {
+        for (const float x : {0.2f, 0.35f, 0.65f, 0.8f, 0.1f, 0.5f, 0.9f})
+            candidates.emplace_back(x * width, y * height);
+    }
+    for (const glm::vec2& point : candidates) {
+        if (IsTappable(joystick->node(), point))
+            return point;
+    }
+    return std::nullopt;
+}
+
+bool PlayGame::Walk(float x, float z, std::string& why, double maxSeconds, float reach)
 {
     DruneEngine::IKernel* kernel = Kernel();
     const DruneEngine::ObjectID player = kernel ? kernel->GetMainPlayer() : DruneEngine::ObjectID();
@@ -252,9 +306,9 @@ bool PlayGame::Walk(float x, float z, std::string& why)
         why = "there is no main player";
         return false;
     }
-    const std::optional<glm::vec2> centre = JoystickPoint();
+    const std::optional<glm::vec2> centre = JoystickPress();
     if (!centre) {
-        why = "there is no joystick on the screen";
+        why = "there is no free place on the screen to press the joystick";
         return false;
     }
     const Engine::Component* camera = Engine::Camera::main();
@@ -262,13 +316,12 @@ bool PlayGame::Walk(float x, float z, std::string& why)
     const Engine::Vec2 up = Brell::LocalHelper::ConvertCameraForward2WorldSpace(camera, {0, 1});
     const float determinant = right.x * up.y - up.x * right.y;
     constexpr float Reach = 60;
-    constexpr double MaxSeconds = 60;
     Engine::Input::FeedPress(*centre);
     bool arrived = false;
-    for (int frame = 0; frame < MaxSeconds * m_Options.fps; ++frame) {
+    for (int frame = 0; frame < maxSeconds * m_Options.fps; ++frame) {
         const Engine::Vec3 at = Brell::LocalHelper::GetPosition(player);
         const Engine::Vec2 wanted(x - at.x, z - at.z);
-        if (glm::length(wanted) < 1) {
+        if (glm::length(wanted) < reach) {
             arrived = true;
             break;
         }
@@ -282,7 +335,7 @@ bool PlayGame::Walk(float x, float z, std::string& why)
     Engine::Input::FeedRelease(*centre);
     RunFrames();
     if (!arrived)
-        why = fmt::format("the player did not reach ({}, {}) in {} s", x, z, MaxSeconds);
+        why = fmt::format("the player did not reach ({}, {}) in {} s", x, z, maxSeconds);
     return arrived;
 }
 
@@ -299,9 +352,9 @@ bool PlayGame::Walk(std::string_view name, std::string& why)
 
 bool PlayGame::Steer(glm::vec2 direction, double seconds, std::string& why)
 {
-    const std::optional<glm::vec2> centre = JoystickPoint();
+    const std::optional<glm::vec2> centre = JoystickPress();
     if (!centre) {
-        why = "there is no joystick on the screen";
+        why = "there is no free place on the screen to press the joystick";
         return false;
     }
     constexpr float Reach = 60;
@@ -312,6 +365,53 @@ bool PlayGame::Steer(glm::vec2 direction, double seconds, std::string& why)
     Engine::Input::FeedRelease(*centre + direction * Reach);
     RunFrames();
     return true;
+}
+
+void PlayGame::Drag(glm::vec2 from, glm::vec2 to, double seconds)
+{
+    Engine::Input::FeedPress(from);
+    RunFrames();
+    const int steps = std::max(2, static_cast<int>(std::lround(seconds * m_Options.fps)));
+    for (int step = 1; step <= steps; ++step) {
+        Engine::Input::FeedMove(from + (to - from) * (static_cast<float>(step) / static_cast<float>(steps)));
+        RunFrames();
+    }
+    // Held still a moment, so that the list does not fling on.
+    Wait(0.2);
+    Engine::Input::FeedRelease(to);
+    RunFrames();
+}
+
+bool PlayGame::ScrollTo(const Engine::Node& node)
+{
+    const Engine::ScrollRect* list = node.GetComponentInParent<Engine::ScrollRect>();
+    const Engine::RectTransform* view = list ? list->viewport() : nullptr;
+    if (!view)
+        return false;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        Engine::Canvas::ForceUpdateCanvases();
+        const std::optional<glm::vec2> middle = ScreenCentre(view->node());
+        const std::optional<glm::vec2> target = ScreenCentre(node);
+        if (!middle || !target)
+            return false;
+        const auto corners = view->worldCorners();
+        const auto* canvas = view->node().GetComponentInParent<Engine::Canvas>();
+        const std::optional<glm::vec2> lowCorner = canvas ? canvas->WorldToScreenPoint(corners[0]) : std::nullopt;
+        const std::optional<glm::vec2> highCorner = canvas ? canvas->WorldToScreenPoint(corners[2]) : std::nullopt;
+        if (!lowCorner || !highCorner)
+            return false;
+        const glm::vec2 low = *lowCorner;
+        const glm::vec2 high = *highCorner;
+        if (target->y > std::min(low.y, high.y) + 20 && target->y < std::max(low.y, high.y) - 20 &&
+            target->x > std::min(low.x, high.x) && target->x < std::max(low.x, high.x))
+            return true;
+        // At most half the view at a time, from its middle.
+        const float reach = std::abs(high.y - low.y) * 0.45f;
+        const float shift = std::clamp(middle->y - target->y, -reach, reach);
+        Drag(*middle, *middle + glm::vec2(0, shift), 0.4);
+        Wait(0.5);
+    }
+    return false;
 }
 
 void PlayGame::PressAt(glm::vec2 point, double holdSeconds)
@@ -351,6 +451,51 @@ std::vector<std::string> PlayGame::OpenPanels() const
     for (const auto& panel : Brell::UIModule::S().runningActives())
         panels.push_back(Brell::UIIDName(panel->id()));
     return panels;
+}
+
+Engine::Node* PlayGame::PanelRoot(std::string_view name) const
+{
+    for (const auto& panel : Brell::UIModule::S().runningActives()) {
+        if (Brell::UIIDName(panel->id()) != name || !panel->root())
+            continue;
+        // The panel's node hangs under the root that it was opened on.
+        Engine::Node* root = panel->root();
+        return root->name() == name ? root : root->Find(name);
+    }
+    return nullptr;
+}
+
+std::vector<std::string> PlayGame::Screens() const
+{
+    std::vector<std::string> screens;
+    for (std::string& panel : OpenPanels()) {
+        if (std::ranges::find(HudPanels, panel) == HudPanels.end())
+            screens.push_back(std::move(panel));
+    }
+    return screens;
+}
+
+bool PlayGame::LeaveScreens(std::string& why)
+{
+    const auto lastName = [](std::string_view path) {
+        const std::size_t slash = path.rfind('/');
+        return slash == path.npos ? path : path.substr(slash + 1);
+    };
+    for (int round = 0; round < 20 && !Screens().empty(); ++round) {
+        const std::vector<std::string> tappable = Tappable();
+        const auto exit = std::ranges::find_first_of(
+            tappable, WayOut, [&](const std::string& path, std::string_view name) { return lastName(path) == name; });
+        std::string ignored;
+        if (exit != tappable.end())
+            Tap(*exit, ignored);
+        // A screen that is waiting (an ad, a draw, a fade) gets time to finish.
+        Wait(exit != tappable.end() ? 1 : 3);
+    }
+    if (const std::vector<std::string> stuck = Screens(); !stuck.empty()) {
+        why = fmt::format("these screens could not be left: {}", fmt::join(stuck, ", "));
+        return false;
+    }
+    return true;
 }
 
 bool PlayGame::Shot(const std::filesystem::path& file, std::string& why)

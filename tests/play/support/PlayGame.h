@@ -58,23 +58,36 @@ public:
 
     void RunFrames(int count = 1);
     void Wait(double seconds);
-    // Presses and releases at the centre of the visible UI node of that name or path.
+    // Presses and releases on the visible UI node of that name or path, or on that node: at its centre, or where it
+    // shows from under what covers it.
     bool Tap(std::string_view node, std::string& why);
+    bool Tap(const Engine::Node& node, std::string& why);
     // The UI nodes that take a tap now, by path.
     std::vector<std::string> Tappable() const;
-    // Steers the main player with the joystick until it is within a metre of the place, or the time runs out.
-    bool Walk(float x, float z, std::string& why);
+    // Steers the main player with the joystick straight towards the place until it is within `reach` metres of it,
+    // or the time runs out.
+    bool Walk(float x, float z, std::string& why, double maxSeconds = 60, float reach = 1);
     bool Walk(std::string_view node, std::string& why);
     // Holds the joystick pushed towards a screen direction (x right, y up; length 1 is a full push) for that long.
     bool Steer(glm::vec2 direction, double seconds, std::string& why);
+    // Presses at a screen point, moves the finger to another in that many seconds, and lifts it there.
+    void Drag(glm::vec2 from, glm::vec2 to, double seconds);
+    // Drags the list that holds the node until the node's middle lies in the list's view; false when it is in no
+    // list, or the list will not bring it there.
+    bool ScrollTo(const Engine::Node& node);
     // Presses at a screen point (pixels from the bottom left), holds, and releases.
     void PressAt(glm::vec2 point, double holdSeconds);
     // Goes to the background for that much wall-clock time, and comes back.
     void Background(double seconds);
     // The player's purse, by item id.
     std::vector<std::pair<std::string, std::int64_t>> Currencies() const;
-    // The panels that are open, by name.
+    // The panels that are open, by name: all of them, or only the screens over the HUD.
     std::vector<std::string> OpenPanels() const;
+    std::vector<std::string> Screens() const;
+    // The root node of the open panel of that name; null when it is not open.
+    Engine::Node* PanelRoot(std::string_view panel) const;
+    // Taps ways out until only the HUD is open; false, with the screens that stay, when that takes too long.
+    bool LeaveScreens(std::string& why);
     bool Shot(const std::filesystem::path& file, std::string& why);
     // One line of JSON.
     std::string State() const;
@@ -87,7 +100,10 @@ private:
 
     void Reset();
     std::optional<glm::vec2> ScreenCentre(const Engine::Node& node) const;
-    std::optional<glm::vec2> JoystickPoint() const;
+    // A point of the node where a press reaches it; none while it is covered all over.
+    std::optional<glm::vec2> FreePoint(const Engine::Node& node) const;
+    // A point where a press reaches the movement joystick; none while something covers all of it.
+    std::optional<glm::vec2> JoystickPress() const;
     bool IsTappable(const Engine::Node& node, glm::vec2 point) const;
 
     Options m_Options;

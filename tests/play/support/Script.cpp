@@ -1,5 +1,6 @@
 #include "play/support/Script.h"
 
+#include "play/support/Autoplay.h"
 #include "play/support/Monkey.h"
 #include "play/support/Yard.h"
 
@@ -86,6 +87,14 @@ bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream
             return why = "buildyard takes nothing, or the seconds to let the yard settle", false;
         return BuildWholeYard(game, why, *seconds);
     }
+    if (verb == "autoplay") {
+        const bool moves = words.size() == 3 && words[2] == "moves";
+        const bool trace = words.size() == 3 && (words[2] == "trace" || moves);
+        const auto seconds = Seconds(trace ? std::vector(words.begin(), words.end() - 1) : words);
+        if (!seconds)
+            return why = "autoplay takes a number of seconds, and 'trace' to show what holds it up", false;
+        return Autoplay(game, *seconds, why, {.milestones = &out, .trace = trace ? &out : nullptr, .verbose = moves});
+    }
     if (verb == "shot") {
         if (words.size() != 2)
             return why = "shot takes a file", false;
@@ -95,7 +104,7 @@ bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream
         out << game.State() << '\n';
         return true;
     }
-    why = "no such step (wait, walk, tap, ui, restart, monkey, buildyard, shot, state)";
+    why = "no such step (wait, walk, tap, ui, restart, monkey, autoplay, buildyard, shot, state)";
     return false;
 }
 

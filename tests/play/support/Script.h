@@ -16,6 +16,8 @@ namespace Play {
 //     restart SECONDS         closes, lets that much wall-clock time pass, launches again
 //     monkey SECONDS          plays at random for that long (see Monkey.h), seeded with --seed
 //     buildyard [SECONDS]     opens every building and hires every worker (see Yard.h), then waits that long
+//     autoplay SECONDS [trace] follows the task chain for that long, or to its end (see Autoplay.h), one line a
+//                             milestone; with trace also what holds each task up
 //     shot FILE.png
 //     state                   one line of JSON: time, currencies, player position, task, buildings, panels, errors
 //

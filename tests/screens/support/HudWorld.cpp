@@ -129,7 +129,16 @@ std::vector<TemplateNode> OfflineRewardNodes()
         PanelNodes("OfflineRewardPanel", "OfflineRewardPanel",
                    {{"m_DoubleBtn", 2}, {"m_ReceiveBtn", 3}, {"m_ValueText", 4}, {"m_MultipleText", 5}});
     nodes.push_back(ButtonNode("Double", 0, {-200, -300}));
-    nodes.push_back(ButtonNode("Receive", 0, {200, -300}));
+    // Pinned by its lower right corner, as a button in a corner of its window is; its middle is at (200, -300).
+    using Engine::Data;
+    nodes.push_back({"Receive",
+                     0,
+                     {ComponentData("RectTransform", {{"anchorMin", Data::List{0.5, 0.5}},
+                                                      {"anchorMax", Data::List{0.5, 0.5}},
+                                                      {"pivot", Data::List{1, 0}},
+                                                      {"sizeDelta", Data::List{140, 140}},
+                                                      {"anchoredPosition", Data::List{270, -370}}}),
+                      ComponentData("HitArea"), ComponentData("Button")}});
     nodes.push_back({"Value", 0, {RectAt({0, 0}, {400, 100}), ComponentData("Label")}});
     nodes.push_back({"Multiple", 0, {RectAt({0, -100}, {400, 100}), ComponentData("Label")}});
     return nodes;

@@ -1,0 +1,239 @@
+#include "engine/canvas/Controls.h"
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/Label.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/window/Window.h"
+#include "kernel/IKernel.h"
+#include "kernel/values/VarList.h"
+#include "logic/BuildingModule.h"
+#include "logic/DataBaseModule.h"
+#include "logic/EngineerModule.h"
+#include "logic/RaffleModule.h"
+#include "logic/RoleModule.h"
+#include "logic/ShopModule.h"
+#include "logic/YardBridgeModule.h"
+#include "screens/BuildingLabels.h"
+#include "screens/FeatureScreens.h"
+#include "screens/Registration.h"
+#include "screens/WorldDesc.h"
+#include "screens/WorldNormalUIPanel.h"
+#include "shell/ObjectPropModule.h"
+#include "tables/game/TDBuilding.h"
+#include "tables/game/TDBuildingUpgrade.h"
+#include "tables/game/TDConst.h"
+#include "tables/game/TDItem.h"
+#include "tables/game/TDProp.h"
+#include "tables/game/TDRole.h"
+#include "tables/game/TDRoleUpgrade.h"
+#include "ui/UIModule.h"
+#include "ui/UIRoot.h"
+#include "ui/support/PackedUI.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace Brell;
+using DruneEngine::ObjectID;
+
+namespace {
+
+// The yard's own screens (upgrades, stars, the role, the coin works, the wheel and the welcome back) as the game packs
+// them, over the game's own tables and modules.
+class PackedYardScreensTest : public Testing::PackedUIWorld {
+protected:
+    static constexpr int StoreUID = 20;
+    static constexpr int CoinWorksUID = 70;
+
+    PackedYardScreensTest()
+    {
+        m_Window = std::make_unique<Engine::Window>(
+            Engine::WindowOptions{.title = "screens", .width = 1600, .height = 900, .offscreen = true});
+        Engine::Screen::SetSize(1600, 900);
+        Engine::Node& eye = Engine::Node::Create("Main Camera");
+        eye.SetTag(Engine::Camera::MainTag);
+        auto& camera = eye.AddComponent<Engine::Camera>();
+        camera.SetBackground(Engine::Color::FromBytes(0x8f, 0xd1, 0x6a));
+        camera.SetCullingMask(Engine::AllLayers & ~Engine::MaskOf(5) & ~Engine::MaskOf(6));
+        RegisterScreens(Engine::Runtime::registry());
+        RegisterFeatureScreens(Engine::Runtime::registry());
+        for (const auto& [name, parent] :
+             std::vector<std::pair<std::string, std::string>>{{"player", ""},
+                                                              {"MainPlayer", "player"},
+                                                              {"Building", ""},
+                                                              {"StaticBuilding", "Building"},
+                                                              {"Store", "StaticBuilding"},
+                                                              {"CoinsFactory", "StaticBuilding"},
+                                                              {"Npc", ""},
+                                                              {"EngineerNpc", "Npc"}})
+            m_Classes.push_back({name, parent});
+        for (const auto& [table, file] : std::vector<std::pair<TDTableMetaData, std::string>>{
+                 {TDItemTable::metaData(), "item"},
+                 {TDPropTable::metaData(), "prop"},
+                 {TDConstTable::metaData(), "const"},
+                 {TDBuildingTable::metaData(), "building"},
+                 {TDBuildingUpgradeTable::metaData(), "building_upgrade"},
+                 {TDRoleTable::metaData(), "role"},
+                 {TDRoleUpgradeTable::metaData(), "role_upgrade"}})
+            LoadPackedTable(table, "config/" + file + ".xc");
+        LoadLanguage("");
+        StartUIModules({Make<ObjectPropModule>(), &DataBaseModule::S(), &BuildingModule::S(), &ShopModule::S(),
+                        Make<YardBridgeModule>(), Make<RoleModule>(), Make<EngineerModule>(), Make<RaffleModule>()});
+        const ObjectID player(1, 1);
+        kernel().CreateObject(player, "MainPlayer", "MainPlayer_001", DruneEngine::VarList::empty(), {});
+        kernel().PlaceTo(player, 0, 0, 0, 0);
+        for (const auto& [uid, script] : {std::pair{StoreUID, "Store"}, std::pair{CoinWorksUID, "CoinsFactory"}}) {
+            const ObjectID building(3, static_cast<std::uint32_t>(uid));
+            kernel().CreateObject(building, script, std::to_string(uid), DruneEngine::VarList::empty(), {});
+            kernel().PlaceTo(building, 0, 0, 0, 0);
+        }
+        kernel().SetInt64(kernel().GetWorld(), "EachStageOutputCash", 120);
+    }
+
+    static AbstractPanel* Open(UIID id, Args args = {})
+    {
+        ui().OpenPanel(id, std::move(args));
+        AbstractPanel* panel = nullptr;
+        RunUntil([&] { return (panel = ui().FindPanel(id)) != nullptr && panel->node().activeInHierarchy(); }, 5);
+        RunSeconds(0.5);
+        return ui().FindPanel(id);
+    }
+
+    // Nothing tappable under 88 canvas units, no shown text under 26, no key shown as it stands, no picture missing.
+    static void ExpectReadable(const AbstractPanel& panel)
+    {
+        for (const Engine::Image* image : panel.node().GetComponentsInChildren<Engine::Image>()) {
+            // The dimmer and the coin works' rule are flat colour, with no picture.
+            if (image->enabled() && image->node().name() != "Dim" && image->node().name() != "Line") {
+                EXPECT_TRUE(image->sprite()) << image->node().name();
+            }
+        }
+        for (const Engine::Button* button : panel.node().GetComponentsInChildren<Engine::Button>()) {
+            const Engine::Vec2 size = button->node().GetComponent<Engine::RectTransform>()->size();
+            EXPECT_GE(std::min(size.x, size.y), 88) << button->node().name();
+        }
+        for (const Engine::Label* label : panel.node().GetComponentsInChildren<Engine::Label>()) {
+            EXPECT_GE(label->fontSize(), 26) << label->node().name();
+            EXPECT_FALSE(label->text().starts_with("UI_") || label->text().starts_with("Name_"))
+                << label->node().name() << ": " << label->text();
+        }
+    }
+
+    // Saved when TIMBERYARD_SHOTS names a folder, for a person to look at.
+    void Shoot(const std::string& name)
+    {
+        RunFrames(2);
+        const Engine::Texture picture = m_Window->renderer().Capture();
+        if (const char* folder = std::getenv("TIMBERYARD_SHOTS"))
+            Engine::SavePng(picture, std::filesystem::path(folder) / (name + ".png"));
+    }
+
+    std::unique_ptr<Engine::Window> m_Window;
+};
+
+TEST_F(PackedYardScreensTest, TheYardsScreensAreDrawnInThreeLanguagesAndShapes)
+{
+    DataBaseModule::S().AddCurrency("ItemCash", 800, "Test");
+    const ObjectID store(3, StoreUID);
+
+    struct Shot {
+        std::string language;
+        int width;
+        int height;
+        std::string name;
+    };
+    struct Screen {
+        UIID id;
+        Args args;
+        std::string name;
+    };
+    const std::vector<Screen> screens{{UIID::BuildingUpgradePanel, {Arg(store)}, "upgrade"},
+                                      {UIID::StarUpgradePanel, {Arg(store)}, "star"},
+                                      {UIID::RolePanel, {}, "role"},
+                                      {UIID::GoldFactoryPanel, {}, "coinworks"},
+                                      {UIID::RafflePanel, {}, "wheel"},
+                                      {UIID::OfflineRewardPanel, {Arg(std::int64_t{12500})}, "welcome"}};
+    for (const Shot& shot :
+         {Shot{"", 1600, 900, "en_16x9"}, Shot{"de", 1440, 1080, "de_4x3"}, Shot{"de", 2520, 1080, "de_21x9"},
+          Shot{"ja", 1440, 1080, "ja_4x3"}, Shot{"ja", 2520, 1080, "ja_21x9"}}) {
+        SCOPED_TRACE(shot.name);
+        LoadLanguage(shot.language);
+        Engine::Screen::SetSize(shot.width, shot.height);
+        RunFrames();
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(screen.name);
+            const AbstractPanel* const panel = Open(screen.id, screen.args);
+            ASSERT_NE(panel, nullptr) << (m_Log.errors().empty() ? std::string() : m_Log.errors().front());
+            ExpectReadable(*panel);
+            Shoot(screen.name + "_" + shot.name);
+            ui().ClosePanel(screen.id);
+            RunFrames(2);
+        }
+    }
+
+    // The coin works at its top level: one level number, no price.
+    LoadLanguage("");
+    Engine::Screen::SetSize(1600, 900);
+    const ObjectID coinWorks(3, CoinWorksUID);
+    const TDBuilding* const row = TDBuildingTable::GetData(CoinWorksUID, false);
+    ASSERT_NE(row, nullptr);
+    std::vector<int> types;
+    TDBuildingUpgradeTable::GetUpgradeTypeData(row->lvUpgradeID(), types);
+    for (const int type : types)
+        BuildingModule::S().AddUpgradeTypeLevel(
+            coinWorks, static_cast<PropType>(type),
+            TDBuildingUpgradeTable::GetUpgradeTypeMaxLevel(row->lvUpgradeID(), type));
+    const AbstractPanel* const top = Open(UIID::GoldFactoryPanel);
+    ASSERT_NE(top, nullptr);
+    ExpectReadable(*top);
+    Shoot("coinworks_top_en_16x9");
+    EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
+}
+
+// A press on a label over the yard reaches the stick under it; only the labels' buttons take taps.
+TEST_F(PackedYardScreensTest, OnlyTheButtonsOfTheWorldLabelsTakeTaps)
+{
+    ui().OpenPanel(UIID::WorldNormalUIPanel);
+    ASSERT_TRUE(RunUntil([] { return WorldNormalUIPanel::S() != nullptr; }, 5));
+    WorldNormalUIPanel& labels = *WorldNormalUIPanel::S();
+    const ObjectID store(3, StoreUID);
+    const Engine::Vec3 ahead(0, 0, 10);
+    std::vector<const WorldDescBase*> passive{
+        labels.ShowStoreDesc(store, ahead, "ItemCash", 24, 40, 1),
+        labels.ShowWorldDesc<CountDesc>(store, ahead, 1),
+        labels.ShowWorldDesc<TruckDesc>(ObjectID(7, 1), ahead),
+        labels.ShowWorldDesc<BuildingHeadUI>(store, ahead),
+        labels.PopupItem(ahead, "ItemCash", 25, 1),
+    };
+    const WorldDescBase* const bubble = labels.ShowWorldDesc<UpgradeDesc>(store, ahead);
+    ASSERT_NE(bubble, nullptr);
+    RunFrames(3);
+
+    const auto hitsOf = [](const WorldDescBase& label) {
+        const auto corners = label.node().GetComponent<Engine::RectTransform>()->worldCorners();
+        const Engine::Vec2 point(UIRoot::S()->uiCamera()->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f));
+        std::vector<Engine::RaycastHit> hits;
+        Engine::EventSystem::RaycastAll(point, hits);
+        int own = 0;
+        for (const Engine::RaycastHit& hit : hits) {
+            for (const Engine::Node* node = hit.node.get(); node; node = node->parent())
+                own += node == &label.node() ? 1 : 0;
+        }
+        return own;
+    };
+    for (const WorldDescBase* label : passive) {
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(hitsOf(*label), 0) << label->node().name();
+    }
+    EXPECT_GT(hitsOf(*bubble), 0);
+}
+
+} // namespace
