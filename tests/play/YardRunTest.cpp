@@ -256,8 +256,9 @@ TEST_F(YardRunTest, LeftAloneTheBuiltYardSellsAtEverySpace)
 class YardHoursTest : public YardRunTest, public testing::WithParamInterface<int> {};
 
 // Two game hours of the built yard: every parking space sells in every ten minutes, and nobody stands for long but
-// to wait for a store. Takes about 4 min at 60 frames a second and 1 min at 15 in release. Off for now: the forklifts
-// still lock each other at their homes within the two hours.
+// to wait for a store. Takes about 2.5 min at 60 frames a second and 1 min at 15 in release. Off for now: the forklifts
+// still lock each other at their homes (within half an hour at 15 frames a second, in some runs at 60), and now and
+// then a lumberjack stands for more than ten minutes beside a store that has room.
 TEST_P(YardHoursTest, DISABLED_EverySpaceKeepsSellingAndNobodyStaysStuck)
 {
     Start(GetParam());
