@@ -2,6 +2,7 @@
 
 #include "play/support/Autoplay.h"
 #include "play/support/Monkey.h"
+#include "play/support/Yard.h"
 
 #include "base/Parse.h"
 #include "base/Text.h"
@@ -78,6 +79,14 @@ bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream
             return why = "monkey takes a number of seconds", false;
         return Monkey(game, *seconds, game.seed(), why);
     }
+    if (verb == "buildyard") {
+        if (words.size() == 1)
+            return BuildWholeYard(game, why);
+        const auto seconds = Seconds(words);
+        if (!seconds)
+            return why = "buildyard takes nothing, or the seconds to let the yard settle", false;
+        return BuildWholeYard(game, why, *seconds);
+    }
     if (verb == "autoplay") {
         const bool moves = words.size() == 3 && words[2] == "moves";
         const bool trace = words.size() == 3 && (words[2] == "trace" || moves);
@@ -95,7 +104,7 @@ bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream
         out << game.State() << '\n';
         return true;
     }
-    why = "no such step (wait, walk, tap, ui, restart, monkey, autoplay, shot, state)";
+    why = "no such step (wait, walk, tap, ui, restart, monkey, autoplay, buildyard, shot, state)";
     return false;
 }
 

@@ -15,6 +15,7 @@ namespace Play {
 //     ui                      lists, one a line, what can be tapped now
 //     restart SECONDS         closes, lets that much wall-clock time pass, launches again
 //     monkey SECONDS          plays at random for that long (see Monkey.h), seeded with --seed
+//     buildyard [SECONDS]     opens every building and hires every worker (see Yard.h), then waits that long
 //     autoplay SECONDS [trace] follows the task chain for that long, or to its end (see Autoplay.h), one line a
 //                             milestone; with trace also what holds each task up
 //     shot FILE.png
