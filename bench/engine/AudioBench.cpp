@@ -36,7 +36,9 @@ void FrameOfSound(benchmark::State& state)
     Node::Create("listener").AddComponent<AudioListener>();
     for (int i = 0; i < state.range(0); ++i) {
         Node& node = Node::Create("machine");
-        node.SetPosition({static_cast<float>(i % 8) * 3, 0, static_cast<float>(i / 8) * 3});
+        const int column = i % 8;
+        const int row = i / 8;
+        node.SetPosition({static_cast<float>(column) * 3, 0, static_cast<float>(row) * 3});
         if (i % 2 == 0)
             Tweens::Move(node, node.position() + Vec3(0, 0, 10), 2).SetLoops(Tween::Endless, Loop::Yoyo);
         AudioSource& source = node.AddComponent<AudioSource>();

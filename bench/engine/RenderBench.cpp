@@ -41,7 +41,11 @@ void FrameOfCopiesOfOneModel(benchmark::State& state)
     const auto tree = TreeMesh();
     const int copies = static_cast<int>(state.range(0));
     for (int i = 0; i < copies; ++i) {
-        Node& node = Testing::AddModel(tree, {(i % 40) * 1.6f - 32, 0, (i / 40) * 1.6f - 20}).node();
+        const int column = i % 40;
+        const int row = i / 40;
+        Node& node =
+            Testing::AddModel(tree, {static_cast<float>(column) * 1.6f - 32, 0, static_cast<float>(row) * 1.6f - 20})
+                .node();
         node.SetLocalYaw(static_cast<float>(i * 37 % 360));
         node.SetLocalScale(Vec3(0.8f + static_cast<float>(i % 5) * 0.1f));
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace Engine {
-class Registry;
+struct Registry;
 }
 
 namespace Brell {

@@ -12,6 +12,8 @@
 #include "kernel/values/IUserData.h"
 #include "shell/SDKConfig.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -82,6 +84,7 @@ std::string CellValue(const DruneEngine::IRecord& record, int row, int col, VarT
 std::vector<std::string> Names(const DruneEngine::VarList& list)
 {
     std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(list.count()));
     for (int index = 0; index < list.count(); ++index)
         names.push_back(list.GetString(index));
     return names;

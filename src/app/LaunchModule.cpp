@@ -23,7 +23,6 @@
 
 namespace Brell {
 
-using DruneEngine::Debugger;
 using DruneEngine::IKernel;
 
 void AppInitModule::Init()

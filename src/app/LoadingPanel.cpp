@@ -4,6 +4,8 @@
 #include "engine/canvas/Label.h"
 #include "kernel/values/VarList.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <ranges>
 
 namespace Base {
 namespace {
@@ -51,12 +50,12 @@ Decimal ToDecimal(T value)
 // Adds one to the last digit; true when the carry runs off the front.
 bool Increment(std::string& digits)
 {
-    for (char& digit : std::views::reverse(digits)) {
-        if (digit != '9') {
-            ++digit;
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+        if (*digit != '9') {
+            ++*digit;
             return false;
         }
-        digit = '0';
+        *digit = '0';
     }
     return true;
 }

@@ -15,7 +15,8 @@ Int TruncateTo(Float value)
         return 0;
     constexpr auto low = static_cast<Float>(std::numeric_limits<Int>::min());
     // The first power of two above the largest value: every float below it converts.
-    constexpr Float high = static_cast<Float>(std::numeric_limits<Int>::max() / 2 + 1) * Float(2);
+    constexpr Int halfOfHigh = std::numeric_limits<Int>::max() / 2 + 1;
+    constexpr Float high = static_cast<Float>(halfOfHigh) * Float(2);
     if (value <= low)
         return std::numeric_limits<Int>::min();
     if (value >= high)

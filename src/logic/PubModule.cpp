@@ -196,7 +196,7 @@ int PubModule::GetRecruitCount() const
 RecordPtr PubModule::CreateRecruitRec()
 {
     const auto& types = RecruitDefine::RECRUIT_INFO_REC_TYPE;
-    const RecordPtr record =
+    RecordPtr record =
         m_Kernel->AddRecord(pub(), RecruitDefine::RECRUIT_INFO_REC, std::vector<VarType>(types.begin(), types.end()));
     ReloadEngineerData();
     return record;

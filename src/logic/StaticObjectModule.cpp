@@ -13,7 +13,6 @@
 #include "shell/res/ResourceMgr.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace Brell {
 
@@ -150,21 +149,23 @@ void StaticObjectModule::CreatePass()
             m_Kernel->PlaceTo(objectID, position.x, position.y, position.z, 0);
         }
     }
-    for (const ObjectID objectID : created | std::views::reverse) {
+    for (auto id = created.rbegin(); id != created.rend(); ++id) {
+        const ObjectID objectID = *id;
         if (AbstractStaticObject* component = Find(objectID); component && m_Kernel->Exists(objectID)) {
             VarList args;
             args << Var(std::make_shared<StaticObjectRef>(*component));
             KernelExtend::Command(*m_Kernel, objectID, CommandID::OnInitStateicObjectData, args);
         }
     }
-    for (const ObjectID objectID : created | std::views::reverse) {
+    for (auto id = created.rbegin(); id != created.rend(); ++id) {
+        const ObjectID objectID = *id;
         if (AbstractStaticObject* component = Find(objectID)) {
             component->OnObjectReady();
             KernelExtend::Command(*m_Kernel, objectID, CommandID::OnStaticObjectReady);
         }
     }
-    for (const ObjectID objectID : created | std::views::reverse)
-        std::erase_if(m_NotCreateObjectMap, [&](const Registered& entry) { return entry.first == objectID.value(); });
+    for (auto id = created.rbegin(); id != created.rend(); ++id)
+        std::erase_if(m_NotCreateObjectMap, [&](const Registered& entry) { return entry.first == id->value(); });
     m_TempRemoveList.clear();
 }
 

@@ -28,9 +28,9 @@ BehaviourSetUp SetUpOf(WorldBehaviour behaviour)
 {
     switch (behaviour) {
     case WorldBehaviour::MainPlayer: return {MAIN_PLAYER_IGNORED_LAYERS, true, &WorldComponents::mainPlayerController};
-    case WorldBehaviour::Engineer: return {0, false, &WorldComponents::engineerController};
+    case WorldBehaviour::Engineer: return {WORKER_IGNORED_LAYERS, false, &WorldComponents::engineerController};
     case WorldBehaviour::Lumberjack: return {std::nullopt, true, &WorldComponents::lumberjackController};
-    case WorldBehaviour::Porter: return {0, true, &WorldComponents::porterController};
+    case WorldBehaviour::Porter: return {WORKER_IGNORED_LAYERS, true, &WorldComponents::porterController};
     case WorldBehaviour::Forklift: return {std::nullopt, true, nullptr};
     case WorldBehaviour::ParkingMoneyArea: return {std::nullopt, false, &WorldComponents::parkingMoneyArea};
     case WorldBehaviour::CoinsFactoryPile: return {std::nullopt, false, &WorldComponents::coinsFactoryMoneyArea};

@@ -99,6 +99,10 @@ enum class WorldBehaviour {
 
 // The contact layers that the main player's body ignores: IgnoreRaycast and TrafficObstacle.
 inline constexpr int MAIN_PLAYER_IGNORED_LAYERS = 260;
+// The contact layers that the bodies of porters and engineers ignore: the workers and vehicles (Npc, 7). They cross
+// and skirt the forklift roads and walk in lines a metre apart; pushed back by a forklift that waits for them to pass,
+// they would hold each other for good.
+inline constexpr int WORKER_IGNORED_LAYERS = 128;
 
 // A point in the world with the yaw in degrees.
 struct WorldPoint {

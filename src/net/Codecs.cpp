@@ -84,8 +84,9 @@ void CompressInt::WriteUInt(std::span<std::uint8_t> buf, int startPos, std::uint
 {
     if (!Fits(buf.size(), startPos, count))
         return;
-    for (int i = count - 1; i >= 0; --i) {
-        buf[static_cast<std::size_t>(startPos + i)] = static_cast<std::uint8_t>(value);
+    const auto start = static_cast<std::size_t>(startPos);
+    for (auto i = static_cast<std::size_t>(count); i-- > 0;) {
+        buf[start + i] = static_cast<std::uint8_t>(value);
         value >>= 8;
     }
 }
@@ -95,8 +96,8 @@ std::uint64_t CompressInt::ReadUInt(std::span<const std::uint8_t> buf, int start
     if (!Fits(buf.size(), startPos, count))
         return 0;
     std::uint64_t value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value << 8 | buf[static_cast<std::size_t>(startPos + i)];
+    for (const std::uint8_t byte : buf.subspan(static_cast<std::size_t>(startPos), static_cast<std::size_t>(count)))
+        value = value << 8 | byte;
     return value;
 }
 

@@ -71,10 +71,8 @@ std::unique_ptr<T> MessageFactory::Create(int msgID)
     }
     std::unique_ptr<IMessage> pooled = std::move(list.back());
     list.pop_back();
-    if (auto* typed = dynamic_cast<T*>(pooled.get())) {
-        pooled.release();
-        return std::unique_ptr<T>(typed);
-    }
+    if (dynamic_cast<T*>(pooled.get()))
+        return std::unique_ptr<T>(static_cast<T*>(pooled.release()));
     Debugger::LogError(std::string("[MessageFactory:Create<T>]msg type error ") + std::string(T::TypeName));
     return std::make_unique<T>();
 }

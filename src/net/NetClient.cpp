@@ -54,7 +54,7 @@ void SetOptions(int fd)
 {
     const int on = 1;
     const int size = SocketBufferBytes;
-    const timeval timeout{.tv_sec = 0, .tv_usec = SocketTimeoutMs * 1000};
+    const timeval timeout{.tv_sec = 0, .tv_usec = suseconds_t{SocketTimeoutMs} * 1000};
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
     ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);

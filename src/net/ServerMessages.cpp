@@ -22,7 +22,7 @@ bool ReadInto(CLoadArchive& ar, int& field)
     if constexpr (sizeof(Wire) == 4)
         if (!ar.ReadInt32(value))
             return false;
-    field = value;
+    field = value; // NOLINT(bugprone-signed-char-misuse): a signed 8-bit number on the wire, not a character
     return true;
 }
 

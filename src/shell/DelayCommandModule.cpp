@@ -32,6 +32,7 @@ void DelayCommandModule::OnUpdate()
     // Fired in command order; a listener may ask for the same command again.
     std::ranges::sort(m_ExecuteCmdList);
     // A reset from inside a listener empties the list.
+    // NOLINTNEXTLINE(modernize-loop-convert): by index, as a listener may add commands
     for (std::size_t i = 0; i < m_ExecuteCmdList.size(); ++i) {
         const CommandID command = m_ExecuteCmdList[i];
         m_DelayRefreshCommandIDMap.erase(command);

@@ -354,6 +354,7 @@ void UIModule::InnerClosePanel(const ActivePtr& panel, bool checkResort)
 {
     if (!panel)
         return;
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): holds the panel while the lists let go of it
     const ActivePtr keep = panel;
     DruneEngine::Debugger::LogDebug(Base::Format("[UIModule:InnerClosePanel]close {0}", UIIDName(panel->id())));
     CheckInvalid();
@@ -393,7 +394,7 @@ void UIModule::CheckInvalid()
     for (auto it = running.rbegin(); it != running.rend(); ++it) {
         if (!destroyedOutside(*it))
             continue;
-        const ActivePtr panel = *it;
+        const ActivePtr& panel = *it;
         RemoveRunning(panel);
         panel->Close(true);
         Base::Log::Error("[UIModule:CheckInvalid]panel destroyed unmanaged, try to repair it {0}",
@@ -404,7 +405,7 @@ void UIModule::CheckInvalid()
     for (auto it = cached.rbegin(); it != cached.rend(); ++it) {
         if (!destroyedOutside(*it))
             continue;
-        const ActivePtr panel = *it;
+        const ActivePtr& panel = *it;
         std::erase(m_CachedActives, panel);
         panel->Close(true);
         Base::Log::Error("[UIModule:CheckInvalid]panel destroyed unmanaged, try to repair it {0}",
@@ -419,7 +420,7 @@ void UIModule::DestroyAllPanel(const PanelCloseFilter& filter)
     for (auto it = running.rbegin(); it != running.rend(); ++it) {
         if (kept(*it) || !m_RunningActivesMap.contains((*it)->instanceID()))
             continue;
-        const ActivePtr panel = *it;
+        const ActivePtr& panel = *it;
         RemoveRunning(panel);
         panel->Close(true);
     }
@@ -427,7 +428,7 @@ void UIModule::DestroyAllPanel(const PanelCloseFilter& filter)
     for (auto it = cached.rbegin(); it != cached.rend(); ++it) {
         if (kept(*it))
             continue;
-        const ActivePtr panel = *it;
+        const ActivePtr& panel = *it;
         std::erase(m_CachedActives, panel);
         panel->Close(true);
     }

@@ -210,7 +210,9 @@ TEST_F(SaveKillTest, ResumesTheSavedGameAfterEveryKill)
     std::filesystem::create_directories(folder);
     std::mt19937 random(20261229);
     // Up to a few writes of each file after the first one begins.
-    std::uniform_int_distribution<int> delayMicroseconds(0, 25000);
+    // Kills fall at random within this window after the load; a slow machine (a sanitizer build under load) writes
+    // more slowly, so a launch killed before it wrote anything widens the window for the next ones.
+    int windowMicroseconds = 25000;
 
     // The counters of the last writes that the child saw succeed, and whether any launch has written yet.
     std::int64_t savedWorld = 0;
@@ -238,7 +240,9 @@ TEST_F(SaveKillTest, ResumesTheSavedGameAfterEveryKill)
         savedWorld = std::max(savedWorld, loaded.Number(1));
         savedObjects = std::max(savedObjects, loaded.Number(2));
 
-        const auto killAt = Clock::now() + std::chrono::microseconds(delayMicroseconds(random));
+        const int writesBefore = writesBetweenKills;
+        const auto killAt =
+            Clock::now() + std::chrono::microseconds(std::uniform_int_distribution<int>(0, windowMicroseconds)(random));
         while (const std::optional<std::string> text = child.NextLine(killAt)) {
             const Line line = Line::Of(*text);
             (line.kind == "world" ? savedWorld : savedObjects) = line.Number(0);
@@ -251,6 +255,8 @@ TEST_F(SaveKillTest, ResumesTheSavedGameAfterEveryKill)
             (line.kind == "world" ? savedWorld : savedObjects) = line.Number(0);
             ++writesBetweenKills;
         }
+        if (writesBetweenKills == writesBefore)
+            windowMicroseconds = std::min(windowMicroseconds * 2, 2'000'000);
         // A save is both files; a first launch killed before it wrote the second leaves none yet, and the next
         // launch keeps the one it wrote aside.
         if (!everSaved && std::filesystem::exists(folder / "cache" / "main_data.save") &&

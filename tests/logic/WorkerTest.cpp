@@ -112,7 +112,8 @@ TEST_F(WorkerTest, AWorkerWithAnUnknownRoleGetsOneOfItsKindAndItsBehaviourWithIt
     EXPECT_EQ(kernel().GetString(porter, ObjectPropName::ConfigID), "Porter_1");
 
     KernelExtend::Command(kernel(), porter, CommandID::OnAvatarGenerate);
-    EXPECT_EQ(m_Outlets.bodies.size(), 1u);
+    // A porter is not pushed by workers and vehicles: a forklift that waits for it to pass would hold it for good.
+    EXPECT_EQ(m_Outlets.bodies, (std::vector<std::pair<ObjectID, int>>{{porter, 128}}));
     EXPECT_NE(kernel().GetComponent<Testing::PorterMarker>(porter), nullptr);
 }
 

@@ -139,7 +139,6 @@ namespace {
 
 using namespace DruneEngine;
 using Testing::Bytes;
-using Testing::Wire;
 
 class ConnectionTest : public Testing::SessionFixture {};
 

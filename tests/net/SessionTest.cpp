@@ -9,7 +9,8 @@ using namespace DruneEngine;
 using Testing::Bytes;
 using Testing::Wire;
 
-constexpr ObjectID PlayerID{7, 1};
+// clang 14 takes it for unused.
+[[maybe_unused]] constexpr ObjectID PlayerID{7, 1};
 constexpr ObjectID TreeID{8, 1};
 
 // Property indices of the server's table below.

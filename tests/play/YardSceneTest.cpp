@@ -200,4 +200,31 @@ TEST_F(YardSceneTest, TrafficZonesLieOnTheTrafficLayerApart)
     }
 }
 
+// An engineer patrols the children of the first "WorkPathRoot" under its building: one stands at the site's origin
+// with the points around it, not a copy at each point.
+TEST_F(YardSceneTest, EachPatrolLiesAtItsSite)
+{
+    int patrols = 0;
+    for (const BuildingController* controller : InScene<BuildingController>()) {
+        std::vector<const Engine::Node*> roots;
+        std::vector<const Engine::Node*> open{&controller->node()};
+        while (!open.empty()) {
+            const Engine::Node* at = open.back();
+            open.pop_back();
+            if (at->name() == "WorkPathRoot")
+                roots.push_back(at);
+            for (const Engine::Node& child : at->children())
+                open.push_back(&child);
+        }
+        if (roots.empty())
+            continue;
+        ++patrols;
+        SCOPED_TRACE(NameOf(&controller->node()));
+        ASSERT_EQ(roots.size(), 1u);
+        EXPECT_LT(glm::distance(roots.front()->position(), controller->node().position()), 1e-3f);
+        EXPECT_GE(roots.front()->childCount(), 2);
+    }
+    EXPECT_GT(patrols, 0);
+}
+
 } // namespace

@@ -152,7 +152,7 @@ TEST(GameTablesTest, ATaskParsesItsTargetOnceAndMayHaveNoReward)
 {
     LoadRows(TDTaskTable::metaData(), {"ID", "Target", "Reward"}, {{9, "3", "ItemCash,5"}, {2, "", ""}});
     const TDTask& first = *TDTaskTable::dataList().at(0);
-    EXPECT_EQ(first.rewardItem(), ItemGroup("ItemCash", 5));
+    EXPECT_EQ(first.rewardItem(), (ItemGroup{"ItemCash", 5}));
     EXPECT_FALSE(TDTaskTable::GetData(2)->rewardItem());
     first.GetTarget<Target<1>>();
     EXPECT_EQ(first.GetTarget<Target<1>>()->text, "3");

@@ -16,6 +16,7 @@ struct Key {
     Vec3 value;
 };
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name is in the copy that the compiler writes for the array
 struct Track {
     std::string bone;
     std::vector<Key> channels[3];

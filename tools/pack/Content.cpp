@@ -120,7 +120,7 @@ void Content::Load(const fs::path& folder, Diagnostics& diagnostics)
             if (document.isNull())
                 return;
             for (const auto& [key, body] : document.AsMap())
-                diagnostics.Guard([&] { AddDeclaration(key, body, bundle); });
+                diagnostics.Guard([&, &key = key, &body = body] { AddDeclaration(key, body, bundle); });
         });
     }
 }
@@ -133,13 +133,13 @@ void Content::AddYaml(std::string_view text, const std::string& path, Diagnostic
         if (document.isNull())
             return;
         for (const auto& [key, body] : document.AsMap())
-            diagnostics.Guard([&] { AddDeclaration(key, body, bundle); });
+            diagnostics.Guard([&, &key = key, &body = body] { AddDeclaration(key, body, bundle); });
     });
 }
 
 void Content::AddDeclaration(const std::string& key, const Value& body, const std::string& bundle)
 {
-    const Location where = body.where();
+    const Location& where = body.where();
     const std::size_t blank = key.find(' ');
     if (blank == std::string::npos)
         throw ContentError(where, Base::Format("'{0}' should read 'KIND NAME', such as 'template {0}'", key));

@@ -406,7 +406,7 @@ void PackIcons(Build& build)
         });
     }
     for (const auto& [bundle, files] : byBundle) {
-        build.diagnostics().Guard([&] {
+        build.diagnostics().Guard([&, &bundle = bundle, &files = files] {
             std::vector<SvgSprite> sprites;
             for (const SourceFile* file : files) {
                 for (SvgSprite& sprite : library.SpritesOf(file->path))

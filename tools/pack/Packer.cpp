@@ -151,6 +151,7 @@ void PackScenes(Build& build)
         build.diagnostics().Guard([&] {
             std::vector<std::unique_ptr<NodeSpec>> roots = expander.ExpandScene(declaration);
             std::vector<NodeSpec*> pointers;
+            pointers.reserve(roots.size());
             for (const auto& root : roots)
                 pointers.push_back(root.get());
             TreeWriter writer(build, declaration.bundle, meshes.For(declaration.bundle));

@@ -401,7 +401,7 @@ void PackModelIcons(Build& build)
             open.push_back(Engine::Bundle::FromBytes(bytes, bundle));
     }
     for (const auto& [bundle, declarations] : byBundle) {
-        build.diagnostics().Guard([&] {
+        build.diagnostics().Guard([&, &bundle = bundle, &declarations = declarations] {
             const std::string atlasName = "atlas_" + bundle.substr(bundle.find('/') + 1);
             std::vector<Picture> pictures = AtlasPictures(build, bundle, atlasName);
             const std::size_t drawn = pictures.size();

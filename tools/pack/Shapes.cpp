@@ -153,8 +153,8 @@ void Lathe(Solid& solid, const std::vector<Vec2>& profile, int sides, Color colo
         return Vec3(std::sin(angle) * point.x, point.y, std::cos(angle) * point.x);
     };
     for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
-        const Vec2 a = profile[i];
-        const Vec2 b = profile[i + 1];
+        const Vec2& a = profile[i];
+        const Vec2& b = profile[i + 1];
         // The outward normal of the piece in the (radius, height) plane.
         const Vec2 normal(b.y - a.y, a.x - b.x);
         for (int side = 0; side < sides; ++side) {
@@ -179,6 +179,7 @@ void Lathe(Solid& solid, const std::vector<Vec2>& profile, int sides, Color colo
         if (end.x <= 0)
             continue;
         std::vector<Vec3> corners;
+        corners.reserve(static_cast<std::size_t>(sides));
         for (int side = 0; side < sides; ++side)
             corners.push_back(at(end, side));
         solid.Add(std::move(corners), Vec3(0, top ? 1 : -1, 0), cap, true);
@@ -213,8 +214,8 @@ float SignedArea(const std::vector<Vec2>& outline)
 {
     float area = 0;
     for (std::size_t i = 0; i < outline.size(); ++i) {
-        const Vec2 a = outline[i];
-        const Vec2 b = outline[(i + 1) % outline.size()];
+        const Vec2& a = outline[i];
+        const Vec2& b = outline[(i + 1) % outline.size()];
         area += a.x * b.y - b.x * a.y;
     }
     return area;
@@ -274,8 +275,8 @@ void Extrude(Solid& solid, const std::vector<Vec2>& outline, float depth, Color 
     const float half = depth / 2;
     const bool anticlockwise = SignedArea(outline) > 0;
     for (std::size_t i = 0; i < outline.size(); ++i) {
-        const Vec2 a = outline[i];
-        const Vec2 b = outline[(i + 1) % outline.size()];
+        const Vec2& a = outline[i];
+        const Vec2& b = outline[(i + 1) % outline.size()];
         if (a == b)
             continue;
         const Vec2 edge = b - a;
@@ -285,6 +286,7 @@ void Extrude(Solid& solid, const std::vector<Vec2>& outline, float depth, Color 
     for (const auto& triangle : Triangulate(outline)) {
         for (const float z : {-half, half}) {
             std::vector<Vec3> corners;
+            corners.reserve(triangle.size());
             for (const std::size_t index : triangle)
                 corners.emplace_back(outline[index], z);
             solid.Add(std::move(corners), Vec3(0, 0, z > 0 ? 1 : -1), cap, true);
@@ -297,6 +299,7 @@ void Flat(Solid& solid, const std::vector<Vec2>& outline, Color color)
 {
     for (const auto& triangle : Triangulate(outline)) {
         std::vector<Vec3> corners;
+        corners.reserve(triangle.size());
         for (const std::size_t index : triangle)
             corners.emplace_back(outline[index].x, 0, outline[index].y);
         solid.Add(std::move(corners), Vec3(0, 1, 0), color);

@@ -34,11 +34,13 @@ public:
     void Step()
     {
         std::erase_if(m_Canvases, [](const Base::Handle<Canvas>& entry) { return !entry; });
+        // NOLINTNEXTLINE(modernize-loop-convert): by index, as fitting may add canvases
         for (std::size_t i = 0; i < m_Canvases.size(); ++i) {
             if (Canvas* canvas = m_Canvases[i].get(); canvas && canvas->isRootCanvas())
                 canvas->FitToCamera();
         }
         LayoutRebuilder::RebuildPending();
+        // NOLINTNEXTLINE(modernize-loop-convert): by index, as a rebuild may add canvases
         for (std::size_t i = 0; i < m_Canvases.size(); ++i) {
             if (Canvas* canvas = m_Canvases[i].get())
                 canvas->RebuildIfDirty();
@@ -50,8 +52,8 @@ public:
     void Supply(const Camera& camera, std::vector<const DrawList*>& lists)
     {
         m_Shown.clear();
-        for (std::size_t i = 0; i < m_Canvases.size(); ++i) {
-            Canvas* canvas = m_Canvases[i].get();
+        for (const Base::Handle<Canvas>& entry : m_Canvases) {
+            Canvas* canvas = entry.get();
             if (!canvas || !canvas->isActiveAndEnabled() || !camera.Sees(canvas->node().layer()))
                 continue;
             const Camera* own = canvas->camera();

@@ -144,8 +144,9 @@ private:
         const int side = m_Atlas->width();
         for (int row = 0; row < height; ++row) {
             const std::uint8_t* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-            std::memcpy(&pixels[static_cast<std::size_t>((place->y + row) * side + place->x)], source,
-                        static_cast<std::size_t>(width));
+            std::memcpy(&pixels[static_cast<std::size_t>(place->y + row) * static_cast<std::size_t>(side) +
+                                static_cast<std::size_t>(place->x)],
+                        source, static_cast<std::size_t>(width));
         }
         const Vec2 atlasSize(m_Atlas->size());
         glyph.uvMin = Vec2(*place) / atlasSize;

@@ -43,7 +43,8 @@ int AdvanceIn(const Reader& read, std::size_t record, std::uint16_t format)
 {
     if (!(format & HorizontalAdvance))
         return 0;
-    return read.I16(record + 2 * std::popcount(static_cast<unsigned>(format & FieldsBeforeAdvance)));
+    return read.I16(record + std::size_t{2} * static_cast<std::size_t>(
+                                                  std::popcount(static_cast<unsigned>(format & FieldsBeforeAdvance))));
 }
 
 // The glyph's place in a coverage table, or nothing when the table does not cover it.
@@ -53,7 +54,7 @@ std::optional<std::uint16_t> CoverageIndex(const Reader& read, std::size_t table
     const std::uint16_t count = read.U16(table + 2);
     if (format == 1) {
         for (std::uint16_t i = 0; i < count; ++i) {
-            if (read.U16(table + 4 + 2 * i) == glyph)
+            if (read.U16(table + 4 + std::size_t{2} * i) == glyph)
                 return i;
         }
     } else if (format == 2) {
@@ -95,7 +96,8 @@ std::optional<int> PairIn(const Reader& read, std::size_t subtable, std::uint16_
         return std::nullopt;
     const std::uint16_t format1 = read.U16(subtable + 4);
     const std::uint16_t format2 = read.U16(subtable + 6);
-    const std::size_t recordSize = static_cast<std::size_t>(ValueRecordSize(format1) + ValueRecordSize(format2));
+    const std::size_t recordSize =
+        static_cast<std::size_t>(ValueRecordSize(format1)) + static_cast<std::size_t>(ValueRecordSize(format2));
     if (format == 1) {
         if (*covered >= read.U16(subtable + 8))
             return std::nullopt;

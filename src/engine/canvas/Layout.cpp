@@ -91,7 +91,9 @@ std::optional<float> FromSources(const RectTransform& rect, int axis, bool prefe
 Vec2 AlignmentFraction(TextAnchor anchor)
 {
     const int index = static_cast<int>(anchor);
-    return {static_cast<float>(index % 3) * 0.5f, static_cast<float>(index / 3) * 0.5f};
+    const int column = index % 3;
+    const int row = index / 3;
+    return {static_cast<float>(column) * 0.5f, static_cast<float>(row) * 0.5f};
 }
 
 void RectOffset::Describe(Fields<RectOffset>& fields)
@@ -441,7 +443,9 @@ void GridLayoutGroup::SetLayout(int axis)
     const Vec2 start =
         Vec2(m_Padding.left, m_Padding.top) + (available - required) * AlignmentFraction(m_ChildAlignment);
     for (int i = 0; i < count; ++i) {
-        const Vec2 cell(static_cast<float>(i % columns), static_cast<float>(i / columns));
+        const int column = i % columns;
+        const int row = i / columns;
+        const Vec2 cell(static_cast<float>(column), static_cast<float>(row));
         const Vec2 place = start + cell * (m_CellSize + m_Spacing);
         PlaceChild(*children[static_cast<std::size_t>(i)], 0, place.x, m_CellSize.x);
         PlaceChild(*children[static_cast<std::size_t>(i)], 1, place.y, m_CellSize.y);

@@ -29,6 +29,7 @@ std::optional<Color> Color::FromHex(std::string_view text)
 std::uint32_t Color::ToPacked() const
 {
     const auto toByte = [](float channel) {
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): positive here
         return channel > 0 ? static_cast<std::uint32_t>(Clamp01(channel) * 255 + 0.5f) : 0u;
     };
     return toByte(r) | toByte(g) << 8 | toByte(b) << 16 | toByte(a) << 24;

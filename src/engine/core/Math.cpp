@@ -87,9 +87,9 @@ Quat FromEuler(Vec3 degrees)
 Vec3 ToEuler(Quat rotation)
 {
     const glm::dmat3 axes = glm::mat3_cast(glm::normalize(glm::dquat(rotation)));
-    const glm::dvec3 right = axes[0];
-    const glm::dvec3 up = axes[1];
-    const glm::dvec3 forward = axes[2];
+    const glm::dvec3& right = axes[0];
+    const glm::dvec3& up = axes[1];
+    const glm::dvec3& forward = axes[2];
 
     const double pitchCosine = std::hypot(forward.x, forward.z);
     const float pitch = ToEulerAngle(std::atan2(-forward.y, pitchCosine));

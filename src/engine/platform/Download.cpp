@@ -7,7 +7,7 @@ namespace {
 
 constexpr long PatienceSeconds = 30;
 constexpr long MaxRedirects = 8;
-constexpr std::size_t MaxBytes = 512 * 1024 * 1024;
+constexpr std::size_t MaxBytes = std::size_t{512} * 1024 * 1024;
 
 std::size_t Receive(char* data, std::size_t, std::size_t count, void* target)
 {

@@ -23,7 +23,7 @@ constinit Base::Static<ShippedPackage> s_Shipped;
 // Reads to the end rather than trusting the recorded size; that is also when libzip checks the CRC.
 std::optional<Bytes> ReadEntry(zip_t* zip, zip_uint64_t index)
 {
-    constexpr std::size_t ChunkSize = 64 * 1024;
+    constexpr std::size_t ChunkSize = std::size_t{64} * 1024;
     const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(zip, index, 0), zip_fclose);
     for (Bytes bytes; file;) {
         const std::size_t size = bytes.size();

@@ -27,6 +27,7 @@ struct Color32 {
 private:
     static constexpr std::uint8_t ToByte(float channel)
     {
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): positive here, and std::lround is not constexpr
         return channel > 0 ? static_cast<std::uint8_t>(Clamp01(channel) * 255.0f + 0.5f) : std::uint8_t{0};
     }
 };

@@ -164,6 +164,7 @@ const MeshBuffers& Resources::Get(const std::shared_ptr<const Mesh>& mesh)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size_bytes()), mesh->indices().data(),
                  GL_STATIC_DRAW);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes buffer offsets as pointers
     const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
     constexpr auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
     glEnableVertexAttribArray(0);

@@ -55,8 +55,9 @@ std::shared_ptr<Texture> MakeShapes()
             for (int x = 0; x < ShapeCell; ++x) {
                 const Vec2 p = (Vec2(static_cast<float>(x), static_cast<float>(y)) + 0.5f) * pixel - 1.0f;
                 const float cover = Coverage(static_cast<ParticleSettings::Shape>(shape), p, pixel);
-                pixels[static_cast<std::size_t>(y * ShapeCell * ShapeCount + shape * ShapeCell + x)] =
-                    static_cast<std::uint8_t>(Clamp01(cover) * 255 + 0.5f);
+                const int index = y * ShapeCell * ShapeCount + shape * ShapeCell + x;
+                // NOLINTNEXTLINE(bugprone-incorrect-roundings): positive here
+                pixels[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(Clamp01(cover) * 255 + 0.5f);
             }
         }
     }

@@ -50,8 +50,9 @@ struct Frustum {
     {
         const auto row = [&](int i) { return Vec4(clip[0][i], clip[1][i], clip[2][i], clip[3][i]); };
         for (int i = 0; i < 3; ++i) {
-            planes[static_cast<std::size_t>(i * 2)] = row(3) + row(i);
-            planes[static_cast<std::size_t>(i * 2 + 1)] = row(3) - row(i);
+            const auto axis = static_cast<std::size_t>(i);
+            planes[axis * 2] = row(3) + row(i);
+            planes[axis * 2 + 1] = row(3) - row(i);
         }
     }
 
@@ -534,11 +535,12 @@ void Renderer::Pipeline::DrawInstances(const std::shared_ptr<const Mesh>& mesh, 
     glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
     constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
     const std::size_t base = first * sizeof(Instance);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes buffer offsets as pointers
     const auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
     for (GLuint column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(4 + column);
         glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(Instance, model) + column * 4 * sizeof(float)));
+                              at(offsetof(Instance, model) + sizeof(float) * 4 * column));
         glVertexAttribDivisor(4 + column, 1);
     }
     const std::array<std::size_t, 3> offsets{offsetof(Instance, color), offsetof(Instance, uvTransform),
@@ -892,6 +894,7 @@ void Renderer::Pipeline::DrawQuads(const ListItem& item)
         for (std::size_t done = 0; done < quads; done += QuadsPerCall) {
             const std::size_t count = std::min(QuadsPerCall, quads - done);
             const std::size_t base = (vertex + done * 4) * sizeof(QuadVertex);
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes buffer offsets as pointers
             const auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
             constexpr auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, position)));

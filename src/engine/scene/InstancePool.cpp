@@ -171,8 +171,8 @@ Node& InstancePool::shelf()
 
 Node& InstancePool::TakeIdle(const Node& source)
 {
-    for (Node& idle : shelf().children() | std::views::reverse) {
-        if (!idle.isDestroyPending())
+    for (int index = shelf().childCount(); index-- > 0;) {
+        if (Node& idle = shelf().child(index); !idle.isDestroyPending())
             return idle;
     }
     Node& made = source.Clone(&shelf());

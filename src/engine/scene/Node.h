@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "base/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/OwnedView.h"
 
 namespace Engine {
 
@@ -77,7 +77,7 @@ public:
     // Throws std::out_of_range.
     Node& child(int index) const { return *m_Children.at(static_cast<std::size_t>(index)); }
     // A range of Node&. Do not add or move children while walking it; Destroy is fine.
-    auto children() const { return m_Children | std::views::transform(Dereference()); }
+    OwnedView<Node> children() const { return OwnedView<Node>(m_Children); }
     int siblingIndex() const;
     // The index is clamped.
     void SetSiblingIndex(int index);
@@ -148,7 +148,7 @@ public:
     T& GetOrAddComponent();
 
     // A range of Component&. Do not add components while walking it.
-    auto components() const { return m_Components | std::views::transform(Dereference()); }
+    OwnedView<Component> components() const { return OwnedView<Component>(m_Components); }
     int componentCount() const { return static_cast<int>(m_Components.size()); }
     Component& component(int index) const { return *m_Components.at(static_cast<std::size_t>(index)); }
 
@@ -178,14 +178,6 @@ private:
     friend class NodeFactory;
     friend class RoutineRun;
     friend class SceneGraph;
-
-    struct Dereference {
-        template <class T>
-        T& operator()(const std::unique_ptr<T>& owner) const
-        {
-            return *owner;
-        }
-    };
 
     struct World {
         Mat4 matrix{1};
@@ -245,6 +237,7 @@ template <class Visit>
 void Node::ForEachInSubtree(Visit&& visit, Inactive inactive)
 {
     visit(*this);
+    // NOLINTNEXTLINE(modernize-loop-convert): by index, as a visit may add children
     for (std::size_t i = 0; i < m_Children.size(); ++i) {
         if (inactive == Inactive::Include || m_Children[i]->m_ActiveSelf)
             m_Children[i]->ForEachInSubtree(visit, inactive);

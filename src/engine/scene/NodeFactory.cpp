@@ -21,11 +21,6 @@ void* ObjectOf(Component& component)
     return dynamic_cast<void*>(&component);
 }
 
-auto ReproducibleComponents(const Node& node)
-{
-    return node.components() | std::views::filter(NodeFactory::IsReproducible);
-}
-
 void ReadFields(const Node& node, const Data& components, const ReadContext& context)
 {
     for (std::size_t index = 0; Component & component : node.components()) {
@@ -62,7 +57,9 @@ Data WriteNode(const Node& node, const NodeIndices& indices)
     setUnlessDefault("scale", node.localScale(), Vec3(1));
 
     Data components;
-    for (Component& component : ReproducibleComponents(node)) {
+    for (Component& component : node.components()) {
+        if (!NodeFactory::IsReproducible(component))
+            continue;
         Data& entry = components.Append({});
         entry.Set("class", component.type().name);
         entry.Set("enabled", component.enabled());
@@ -125,8 +122,10 @@ std::unique_ptr<Node> NodeFactory::CopyStructure(const Node& source)
     copy->m_LocalScale = source.m_LocalScale;
     copy->m_LocalEuler = source.m_LocalEuler;
     copy->m_EulerStale = source.m_EulerStale;
-    for (const Component& component : ReproducibleComponents(source))
-        copy->Attach(component.type().create(), component.type()).SetEnabled(component.enabled());
+    for (const Component& component : source.components()) {
+        if (IsReproducible(component))
+            copy->Attach(component.type().create(), component.type()).SetEnabled(component.enabled());
+    }
     for (const Node& child : source.children())
         Adopt(*copy, CopyStructure(child));
     return copy;
@@ -134,8 +133,10 @@ std::unique_ptr<Node> NodeFactory::CopyStructure(const Node& source)
 
 void NodeFactory::CopyFields(const Node& source)
 {
-    for (int index = 0; Component & component : ReproducibleComponents(source))
-        component.type().fields.Copy(ObjectOf(source.m_Copy->component(index++)), ObjectOf(component));
+    for (int index = 0; Component & component : source.components()) {
+        if (IsReproducible(component))
+            component.type().fields.Copy(ObjectOf(source.m_Copy->component(index++)), ObjectOf(component));
+    }
     for (const Node& child : source.children())
         CopyFields(child);
 }
@@ -176,10 +177,10 @@ Component* NodeFactory::CopyOf(Component* original)
 int NodeFactory::StoredIndexOf(const Component& component)
 {
     int index = 0;
-    for (const Component& other : ReproducibleComponents(component.node())) {
+    for (const Component& other : component.node().components()) {
         if (&other == &component)
             break;
-        ++index;
+        index += IsReproducible(other) ? 1 : 0;
     }
     return index;
 }

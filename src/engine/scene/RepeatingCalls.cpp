@@ -31,6 +31,7 @@ bool RepeatingCalls::Contains(const Component& owner, const Call& call) const
 void RepeatingCalls::Run()
 {
     std::erase_if(m_Entries, [](const Entry& entry) { return !entry.owner; });
+    // NOLINTNEXTLINE(modernize-loop-convert): by index, as a call may add calls
     for (std::size_t i = 0, count = m_Entries.size(); i < count; ++i) {
         Entry& entry = m_Entries[i];
         const Component* owner = entry.owner.get();

@@ -64,6 +64,7 @@ void RoutineRun::EndAll(const Node& host, const Component* owner)
 void RoutineRun::ReleaseEnded()
 {
     Runs& runs = *s_Runs;
+    // NOLINTNEXTLINE(modernize-loop-convert): by index, as a routine's end may start others
     for (std::size_t i = 0; i < runs.started.size(); ++i) {
         if (runs.started[i]->hasEnded())
             runs.started[i]->m_Routine = {};
@@ -78,6 +79,7 @@ void RoutineRun::ReleaseEnded()
 void RoutineRun::StepAll()
 {
     const auto& started = s_Runs->started;
+    // NOLINTNEXTLINE(modernize-loop-convert): by index, as a step may start routines
     for (std::size_t i = 0; i < started.size(); ++i) {
         RoutineRun& run = *started[i];
         if (run.hasEnded() || run.m_LastFrame == Time::frameCount())

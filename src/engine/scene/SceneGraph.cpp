@@ -224,6 +224,7 @@ void SceneGraph::FreeDoomed()
         std::erase_if(component->node().m_Components, [&](const auto& owner) { return owner.get() == component; });
     m_DoomedComponents.clear();
 
+    // NOLINTNEXTLINE(modernize-loop-convert): by index, as unlinking may doom more nodes
     for (std::size_t i = 0; i < m_DoomedNodes.size(); ++i) {
         Node* parent = m_DoomedNodes[i]->m_Parent;
         m_Unlinked.push_back(Unlink(*m_DoomedNodes[i]));

@@ -36,6 +36,7 @@ public:
     void ForEach(Visit visit)
     {
         CloseHoles();
+        // NOLINTNEXTLINE(modernize-loop-convert): by index, as a visit may add members
         for (std::size_t i = 0, count = m_Members.size(); i < count; ++i) {
             if (m_Members[i])
                 visit(*m_Members[i]);

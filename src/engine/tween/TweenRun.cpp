@@ -1,7 +1,6 @@
 #include "engine/tween/TweenRun.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "base/Log.h"
 #include "base/Statics.h"
@@ -24,6 +23,7 @@ struct TweenSystem {
     template <class Visit>
     void ForEachOutermost(Visit visit)
     {
+        // NOLINTNEXTLINE(modernize-loop-convert): by index, as a visit may start runs
         for (std::size_t i = 0, count = runs.size(); i < count; ++i) {
             if (!runs[i]->hasEnded() && !runs[i]->isNested())
                 visit(*runs[i]);
@@ -168,8 +168,8 @@ void TweenRun::SeekBack(double time)
 // Puts the children back at their starts, ready for another pass.
 void TweenRun::Rewind()
 {
-    for (const Child& child : m_Children | std::views::reverse)
-        child.run->SeekBack(-1);
+    for (auto child = m_Children.rbegin(); child != m_Children.rend(); ++child)
+        child->run->SeekBack(-1);
 }
 
 void TweenRun::ShowTime(double time, bool forward)
@@ -205,8 +205,8 @@ void TweenRun::ShowPass(double fraction, bool forward)
         for (const Child& child : m_Children)
             child.run->Seek(time - child.at);
     } else {
-        for (const Child& child : m_Children | std::views::reverse)
-            child.run->SeekBack(time - child.at);
+        for (auto child = m_Children.rbegin(); child != m_Children.rend(); ++child)
+            child->run->SeekBack(time - child->at);
     }
 }
 

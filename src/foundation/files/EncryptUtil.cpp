@@ -54,7 +54,7 @@ Bytes Transform(const EVP_CIPHER* cipher, Direction direction, ByteSpan input, B
     Require(EVP_CipherUpdate(context.get(), output.data(), &body, input.data(), static_cast<int>(input.size())) &&
                 EVP_CipherFinal_ex(context.get(), output.data() + body, &tail),
             "the data is damaged or was encrypted with another key");
-    output.resize(static_cast<std::size_t>(body + tail));
+    output.resize(static_cast<std::size_t>(body) + static_cast<std::size_t>(tail));
     return output;
 }
 

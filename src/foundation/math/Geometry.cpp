@@ -267,7 +267,7 @@ void GetSplitPointList(glm::vec3 mainPlayerPos, std::span<const glm::vec3> origi
     float walked = 0;
     float nextSample = 0;
     for (std::size_t i = originalPath.size(); i-- > 0;) {
-        const glm::vec3 from = originalPath[i];
+        const glm::vec3& from = originalPath[i];
         const glm::vec3 to = i > 0 ? originalPath[i - 1] : mainPlayerPos;
         const float length = Distance(from, to);
         if (!std::isfinite(length))

@@ -91,7 +91,7 @@ std::string Helper::FormatAmount(std::int64_t count, bool isUseInternalSign, boo
 
 std::string Helper::GetByteSizeStr(std::uint64_t size)
 {
-    constexpr std::uint64_t megabyte = 1024 * 1024;
+    constexpr std::uint64_t megabyte = std::uint64_t{1024} * 1024;
     const float kilobytes = static_cast<float>(size) / 1024;
     return size <= megabyte ? Base::Format("{0:N2}KB", kilobytes) : Base::Format("{0:N2}M", kilobytes / 1024);
 }

@@ -194,8 +194,8 @@ void Timer::Serve(Queue& queue)
 void TimerHelper::Clear()
 {
     const std::vector<int> ids = std::exchange(m_TimeItemList, {});
-    for (const int id : ids | std::views::reverse)
-        Timer::Cancel(id);
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id)
+        Timer::Cancel(*id);
 }
 
 } // namespace Brell

@@ -125,6 +125,7 @@ void RecordSet::Clear()
 void RecordSet::RunLateHooks()
 {
     m_NeedUpdateRecord = false;
+    // NOLINTNEXTLINE(modernize-loop-convert): by index, as an update may add records
     for (std::size_t i = 0; i < m_RecordList.size(); ++i) {
         const std::shared_ptr<Record> record = m_RecordList[i];
         record->Update();

@@ -101,6 +101,7 @@ void LogicModuleSet::Dump(VarList& result) const
 
 void LogicModuleSet::RunStep(const std::vector<ILogicModule*>& modules, Step step)
 {
+    // NOLINTNEXTLINE(modernize-loop-convert): by index, as a step may add modules
     for (std::size_t i = 0, count = modules.size(); i < count; ++i)
         CExceptionRunner::Run(step, modules[i]);
 }

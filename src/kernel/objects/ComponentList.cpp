@@ -62,6 +62,7 @@ bool ComponentList::RemoveComponent(ComponentBase& component)
 
 void ComponentList::RemoveAllComponent()
 {
+    // NOLINTNEXTLINE(modernize-loop-convert): by index, as destroying one may add others
     for (std::size_t i = 0; i < m_Components.size(); ++i)
         m_Components[i]->DestroySelf();
 }

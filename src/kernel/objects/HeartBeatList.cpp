@@ -35,6 +35,7 @@ bool HeartBeatList::RemoveHeartBeat(const PerfHeartbeatCallBack& pcb)
 void HeartBeatList::UpdateHeartBeat(ObjectID self, float delta)
 {
     bool metRemoved = false;
+    // NOLINTNEXTLINE(modernize-loop-convert): by index, as a callback may add beats
     for (std::size_t i = 0; i < m_Beats.size(); ++i) {
         HeartBeatData& beat = m_Beats[i];
         metRemoved |= beat.IsDeleted;

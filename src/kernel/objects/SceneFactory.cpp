@@ -262,6 +262,7 @@ void SceneFactory::RemoveObject(GameObject* obj)
 template <class... Args>
 void SceneFactory::RunPass(void (GameObject::*step)(Args...), Args... args)
 {
+    // NOLINTNEXTLINE(modernize-loop-convert): by index, as a pass may create objects
     for (std::size_t i = 0, count = m_GameObjectList.size(); i < count; ++i) {
         if (GameObject* obj = m_GameObjectList[i].get())
             CExceptionRunner::Run(step, obj, args...);

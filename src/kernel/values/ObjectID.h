@@ -32,6 +32,7 @@ public:
     constexpr std::int32_t hashCode() const { return static_cast<std::int32_t>(serial()); }
 
     // Orders by the signed 64-bit value.
+    // NOLINTNEXTLINE(modernize-use-nullptr): the check misreads a defaulted comparison
     constexpr auto operator<=>(const ObjectID&) const = default;
 
 private:

@@ -29,6 +29,7 @@ public:
     // Walks by index: dropping the last reference to user data runs a destructor, which may ask for another list.
     void ReleaseAll()
     {
+        // NOLINTNEXTLINE(modernize-loop-convert): by index, as said above
         for (std::size_t i = 0; i < m_UsingList.size(); ++i) {
             std::unique_ptr<VarList> list = std::move(m_UsingList[i]);
             if (list->count() <= MaxValuesInFreeList && m_FreeList.size() < MaxFreeLists) {

@@ -67,6 +67,7 @@ void BaseRes::SetFinish()
     const Ptr keep = shared_from_this();
     m_IsFinished = true;
     m_IsNotifying = true;
+    // NOLINTNEXTLINE(modernize-loop-convert): by index, as a listener may add listeners
     for (std::size_t i = 0; i < m_FinishCallBacks.size(); ++i) {
         const ResFinishListener listener = m_FinishCallBacks[i];
         if (listener)

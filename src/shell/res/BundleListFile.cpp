@@ -178,7 +178,9 @@ private:
         switch (type) {
         case PrimitiveType::Boolean:
         case PrimitiveType::Byte: value.number = Byte(); break;
-        case PrimitiveType::SByte: value.number = static_cast<std::int8_t>(Byte()); break;
+        case PrimitiveType::SByte:
+            value.number = static_cast<std::int8_t>(Byte()); // NOLINT(bugprone-signed-char-misuse): a signed byte
+            break;
         case PrimitiveType::Int16: value.number = static_cast<std::int16_t>(Unsigned(2)); break;
         case PrimitiveType::UInt16: value.number = static_cast<std::int64_t>(Unsigned(2)); break;
         case PrimitiveType::Int32: value.number = Int32(); break;

@@ -56,8 +56,10 @@ std::vector<std::string> CellDecoder::ReadBlock(std::int64_t position)
 {
     MoveTo(position);
     std::vector<std::string> texts;
-    for (int column = 0; column < m_Col; ++column)
+    for (int column = 0; column < m_Col; ++column) {
+        // NOLINTNEXTLINE(performance-inefficient-vector-operation): reserves no count read from the file
         texts.push_back(ReadString());
+    }
     return texts;
 }
 

@@ -6,6 +6,8 @@
 #include "foundation/values/ParamReader.h"
 #include "tables/game/TDProp.h"
 
+#include <algorithm>
+
 namespace Brell {
 
 std::string PropHelper::GetShowValue(int propID, float value)

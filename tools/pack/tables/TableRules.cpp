@@ -586,8 +586,9 @@ private:
             if (!starGroups.contains(group))
                 continue;
             // The star price and conditions come from the group's first type.
-            const auto& firstType = std::ranges::find_if(
-                upgrades.rows, [&](const Sheet::Row& row) { return upgrades.Int(row, "GroupID") == group; });
+            const auto& firstType = std::ranges::find_if(upgrades.rows, [&, group = group](const Sheet::Row& row) {
+                return upgrades.Int(row, "GroupID") == group;
+            });
             const auto& levels = types.at(upgrades.Int(*firstType, "UpgradeType"));
             const long long levelGroup = levelGroupOfStars[group];
             for (const auto& [level, row] : levels) {
