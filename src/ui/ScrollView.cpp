@@ -294,27 +294,17 @@ std::optional<ScrollView::CellPlace> ScrollView::PlaceOfCell(int index) const
 
 void ScrollView::GetCellStartNormalizedPosition(int index, float& x, float& y) const
 {
-    const Engine::Vec2 n = normalizedPosition();
-    x = n.x;
-    y = n.y;
-    const std::optional<CellPlace> place = PlaceOfCell(index);
-    if (!place)
-        return;
-    const Engine::Vec2 c = place->center;
-    const Engine::Vec2 s = place->size;
-    const Engine::Vec2 size = ContentSize();
-    const Engine::Vec2 view = ViewportSize();
-    if (vertical() && size.y > view.y) {
-        const float a = -0.5f * s.y - c.y - static_cast<float>(m_Padding.top);
-        y = a > size.y - view.y ? 0 : 1 - a / (size.y - view.y);
-    }
-    if (horizontal() && size.x > view.x) {
-        const float a = c.x - 0.5f * s.x - static_cast<float>(m_Padding.left);
-        x = a > size.x - view.x ? 1 : a / (size.x - view.x);
-    }
+    CellEdgeNormalizedPosition(index, false, x, y);
 }
 
 void ScrollView::GetCellEndNormalizedPosition(int index, float& x, float& y) const
+{
+    CellEdgeNormalizedPosition(index, true, x, y);
+}
+
+// The normalized position that puts the cell's leading edge (its top, its left) at the viewport's, or its trailing
+// edge at the viewport's; only the trailing edge is kept from going past the content's start.
+void ScrollView::CellEdgeNormalizedPosition(int index, bool trailing, float& x, float& y) const
 {
     const Engine::Vec2 n = normalizedPosition();
     x = n.x;
@@ -327,12 +317,14 @@ void ScrollView::GetCellEndNormalizedPosition(int index, float& x, float& y) con
     const Engine::Vec2 size = ContentSize();
     const Engine::Vec2 view = ViewportSize();
     if (vertical() && size.y > view.y) {
-        const float a = 0.5f * s.y - c.y - static_cast<float>(m_Padding.top) - view.y;
-        y = a < 0 ? 1 : a > size.y - view.y ? 0 : 1 - a / (size.y - view.y);
+        const float fromTop = -c.y - static_cast<float>(m_Padding.top);
+        const float a = trailing ? fromTop + 0.5f * s.y - view.y : fromTop - 0.5f * s.y;
+        y = trailing && a < 0 ? 1 : a > size.y - view.y ? 0 : 1 - a / (size.y - view.y);
     }
     if (horizontal() && size.x > view.x) {
-        const float a = c.x + 0.5f * s.x - static_cast<float>(m_Padding.left) - view.x;
-        x = a < 0 ? 0 : a > size.x - view.x ? 1 : a / (size.x - view.x);
+        const float fromLeft = c.x - static_cast<float>(m_Padding.left);
+        const float a = trailing ? fromLeft + 0.5f * s.x - view.x : fromLeft - 0.5f * s.x;
+        x = trailing && a < 0 ? 0 : a > size.x - view.x ? 1 : a / (size.x - view.x);
     }
 }
 

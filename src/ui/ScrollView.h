@@ -124,6 +124,7 @@ private:
 
     // Nothing before the grid has columns.
     std::optional<CellPlace> PlaceOfCell(int index) const;
+    void CellEdgeNormalizedPosition(int index, bool trailing, float& x, float& y) const;
 
     void RefreshShowCell(bool force);
     void UpdateCreateNew();

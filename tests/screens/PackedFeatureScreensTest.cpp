@@ -23,6 +23,7 @@
 #include "screens/ShopCells.h"
 #include "screens/ShopRewardPanel.h"
 #include "screens/support/CurrencyBridge.h"
+#include "screens/support/PackedScreensWorld.h"
 #include "shell/res/ResLoader.h"
 #include "tables/game/TDConst.h"
 #include "tables/game/TDItem.h"
@@ -34,7 +35,6 @@
 #include "ui/UIDataTable.h"
 #include "ui/UIModule.h"
 #include "ui/UIRoot.h"
-#include "ui/support/PackedUI.h"
 
 #include <gtest/gtest.h>
 
@@ -44,20 +44,10 @@ namespace Brell {
 namespace {
 
 // The shop, its reward popup and the engineer upgrade screen as the game packs them, over the game's own tables.
-class PackedFeatureScreensTest : public Testing::PackedUIWorld {
+class PackedFeatureScreensTest : public Testing::PackedScreensWorld {
 protected:
     PackedFeatureScreensTest()
     {
-        m_Window = std::make_unique<Engine::Window>(
-            Engine::WindowOptions{.title = "screens", .width = 1600, .height = 900, .offscreen = true});
-        Engine::Screen::SetSize(1600, 900);
-        Engine::Node& eye = Engine::Node::Create("Main Camera");
-        eye.SetTag(Engine::Camera::MainTag);
-        auto& camera = eye.AddComponent<Engine::Camera>();
-        camera.SetBackground(Engine::Color::FromBytes(0x8f, 0xd1, 0x6a));
-        camera.SetCullingMask(Engine::AllLayers & ~Engine::MaskOf(5) & ~Engine::MaskOf(6));
-        RegisterScreens(Engine::Runtime::registry());
-        RegisterFeatureScreens(Engine::Runtime::registry());
         m_Classes.insert(
             m_Classes.end(),
             {{"player", ""}, {"MainPlayer", "player"}, {"Building", ""}, {"StaticBuilding", ""}, {"EngineerNpc", ""}});
@@ -142,16 +132,6 @@ protected:
             EXPECT_GE(label->fontSize(), 26) << label->node().name();
     }
 
-    // Saved when TIMBERYARD_SHOTS names a folder, for a person to look at.
-    void Shoot(const std::string& name)
-    {
-        RunFrames(2);
-        const Engine::Texture picture = m_Window->renderer().Capture();
-        if (const char* folder = std::getenv("TIMBERYARD_SHOTS"))
-            Engine::SavePng(picture, std::filesystem::path(folder) / (name + ".png"));
-    }
-
-    std::unique_ptr<Engine::Window> m_Window;
     RoleModule* m_Role = nullptr;
     EngineerModule* m_Engineer = nullptr;
     std::unique_ptr<DruneEngine::ILogicModule> m_Bridge;

@@ -20,6 +20,7 @@
 #include "logic/YardBridgeModule.h"
 #include "screens/FeatureScreens.h"
 #include "screens/Registration.h"
+#include "screens/support/PackedScreensWorld.h"
 #include "shell/ObjectPropModule.h"
 #include "tables/game/TDBuilding.h"
 #include "tables/game/TDBuildingPub.h"
@@ -31,7 +32,6 @@
 #include "tables/game/TDRoleUpgrade.h"
 #include "ui/UIModule.h"
 #include "ui/UIRoot.h"
-#include "ui/support/PackedUI.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -42,7 +42,7 @@ using DruneEngine::ObjectID;
 namespace {
 
 // The engineer and pub screens as the game packs them, over the game's own tables and modules.
-class PackedScreensTest : public Testing::PackedUIWorld {
+class PackedScreensTest : public Testing::PackedScreensWorld {
 protected:
     static constexpr int PubUID = 60;
     // A block factory, which takes engineers of type 2.
@@ -50,37 +50,22 @@ protected:
 
     PackedScreensTest()
     {
-        m_Window = std::make_unique<Engine::Window>(
-            Engine::WindowOptions{.title = "screens", .width = 1600, .height = 900, .offscreen = true});
-        Engine::Screen::SetSize(1600, 900);
-        Engine::Node& eye = Engine::Node::Create("Main Camera");
-        eye.SetTag(Engine::Camera::MainTag);
-        auto& camera = eye.AddComponent<Engine::Camera>();
-        camera.SetBackground(Engine::Color::FromBytes(0x8f, 0xd1, 0x6a));
-        camera.SetCullingMask(Engine::AllLayers & ~Engine::MaskOf(5) & ~Engine::MaskOf(6));
-        RegisterScreens(Engine::Runtime::registry());
-        RegisterFeatureScreens(Engine::Runtime::registry());
-        for (const auto& [name, parent] :
-             std::vector<std::pair<std::string, std::string>>{{"player", ""},
-                                                              {"MainPlayer", "player"},
-                                                              {"Building", ""},
-                                                              {"StaticBuilding", "Building"},
-                                                              {"Deliciousness", "StaticBuilding"},
-                                                              {"Factory", "StaticBuilding"},
-                                                              {"Npc", ""},
-                                                              {"EngineerNpc", "Npc"}})
-            m_Classes.push_back({name, parent});
-        for (const auto& [table, file] : std::vector<std::pair<TDTableMetaData, std::string>>{
-                 {TDItemTable::metaData(), "item"},
-                 {TDPropTable::metaData(), "prop"},
-                 {TDConstTable::metaData(), "const"},
-                 {TDBuildingTable::metaData(), "building"},
-                 {TDBuildingPubTable::metaData(), "building_pub"},
-                 {TDRoleTable::metaData(), "role"},
-                 {TDRoleUpgradeTable::metaData(), "role_upgrade"},
-                 {TDRoleSpecialEffectTable::metaData(), "role_special_effect"}})
-            LoadPackedTable(table, "config/" + file + ".xc");
-        LoadLanguage("");
+        AddClasses({{"player", ""},
+                    {"MainPlayer", "player"},
+                    {"Building", ""},
+                    {"StaticBuilding", "Building"},
+                    {"Deliciousness", "StaticBuilding"},
+                    {"Factory", "StaticBuilding"},
+                    {"Npc", ""},
+                    {"EngineerNpc", "Npc"}});
+        LoadPackedTables({{TDItemTable::metaData(), "item"},
+                          {TDPropTable::metaData(), "prop"},
+                          {TDConstTable::metaData(), "const"},
+                          {TDBuildingTable::metaData(), "building"},
+                          {TDBuildingPubTable::metaData(), "building_pub"},
+                          {TDRoleTable::metaData(), "role"},
+                          {TDRoleUpgradeTable::metaData(), "role_upgrade"},
+                          {TDRoleSpecialEffectTable::metaData(), "role_special_effect"}});
         m_Role = Make<RoleModule>();
         m_Engineer = Make<EngineerModule>();
         StartUIModules({Make<ObjectPropModule>(), &DataBaseModule::S(), &BuildingModule::S(), &ShopModule::S(),
@@ -122,34 +107,6 @@ protected:
         return label ? label->text() : "<no label " + std::string(path) + ">";
     }
 
-    // Nothing tappable under 88 canvas units, no shown text under 26, no key shown as it stands, no picture missing.
-    static void ExpectReadable(const AbstractPanel& panel)
-    {
-        for (const Engine::Image* image : panel.node().GetComponentsInChildren<Engine::Image>()) {
-            if (image->enabled() && image->node().name() != "Dim") {
-                EXPECT_TRUE(image->sprite()) << image->node().name();
-            }
-        }
-        for (const Engine::Button* button : panel.node().GetComponentsInChildren<Engine::Button>()) {
-            const Engine::Vec2 size = button->node().GetComponent<Engine::RectTransform>()->size();
-            EXPECT_GE(std::min(size.x, size.y), 88) << button->node().name();
-        }
-        for (const Engine::Label* label : panel.node().GetComponentsInChildren<Engine::Label>()) {
-            EXPECT_GE(label->fontSize(), 26) << label->node().name();
-            EXPECT_FALSE(label->text().starts_with("UI_") || label->text().starts_with("Name_"))
-                << label->node().name() << ": " << label->text();
-        }
-    }
-
-    // Saved when TIMBERYARD_SHOTS names a folder, for a person to look at.
-    void Shoot(const std::string& name)
-    {
-        RunFrames(2);
-        const Engine::Texture picture = m_Window->renderer().Capture();
-        if (const char* folder = std::getenv("TIMBERYARD_SHOTS"))
-            Engine::SavePng(picture, std::filesystem::path(folder) / (name + ".png"));
-    }
-
     // Taps the middle of the node's rectangle, wherever its pivot lies.
     static void TapOn(const Engine::Node& node)
     {
@@ -162,7 +119,6 @@ protected:
 
     RoleModule* m_Role = nullptr;
     EngineerModule* m_Engineer = nullptr;
-    std::unique_ptr<Engine::Window> m_Window;
 };
 
 // A full bar leaves as much of its back showing at its end as above it.

@@ -24,6 +24,7 @@
 #include "screens/Registration.h"
 #include "screens/WorldDesc.h"
 #include "screens/WorldNormalUIPanel.h"
+#include "screens/support/PackedScreensWorld.h"
 #include "shell/ObjectPropModule.h"
 #include "tables/game/TDBuilding.h"
 #include "tables/game/TDBuildingUpgrade.h"
@@ -34,7 +35,6 @@
 #include "tables/game/TDRoleUpgrade.h"
 #include "ui/UIModule.h"
 #include "ui/UIRoot.h"
-#include "ui/support/PackedUI.h"
 
 #include <gtest/gtest.h>
 
@@ -48,43 +48,28 @@ namespace {
 
 // The yard's own screens (upgrades, stars, the role, the coin works, the wheel and the welcome back) as the game packs
 // them, over the game's own tables and modules.
-class PackedYardScreensTest : public Testing::PackedUIWorld {
+class PackedYardScreensTest : public Testing::PackedScreensWorld {
 protected:
     static constexpr int StoreUID = 20;
     static constexpr int CoinWorksUID = 70;
 
     PackedYardScreensTest()
     {
-        m_Window = std::make_unique<Engine::Window>(
-            Engine::WindowOptions{.title = "screens", .width = 1600, .height = 900, .offscreen = true});
-        Engine::Screen::SetSize(1600, 900);
-        Engine::Node& eye = Engine::Node::Create("Main Camera");
-        eye.SetTag(Engine::Camera::MainTag);
-        auto& camera = eye.AddComponent<Engine::Camera>();
-        camera.SetBackground(Engine::Color::FromBytes(0x8f, 0xd1, 0x6a));
-        camera.SetCullingMask(Engine::AllLayers & ~Engine::MaskOf(5) & ~Engine::MaskOf(6));
-        RegisterScreens(Engine::Runtime::registry());
-        RegisterFeatureScreens(Engine::Runtime::registry());
-        for (const auto& [name, parent] :
-             std::vector<std::pair<std::string, std::string>>{{"player", ""},
-                                                              {"MainPlayer", "player"},
-                                                              {"Building", ""},
-                                                              {"StaticBuilding", "Building"},
-                                                              {"Store", "StaticBuilding"},
-                                                              {"CoinsFactory", "StaticBuilding"},
-                                                              {"Npc", ""},
-                                                              {"EngineerNpc", "Npc"}})
-            m_Classes.push_back({name, parent});
-        for (const auto& [table, file] : std::vector<std::pair<TDTableMetaData, std::string>>{
-                 {TDItemTable::metaData(), "item"},
-                 {TDPropTable::metaData(), "prop"},
-                 {TDConstTable::metaData(), "const"},
-                 {TDBuildingTable::metaData(), "building"},
-                 {TDBuildingUpgradeTable::metaData(), "building_upgrade"},
-                 {TDRoleTable::metaData(), "role"},
-                 {TDRoleUpgradeTable::metaData(), "role_upgrade"}})
-            LoadPackedTable(table, "config/" + file + ".xc");
-        LoadLanguage("");
+        AddClasses({{"player", ""},
+                    {"MainPlayer", "player"},
+                    {"Building", ""},
+                    {"StaticBuilding", "Building"},
+                    {"Store", "StaticBuilding"},
+                    {"CoinsFactory", "StaticBuilding"},
+                    {"Npc", ""},
+                    {"EngineerNpc", "Npc"}});
+        LoadPackedTables({{TDItemTable::metaData(), "item"},
+                          {TDPropTable::metaData(), "prop"},
+                          {TDConstTable::metaData(), "const"},
+                          {TDBuildingTable::metaData(), "building"},
+                          {TDBuildingUpgradeTable::metaData(), "building_upgrade"},
+                          {TDRoleTable::metaData(), "role"},
+                          {TDRoleUpgradeTable::metaData(), "role_upgrade"}});
         StartUIModules({Make<ObjectPropModule>(), &DataBaseModule::S(), &BuildingModule::S(), &ShopModule::S(),
                         Make<YardBridgeModule>(), Make<RoleModule>(), Make<EngineerModule>(), Make<RaffleModule>()});
         const ObjectID player(1, 1);
@@ -106,37 +91,6 @@ protected:
         RunSeconds(0.5);
         return ui().FindPanel(id);
     }
-
-    // Nothing tappable under 88 canvas units, no shown text under 26, no key shown as it stands, no picture missing.
-    static void ExpectReadable(const AbstractPanel& panel)
-    {
-        for (const Engine::Image* image : panel.node().GetComponentsInChildren<Engine::Image>()) {
-            // The dimmer and the coin works' rule are flat colour, with no picture.
-            if (image->enabled() && image->node().name() != "Dim" && image->node().name() != "Line") {
-                EXPECT_TRUE(image->sprite()) << image->node().name();
-            }
-        }
-        for (const Engine::Button* button : panel.node().GetComponentsInChildren<Engine::Button>()) {
-            const Engine::Vec2 size = button->node().GetComponent<Engine::RectTransform>()->size();
-            EXPECT_GE(std::min(size.x, size.y), 88) << button->node().name();
-        }
-        for (const Engine::Label* label : panel.node().GetComponentsInChildren<Engine::Label>()) {
-            EXPECT_GE(label->fontSize(), 26) << label->node().name();
-            EXPECT_FALSE(label->text().starts_with("UI_") || label->text().starts_with("Name_"))
-                << label->node().name() << ": " << label->text();
-        }
-    }
-
-    // Saved when TIMBERYARD_SHOTS names a folder, for a person to look at.
-    void Shoot(const std::string& name)
-    {
-        RunFrames(2);
-        const Engine::Texture picture = m_Window->renderer().Capture();
-        if (const char* folder = std::getenv("TIMBERYARD_SHOTS"))
-            Engine::SavePng(picture, std::filesystem::path(folder) / (name + ".png"));
-    }
-
-    std::unique_ptr<Engine::Window> m_Window;
 };
 
 TEST_F(PackedYardScreensTest, TheYardsScreensAreDrawnInThreeLanguagesAndShapes)

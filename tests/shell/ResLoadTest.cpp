@@ -213,7 +213,7 @@ TEST_F(ResLoadTest, ReplacingTheListKeepsWhatStaysAndCountsAgain)
 
 TEST_F(ResLoadTest, AtTheLimitOnlyBundleFilesStart)
 {
-    std::vector<BundleSpec> bundles;
+    std::vector<BundleContent> bundles;
     for (int i = 0; i < 8; ++i)
         bundles.push_back({"texture/t" + std::to_string(i), {"T" + std::to_string(i)}});
     WriteBundles(bundles);

@@ -66,20 +66,20 @@ Vec3 Mirrored(Vec3 value, int channel)
     return value;
 }
 
-Track ReadTrack(const std::string& bone, const Value& spec, const Value::Map& bones, bool loop, bool linear,
+Track ReadTrack(const std::string& bone, const Value& desc, const Value::Map& bones, bool loop, bool linear,
                 int depth = 0)
 {
     if (depth > 8)
-        spec.Fail("these bones are each other's likes");
+        desc.Fail("these bones are each other's likes");
     Track track{bone, {}, linear};
-    if (const Value* like = spec.Find("like")) {
+    if (const Value* like = desc.Find("like")) {
         const std::string other = like->AsText();
         const auto found = std::ranges::find(bones, other, &std::pair<std::string, Value>::first);
         if (found == bones.end())
             like->Fail(Base::Format("there is no bone '{0}' in this clip", other));
         track = ReadTrack(bone, found->second, bones, loop, linear, depth + 1);
     }
-    for (const auto& [key, value] : spec.AsMap()) {
+    for (const auto& [key, value] : desc.AsMap()) {
         const auto channel = std::ranges::find(Channels, key);
         if (channel != std::end(Channels)) {
             track.channels[channel - std::begin(Channels)] = ReadKeys(value, loop);
@@ -91,7 +91,7 @@ Track ReadTrack(const std::string& bone, const Value& spec, const Value::Map& bo
             value.Fail(Base::Format("'{0}' is no key of a bone: at, turn, scale, like, shift, mirror, ease", key));
         }
     }
-    if (const Value* mirror = spec.Find("mirror")) {
+    if (const Value* mirror = desc.Find("mirror")) {
         if (mirror->AsText() != "x")
             mirror->Fail("a bone is mirrored across x");
         for (int channel = 0; channel < 3; ++channel) {
@@ -99,7 +99,7 @@ Track ReadTrack(const std::string& bone, const Value& spec, const Value::Map& bo
                 key.value = Mirrored(key.value, channel);
         }
     }
-    if (const Value* shift = spec.Find("shift")) {
+    if (const Value* shift = desc.Find("shift")) {
         const auto by = static_cast<float>(shift->AsNumber());
         for (auto& keys : track.channels) {
             for (Key& key : keys)
@@ -143,8 +143,8 @@ Value Resolve(const Declaration& declaration, const Value& given, const Scope& o
         const Value evaluated = Evaluate(value, scope);
         if (key == "bones" && result.Find("bones")) {
             Value bones = *result.Find("bones");
-            for (const auto& [bone, spec] : evaluated.AsMap())
-                bones.Set(bone, spec);
+            for (const auto& [bone, desc] : evaluated.AsMap())
+                bones.Set(bone, desc);
             result.Set("bones", std::move(bones));
         } else {
             result.Set(key, evaluated);
@@ -184,8 +184,8 @@ Data ReadClip(const Declaration& declaration, const Content& content)
     data.Set("events", std::move(events));
     Data::List tracks;
     if (const Value* bones = clip.Find("bones")) {
-        for (const auto& [bone, spec] : bones->AsMap()) {
-            const Track track = ReadTrack(bone, spec, bones->AsMap(), loop, linear);
+        for (const auto& [bone, desc] : bones->AsMap()) {
+            const Track track = ReadTrack(bone, desc, bones->AsMap(), loop, linear);
             tracks.emplace_back(Data::Map{{"bone", track.bone},
                                           {"at", StoreKeys(track.channels[0])},
                                           {"turn", StoreKeys(track.channels[1])},

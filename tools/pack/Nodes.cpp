@@ -73,11 +73,11 @@ Value NumberValue(double number, const Location& where)
     return Value::Number(number, where);
 }
 
-std::vector<Copy> Row(const Value& spec, const Location& where)
+std::vector<Copy> Row(const Value& desc, const Location& where)
 {
-    const int count = CopyCount(spec.Find("count"), 1);
-    const Vec3 step = spec.Find("step") ? ReadVector(*spec.Find("step"), false) : Vec3(1, 0, 0);
-    const bool center = spec.Find("center") && spec.Find("center")->AsBool();
+    const int count = CopyCount(desc.Find("count"), 1);
+    const Vec3 step = desc.Find("step") ? ReadVector(*desc.Find("step"), false) : Vec3(1, 0, 0);
+    const bool center = desc.Find("center") && desc.Find("center")->AsBool();
     std::vector<Copy> copies(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         copies[i].names = {{"i", NumberValue(i, where)}};
@@ -86,16 +86,16 @@ std::vector<Copy> Row(const Value& spec, const Location& where)
     return copies;
 }
 
-std::vector<Copy> Grid(const Value& spec, const Location& where)
+std::vector<Copy> Grid(const Value& desc, const Location& where)
 {
-    const Value::List& counts = spec.Find("count") ? spec.Find("count")->AsList() : spec.AsList();
-    const Value* stepValue = spec.Find("step");
+    const Value::List& counts = desc.Find("count") ? desc.Find("count")->AsList() : desc.AsList();
+    const Value* stepValue = desc.Find("step");
     if (counts.size() != 2 && counts.size() != 3)
-        spec.Fail("a grid counts [x, z] or [x, y, z]");
+        desc.Fail("a grid counts [x, z] or [x, y, z]");
     const bool threeD = counts.size() == 3;
     const glm::ivec3 n(CopyCount(&counts[0], 1), threeD ? CopyCount(&counts[1], 1) : 1, CopyCount(&counts.back(), 1));
     if (static_cast<long>(n.x) * n.y * n.z > MaxCopies)
-        spec.Fail(Base::Format("a grid makes at most {0} copies", MaxCopies));
+        desc.Fail(Base::Format("a grid makes at most {0} copies", MaxCopies));
     Vec3 step(1);
     if (stepValue) {
         const Value::List& steps = stepValue->AsList();
@@ -104,7 +104,7 @@ std::vector<Copy> Grid(const Value& spec, const Location& where)
         step = threeD ? ReadVector(*stepValue, false)
                       : Vec3(static_cast<float>(steps[0].AsNumber()), 0, static_cast<float>(steps[1].AsNumber()));
     }
-    const bool center = spec.Find("center") && spec.Find("center")->AsBool();
+    const bool center = desc.Find("center") && desc.Find("center")->AsBool();
     const Vec3 start = center ? -step * Vec3(n - 1) * 0.5f : Vec3(0);
     std::vector<Copy> copies;
     int i = 0;
@@ -123,12 +123,12 @@ std::vector<Copy> Grid(const Value& spec, const Location& where)
     return copies;
 }
 
-std::vector<Copy> Ring(const Value& spec, const Location& where)
+std::vector<Copy> Ring(const Value& desc, const Location& where)
 {
-    const int count = CopyCount(spec.Find("count"), 1);
-    const double radius = spec.Find("radius") ? spec.Find("radius")->AsNumber() : 1;
-    const double from = spec.Find("from") ? spec.Find("from")->AsNumber() : 0;
-    const double arc = spec.Find("arc") ? spec.Find("arc")->AsNumber() : 360;
+    const int count = CopyCount(desc.Find("count"), 1);
+    const double radius = desc.Find("radius") ? desc.Find("radius")->AsNumber() : 1;
+    const double from = desc.Find("from") ? desc.Find("from")->AsNumber() : 0;
+    const double arc = desc.Find("arc") ? desc.Find("arc")->AsNumber() : 360;
     // A closed ring ends where it began, so its last copy stops a step short; an arc reaches both ends.
     const double step = count <= 1 ? 0 : arc >= 360 ? arc / count : arc / (count - 1);
     std::vector<Copy> copies;
@@ -155,15 +155,15 @@ std::vector<Engine::Vec2> ReadPoints(const Value& list)
     return points;
 }
 
-std::vector<Copy> Along(const Value& spec, const Location& where)
+std::vector<Copy> Along(const Value& desc, const Location& where)
 {
-    const Value* pointsValue = spec.Find("points");
+    const Value* pointsValue = desc.Find("points");
     if (!pointsValue)
-        spec.Fail("'along' needs its points");
+        desc.Fail("'along' needs its points");
     std::vector<Engine::Vec2> points = ReadPoints(*pointsValue);
-    const bool closed = spec.Find("closed") && spec.Find("closed")->AsBool();
-    const bool joints = spec.Find("joints") && spec.Find("joints")->AsBool();
-    const double every = spec.Find("every") ? spec.Find("every")->AsNumber() : 0;
+    const bool closed = desc.Find("closed") && desc.Find("closed")->AsBool();
+    const bool joints = desc.Find("joints") && desc.Find("joints")->AsBool();
+    const double every = desc.Find("every") ? desc.Find("every")->AsNumber() : 0;
     if (closed && points.size() > 2)
         points.push_back(points.front());
     std::vector<Copy> copies;
@@ -196,20 +196,20 @@ std::vector<Copy> Along(const Value& spec, const Location& where)
     return copies;
 }
 
-std::vector<Copy> Scatter(const Value& spec, const Scope& scope, const Location& where)
+std::vector<Copy> Scatter(const Value& desc, const Scope& scope, const Location& where)
 {
-    const int count = CopyCount(spec.Find("count"), 1);
-    const double apart = spec.Find("apart") ? spec.Find("apart")->AsNumber() : 0;
-    const double radius = spec.Find("radius") ? spec.Find("radius")->AsNumber() : 0;
+    const int count = CopyCount(desc.Find("count"), 1);
+    const double apart = desc.Find("apart") ? desc.Find("apart")->AsNumber() : 0;
+    const double radius = desc.Find("radius") ? desc.Find("radius")->AsNumber() : 0;
     Engine::Vec2 area(0);
-    if (const Value* areaValue = spec.Find("area")) {
+    if (const Value* areaValue = desc.Find("area")) {
         const std::vector<Engine::Vec2> size = ReadPoints(Value::MakeList({*areaValue}));
         area = size.front();
     } else if (radius <= 0) {
-        spec.Fail("a scatter needs an 'area' or a 'radius'");
+        desc.Fail("a scatter needs an 'area' or a 'radius'");
     }
     std::vector<std::array<double, 4>> avoid;
-    if (const Value* avoidValue = spec.Find("avoid")) {
+    if (const Value* avoidValue = desc.Find("avoid")) {
         for (const Value& box : avoidValue->AsList()) {
             const Value::List& corners = box.AsList();
             if (corners.size() != 4)
@@ -221,7 +221,7 @@ std::vector<Copy> Scatter(const Value& spec, const Scope& scope, const Location&
         }
     }
     const std::uint64_t seed =
-        scope.seed() ^ HashText(spec.Find("seed") ? spec.Find("seed")->AsText() : std::string("scatter"));
+        scope.seed() ^ HashText(desc.Find("seed") ? desc.Find("seed")->AsText() : std::string("scatter"));
     std::vector<Copy> copies;
     constexpr int TriesPerCopy = 30;
     for (int attempt = 0; attempt < count * TriesPerCopy && static_cast<int>(copies.size()) < count; ++attempt) {
@@ -256,13 +256,13 @@ std::vector<Copy> Copies(const Value& child, const Scope& scope)
     std::vector<Copy> copies;
     const char* found = nullptr;
     for (const char* key : RepeatKeys) {
-        const Value* spec = child.Find(key);
-        if (!spec)
+        const Value* desc = child.Find(key);
+        if (!desc)
             continue;
         if (found)
-            spec->Fail(Base::Format("a child repeats by one pattern, not by '{0}' and '{1}'", found, key));
+            desc->Fail(Base::Format("a child repeats by one pattern, not by '{0}' and '{1}'", found, key));
         found = key;
-        const Value value = Evaluate(*spec, scope);
+        const Value value = Evaluate(*desc, scope);
         const std::string_view kind = key;
         if (kind == "repeat") {
             for (int i = 0; i < CopyCount(&value, 0); ++i)
@@ -344,17 +344,17 @@ bool IsShapeKey(std::string_view key)
     return IsOneOf(key, ShapeWords) || IsOneOf(key, ShapeOptions);
 }
 
-Engine::Mat4 NodeSpec::localMatrix() const
+Engine::Mat4 NodeDesc::localMatrix() const
 {
     const Engine::Quat turn = Engine::FromEuler(rotation);
     return glm::translate(Engine::Mat4(1), position) * glm::mat4_cast(turn) * glm::scale(Engine::Mat4(1), scale);
 }
 
-NodeSpec* NodeSpec::FindBelow(std::string_view wanted)
+NodeDesc* NodeDesc::FindBelow(std::string_view wanted)
 {
-    std::deque<NodeSpec*> queue{this};
+    std::deque<NodeDesc*> queue{this};
     while (!queue.empty()) {
-        NodeSpec* node = queue.front();
+        NodeDesc* node = queue.front();
         queue.pop_front();
         if (node->name == wanted)
             return node;
@@ -364,7 +364,7 @@ NodeSpec* NodeSpec::FindBelow(std::string_view wanted)
     return nullptr;
 }
 
-std::unique_ptr<NodeSpec> Expander::ExpandDeclaration(const Declaration& declaration)
+std::unique_ptr<NodeDesc> Expander::ExpandDeclaration(const Declaration& declaration)
 {
     Scope scope(&m_Content.globals());
     scope.Salt(HashText(declaration.name));
@@ -384,7 +384,7 @@ std::unique_ptr<NodeSpec> Expander::ExpandDeclaration(const Declaration& declara
     return node;
 }
 
-std::vector<std::unique_ptr<NodeSpec>> Expander::ExpandScene(const Declaration& declaration)
+std::vector<std::unique_ptr<NodeDesc>> Expander::ExpandScene(const Declaration& declaration)
 {
     for (const auto& [key, value] : declaration.body.AsMap()) {
         if (key != "children" && key != "let")
@@ -392,7 +392,7 @@ std::vector<std::unique_ptr<NodeSpec>> Expander::ExpandScene(const Declaration& 
     }
     Scope scope(&m_Content.globals());
     scope.Salt(HashText(declaration.name));
-    NodeSpec holder;
+    NodeDesc holder;
     const Using using_(m_Using, &declaration);
     ApplyKeys(holder, declaration.body, scope, nullptr);
     for (const auto& root : holder.children) {
@@ -402,7 +402,7 @@ std::vector<std::unique_ptr<NodeSpec>> Expander::ExpandScene(const Declaration& 
     return std::move(holder.children);
 }
 
-std::unique_ptr<NodeSpec> Expander::Expand(const Value& node, const Scope& outer)
+std::unique_ptr<NodeDesc> Expander::Expand(const Value& node, const Scope& outer)
 {
     if (!node.isMap())
         node.Fail("a node is a map of keys");
@@ -412,13 +412,13 @@ std::unique_ptr<NodeSpec> Expander::Expand(const Value& node, const Scope& outer
             scope.Define(name, Evaluate(value, scope));
     }
     const Declaration* used = nullptr;
-    std::unique_ptr<NodeSpec> spec = node.Has("use") ? ExpandUse(node, scope, used) : std::make_unique<NodeSpec>();
-    spec->where = node.where();
-    ApplyKeys(*spec, node, scope, used);
-    return spec;
+    std::unique_ptr<NodeDesc> desc = node.Has("use") ? ExpandUse(node, scope, used) : std::make_unique<NodeDesc>();
+    desc->where = node.where();
+    ApplyKeys(*desc, node, scope, used);
+    return desc;
 }
 
-std::unique_ptr<NodeSpec> Expander::ExpandUse(const Value& node, const Scope& scope, const Declaration*& used)
+std::unique_ptr<NodeDesc> Expander::ExpandUse(const Value& node, const Scope& scope, const Declaration*& used)
 {
     const Value& useValue = *node.Find("use");
     const std::string name = EvaluateScalar(useValue, scope).AsText();
@@ -448,12 +448,12 @@ std::unique_ptr<NodeSpec> Expander::ExpandUse(const Value& node, const Scope& sc
             body.Set(key, Evaluate(value, scope));
     }
     const Using using_(m_Using, used);
-    std::unique_ptr<NodeSpec> spec = Expand(body, inner);
+    std::unique_ptr<NodeDesc> desc = Expand(body, inner);
     if (used->kind == DeclarationKind::Template) {
-        spec->name = std::string(used->shortName());
-        spec->isTemplate = true;
+        desc->name = std::string(used->shortName());
+        desc->isTemplate = true;
     }
-    return spec;
+    return desc;
 }
 
 bool Expander::TakesParam(const Declaration& declaration, std::string_view key, int depth) const
@@ -465,7 +465,7 @@ bool Expander::TakesParam(const Declaration& declaration, std::string_view key, 
     return base && depth < 16 && TakesParam(*base, key, depth + 1);
 }
 
-void Expander::ApplyKeys(NodeSpec& node, const Value& keys, const Scope& scope, const Declaration* used)
+void Expander::ApplyKeys(NodeDesc& node, const Value& keys, const Scope& scope, const Declaration* used)
 {
     const bool hasShape =
         std::ranges::any_of(keys.AsMap(), [](const auto& entry) { return IsOneOf(entry.first, ShapeWords); });
@@ -489,18 +489,18 @@ void Expander::ApplyKeys(NodeSpec& node, const Value& keys, const Scope& scope, 
     }
 }
 
-void Expander::ApplyKey(NodeSpec& node, const std::string& key, const Value& written, const Scope& scope)
+void Expander::ApplyKey(NodeDesc& node, const std::string& key, const Value& written, const Scope& scope)
 {
     if (key == "children") {
         AddChildren(node, written, scope);
         return;
     }
     if (key.starts_with('/')) {
-        NodeSpec* target = &node;
+        NodeDesc* target = &node;
         for (const std::string_view part : Base::Split(std::string_view(key).substr(1), '/')) {
-            NodeSpec* next = nullptr;
+            NodeDesc* next = nullptr;
             for (const auto& child : target->children) {
-                if (NodeSpec* below = child->FindBelow(part)) {
+                if (NodeDesc* below = child->FindBelow(part)) {
                     next = below;
                     break;
                 }
@@ -546,12 +546,12 @@ void Expander::ApplyKey(NodeSpec& node, const std::string& key, const Value& wri
     }
 }
 
-void Expander::MergeComponent(NodeSpec& node, const std::string& className, const Value& fields)
+void Expander::MergeComponent(NodeDesc& node, const std::string& className, const Value& fields)
 {
     const Engine::ComponentType* type = m_Registry.components.Find(className);
     if (!type)
         fields.Fail(Base::Format("there is no component class '{0}'", className));
-    const auto present = std::ranges::find(node.components, type, &ComponentSpec::type);
+    const auto present = std::ranges::find(node.components, type, &ComponentDesc::type);
     if (fields.isNull() && !fields.quoted()) {
         // `Class: ~` takes it away; `Class: {}` gives it with its defaults.
         if (present != node.components.end())
@@ -568,13 +568,13 @@ void Expander::MergeComponent(NodeSpec& node, const std::string& className, cons
         present->fields.Set(name, value);
 }
 
-void Expander::AddChildren(NodeSpec& parent, const Value& children, const Scope& scope)
+void Expander::AddChildren(NodeDesc& parent, const Value& children, const Scope& scope)
 {
     for (const Value& child : children.AsList())
         AddChild(parent, child, scope);
 }
 
-void Expander::AddChild(NodeSpec& parent, const Value& child, const Scope& scope)
+void Expander::AddChild(NodeDesc& parent, const Value& child, const Scope& scope)
 {
     if (!child.isMap())
         child.Fail("a child is a map of keys");
@@ -586,7 +586,7 @@ void Expander::AddChild(NodeSpec& parent, const Value& child, const Scope& scope
         inner.Salt(HashText(child.where().ToString()) + static_cast<std::uint64_t>(index++));
         if (const Value* condition = child.Find("if"); condition && !IsTrue(Evaluate(*condition, inner)))
             continue;
-        std::unique_ptr<NodeSpec> node = Expand(child, inner);
+        std::unique_ptr<NodeDesc> node = Expand(child, inner);
         node->position += copy.offset;
         node->rotation.y += copy.yaw;
         if (copy.mirrored) {

@@ -57,11 +57,11 @@ public:
 
     TreeWriter::ShapeBuilder For(const std::string& bundle)
     {
-        return [this, bundle](FlatNode& node, std::vector<ComponentSpec>& extra) { Make(bundle, node, extra); };
+        return [this, bundle](FlatNode& node, std::vector<ComponentDesc>& extra) { Make(bundle, node, extra); };
     }
 
 private:
-    void Make(const std::string& bundle, FlatNode& node, std::vector<ComponentSpec>& extra)
+    void Make(const std::string& bundle, FlatNode& node, std::vector<ComponentDesc>& extra)
     {
         const Location where = node.shapes.front().shape.where();
         const Engine::ComponentType* renderer = m_Build.registry().components.Find("MeshRenderer");
@@ -69,7 +69,7 @@ private:
         Geometry geometry;
         std::optional<Value> material;
         bool shadow = true;
-        for (const ShapeSpec& shape : node.shapes) {
+        for (const ShapeDesc& shape : node.shapes) {
             ShapeStyle style;
             if (const Value* color = shape.style.Find("color"))
                 style.color = m_Build.content().palette().Read(*color);
@@ -133,7 +133,7 @@ void PackTemplates(Build& build)
         if (declaration.kind != DeclarationKind::Template)
             continue;
         build.diagnostics().Guard([&] {
-            std::unique_ptr<NodeSpec> root = expander.ExpandDeclaration(declaration);
+            std::unique_ptr<NodeDesc> root = expander.ExpandDeclaration(declaration);
             TreeWriter writer(build, declaration.bundle, meshes.For(declaration.bundle));
             Data data = writer.Write({root.get()});
             build.AddAsset(declaration.bundle, {declaration.name, "Template", std::move(data), declaration.where});
@@ -149,8 +149,8 @@ void PackScenes(Build& build)
         if (declaration.kind != DeclarationKind::Scene)
             continue;
         build.diagnostics().Guard([&] {
-            std::vector<std::unique_ptr<NodeSpec>> roots = expander.ExpandScene(declaration);
-            std::vector<NodeSpec*> pointers;
+            std::vector<std::unique_ptr<NodeDesc>> roots = expander.ExpandScene(declaration);
+            std::vector<NodeDesc*> pointers;
             pointers.reserve(roots.size());
             for (const auto& root : roots)
                 pointers.push_back(root.get());

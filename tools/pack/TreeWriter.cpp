@@ -200,7 +200,7 @@ private:
     int m_Owner = 0;
 };
 
-void TreeWriter::Flatten(NodeSpec& node, int parent, const Mat4& carried, int layer, const Value& inherited)
+void TreeWriter::Flatten(NodeDesc& node, int parent, const Mat4& carried, int layer, const Value& inherited)
 {
     const Mat4 local = carried * node.localMatrix();
     const int ownLayer = node.layer.value_or(layer);
@@ -209,11 +209,11 @@ void TreeWriter::Flatten(NodeSpec& node, int parent, const Mat4& carried, int la
         for (const auto& [key, value] : node.style.AsMap())
             style.Set(key, value);
     }
-    for (ShapeSpec& shape : node.shapes)
+    for (ShapeDesc& shape : node.shapes)
         shape.style = style;
     if (!node.isKept() && parent >= 0) {
         // Melts into the node above: its shapes join that node's, and its children hang from it.
-        for (ShapeSpec shape : node.shapes) {
+        for (ShapeDesc shape : node.shapes) {
             shape.transform = local * shape.transform;
             m_Nodes[parent].shapes.push_back(std::move(shape));
         }
@@ -233,18 +233,18 @@ void TreeWriter::Flatten(NodeSpec& node, int parent, const Mat4& carried, int la
         Flatten(*child, index, Mat4(1), ownLayer, style);
 }
 
-void TreeWriter::AddRect(const FlatNode& node, std::vector<ComponentSpec>& components)
+void TreeWriter::AddRect(const FlatNode& node, std::vector<ComponentDesc>& components)
 {
     const Engine::Registry& registry = m_Build.registry();
     const Engine::ComponentType* rectType = registry.components.Find("RectTransform");
     const Engine::ComponentType* imageType = registry.components.Find("Image");
     const Engine::ComponentType* labelType = registry.components.Find("Label");
-    const Value& rect = node.spec->rect;
-    const Location where = node.spec->where;
+    const Value& rect = node.desc->rect;
+    const Location where = node.desc->where;
     if (!rectType || !imageType || !labelType)
         throw ContentError(where, "rectangles need the engine's canvas, which this build lacks");
     const auto has = [&](const Engine::ComponentType* type) {
-        return std::ranges::find(components, type, &ComponentSpec::type) != components.end();
+        return std::ranges::find(components, type, &ComponentDesc::type) != components.end();
     };
 
     // Without an anchor, a node that has a size or a place of its own is centred, and any other fills its parent.
@@ -324,7 +324,7 @@ void TreeWriter::AddRect(const FlatNode& node, std::vector<ComponentSpec>& compo
 
     // A component of the same class given beside the keys keeps its own fields over the ones the keys make.
     const auto addMade = [&](const Engine::ComponentType* type, Value made) {
-        const auto given = std::ranges::find(components, type, &ComponentSpec::type);
+        const auto given = std::ranges::find(components, type, &ComponentDesc::type);
         if (given == components.end()) {
             components.push_back({type, std::move(made), where});
             return;
@@ -336,7 +336,7 @@ void TreeWriter::AddRect(const FlatNode& node, std::vector<ComponentSpec>& compo
         given->fields = std::move(made);
     };
 
-    const Value* color = node.spec->style.Find("color");
+    const Value* color = node.desc->style.Find("color");
     if (image.isMap()) {
         if (color)
             image.Set("color", *color);
@@ -365,19 +365,19 @@ void TreeWriter::AddRect(const FlatNode& node, std::vector<ComponentSpec>& compo
     }
 }
 
-Data TreeWriter::Write(const std::vector<NodeSpec*>& roots)
+Data TreeWriter::Write(const std::vector<NodeDesc*>& roots)
 {
     m_Nodes.clear();
-    for (NodeSpec* root : roots)
+    for (NodeDesc* root : roots)
         Flatten(*root, -1, Mat4(1), 0, Value());
 
     // Every node's components, those that its shapes need last, so that references can see them all.
-    std::vector<std::vector<ComponentSpec>> components(m_Nodes.size());
+    std::vector<std::vector<ComponentDesc>> components(m_Nodes.size());
     std::vector<std::vector<const Engine::ComponentType*>> classes(m_Nodes.size());
     std::vector<bool> inRect(m_Nodes.size());
     for (std::size_t i = 0; i < m_Nodes.size(); ++i) {
-        components[i] = m_Nodes[i].spec->components;
-        inRect[i] = !m_Nodes[i].spec->rect.isNull() || (m_Nodes[i].parent >= 0 && inRect[m_Nodes[i].parent]);
+        components[i] = m_Nodes[i].desc->components;
+        inRect[i] = !m_Nodes[i].desc->rect.isNull() || (m_Nodes[i].parent >= 0 && inRect[m_Nodes[i].parent]);
         if (inRect[i])
             AddRect(m_Nodes[i], components[i]);
         if (!m_Nodes[i].shapes.empty()) {
@@ -385,7 +385,7 @@ Data TreeWriter::Write(const std::vector<NodeSpec*>& roots)
                 throw ContentError(m_Nodes[i].shapes.front().shape.where(), "this tree cannot hold shapes");
             m_Shapes(m_Nodes[i], components[i]);
         }
-        for (const ComponentSpec& component : components[i])
+        for (const ComponentDesc& component : components[i])
             classes[i].push_back(component.type);
     }
 
@@ -398,11 +398,11 @@ Data TreeWriter::Write(const std::vector<NodeSpec*>& roots)
         Data entry = Data::Map{{"name", node.name}};
         if (node.parent >= 0)
             entry.Set("parent", node.parent);
-        if (!node.spec->tag.empty())
-            entry.Set("tag", node.spec->tag);
+        if (!node.desc->tag.empty())
+            entry.Set("tag", node.desc->tag);
         if (node.layer != 0)
             entry.Set("layer", node.layer);
-        if (!node.spec->active)
+        if (!node.desc->active)
             entry.Set("active", false);
         if (node.position != Vec3(0))
             entry.Set("position", Vector(node.position));
@@ -411,7 +411,7 @@ Data TreeWriter::Write(const std::vector<NodeSpec*>& roots)
         if (node.scale != Vec3(1))
             entry.Set("scale", Vector(node.scale));
         Data::List stored;
-        for (const ComponentSpec& component : components[i]) {
+        for (const ComponentDesc& component : components[i]) {
             Data fields = reader.ReadAll(component.type->fields, component.fields, component.type->name);
             stored.emplace_back(Data::Map{{"class", component.type->name}, {"fields", std::move(fields)}});
         }

@@ -13,20 +13,20 @@ namespace Testing {
 
 using namespace Brell;
 
-void ResWorld::WriteBundles(const std::vector<BundleSpec>& bundles)
+void ResWorld::WriteBundles(const std::vector<BundleContent>& bundles)
 {
     std::vector<Pack::BundleInfo> list;
-    for (const BundleSpec& spec : bundles) {
-        Engine::BundleWriter writer(spec.name);
-        for (const std::string& depend : spec.depends)
+    for (const BundleContent& wanted : bundles) {
+        Engine::BundleWriter writer(wanted.name);
+        for (const std::string& depend : wanted.depends)
             writer.AddDependency(depend);
-        Pack::BundleInfo info{spec.name, std::vector<std::string>(), spec.depends, spec.size};
-        for (const std::string& asset : spec.assets) {
+        Pack::BundleInfo info{wanted.name, std::vector<std::string>(), wanted.depends, wanted.size};
+        for (const std::string& asset : wanted.assets) {
             writer.Add(asset, Engine::BinaryAsset({1, 2, 3}));
             info.assetList->push_back("Assets/" + asset + ".bytes");
         }
         const Engine::Bytes bytes = writer.Finish();
-        m_Folder.Write("data/Res/" + spec.name, AsText(bytes));
+        m_Folder.Write("data/Res/" + wanted.name, AsText(bytes));
         list.push_back(std::move(info));
     }
     WriteListBytes(Pack::WriteBundleList(list));

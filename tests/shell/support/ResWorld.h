@@ -19,7 +19,7 @@ namespace Testing {
 // writable resource folder.
 class ResWorld : public ShellWorld {
 protected:
-    struct BundleSpec {
+    struct BundleContent {
         std::string name;
         // Asset file names; each asset is a small binary file.
         std::vector<std::string> assets;
@@ -28,7 +28,7 @@ protected:
     };
 
     // Writes the bundle files and the list that names them.
-    void WriteBundles(const std::vector<BundleSpec>& bundles);
+    void WriteBundles(const std::vector<BundleContent>& bundles);
     void WriteListBytes(const Brell::Bytes& bytes);
     // Starts the world and reads the bundle list, as the stage InSplash does.
     void StartResources();

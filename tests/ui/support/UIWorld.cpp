@@ -119,14 +119,14 @@ UIWorld::UIWorld()
 void UIWorld::WriteUIBundles(const std::vector<UIBundle>& bundles)
 {
     std::vector<Pack::BundleInfo> list;
-    for (const UIBundle& spec : bundles) {
-        Engine::BundleWriter writer(spec.name);
-        Pack::BundleInfo info{spec.name, std::vector<std::string>(), std::vector<std::string>(), 0};
-        for (const auto& [asset, nodes] : spec.templates) {
+    for (const UIBundle& wanted : bundles) {
+        Engine::BundleWriter writer(wanted.name);
+        Pack::BundleInfo info{wanted.name, std::vector<std::string>(), std::vector<std::string>(), 0};
+        for (const auto& [asset, nodes] : wanted.templates) {
             writer.Add(asset, "Template", TemplateData(nodes));
             info.assetList->push_back("Assets/UI/" + asset + ".prefab");
         }
-        m_Folder.Write("data/Res/" + spec.name, Brell::AsText(writer.Finish()));
+        m_Folder.Write("data/Res/" + wanted.name, Brell::AsText(writer.Finish()));
         list.push_back(std::move(info));
     }
     WriteListBytes(Pack::WriteBundleList(list));
