@@ -6,6 +6,9 @@
 // GameFrames steps without drawing, GameHours watches resident memory over eight game hours, and GameDrawing draws
 // each frame off screen at 1280x720 from several places of the yard, with the software renderer on one thread
 // (argument 0) or on its own threads, as the shipped game lets it (argument 1).
+//
+// TIMBERYARD_BENCH_ALLOCATION_SITES=N makes GameFrames also write the N call stacks that allocated most often in its
+// frames to standard error (its timings are then worthless).
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +30,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -73,11 +79,12 @@ const std::filesystem::path& StartSave()
     return save;
 }
 
-// A launched game in a fresh copy of the bench's data folder, removed again at the end.
+// A launched game in a fresh copy of the bench's data folder, removed again at the end. The folder is named for the
+// process, so that benches run side by side do not share it.
 class BenchGame {
 public:
     explicit BenchGame(bool drawingThreads = false)
-        : m_Folder(std::filesystem::temp_directory_path() / "timberyard-bench")
+        : m_Folder(std::filesystem::temp_directory_path() / ("timberyard-bench-" + std::to_string(getpid())))
     {
         std::filesystem::remove_all(m_Folder);
         std::filesystem::create_directories(m_Folder);
@@ -126,7 +133,10 @@ void GameFrames(benchmark::State& state)
         return;
     const double startMemory = ResidentMegabytes();
     std::vector<double> frames;
+    frames.reserve(static_cast<std::size_t>(state.max_iterations) * Fps);
     std::uint64_t allocations = 0;
+    const char* sites = std::getenv("TIMBERYARD_BENCH_ALLOCATION_SITES");
+    Bench::RecordAllocationSites(sites != nullptr);
     for ([[maybe_unused]] const auto iteration : state) {
         for (int frame = 0; frame < Fps; ++frame) {
             const std::uint64_t before = Bench::AllocationCount();
@@ -135,6 +145,10 @@ void GameFrames(benchmark::State& state)
             frames.push_back(Microseconds(Clock::now() - start));
             allocations += Bench::AllocationCount() - before;
         }
+    }
+    if (sites != nullptr) {
+        Bench::RecordAllocationSites(false);
+        Bench::WriteAllocationSites(stderr, std::atoi(sites));
     }
     std::ranges::sort(frames);
     const double median = Percentile(frames, 0.5);
