@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Statics.h"
+#include "base/WalkCopy.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/core/Time.h"
@@ -380,7 +381,7 @@ bool UIPanelActive::Close(bool destroy)
     m_IsOpenning = false;
     m_OpenningList.clear();
 
-    const std::vector<PageInfoPtr> pages = m_PageList;
+    const Base::WalkCopy pages(m_PageWalkSpare, m_PageList);
     for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
         const PageInfoPtr& page = *it;
         ClosePage(*page);

@@ -165,8 +165,10 @@ void GOCCanPortage::TakeOutService()
 
 void GOCCanPortage::PutInService()
 {
+    if (m_PutRoleList.empty() || !m_BagModule)
+        return;
     const std::vector<IPutInStore*> stores = putStores();
-    if (stores.empty() || m_PutRoleList.empty() || !m_BagModule)
+    if (stores.empty())
         return;
     const ObjectID role = m_PutRoleList.front();
     if (!m_Kernel->GetBool(role, "CanPut"))
