@@ -395,7 +395,7 @@ void Canvas::Walk(Node& node, WalkState state, const Mat4& toCanvas, int& depth)
     }
 
     for (Component& component : node.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(&component);
+        auto* graphic = ComponentCast<Graphic>(&component);
         if (!graphic || !graphic->isActiveAndEnabled())
             continue;
         graphic->m_Depth = depth++;

@@ -263,7 +263,7 @@ template <class T>
 T* Node::GetComponent() const
 {
     for (const auto& component : m_Components) {
-        if (T* match = dynamic_cast<T*>(component.get()))
+        if (T* match = ComponentCast<T>(component.get()))
             return match;
     }
     return nullptr;
@@ -274,7 +274,7 @@ std::vector<T*> Node::GetComponents() const
 {
     std::vector<T*> found;
     for (const auto& component : m_Components) {
-        if (T* match = dynamic_cast<T*>(component.get()))
+        if (T* match = ComponentCast<T>(component.get()))
             found.push_back(match);
     }
     return found;
@@ -316,7 +316,7 @@ template <class T>
 void Node::CollectComponentsInChildren(std::vector<T*>& found, Inactive inactive) const
 {
     for (const auto& component : m_Components) {
-        if (T* match = dynamic_cast<T*>(component.get()))
+        if (T* match = ComponentCast<T>(component.get()))
             found.push_back(match);
     }
     for (const auto& child : m_Children) {
