@@ -47,7 +47,9 @@ void BoneTrack::Describe(Fields<BoneTrack>& fields)
 
 BonePose BoneTrack::Sample(float time, bool loop) const
 {
-    return {SampleKeys(at, time, loop, linear, Vec3(0)), FromEuler(SampleKeys(turn, time, loop, linear, Vec3(0))),
+    // No turn keys give no turn, without working out the rotation of zero angles.
+    return {SampleKeys(at, time, loop, linear, Vec3(0)),
+            turn.empty() ? NoRotation : FromEuler(SampleKeys(turn, time, loop, linear, Vec3(0))),
             SampleKeys(scale, time, loop, linear, Vec3(1))};
 }
 
