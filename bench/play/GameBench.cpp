@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +50,15 @@ double ResidentMegabytes()
             return std::stod(line.substr(6)) / 1024;
     }
     return 0;
+}
+
+// Processor time this thread has used, in seconds: unlike the wall clock, it leaves out the time the thread waited for a
+// core that others held.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 double Microseconds(Clock::duration duration)
@@ -137,6 +147,7 @@ void GameFrames(benchmark::State& state)
     std::uint64_t allocations = 0;
     const char* sites = std::getenv("TIMBERYARD_BENCH_ALLOCATION_SITES");
     Bench::RecordAllocationSites(sites != nullptr);
+    const double startThreadSeconds = ThreadSeconds();
     for ([[maybe_unused]] const auto iteration : state) {
         for (int frame = 0; frame < Fps; ++frame) {
             const std::uint64_t before = Bench::AllocationCount();
@@ -146,6 +157,7 @@ void GameFrames(benchmark::State& state)
             allocations += Bench::AllocationCount() - before;
         }
     }
+    const double threadSeconds = ThreadSeconds() - startThreadSeconds;
     if (sites != nullptr) {
         Bench::RecordAllocationSites(false);
         Bench::WriteAllocationSites(stderr, std::atoi(sites));
@@ -157,6 +169,7 @@ void GameFrames(benchmark::State& state)
     for (const double frame : frames)
         total += frame;
     state.counters["game_s_per_s"] = static_cast<double>(frames.size()) / Fps / (total / 1e6);
+    state.counters["game_s_per_cpu_s"] = static_cast<double>(frames.size()) / Fps / threadSeconds;
     state.counters["median_us"] = median;
     state.counters["p99_us"] = p99;
     state.counters["p99_over_median"] = p99 / median;
