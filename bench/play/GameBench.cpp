@@ -52,8 +52,8 @@ double ResidentMegabytes()
     return 0;
 }
 
-// Processor time this thread has used, in seconds: unlike the wall clock, it leaves out the time the thread waited for a
-// core that others held.
+// Processor time this thread has used, in seconds: unlike the wall clock, it leaves out the time the thread waited for
+// a core that others held.
 double ThreadSeconds()
 {
     timespec now{};

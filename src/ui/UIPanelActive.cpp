@@ -381,7 +381,7 @@ bool UIPanelActive::Close(bool destroy)
     m_IsOpenning = false;
     m_OpenningList.clear();
 
-    const Base::WalkCopy pages(m_PageWalkSpare, m_PageList);
+    const std::vector<PageInfoPtr> pages = m_PageList;
     for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
         const PageInfoPtr& page = *it;
         ClosePage(*page);
@@ -526,10 +526,11 @@ void UIPanelActive::GetPageList(std::vector<AbstractPage*>& list, bool includeCa
 
 void UIPanelActive::UpdateActive()
 {
+    // Kept alive until the copy below has given its storage back.
     const std::shared_ptr<UIPanelActive> keep = shared_from_this();
     const auto now = static_cast<float>(Engine::Time::time());
     const int closes = m_CloseCount;
-    const std::vector<PageInfoPtr> pages = m_PageList;
+    const Base::WalkCopy pages(m_PageWalkSpare, m_PageList);
     for (auto it = pages.rbegin(); it != pages.rend() && closes == m_CloseCount; ++it) {
         const PageInfoPtr& pageInfo = *it;
         AbstractPage* const page = pageInfo->page.get();
