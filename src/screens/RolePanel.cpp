@@ -36,7 +36,7 @@ std::int64_t WholePrice(float price)
 {
     if (!(price > 0))
         return 0;
-    constexpr auto top = static_cast<float>(std::numeric_limits<std::int64_t>::max() / 2);
+    constexpr auto top = static_cast<float>(std::numeric_limits<std::int64_t>::max()) / 2;
     return static_cast<std::int64_t>(std::trunc(std::min(price, top)));
 }
 
