@@ -214,6 +214,38 @@ TEST_F(ScreensByTapsTest, TheBubbleAtEachBuildingsDoorOpensItsScreen)
         Take(visit);
 }
 
+// The language list in the settings switches every text at once, the HUD's under the screen too.
+TEST_F(ScreensByTapsTest, ChoosingALanguageInTheSettingsRewordsTheGame)
+{
+    std::string why;
+    for (const char* tap : {"MainPanel/Hud/Setting", "SettingPanel/Window/Body/Language/Choice"}) {
+        ASSERT_TRUE(game().Tap(tap, why)) << why;
+        game().Wait(1);
+    }
+    const Engine::Node* list = game().PanelRoot("SettingPanel")->Find("Window/Body/Language/Choice/List");
+    ASSERT_NE(list, nullptr);
+    const Engine::Node* german = nullptr;
+    for (const Engine::Label* label : list->GetComponentsInChildren<Engine::Label>()) {
+        if (label->text() == "Deutsch")
+            german = label->node().parent();
+    }
+    ASSERT_NE(german, nullptr) << "German is not on the list";
+    ASSERT_TRUE(game().Tap(*german, why)) << why;
+    game().Wait(1);
+    ASSERT_TRUE(Shows("SettingPanel"));
+    const auto caption = [](std::string_view path) {
+        const Engine::Node* node = Engine::Scenes::Find(path);
+        const Engine::Label* label = node ? node->GetComponentInChildren<Engine::Label>() : nullptr;
+        return label ? label->text() : std::string();
+    };
+    EXPECT_EQ(caption("SettingPanel/Window/Header/Title"), "Einstellungen");
+    ASSERT_TRUE(game().Tap("SettingPanel/Window/Close", why)) << why;
+    game().Wait(1);
+    EXPECT_EQ(caption("MainPanel/Hud/Setting/Caption"), "Optionen");
+    EXPECT_THAT(game().Screens(), IsEmpty());
+    EXPECT_THAT(game().errors(), IsEmpty());
+}
+
 // The no-ads pack, bought in the shop through the store's confirmation, pays its gems at once and then a daily
 // share, shown by the reward popup.
 TEST_F(ScreensByTapsTest, TheNoAdsPackPaysAtOnceAndItsDailyGemsShowInTheRewardPopup)
