@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -146,7 +148,7 @@ TEST_F(ScreensByTapsTest, EachButtonOfTheHudOpensItsScreenAndItsCloseButtonLeave
         {"pub", "", {"MainPanel/Hud/Pub"}, "RecruitPanel", {"RecruitPanel/Window/Close"}},
     };
     for (const Visit& visit : visits)
-        Take(visit);
+        ASSERT_NO_FATAL_FAILURE(Take(visit));
 }
 
 TEST_F(ScreensByTapsTest, ScreensOpenFromTheButtonsOfOtherScreensAndCloseBackToThem)
@@ -179,7 +181,7 @@ TEST_F(ScreensByTapsTest, ScreensOpenFromTheButtonsOfOtherScreensAndCloseBackToT
          {"EngineerSelectPanel/Window/Close", "BuildingUpgradePanel/Window/Close"}},
     };
     for (const Visit& visit : visits)
-        Take(visit);
+        ASSERT_NO_FATAL_FAILURE(Take(visit));
 }
 
 // The bubble over a building shows while the player stands at its door; a tap on it opens the building's screen.
@@ -211,7 +213,7 @@ TEST_F(ScreensByTapsTest, TheBubbleAtEachBuildingsDoorOpensItsScreen)
          {"BuildingUpgradePanel/Window/Close"}},
     };
     for (const Visit& visit : visits)
-        Take(visit);
+        ASSERT_NO_FATAL_FAILURE(Take(visit));
 }
 
 // The language list in the settings switches every text at once, the HUD's under the screen too.
@@ -285,7 +287,8 @@ TEST_F(ScreensByTapsTest, TheNoAdsPackPaysAtOnceAndItsDailyGemsShowInTheRewardPo
 TEST_F(ScreensByTapsTest, TheLuckyBoxOpensFromTheHudAndFromTheBoxAndADrawPays)
 {
     ASSERT_TRUE(WaitFor("MainPanel/Hud/Raffle", 120)) << "no box came out";
-    Take({"lucky box from the HUD", "", {"MainPanel/Hud/Raffle"}, "RafflePanel", {"RafflePanel/Window/Close"}});
+    ASSERT_NO_FATAL_FAILURE(
+        Take({"lucky box from the HUD", "", {"MainPanel/Hud/Raffle"}, "RafflePanel", {"RafflePanel/Window/Close"}}));
     // Closing the wheel gives up that box; the next one comes after a while.
     EXPECT_THAT(game().Tappable(), testing::Not(Contains(testing::HasSubstr("WorldNormalUIPanel/CashBoxDesc"))));
 
