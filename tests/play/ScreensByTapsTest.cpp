@@ -283,7 +283,7 @@ TEST_F(ScreensByTapsTest, TheNoAdsPackPaysAtOnceAndItsDailyGemsShowInTheRewardPo
 }
 
 // A box of money turns up beside the player now and then; the HUD's button and the box's own bubble both open the
-// wheel, which pays on a draw and closes itself.
+// wheel, which pays on a draw, after an ad, and closes itself.
 TEST_F(ScreensByTapsTest, TheLuckyBoxOpensFromTheHudAndFromTheBoxAndADrawPays)
 {
     ASSERT_TRUE(WaitFor("MainPanel/Hud/Raffle", 120)) << "no box came out";
@@ -299,6 +299,9 @@ TEST_F(ScreensByTapsTest, TheLuckyBoxOpensFromTheHudAndFromTheBoxAndADrawPays)
     ASSERT_TRUE(Shows("RafflePanel"));
     const std::int64_t before = Cash();
     ASSERT_TRUE(game().Tap("RafflePanel/Window/Body/Draw", why)) << why;
+    // Without tickets the draw plays an ad first, over everything.
+    game().Wait(0.8);
+    EXPECT_THAT(game().OpenPanels(), Contains("AdDisplayerPanel"));
     game().Wait(5);
     EXPECT_GT(Cash(), before);
     EXPECT_THAT(game().Screens(), IsEmpty());
