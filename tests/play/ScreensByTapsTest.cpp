@@ -216,6 +216,22 @@ TEST_F(ScreensByTapsTest, TheBubbleAtEachBuildingsDoorOpensItsScreen)
         ASSERT_NO_FATAL_FAILURE(Take(visit));
 }
 
+// A tap on the task card shows the player where the task is to be done, with an arrow at the spot.
+TEST_F(ScreensByTapsTest, ATapOnTheTaskCardPointsAtWhereTheTaskIsDone)
+{
+    const auto arrowShown = [] {
+        const Engine::Node* guide = Engine::Scenes::Find("WorldNormalUIPanel/PosGuide/GuideRoot/Flag");
+        return guide && guide->activeInHierarchy();
+    };
+    ASSERT_FALSE(arrowShown());
+    std::string why;
+    ASSERT_TRUE(game().Tap("MainPanel/Hud/TaskRoot/TaskPage/Card", why)) << why;
+    game().Wait(1);
+    EXPECT_TRUE(arrowShown());
+    EXPECT_THAT(game().Screens(), IsEmpty());
+    EXPECT_THAT(game().errors(), IsEmpty());
+}
+
 // The language list in the settings switches every text at once, the HUD's under the screen too.
 TEST_F(ScreensByTapsTest, ChoosingALanguageInTheSettingsRewordsTheGame)
 {
