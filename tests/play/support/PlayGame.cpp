@@ -229,7 +229,7 @@ bool PlayGame::Tap(std::string_view name, std::string& why)
                 if (node || candidate.name() != last)
                     return;
                 const std::string path = candidate.path();
-                if (path.size() == name.size() || (path.ends_with(name) && path[path.size() - name.size() - 1] == '/'))
+                if (path == name || (path.ends_with(name) && path[path.size() - name.size() - 1] == '/'))
                     node = &candidate;
             },
             Engine::Inactive::Skip);
