@@ -220,7 +220,22 @@ bool PlayGame::IsTappable(const Engine::Node& node, glm::vec2 point) const
 
 bool PlayGame::Tap(std::string_view name, std::string& why)
 {
-    const Engine::Node* node = Engine::Scenes::Find(name);
+    // Pools keep hidden copies under the same name as the ones on show: a shown one of that path is meant first.
+    const std::string_view last = name.substr(name.rfind('/') + 1);
+    const Engine::Node* node = nullptr;
+    for (const auto& root : Engine::Scenes::roots()) {
+        root->ForEachInSubtree(
+            [&](Engine::Node& candidate) {
+                if (node || candidate.name() != last)
+                    return;
+                const std::string path = candidate.path();
+                if (path == name || (path.ends_with(name) && path[path.size() - name.size() - 1] == '/'))
+                    node = &candidate;
+            },
+            Engine::Inactive::Skip);
+    }
+    if (!node)
+        node = Engine::Scenes::Find(name);
     if (!node) {
         why = fmt::format("there is no node '{}'", name);
         return false;
