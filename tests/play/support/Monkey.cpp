@@ -4,9 +4,11 @@
 #include "engine/input/Screen.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <random>
 #include <string_view>
 
@@ -30,6 +32,13 @@ bool Healthy(const PlayGame& game, std::string& why)
     return true;
 }
 
+// Actions after which a screen that stays open must be left.
+constexpr int MostActionsOnAScreen = 8;
+// The chance that the monkey tries the way out of the screens open after an action.
+constexpr double LeaveChance = 0.2;
+// Actions kept to tell what led to a breach.
+constexpr std::size_t TrailLength = 8;
+
 } // namespace
 
 bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why)
@@ -39,46 +48,82 @@ bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why)
     const auto between = [&random](double low, double high) {
         return std::uniform_real_distribution<double>(low, high)(random);
     };
+    std::deque<std::string> trail;
+    const auto did = [&trail](std::string action) {
+        trail.push_back(std::move(action));
+        if (trail.size() > TrailLength)
+            trail.pop_front();
+    };
+    const auto fail = [&](double played) {
+        why = fmt::format("{} (at {:.1f} s played, after: {})", why, played, fmt::join(trail, "; "));
+        return false;
+    };
     // Game time starts again at every launch, so the time played is summed action by action.
     double played = 0;
+    int actionsOnScreens = 0;
     while (played < seconds) {
         const double before = Engine::Time::time();
         const double roll = chance();
         std::string ignored;
-        if (roll < 0.50) {
-            // A tap, or below 0.50 a double tap, on anything that takes one.
+        if (roll < 0.45) {
+            // A tap, or above 0.37 a double tap, on anything that takes one.
             const std::vector<std::string> tappable = game.Tappable();
             if (!tappable.empty()) {
                 const std::string& target = tappable[random() % tappable.size()];
+                did(fmt::format("{} {}", roll >= 0.37 ? "double tap" : "tap", target));
                 game.Tap(target, ignored);
-                if (roll >= 0.40) {
+                if (roll >= 0.37) {
                     game.RunFrames(2);
                     game.Tap(target, ignored);
                 }
             }
-        } else if (roll < 0.75) {
+        } else if (roll < 0.67) {
             const float angle = static_cast<float>(between(0, 6.2831853));
             const float push = static_cast<float>(between(0.3, 1.2));
-            game.Steer(glm::vec2(std::cos(angle), std::sin(angle)) * push, between(0.2, 3), ignored);
-        } else if (roll < 0.82) {
+            const double hold = between(0.2, 3);
+            did(fmt::format("steer {:.2f} rad for {:.1f} s", angle, hold));
+            game.Steer(glm::vec2(std::cos(angle), std::sin(angle)) * push, hold, ignored);
+        } else if (roll < 0.74) {
+            // A swipe across the screen: over a list, the camera, the joystick or nothing.
+            const glm::vec2 from(between(0, Engine::Screen::width()), between(0, Engine::Screen::height()));
+            const glm::vec2 to(between(0, Engine::Screen::width()), between(0, Engine::Screen::height()));
+            did(fmt::format("drag ({:.0f}, {:.0f}) to ({:.0f}, {:.0f})", from.x, from.y, to.x, to.y));
+            game.Drag(from, to, between(0.05, 1));
+        } else if (roll < 0.81) {
             // A press anywhere, held a little: on the ground, between buttons, on a label.
             const glm::vec2 point(between(0, Engine::Screen::width()), between(0, Engine::Screen::height()));
+            did(fmt::format("press at ({:.0f}, {:.0f})", point.x, point.y));
             game.PressAt(point, between(0, 0.6));
-        } else if (roll < 0.86) {
-            game.Background(between(1, 4000));
-        } else if (roll < 0.88) {
+        } else if (roll < 0.85) {
+            const double away = between(1, 4000);
+            did(fmt::format("background for {:.0f} s", away));
+            game.Background(away);
+        } else if (roll < 0.87) {
+            const double away = between(0, 4000);
+            did(fmt::format("restart after {:.0f} s", away));
             game.Close();
-            Engine::Time::Skip(std::chrono::duration<double>(between(0, 4000)));
+            Engine::Time::Skip(std::chrono::duration<double>(away));
             if (!game.Launch(why))
-                return false;
+                return fail(played);
         } else {
-            game.Wait(between(0.1, 2));
+            const double wait = between(0.1, 2);
+            did(fmt::format("wait {:.1f} s", wait));
+            game.Wait(wait);
         }
         if (!Healthy(game, why))
-            return false;
+            return fail(played);
+        // Every screen must let the player out: now and then, and always once the monkey has stayed a while.
+        if (game.Screens().empty()) {
+            actionsOnScreens = 0;
+        } else if (++actionsOnScreens >= MostActionsOnAScreen || chance() < LeaveChance) {
+            did(fmt::format("leave {}", fmt::join(game.Screens(), ", ")));
+            if (!game.LeaveScreens(why) || !Healthy(game, why))
+                return fail(played);
+            actionsOnScreens = 0;
+        }
         played += std::max(0.0, Engine::Time::time() - before);
     }
-    return game.LeaveScreens(why) && Healthy(game, why);
+    return (game.LeaveScreens(why) && Healthy(game, why)) || fail(played);
 }
 
 } // namespace Play

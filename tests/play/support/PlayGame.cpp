@@ -71,8 +71,10 @@ constexpr std::array<std::string_view, 7> HudPanels = {"MainPanel",          "Jo
                                                        "FlyItemRewardPanel", "FloatMessagePanel",  "TipsPanel",
                                                        "LoadingPanel"};
 
-// Node names that a player takes for a way out of a screen, the surest first.
-constexpr std::array<std::string_view, 8> WayOut = {"Close", "CloseBtn", "Dim", "Mask", "Cancel", "Back", "Ok", "OK"};
+// Node names that a player takes for a way out of a screen, the surest first; a reward that has no close button is
+// left by taking it.
+constexpr std::array<std::string_view, 9> WayOut = {"Close", "CloseBtn", "Dim", "Mask",   "Cancel",
+                                                    "Back",  "Ok",       "OK",  "Receive"};
 
 } // namespace
 
