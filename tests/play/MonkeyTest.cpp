@@ -1,14 +1,34 @@
 #include "play/support/Monkey.h"
+#include "play/support/Saves.h"
+
 #include "base/Log.h"
 #include "support/Paths.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
+#include <map>
+#include <memory>
+
 namespace {
 
-class MonkeyTest : public testing::Test {
+// The early and the late save, each made once for the whole suite; every game plays on a copy of one.
+class MonkeyTest : public testing::TestWithParam<const char*> {
 protected:
+    static void TearDownTestSuite() { Saves().clear(); }
+
+    static const std::filesystem::path& Save(const std::string& kind)
+    {
+        std::unique_ptr<Testing::TempFolder>& folder = Saves()[kind];
+        if (!folder) {
+            folder = std::make_unique<Testing::TempFolder>();
+            std::string why;
+            if (!Play::MakeSave(kind, folder->path(), Testing::ProgramPath("assets.zip"), why))
+                ADD_FAILURE() << "the " << kind << " save: " << why;
+        }
+        return folder->path();
+    }
+
     Play::Options Options(int seed) const
     {
         Play::Options options;
@@ -18,12 +38,27 @@ protected:
         return options;
     }
 
+    // A fresh copy of the save in this test's folder.
+    void StartFrom(const std::string& kind) const
+    {
+        std::filesystem::remove_all(m_Folder.path());
+        std::filesystem::copy(Save(kind), m_Folder.path(), std::filesystem::copy_options::recursive);
+    }
+
     Testing::TempFolder m_Folder;
+
+private:
+    static std::map<std::string, std::unique_ptr<Testing::TempFolder>>& Saves()
+    {
+        static std::map<std::string, std::unique_ptr<Testing::TempFolder>> saves;
+        return saves;
+    }
 };
 
-TEST_F(MonkeyTest, AMinuteOfRandomPlayBreaksNothing)
+TEST_P(MonkeyTest, AMinuteOfRandomPlayBreaksNothing)
 {
     for (const int seed : {1, 2}) {
+        StartFrom(GetParam());
         Play::PlayGame game(Options(seed));
         std::string why;
         ASSERT_TRUE(game.Launch(why)) << why;
@@ -31,9 +66,15 @@ TEST_F(MonkeyTest, AMinuteOfRandomPlayBreaksNothing)
     }
 }
 
-TEST_F(MonkeyTest, AnErrorInTheLogStopsIt)
+INSTANTIATE_TEST_SUITE_P(FromEachSave, MonkeyTest, testing::Values("early", "late"));
+
+TEST(MonkeyBreachTest, AnErrorInTheLogStopsIt)
 {
-    Play::PlayGame game(Options(1));
+    Testing::TempFolder folder;
+    Play::Options options;
+    options.dataFolder = folder.path();
+    options.packageFile = Testing::ProgramPath("assets.zip");
+    Play::PlayGame game(options);
     std::string why;
     ASSERT_TRUE(game.Launch(why)) << why;
     Base::Log::Error("[MonkeyTest]a fault on purpose");
