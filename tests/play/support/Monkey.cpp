@@ -67,9 +67,13 @@ bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why)
         std::string ignored;
         if (roll < 0.45) {
             // A tap, or above 0.37 a double tap, on anything that takes one.
-            const std::vector<std::string> tappable = game.Tappable();
-            if (!tappable.empty()) {
-                const std::string& target = tappable[random() % tappable.size()];
+            // Drawn among all that would take a tap until one is free, which is cheaper than finding all free ones.
+            std::vector<std::string> handlers = game.TapHandlers();
+            std::ranges::shuffle(handlers, random);
+            const auto free =
+                std::ranges::find_if(handlers, [&game](const std::string& path) { return game.IsFree(path); });
+            if (free != handlers.end()) {
+                const std::string& target = *free;
                 did(fmt::format("{} {}", roll >= 0.37 ? "double tap" : "tap", target));
                 game.Tap(target, ignored);
                 if (roll >= 0.37) {

@@ -257,7 +257,7 @@ bool PlayGame::Tap(const Engine::Node& node, std::string& why)
     return true;
 }
 
-std::vector<std::string> PlayGame::Tappable() const
+std::vector<std::string> PlayGame::TapHandlers() const
 {
     Engine::Canvas::ForceUpdateCanvases();
     std::vector<std::string> found;
@@ -266,14 +266,28 @@ std::vector<std::string> PlayGame::Tappable() const
             const Engine::Graphic* graphic = hittable.graphic.get();
             if (!graphic)
                 continue;
-            Engine::Node* handler = Engine::EventSystem::FindHandler<Engine::IPointerClickHandler>(&graphic->node());
+            const Engine::Node* handler =
+                Engine::EventSystem::FindHandler<Engine::IPointerClickHandler>(&graphic->node());
             if (!handler)
                 continue;
-            const std::string path = handler->path();
-            if (std::ranges::find(found, path) == found.end() && FreePoint(*handler))
-                found.push_back(path);
+            std::string path = handler->path();
+            if (std::ranges::find(found, path) == found.end())
+                found.push_back(std::move(path));
         }
     }
+    return found;
+}
+
+bool PlayGame::IsFree(std::string_view path) const
+{
+    const Engine::Node* node = Engine::Scenes::Find(path);
+    return node && node->activeInHierarchy() && FreePoint(*node);
+}
+
+std::vector<std::string> PlayGame::Tappable() const
+{
+    std::vector<std::string> found = TapHandlers();
+    std::erase_if(found, [this](const std::string& path) { return !IsFree(path); });
     return found;
 }
 
@@ -505,14 +519,18 @@ bool PlayGame::LeaveScreens(std::string& why)
         return slash == path.npos ? path : path.substr(slash + 1);
     };
     for (int round = 0; round < 20 && !Screens().empty(); ++round) {
-        const std::vector<std::string> tappable = Tappable();
+        // Only the ways out are checked for being free, which is the costly part.
+        std::vector<std::string> exits = TapHandlers();
+        std::erase_if(exits, [&](const std::string& path) {
+            return std::ranges::find(WayOut, lastName(path)) == WayOut.end() || !IsFree(path);
+        });
         const auto exit = std::ranges::find_first_of(
-            tappable, WayOut, [&](const std::string& path, std::string_view name) { return lastName(path) == name; });
+            exits, WayOut, [&](const std::string& path, std::string_view name) { return lastName(path) == name; });
         std::string ignored;
-        if (exit != tappable.end())
+        if (exit != exits.end())
             Tap(*exit, ignored);
         // A screen that is waiting (an ad, a draw, a fade) gets time to finish.
-        Wait(exit != tappable.end() ? 1 : 3);
+        Wait(exit != exits.end() ? 1 : 3);
     }
     if (const std::vector<std::string> stuck = Screens(); !stuck.empty()) {
         why = fmt::format("these screens could not be left: {}", fmt::join(stuck, ", "));
