@@ -17,7 +17,9 @@ jobs=${MONKEY_JOBS:-3}
 read -r -a saves <<<"${MONKEY_SAVES:-early late}"
 
 cmake --preset "$preset" --log-level=WARNING >/dev/null || exit 1
-cmake --build --preset "$preset" --target playtest package_assets -- -j3 >/dev/null || {
+# The packer draws pictures with the software renderer, whose own threads race inside the graphics driver under the
+# thread sanitizer: it draws on one thread here.
+LP_NUM_THREADS=0 cmake --build --preset "$preset" --target playtest package_assets -- -j3 >/dev/null || {
     echo "monkey: the $preset build failed" >&2
     exit 1
 }
@@ -53,7 +55,7 @@ run() {
     local report
     report=$(grep -m1 -E "$reports" "$log")
     if ((status == 0)) && [[ -z $report ]]; then
-        echo "$save save, seed $seed: passed ($wall s)"
+        echo "$save save, seed $seed: passed ($wall s wall; $(grep -m1 -o 'monkey: .*' "$work/$name.out" | cut -c9-))"
         rm -rf "${work:?}/$name"
         return 0
     fi

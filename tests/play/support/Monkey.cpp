@@ -43,6 +43,12 @@ constexpr std::size_t TrailLength = 8;
 
 bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why)
 {
+    MonkeyTally ignored;
+    return Monkey(game, seconds, seed, why, ignored);
+}
+
+bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why, MonkeyTally& tally)
+{
     std::mt19937 random(seed);
     const auto chance = [&random] { return std::uniform_real_distribution<double>(0, 1)(random); };
     const auto between = [&random](double low, double high) {
@@ -64,6 +70,7 @@ bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why)
     while (played < seconds) {
         const double before = Engine::Time::time();
         const double roll = chance();
+        ++tally.actions;
         std::string ignored;
         if (roll < 0.45) {
             // A tap, or above 0.37 a double tap, on anything that takes one.
@@ -105,6 +112,7 @@ bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why)
         } else if (roll < 0.87) {
             const double away = between(0, 4000);
             did(fmt::format("restart after {:.0f} s", away));
+            ++tally.restarts;
             game.Close();
             Engine::Time::Skip(std::chrono::duration<double>(away));
             if (!game.Launch(why))
@@ -117,10 +125,13 @@ bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why)
         if (!Healthy(game, why))
             return fail(played);
         // Every screen must let the player out: now and then, and always once the monkey has stayed a while.
-        if (game.Screens().empty()) {
+        const std::vector<std::string> screens = game.Screens();
+        for (const std::string& screen : screens)
+            ++tally.screens[screen];
+        if (screens.empty()) {
             actionsOnScreens = 0;
         } else if (++actionsOnScreens >= MostActionsOnAScreen || chance() < LeaveChance) {
-            did(fmt::format("leave {}", fmt::join(game.Screens(), ", ")));
+            did(fmt::format("leave {}", fmt::join(screens, ", ")));
             if (!game.LeaveScreens(why) || !Healthy(game, why))
                 return fail(played);
             actionsOnScreens = 0;

@@ -2,6 +2,7 @@
 
 #include "play/support/PlayGame.h"
 
+#include <map>
 #include <string>
 
 namespace Play {
@@ -12,5 +13,15 @@ namespace Play {
 // the monkey tries the way out now and then, whenever it has stayed on screens for a few actions, and at the end.
 // False, with the reason, at the first breach.
 bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why);
+
+// What a run did, to judge how far it reached.
+struct MonkeyTally {
+    int actions = 0;
+    int restarts = 0;
+    // How often each screen was seen open after an action.
+    std::map<std::string, int> screens;
+};
+
+bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why, MonkeyTally& tally);
 
 } // namespace Play
