@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # monkey.sh [SECONDS] [SEEDS] [PRESET]: plays the monkey (random taps, double taps, swipes, joystick pushes, trips to the
-# background and restarts) for SECONDS of game time (default 600) on seeds 1 to SEEDS (default 20), each from an early
-# save (a new game that the bot has played through its first tasks) and from a late one (the whole yard built, with
-# money), in the build of PRESET (default sanitize; thread and release work too). The saves are made afresh by that
-# build. MONKEY_JOBS runs (default 3, at most 3 on a shared machine) go at once; MONKEY_SAVES="early" limits the saves.
-# A run fails on any breach that the monkey sees (a negative balance, an error or exception logged, a screen that
-# cannot be left), on a sanitizer report, or when the program ends badly. Logs stay in build/PRESET/monkey/.
+# background and restarts) for SECONDS of game time (default 600) on seeds 1 to SEEDS (default 20; FIRST-LAST works
+# too), each from an early save (a new game that the bot has played through its first tasks) and from a late one (the
+# whole yard built, with money), in the build of PRESET (default sanitize; thread and release work too). The saves are
+# made afresh by that build. MONKEY_JOBS runs (default 3, at most 3 on a shared machine) go at once; MONKEY_SAVES=early
+# limits the saves. A run fails on any breach that the monkey sees (a negative balance, an error or exception logged, a
+# screen that cannot be left), on a sanitizer report, or when the program ends badly. Logs stay in build/PRESET/monkey/.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-600}
 seeds=${2:-20}
+first=1
+if [[ $seeds == *-* ]]; then
+    first=${seeds%-*}
+    seeds=${seeds#*-}
+fi
 preset=${3:-sanitize}
 jobs=${MONKEY_JOBS:-3}
 ((jobs > 3)) && jobs=3
@@ -67,7 +72,7 @@ run() {
 begin=$SECONDS
 failed=0
 running=0
-for seed in $(seq 1 "$seeds"); do
+for seed in $(seq "$first" "$seeds"); do
     for save in "${saves[@]}"; do
         if ((running >= jobs)); then
             wait -n || failed=$((failed + 1))
@@ -82,6 +87,6 @@ while ((running > 0)); do
     running=$((running - 1))
 done
 
-total=$((seeds * ${#saves[@]}))
+total=$(((seeds - first + 1) * ${#saves[@]}))
 echo "monkey: $((total - failed)) of $total runs of $seconds game s passed in the $preset build ($((SECONDS - begin)) s wall)"
 ((failed == 0))
