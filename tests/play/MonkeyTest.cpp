@@ -2,21 +2,21 @@
 #include "play/support/Saves.h"
 
 #include "base/Log.h"
+#include "engine/core/Time.h"
 #include "support/Paths.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 
 namespace {
 
-// The early and the late save, each made once for the whole suite; every game plays on a copy of one.
-class MonkeyTest : public testing::TestWithParam<const char*> {
+// The early and the late save, each made once for the whole program; every game plays on a copy of one.
+class MonkeySaveTest : public testing::Test {
 protected:
-    static void TearDownTestSuite() { Saves().clear(); }
-
     static const std::filesystem::path& Save(const std::string& kind)
     {
         std::unique_ptr<Testing::TempFolder>& folder = Saves()[kind];
@@ -55,6 +55,8 @@ private:
     }
 };
 
+class MonkeyTest : public MonkeySaveTest, public testing::WithParamInterface<const char*> {};
+
 TEST_P(MonkeyTest, AMinuteOfRandomPlayBreaksNothing)
 {
     for (const int seed : {1, 2}) {
@@ -67,6 +69,22 @@ TEST_P(MonkeyTest, AMinuteOfRandomPlayBreaksNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(FromEachSave, MonkeyTest, testing::Values("early", "late"));
+
+// The welcome-back reward has no close button: it is left by taking the reward.
+TEST_F(MonkeySaveTest, TheRewardForTimeAwayCanBeLeft)
+{
+    StartFrom("early");
+    Play::PlayGame game(Options(1));
+    std::string why;
+    ASSERT_TRUE(game.Launch(why)) << why;
+    game.Close();
+    Engine::Time::Skip(std::chrono::hours(1));
+    ASSERT_TRUE(game.Launch(why)) << why;
+    game.Wait(1);
+    ASSERT_THAT(game.Screens(), testing::Contains("OfflineRewardPanel"));
+    EXPECT_TRUE(game.LeaveScreens(why)) << why;
+    EXPECT_TRUE(game.errors().empty());
+}
 
 TEST(MonkeyBreachTest, AnErrorInTheLogStopsIt)
 {
