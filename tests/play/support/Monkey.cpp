@@ -39,6 +39,18 @@ constexpr double LeaveChance = 0.2;
 // Actions kept to tell what led to a breach.
 constexpr std::size_t TrailLength = 8;
 
+// Once the screens are left, the HUD must take taps again: nothing that a screen left behind may cover it.
+bool HudAnswers(const PlayGame& game, std::string& why)
+{
+    const std::vector<std::string> handlers = game.TapHandlers();
+    if (std::ranges::any_of(handlers, [&game](const std::string& path) {
+            return path.find("/MainPanel/") != std::string::npos && game.IsFree(path);
+        }))
+        return true;
+    why = "no button of the HUD takes a tap once the screens are left";
+    return false;
+}
+
 } // namespace
 
 bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why)
@@ -132,13 +144,13 @@ bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why, Mon
             actionsOnScreens = 0;
         } else if (++actionsOnScreens >= MostActionsOnAScreen || chance() < LeaveChance) {
             did(fmt::format("leave {}", fmt::join(screens, ", ")));
-            if (!game.LeaveScreens(why) || !Healthy(game, why))
+            if (!game.LeaveScreens(why) || !HudAnswers(game, why) || !Healthy(game, why))
                 return fail(played);
             actionsOnScreens = 0;
         }
         played += std::max(0.0, Engine::Time::time() - before);
     }
-    return (game.LeaveScreens(why) && Healthy(game, why)) || fail(played);
+    return (game.LeaveScreens(why) && HudAnswers(game, why) && Healthy(game, why)) || fail(played);
 }
 
 } // namespace Play
