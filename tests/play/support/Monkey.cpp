@@ -2,6 +2,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scenes.h"
+#include "screens/BuildingLabels.h"
+#include "world/buildings/BuildingController.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -129,6 +133,27 @@ bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why, Mon
             Engine::Time::Skip(std::chrono::duration<double>(away));
             if (!game.Launch(why))
                 return fail(played);
+        } else if (roll < 0.91) {
+            // A walk to a building that stands, where its bubbles and lock areas wait.
+            const std::vector<Brell::BuildingController*> buildings =
+                Engine::Scenes::FindComponents<Brell::BuildingController>();
+            if (!buildings.empty()) {
+                const Engine::Node& building = buildings[random() % buildings.size()]->node();
+                const Engine::Node* trigger = building.Find("ActiveRoot/MainTrigger");
+                const Engine::Vec3 at = (trigger ? *trigger : building).position();
+                did(fmt::format("walk to {}", building.name()));
+                game.Walk(at.x, at.z, ignored, 20, 0.5f);
+                // Then, as often as not, a tap on a bubble that shows there.
+                game.Wait(0.6);
+                if (chance() < 0.5) {
+                    for (const Brell::UpgradeDesc* bubble : Engine::Scenes::FindComponents<Brell::UpgradeDesc>()) {
+                        if (game.Tap(bubble->node(), ignored)) {
+                            did(fmt::format("tap {}", bubble->node().path()));
+                            break;
+                        }
+                    }
+                }
+            }
         } else {
             const double wait = between(0.1, 2);
             did(fmt::format("wait {:.1f} s", wait));
