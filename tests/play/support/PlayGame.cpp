@@ -518,19 +518,33 @@ bool PlayGame::LeaveScreens(std::string& why)
         const std::size_t slash = path.rfind('/');
         return slash == path.npos ? path : path.substr(slash + 1);
     };
-    for (int round = 0; round < 20 && !Screens().empty(); ++round) {
+    const auto rank = [&](const std::string& path) {
+        return std::ranges::find(WayOut, lastName(path)) - WayOut.begin();
+    };
+    // Ways out tapped while the same screens stayed open: the next round tries another, the surest first.
+    std::vector<std::string> tried;
+    std::vector<std::string> open = Screens();
+    for (int round = 0; round < 20 && !open.empty(); ++round) {
         // Only the ways out are checked for being free, which is the costly part.
         std::vector<std::string> exits = TapHandlers();
         std::erase_if(exits, [&](const std::string& path) {
-            return std::ranges::find(WayOut, lastName(path)) == WayOut.end() || !IsFree(path);
+            return rank(path) == std::ssize(WayOut) || std::ranges::find(tried, path) != tried.end() || !IsFree(path);
         });
-        const auto exit = std::ranges::find_first_of(
-            exits, WayOut, [&](const std::string& path, std::string_view name) { return lastName(path) == name; });
+        const auto exit = std::ranges::min_element(exits, {}, rank);
         std::string ignored;
-        if (exit != exits.end())
+        if (exit != exits.end()) {
             Tap(*exit, ignored);
+            tried.push_back(*exit);
+        } else {
+            // Each was tried: once the screen has had its time, all of them again.
+            tried.clear();
+        }
         // A screen that is waiting (an ad, a draw, a fade) gets time to finish.
         Wait(exit != exits.end() ? 1 : 3);
+        std::vector<std::string> now = Screens();
+        if (now != open)
+            tried.clear();
+        open = std::move(now);
     }
     if (const std::vector<std::string> stuck = Screens(); !stuck.empty()) {
         why = fmt::format("these screens could not be left: {}", fmt::join(stuck, ", "));
