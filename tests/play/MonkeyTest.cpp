@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -84,6 +86,37 @@ TEST_F(MonkeySaveTest, TheRewardForTimeAwayCanBeLeft)
     ASSERT_THAT(game.Screens(), testing::Contains("OfflineRewardPanel"));
     EXPECT_TRUE(game.LeaveScreens(why)) << why;
     EXPECT_TRUE(game.errors().empty());
+}
+
+// Every file of the folder, by its path within it.
+std::map<std::string, std::string> Files(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            files[std::filesystem::relative(entry.path(), folder).string()] =
+                std::string(std::istreambuf_iterator<char>(file), {});
+        }
+    }
+    return files;
+}
+
+// A launch reads the tables in real time; the saves must not depend on how long that took, so that a failing seed
+// plays the same again.
+TEST(MonkeySavesTest, EachSaveComesOutTheSameEveryTime)
+{
+    for (const char* kind : {"early", "late"}) {
+        Testing::TempFolder first;
+        Testing::TempFolder second;
+        std::string why;
+        ASSERT_TRUE(Play::MakeSave(kind, first.path(), Testing::ProgramPath("assets.zip"), why)) << kind << ": " << why;
+        ASSERT_TRUE(Play::MakeSave(kind, second.path(), Testing::ProgramPath("assets.zip"), why))
+            << kind << ": " << why;
+        const auto files = Files(first.path());
+        EXPECT_THAT(files, testing::Contains(testing::Key("cache/main_data.save"))) << kind;
+        EXPECT_TRUE(files == Files(second.path())) << "the " << kind << " saves differ";
+    }
 }
 
 TEST(MonkeyBreachTest, AnErrorInTheLogStopsIt)

@@ -138,16 +138,18 @@ bool PlayGame::Launch(std::string& why)
     Brell::KernelExtend::AddDynamicCommand(
         *kernel, ready,
         [this](DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList&) { m_Ready = true; });
-    // The tables are read on a worker thread, in real time: frames spent waiting for it do not count, but the wait
-    // is bounded in real time too.
+    // The tables are read on a worker thread, in real time, and handed over in a frame: while they load, frames of no
+    // length run, so that the launch takes the same game time on every machine and every run. The wait is bounded in
+    // real time too.
     const int frames = static_cast<int>(m_Options.launchTimeout * m_Options.fps);
     const auto deadline = steady_clock::now() + duration<double>(m_Options.launchTimeout);
     for (int frame = 0; frame < frames && !m_Ready && steady_clock::now() < deadline; ++frame) {
-        RunFrames();
-        if (Brell::TableMgr::S().isLoading()) {
+        while (Brell::TableMgr::S().isLoading() && steady_clock::now() < deadline) {
             std::this_thread::sleep_for(milliseconds(1));
-            --frame;
+            Engine::Input::BeginFrame();
+            Engine::Runtime::Step(0);
         }
+        RunFrames();
     }
     if (!m_Ready)
         why = fmt::format("the game was not {} after {} s", m_Options.untilPlayable ? "playable" : "launched",
