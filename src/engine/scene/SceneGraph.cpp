@@ -27,7 +27,6 @@ SceneGraph& SceneGraph::instance()
 
 void SceneGraph::NoteChange(Node* parent)
 {
-    ++m_Version;
     if (parent) {
         parent->NoteSubtreeChange();
         parent->Notify(&Component::OnChildrenChanged);
