@@ -207,6 +207,10 @@ std::optional<glm::vec2> PlayGame::FreePoint(const Engine::Node& node) const
 
 bool PlayGame::IsTappable(const Engine::Node& node, glm::vec2 point) const
 {
+    // A finger reaches only what lies on the screen.
+    if (point.x < 0 || point.y < 0 || point.x >= static_cast<float>(Engine::Screen::width()) ||
+        point.y >= static_cast<float>(Engine::Screen::height()))
+        return false;
     std::vector<Engine::RaycastHit> hits;
     Engine::EventSystem::RaycastAll(point, hits);
     if (hits.empty())
