@@ -57,8 +57,18 @@ public:
         std::string script;
         ObjectID id;
         Engine::Vec3 at{};
+        int load = 0;
         double movedAt = 0;
     };
+
+    static int LoadOf(DruneEngine::IKernel& kernel, ObjectID truck)
+    {
+        const DruneEngine::RecordPtr goods = kernel.FindRecord(truck, TruckModule::TRUCK_GOODS_REC);
+        int count = 0;
+        for (int row = 0; goods && row < goods->rowCount(); ++row)
+            count += goods->GetInt(row, TruckGoodsRecCol::CurNum);
+        return count;
+    }
 
     void Sample(double now)
     {
@@ -93,9 +103,12 @@ public:
             if (!script.ends_with("Npc"))
                 continue;
             const Engine::Vec3 at = LocalHelper::GetPosition(child);
-            auto [mover, fresh] = m_Movers.try_emplace(child.value(), Mover{script, child, at, now});
-            if (glm::distance(mover->second.at, at) > 0.05f) {
+            const int load = script == "TruckNpc" ? LoadOf(kernel, child) : 0;
+            auto [mover, fresh] = m_Movers.try_emplace(child.value(), Mover{script, child, at, load, now});
+            // A truck that stands at its space while its forklift loads it is at work too.
+            if (glm::distance(mover->second.at, at) > 0.05f || load != mover->second.load) {
                 mover->second.at = at;
+                mover->second.load = load;
                 mover->second.movedAt = now;
             }
         }
@@ -283,10 +296,7 @@ private:
         for (ObjectID truck = kernel.GetFirstChild(scene); !truck.isZero(); truck = kernel.GetNextChild(scene)) {
             if (kernel.GetScript(truck) != "TruckNpc")
                 continue;
-            const DruneEngine::RecordPtr goods = kernel.FindRecord(truck, TruckModule::TRUCK_GOODS_REC);
-            int count = 0;
-            for (int row = 0; goods && row < goods->rowCount(); ++row)
-                count += goods->GetInt(row, TruckGoodsRecCol::CurNum);
+            const int count = YardWatch::LoadOf(kernel, truck);
             // A truck that leaves takes its load along; the next one under its id starts empty.
             auto [last, fresh] = m_Trucks.try_emplace(truck.value(), 0);
             const int gain = count >= last->second ? count - last->second : count;
@@ -490,23 +500,29 @@ TEST_F(YardRunTest, LeftAloneTheBuiltYardSellsAtEverySpace)
 
 class YardHoursTest : public YardRunTest, public testing::WithParamInterface<int> {};
 
-// Two game hours of the built yard: every parking space sells in every ten minutes, nobody stands for long but to wait
-// for a store or a tree, and the books of the goods balance. Takes about 2 min at 60 frames a second and 1 min at 15
-// in release.
-TEST_P(YardHoursTest, DISABLED_EverySpaceKeepsSellingAndNobodyStaysStuck)
+// Two game hours of the built yard: every parking space sells in every twenty minutes, nobody stands for long but to
+// wait for a store or a tree, and the books of the goods balance. Takes about 2 min at 60 frames a second and 1 min at
+// 15 in release.
+TEST_P(YardHoursTest, EverySpaceKeepsSellingAndNobodyStaysStuck)
 {
     Start(GetParam());
     const double start = Engine::Time::time();
     constexpr double Window = 10 * 60;
+    // A truck with a large order stands at its space for more than ten minutes while its forklift makes trip after
+    // trip.
+    constexpr double SellWithin = 20 * 60;
     // Trucks wait at their space while the goods they want are made.
     constexpr double StuckAfter = 10 * 60;
     for (int window = 0; window < 12; ++window) {
         Run(Window);
         const double now = Engine::Time::time();
-        for (const int space : BuildingsOf(BuildingScript::ParkingSpace))
-            EXPECT_GT(SalesBetween(space, now - Window, now), 0)
-                << "parking space " << space << " sold nothing in minutes " << (now - Window - start) / 60 << " to "
+        for (const int space : BuildingsOf(BuildingScript::ParkingSpace)) {
+            if (now - start < SellWithin - 1)
+                break;
+            EXPECT_GT(SalesBetween(space, now - SellWithin, now), 0)
+                << "parking space " << space << " sold nothing in minutes " << (now - SellWithin - start) / 60 << " to "
                 << (now - start) / 60;
+        }
         EXPECT_THAT(Stuck(now, StuckAfter), testing::IsEmpty()) << "at minute " << (now - start) / 60;
     }
     EXPECT_THAT(m_Ledger.faults(), testing::IsEmpty());
