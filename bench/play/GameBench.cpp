@@ -225,11 +225,14 @@ void GameDrawing(benchmark::State& state)
             if (shots) {
                 state.PauseTiming();
                 std::string why;
-                const std::filesystem::path file =
-                    std::filesystem::path(shots) / ("place-" + std::to_string(place) + ".png");
-                if (!game->Shot(file, why))
-                    state.SkipWithError(why.c_str());
+                std::filesystem::create_directories(shots);
+                const bool kept =
+                    game->Shot(std::filesystem::path(shots) / ("place-" + std::to_string(place) + ".png"), why);
                 state.ResumeTiming();
+                if (!kept) {
+                    state.SkipWithError(why.c_str());
+                    return;
+                }
             }
         }
     }
