@@ -136,6 +136,26 @@ void main()
 }
 )";
 
+// The shadow map's program for what has no cut plane: with neither varyings nor a discard, the depth of a fragment
+// is settled before its shader would run.
+inline constexpr const char* SolidDepthVertex = R"(
+uniform mat4 u_ViewProjection;
+
+void main()
+{
+    mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
+    gl_Position = u_ViewProjection * (model * vec4(a_Position, 1.0));
+}
+)";
+
+inline constexpr const char* SolidDepthFragment = R"(#version 300 es
+precision mediump float;
+
+void main()
+{
+}
+)";
+
 // Draws a material's extra pass: one flat colour.
 inline constexpr const char* FlatFragment = R"(#version 300 es
 precision highp float;
