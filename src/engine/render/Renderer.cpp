@@ -244,6 +244,7 @@ private:
     void DrawPass(std::string_view name) override;
 
     void RenderCamera(const Camera& camera);
+    void ClearStaleDepth();
     void CollectMeshes(const Camera& camera, const Frustum& frustum);
     void RenderShadowMap(const Camera& camera, const Lighting& lighting);
     void DrawMeshes(std::span<const MeshItem* const> items, Gpu::Program& program, bool blended);
@@ -263,6 +264,10 @@ private:
 
     Target m_Scene;
     Target m_Resolved;
+    // Whether a camera has cleared the picture this frame, and whether the depth of those before the current one is
+    // still to be cleared.
+    bool m_IsCleared = false;
+    bool m_IsDepthStale = false;
 
     GLuint m_ShadowFramebuffer = 0;
     GLuint m_ShadowMap = 0;
@@ -381,9 +386,10 @@ void Renderer::Pipeline::Render()
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 0);
     glClearDepthf(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Clearing a multisampled picture costs as much as drawing much of it, so each clear is left to the first camera
+    // that needs it.
+    m_IsCleared = false;
 
     SceneLists* lists = SceneLists::Peek();
     if (lists) {
@@ -391,6 +397,11 @@ void Renderer::Pipeline::Render()
         std::ranges::stable_sort(cameras, {}, &Camera::depth);
         for (const Camera* camera : cameras)
             Base::Guard("Render", [&] { RenderCamera(*camera); });
+    }
+    if (!m_IsCleared) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Scene.framebuffer);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Scene.framebuffer);
@@ -445,12 +456,16 @@ void Renderer::Pipeline::RenderCamera(const Camera& camera)
     glBindFramebuffer(GL_FRAMEBUFFER, m_Scene.framebuffer);
     glViewport(0, 0, m_Scene.size.x, m_Scene.size.y);
     glDepthMask(GL_TRUE);
-    if (camera.clear() == Camera::Clear::Background) {
-        const Vec4 background = Premultiplied(camera.background());
+    m_IsDepthStale = false;
+    if (camera.clear() == Camera::Clear::Background || !m_IsCleared) {
+        const Vec4 background =
+            camera.clear() == Camera::Clear::Background ? Premultiplied(camera.background()) : Vec4(0);
         glClearColor(background.r, background.g, background.b, background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        m_IsCleared = true;
     } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        // The depth of the cameras before is cleared once something of this one is tested against it.
+        m_IsDepthStale = true;
     }
 
     CollectMeshes(camera, frustum);
@@ -467,10 +482,15 @@ void Renderer::Pipeline::RenderCamera(const Camera& camera)
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    DrawMeshes(m_Opaque, m_Lit, false);
+    if (!m_Opaque.empty()) {
+        ClearStaleDepth();
+        DrawMeshes(m_Opaque, m_Lit, false);
+    }
 
-    if (!Rendering::afterOpaque().empty())
+    if (!Rendering::afterOpaque().empty()) {
+        ClearStaleDepth();
         Base::Guard("Render", [this] { Rendering::afterOpaque().Invoke(*this); });
+    }
 
     CollectLists(camera, frustum);
     UseLitProgram(lighting);
@@ -480,6 +500,18 @@ void Renderer::Pipeline::RenderCamera(const Camera& camera)
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     m_Camera = nullptr;
+}
+
+void Renderer::Pipeline::ClearStaleDepth()
+{
+    if (!m_IsDepthStale)
+        return;
+    GLboolean writes = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthMask(writes);
+    m_IsDepthStale = false;
 }
 
 void Renderer::Pipeline::CollectMeshes(const Camera& camera, const Frustum& frustum)
@@ -896,6 +928,7 @@ void Renderer::Pipeline::DrawBlended()
         run.clear();
         for (; i < m_Blended.size() && !m_Blended[i].isList; ++i)
             run.push_back(&m_MeshItems[m_Blended[i].index]);
+        ClearStaleDepth();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         DrawMeshes(run, m_Lit, true);
@@ -913,6 +946,7 @@ void Renderer::Pipeline::DrawQuads(const ListItem& item)
     glUniform4f(m_Quads["u_Tint"], item.tint.r, item.tint.g, item.tint.b, item.tint.a);
     glDisable(GL_CULL_FACE);
     if (list.isDepthTested) {
+        ClearStaleDepth();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     } else {

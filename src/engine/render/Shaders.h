@@ -104,7 +104,8 @@ void main()
     vec3 light = fill + u_Sun * sun;
     // A faint brightening at grazing angles keeps dark sides from going flat.
     vec3 toEye = normalize(u_Eye - v_World);
-    float rim = pow(1.0 - max(dot(normal, toEye), 0.0), 3.0) * 0.12;
+    float grazing = 1.0 - max(dot(normal, toEye), 0.0);
+    float rim = grazing * grazing * grazing * 0.12;
     o_Color = vec4(albedo.rgb * light + rim * u_Sky * albedo.rgb, albedo.a);
 }
 )";

@@ -114,6 +114,15 @@ TEST_F(RendererTest, LayerMasksAndDepthsDecideWhatEachCameraDraws)
     picture = Shoot();
     EXPECT_TRUE(IsNear(At(picture, {-3, 0}), Color::White));
     EXPECT_TRUE(IsNear(At(picture, {3, 0}), Blue));
+
+    // What the lower camera drew nearer does not hide the upper one's; where no camera clears, the picture starts
+    // out transparent.
+    above.SetClear(Camera::Clear::Nothing);
+    blue.node().SetPosition({-3, -4, 0});
+    below.SetClear(Camera::Clear::Nothing);
+    picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-3, 0}), Blue));
+    EXPECT_EQ(At(picture, {0, 3}).a, 0);
 }
 
 TEST_F(RendererTest, AThousandCopiesTakeAHandfulOfDrawCallsAndCullingDropsTheUnseen)
