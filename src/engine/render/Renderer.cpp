@@ -387,8 +387,7 @@ void Renderer::Pipeline::Render()
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearDepthf(1);
-    // Clearing a multisampled picture costs as much as drawing much of it, so each clear is left to the first camera
-    // that needs it.
+    // The clear is left to the first camera, so that the multisampled picture is not cleared twice.
     m_IsCleared = false;
 
     SceneLists* lists = SceneLists::Peek();
