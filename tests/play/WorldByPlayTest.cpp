@@ -261,6 +261,9 @@ TEST_F(WorldByPlayTest, LeftAloneTreesGrowBackEngineersPatrolTrucksQueueBackInAn
     std::map<std::int64_t, int> forkliftBags;
     std::map<std::int64_t, int> forkliftTrips;
     std::set<std::int64_t> parkedTrucks;
+    // Where each truck stood in its bay, and whether it was later seen far from there.
+    std::map<std::int64_t, Engine::Vec3> bays;
+    std::set<std::int64_t> driven;
     std::map<int, std::int64_t> paid;
 
     const auto follow = [](Track& track, Engine::Vec3 at, Engine::Vec3 forward, bool fresh) {
@@ -297,13 +300,20 @@ TEST_F(WorldByPlayTest, LeftAloneTreesGrowBackEngineersPatrolTrucksQueueBackInAn
                 follow(track->second, node->position(), node->forward(), fresh);
         }
         const std::vector<ObjectID> all = ObjectsOf("TruckNpc");
+        for (const auto& [truck, bay] : bays) {
+            const ObjectID id(truck);
+            if (kernel.Exists(id) && glm::distance(LocalHelper::GetPosition(id), bay) > 10)
+                driven.insert(truck);
+        }
         longestLine = std::max<std::size_t>(longestLine, std::ranges::count_if(all, [&](ObjectID truck) {
                                                 return kernel.GetInt(truck, "TruckState") == int(TruckState::Wait);
                                             }));
         for (const int space : ActiveOf("ParkingSpace")) {
             const ObjectID spaceObject = BuildingModule::GetBuildingObject(space);
-            if (const ObjectID parked = trucks.GetParkedTruck(spaceObject); !parked.isZero())
+            if (const ObjectID parked = trucks.GetParkedTruck(spaceObject); !parked.isZero()) {
                 parkedTrucks.insert(parked.value());
+                bays.try_emplace(parked.value(), LocalHelper::GetPosition(parked));
+            }
             std::int64_t& coins = paid[space];
             coins = std::max<std::int64_t>(coins, kernel.GetInt(spaceObject, "AccumulateCoinsCount"));
         }
@@ -333,6 +343,7 @@ TEST_F(WorldByPlayTest, LeftAloneTreesGrowBackEngineersPatrolTrucksQueueBackInAn
     }
     EXPECT_GT(parkedTrucks.size(), 4u);
     EXPECT_EQ(reversed, static_cast<int>(parkedTrucks.size())) << "a truck drove into its bay without backing in";
+    EXPECT_EQ(driven, parkedTrucks) << "a truck stayed in its bay";
     for (const auto& [space, coins] : paid)
         EXPECT_GT(coins, 0) << "no truck paid at space " << space;
     int shared = 0;
