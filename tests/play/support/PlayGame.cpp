@@ -71,8 +71,10 @@ constexpr std::array<std::string_view, 7> HudPanels = {"MainPanel",          "Jo
                                                        "FlyItemRewardPanel", "FloatMessagePanel",  "TipsPanel",
                                                        "LoadingPanel"};
 
-// Node names that a player takes for a way out of a screen, the surest first.
-constexpr std::array<std::string_view, 8> WayOut = {"Close", "CloseBtn", "Dim", "Mask", "Cancel", "Back", "Ok", "OK"};
+// Node names that a player takes for a way out of a screen, the surest first; a reward that has no close button is
+// left by taking it.
+constexpr std::array<std::string_view, 9> WayOut = {"Close", "CloseBtn", "Dim", "Mask",   "Cancel",
+                                                    "Back",  "Ok",       "OK",  "Receive"};
 
 } // namespace
 
@@ -136,16 +138,18 @@ bool PlayGame::Launch(std::string& why)
     Brell::KernelExtend::AddDynamicCommand(
         *kernel, ready,
         [this](DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList&) { m_Ready = true; });
-    // The tables are read on a worker thread, in real time: frames spent waiting for it do not count, but the wait
-    // is bounded in real time too.
+    // The tables are read on a worker thread, in real time, and handed over in a frame: while they load, frames of no
+    // length run, so that the launch takes the same game time on every machine and every run. The wait is bounded in
+    // real time too.
     const int frames = static_cast<int>(m_Options.launchTimeout * m_Options.fps);
     const auto deadline = steady_clock::now() + duration<double>(m_Options.launchTimeout);
     for (int frame = 0; frame < frames && !m_Ready && steady_clock::now() < deadline; ++frame) {
-        RunFrames();
-        if (Brell::TableMgr::S().isLoading()) {
+        while (Brell::TableMgr::S().isLoading() && steady_clock::now() < deadline) {
             std::this_thread::sleep_for(milliseconds(1));
-            --frame;
+            Engine::Input::BeginFrame();
+            Engine::Runtime::Step(0);
         }
+        RunFrames();
     }
     if (!m_Ready)
         why = fmt::format("the game was not {} after {} s", m_Options.untilPlayable ? "playable" : "launched",
@@ -255,7 +259,7 @@ bool PlayGame::Tap(const Engine::Node& node, std::string& why)
     return true;
 }
 
-std::vector<std::string> PlayGame::Tappable() const
+std::vector<std::string> PlayGame::TapHandlers() const
 {
     Engine::Canvas::ForceUpdateCanvases();
     std::vector<std::string> found;
@@ -264,14 +268,28 @@ std::vector<std::string> PlayGame::Tappable() const
             const Engine::Graphic* graphic = hittable.graphic.get();
             if (!graphic)
                 continue;
-            Engine::Node* handler = Engine::EventSystem::FindHandler<Engine::IPointerClickHandler>(&graphic->node());
+            const Engine::Node* handler =
+                Engine::EventSystem::FindHandler<Engine::IPointerClickHandler>(&graphic->node());
             if (!handler)
                 continue;
-            const std::string path = handler->path();
-            if (std::ranges::find(found, path) == found.end() && FreePoint(*handler))
-                found.push_back(path);
+            std::string path = handler->path();
+            if (std::ranges::find(found, path) == found.end())
+                found.push_back(std::move(path));
         }
     }
+    return found;
+}
+
+bool PlayGame::IsFree(std::string_view path) const
+{
+    const Engine::Node* node = Engine::Scenes::Find(path);
+    return node && node->activeInHierarchy() && FreePoint(*node);
+}
+
+std::vector<std::string> PlayGame::Tappable() const
+{
+    std::vector<std::string> found = TapHandlers();
+    std::erase_if(found, [this](const std::string& path) { return !IsFree(path); });
     return found;
 }
 
@@ -502,15 +520,33 @@ bool PlayGame::LeaveScreens(std::string& why)
         const std::size_t slash = path.rfind('/');
         return slash == path.npos ? path : path.substr(slash + 1);
     };
-    for (int round = 0; round < 20 && !Screens().empty(); ++round) {
-        const std::vector<std::string> tappable = Tappable();
-        const auto exit = std::ranges::find_first_of(
-            tappable, WayOut, [&](const std::string& path, std::string_view name) { return lastName(path) == name; });
+    const auto rank = [&](const std::string& path) {
+        return std::ranges::find(WayOut, lastName(path)) - WayOut.begin();
+    };
+    // Ways out tapped while the same screens stayed open: the next round tries another, the surest first.
+    std::vector<std::string> tried;
+    std::vector<std::string> open = Screens();
+    for (int round = 0; round < 20 && !open.empty(); ++round) {
+        // Only the ways out are checked for being free, which is the costly part.
+        std::vector<std::string> exits = TapHandlers();
+        std::erase_if(exits, [&](const std::string& path) {
+            return rank(path) == std::ssize(WayOut) || std::ranges::find(tried, path) != tried.end() || !IsFree(path);
+        });
+        const auto exit = std::ranges::min_element(exits, {}, rank);
         std::string ignored;
-        if (exit != tappable.end())
+        if (exit != exits.end()) {
             Tap(*exit, ignored);
+            tried.push_back(*exit);
+        } else {
+            // Each was tried: once the screen has had its time, all of them again.
+            tried.clear();
+        }
         // A screen that is waiting (an ad, a draw, a fade) gets time to finish.
-        Wait(exit != tappable.end() ? 1 : 3);
+        Wait(exit != exits.end() ? 1 : 3);
+        std::vector<std::string> now = Screens();
+        if (now != open)
+            tried.clear();
+        open = std::move(now);
     }
     if (const std::vector<std::string> stuck = Screens(); !stuck.empty()) {
         why = fmt::format("these screens could not be left: {}", fmt::join(stuck, ", "));
