@@ -16,6 +16,7 @@
 #include "tables/game/TDBuildingUpgrade.h"
 #include "world/roles/GOCPorterController.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>
