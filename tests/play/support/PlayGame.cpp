@@ -76,6 +76,26 @@ constexpr std::array<std::string_view, 7> HudPanels = {"MainPanel",          "Jo
 constexpr std::array<std::string_view, 9> WayOut = {"Close", "CloseBtn", "Dim", "Mask",   "Cancel",
                                                     "Back",  "Ok",       "OK",  "Receive"};
 
+// The first shown node of that name or path. Pools keep hidden copies under the same name as the ones on show, so
+// that the first node of a path may well be a hidden one.
+const Engine::Node* FindShown(std::string_view path)
+{
+    const std::string_view last = path.substr(path.rfind('/') + 1);
+    const Engine::Node* found = nullptr;
+    for (const auto& root : Engine::Scenes::roots()) {
+        root->ForEachInSubtree(
+            [&](Engine::Node& candidate) {
+                if (found || candidate.name() != last)
+                    return;
+                const std::string whole = candidate.path();
+                if (whole == path || (whole.ends_with(path) && whole[whole.size() - path.size() - 1] == '/'))
+                    found = &candidate;
+            },
+            Engine::Inactive::Skip);
+    }
+    return found;
+}
+
 } // namespace
 
 PlayGame::PlayGame(Options options) : m_Options(std::move(options))
@@ -211,6 +231,10 @@ std::optional<glm::vec2> PlayGame::FreePoint(const Engine::Node& node) const
 
 bool PlayGame::IsTappable(const Engine::Node& node, glm::vec2 point) const
 {
+    // A finger reaches only what lies on the screen.
+    if (point.x < 0 || point.y < 0 || point.x >= static_cast<float>(Engine::Screen::width()) ||
+        point.y >= static_cast<float>(Engine::Screen::height()))
+        return false;
     std::vector<Engine::RaycastHit> hits;
     Engine::EventSystem::RaycastAll(point, hits);
     if (hits.empty())
@@ -224,7 +248,9 @@ bool PlayGame::IsTappable(const Engine::Node& node, glm::vec2 point) const
 
 bool PlayGame::Tap(std::string_view name, std::string& why)
 {
-    const Engine::Node* node = Engine::Scenes::Find(name);
+    const Engine::Node* node = FindShown(name);
+    if (!node)
+        node = Engine::Scenes::Find(name);
     if (!node) {
         why = fmt::format("there is no node '{}'", name);
         return false;
@@ -282,8 +308,8 @@ std::vector<std::string> PlayGame::TapHandlers() const
 
 bool PlayGame::IsFree(std::string_view path) const
 {
-    const Engine::Node* node = Engine::Scenes::Find(path);
-    return node && node->activeInHierarchy() && FreePoint(*node);
+    const Engine::Node* node = FindShown(path);
+    return node && FreePoint(*node);
 }
 
 std::vector<std::string> PlayGame::Tappable() const
