@@ -1,0 +1,379 @@
+#include "engine/canvas/Label.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scenes.h"
+#include "foundation/UIID.h"
+#include "play/support/PlayGame.h"
+#include "play/support/Saves.h"
+#include "play/support/Yard.h"
+#include "support/Paths.h"
+#include "support/TempFolder.h"
+#include "ui/UIModule.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::Contains;
+using testing::IsEmpty;
+
+constexpr std::string_view HudSettings = "UIRoot/RootCanvas/PanelRoot/MainPanel/Hud/Setting";
+
+// What a shown amount such as "1.5M" stands for, rounded down, and the next step up.
+std::pair<double, double> ShownRange(std::string_view text)
+{
+    std::string digits;
+    double scale = 1;
+    for (const char c : text) {
+        if ((c >= '0' && c <= '9') || c == '.')
+            digits += c;
+        else if (c == 'K')
+            scale = 1e3;
+        else if (c == 'M')
+            scale = 1e6;
+        else if (c == 'B')
+            scale = 1e9;
+        else if (c == 'T')
+            scale = 1e12;
+    }
+    const double value = digits.empty() ? 0 : std::stod(digits);
+    const std::size_t point = digits.find('.');
+    const double step =
+        point == std::string::npos ? 1 : std::pow(10.0, -static_cast<double>(digits.size() - point - 1));
+    return {value * scale, (value + step) * scale};
+}
+
+using Purse = std::map<std::string, std::int64_t>;
+
+// What left the purse between the two readings, by currency; income of the same moment is not counted.
+Purse Spent(const Purse& before, const Purse& after)
+{
+    Purse spent;
+    for (const auto& [item, amount] : before) {
+        const auto now = after.find(item);
+        const std::int64_t left = now == after.end() ? 0 : now->second;
+        if (left < amount)
+            spent[item] = amount - left;
+    }
+    return spent;
+}
+
+// The rules that every priced screen keeps, played on the fully built yard: the price shown is the price taken, once
+// for each thing bought; a purse that is short buys nothing and says so; a reward is paid once, however the screen is
+// tapped or left.
+class ScreenRulesTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Saves = std::make_unique<Testing::TempFolder>();
+        std::string why;
+        if (!Play::MakeLateSave(s_Saves->path() / "rich", Testing::ProgramPath("assets.zip"), why))
+            s_Fault = why.empty() ? "the rich yard could not be built" : why;
+        else if (!Play::SaveWholeYard(s_Saves->path() / "poor", Testing::ProgramPath("assets.zip"), why))
+            s_Fault = why.empty() ? "the yard could not be built" : why;
+    }
+
+    static void TearDownTestSuite() { s_Saves.reset(); }
+
+    // Starts the game on one of the saves: "rich" has money of every kind, "poor" only what building the yard left.
+    void Start(std::string_view save)
+    {
+        ASSERT_EQ(s_Fault, "");
+        const std::filesystem::path folder = m_Folder.path() / save;
+        std::filesystem::copy(s_Saves->path() / save, folder, std::filesystem::copy_options::recursive);
+        Play::Options options;
+        options.dataFolder = folder;
+        options.packageFile = Testing::ProgramPath("assets.zip");
+        m_Game = std::make_unique<Play::PlayGame>(options);
+        std::string why;
+        ASSERT_TRUE(m_Game->Launch(why)) << why;
+        m_Game->Wait(2);
+        ASSERT_THAT(m_Game->Screens(), IsEmpty());
+    }
+
+    Play::PlayGame& game() { return *m_Game; }
+
+    Purse Wallet() const
+    {
+        Purse purse;
+        for (const auto& [item, amount] : m_Game->Currencies())
+            purse[item] = amount;
+        return purse;
+    }
+
+    // The text of the shown label at that path under an open panel, or of the first label inside that node.
+    std::string Text(std::string_view panel, std::string_view path) const
+    {
+        const Engine::Node* root = m_Game->PanelRoot(panel);
+        const Engine::Node* node = root ? root->Find(path) : nullptr;
+        const Engine::Label* label = node ? node->GetComponentInChildren<Engine::Label>() : nullptr;
+        return label ? label->text() : std::string();
+    }
+
+    // The toasts that show now.
+    std::vector<std::string> Toasts() const
+    {
+        std::vector<std::string> shown;
+        const Engine::Node* root = m_Game->PanelRoot("FloatMessagePanel");
+        const Engine::Node* flight = root ? root->Find("Flight") : nullptr;
+        if (!flight)
+            return shown;
+        for (const Engine::Label* label : flight->GetComponentsInChildren<Engine::Label>()) {
+            if (label->node().activeInHierarchy() && !label->text().empty())
+                shown.push_back(label->text());
+        }
+        return shown;
+    }
+
+    void Tap(std::string_view node)
+    {
+        std::string why;
+        ASSERT_TRUE(game().Tap(node, why)) << why;
+    }
+
+    // Walks into the middle of a building's door and taps the bubble that shows there.
+    void OpenAtDoor(std::string_view door, std::string_view panel)
+    {
+        const Engine::Node* spot = Engine::Scenes::Find(door);
+        ASSERT_NE(spot, nullptr) << door;
+        std::string why;
+        ASSERT_TRUE(game().Walk(spot->position().x, spot->position().z, why, 60, 0.3f)) << why;
+        game().Wait(1);
+        ASSERT_NO_FATAL_FAILURE(Tap("WorldNormalUIPanel/UpgradeDesc"));
+        game().Wait(1);
+        ASSERT_THAT(game().Screens(), Contains(std::string(panel)));
+    }
+
+    // The rows of the open upgrade screen whose buy button shows, by node.
+    std::vector<const Engine::Node*> BuyableRows() const
+    {
+        std::vector<const Engine::Node*> rows;
+        const Engine::Node* root = m_Game->PanelRoot("BuildingUpgradePanel");
+        const Engine::Node* list = root ? root->Find("Window/Body/Scroll/Rows") : nullptr;
+        if (!list)
+            return rows;
+        for (const Engine::Node& row : list->children()) {
+            const Engine::Node* button = row.Find("Upgrade");
+            if (row.activeInHierarchy() && button && button->activeInHierarchy())
+                rows.push_back(&row);
+        }
+        return rows;
+    }
+
+    static std::string LabelOf(const Engine::Node& node, std::string_view path)
+    {
+        const Engine::Node* child = node.Find(path);
+        const Engine::Label* label = child ? child->GetComponentInChildren<Engine::Label>() : nullptr;
+        return label ? label->text() : std::string();
+    }
+
+    // Leaves every screen and checks that the yard's HUD is back, with no error on the way.
+    void Leave()
+    {
+        std::string why;
+        EXPECT_TRUE(game().LeaveScreens(why)) << why;
+        EXPECT_THAT(game().Tappable(), Contains(HudSettings));
+        EXPECT_THAT(game().errors(), IsEmpty());
+    }
+
+    static inline std::unique_ptr<Testing::TempFolder> s_Saves;
+    static inline std::string s_Fault;
+    Testing::TempFolder m_Folder;
+    std::unique_ptr<Play::PlayGame> m_Game;
+};
+
+// The price on an upgrade row is what a tap takes, and each tap raises the level by one, also when a second tap
+// comes before the row has redrawn.
+TEST_F(ScreenRulesTest, AnUpgradeTakesTheShownPriceAndEachTapRaisesOneLevel)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("rich"));
+    ASSERT_NO_FATAL_FAILURE(OpenAtDoor("Factory_30/ActiveRoot/MainTrigger", "BuildingUpgradePanel"));
+    const std::vector<const Engine::Node*> rows = BuyableRows();
+    ASSERT_FALSE(rows.empty());
+    const Engine::Node& row = *rows.front();
+    const std::string firstLevel = LabelOf(row, "Level");
+    const std::string price = LabelOf(row, "Upgrade/Price/Amount");
+    const auto [low, high] = ShownRange(price);
+    ASSERT_GT(low, 0) << price;
+
+    Purse before = Wallet();
+    std::string why;
+    ASSERT_TRUE(game().Tap(*row.Find("Upgrade"), why)) << why;
+    const Purse spent = Spent(before, Wallet());
+    ASSERT_EQ(spent.size(), 1u) << testing::PrintToString(spent);
+    EXPECT_GE(static_cast<double>(spent.begin()->second), low) << price;
+    EXPECT_LT(static_cast<double>(spent.begin()->second), high) << price;
+    game().Wait(1);
+    const std::string secondLevel = LabelOf(row, "Level");
+    EXPECT_NE(secondLevel, firstLevel);
+
+    // Two taps in a row: two levels, the second at its own price.
+    const std::string nextPrice = LabelOf(row, "Upgrade/Price/Amount");
+    before = Wallet();
+    ASSERT_TRUE(game().Tap(*row.Find("Upgrade"), why)) << why;
+    ASSERT_TRUE(game().Tap(*row.Find("Upgrade"), why)) << why;
+    const Purse twice = Spent(before, Wallet());
+    game().Wait(1);
+    const std::string thirdPrice = LabelOf(row, "Upgrade/Price/Amount");
+    ASSERT_EQ(twice.size(), 1u) << testing::PrintToString(twice);
+    EXPECT_GE(static_cast<double>(twice.begin()->second), ShownRange(nextPrice).first + 1);
+    EXPECT_LT(static_cast<double>(twice.begin()->second), ShownRange(nextPrice).second + ShownRange(thirdPrice).second);
+    const auto levelNumber = [](const std::string& text) {
+        const auto digit = std::ranges::find_if(text, [](char c) { return c >= '0' && c <= '9'; });
+        return digit == text.end() ? -1 : std::stoi(std::string(digit, text.end()));
+    };
+    EXPECT_EQ(levelNumber(LabelOf(row, "Level")), levelNumber(secondLevel) + 2)
+        << secondLevel << " -> " << LabelOf(row, "Level");
+    Leave();
+}
+
+// The price on the buy button of a screen is what a tap takes, in that currency, once; a second tap while the hire
+// runs takes nothing more.
+TEST_F(ScreenRulesTest, TheBuyButtonsOfTheYardsScreensTakeTheShownPriceOnce)
+{
+    struct Purchase {
+        std::string name;
+        std::string door;
+        std::string panel;
+        std::string button;
+        std::string price;
+        int taps;
+    };
+    const Purchase purchases[] = {
+        {"the player's strength at home", "Home_10/ActiveRoot/MainTrigger", "RolePanel", "Window/Body/Upgrade",
+         "Price/Amount", 1},
+        {"a hire in the pub", "Pub_60/ActiveRoot/MainTrigger", "RecruitPanel", "Window/Body/Controls/Recruit",
+         "Price/Amount", 2},
+        {"the coin works", "CoinsFactory_70/ActiveRoot/MainTrigger", "GoldFactoryPanel", "Window/Body/Unlock",
+         "Cost/Amount", 1},
+    };
+    ASSERT_NO_FATAL_FAILURE(Start("rich"));
+    for (const Purchase& purchase : purchases) {
+        SCOPED_TRACE(purchase.name);
+        ASSERT_NO_FATAL_FAILURE(OpenAtDoor(purchase.door, purchase.panel));
+        const Engine::Node* button = game().PanelRoot(purchase.panel)->Find(purchase.button);
+        ASSERT_NE(button, nullptr);
+        const std::string price = LabelOf(*button, purchase.price);
+        const auto [low, high] = ShownRange(price);
+        ASSERT_GT(low, 0) << price;
+        const Purse before = Wallet();
+        std::string why;
+        ASSERT_TRUE(game().Tap(*button, why)) << why;
+        for (int tap = 1; tap < purchase.taps; ++tap)
+            game().Tap(*button, why);
+        const Purse paid = Wallet();
+        const Purse spent = Spent(before, paid);
+        ASSERT_EQ(spent.size(), 1u) << testing::PrintToString(spent);
+        EXPECT_GE(static_cast<double>(spent.begin()->second), low) << price;
+        EXPECT_LT(static_cast<double>(spent.begin()->second), high) << price;
+        // Nothing more is taken while the screen finishes its work.
+        game().Wait(6);
+        EXPECT_THAT(Spent(paid, Wallet()), IsEmpty());
+        Leave();
+    }
+}
+
+// A short purse or an unmet requirement buys nothing; the screen says why with a toast.
+TEST_F(ScreenRulesTest, AShortPurseOrAnUnmetRequirementBuysNothingAndSaysSo)
+{
+    struct Refusal {
+        std::string name;
+        std::string door;
+        std::vector<std::string> taps;
+        std::string panel;
+        std::string button;
+    };
+    const Refusal refusals[] = {
+        {"a hire without coins", "Pub_60/ActiveRoot/MainTrigger", {}, "RecruitPanel", "Window/Body/Controls/Recruit"},
+        {"a star before its upgrades",
+         "Factory_30/ActiveRoot/MainTrigger",
+         {"BuildingUpgradePanel/Window/Body/Top/StarUp"},
+         "StarUpgradePanel",
+         "Window/Body/Upgrade"},
+    };
+    ASSERT_NO_FATAL_FAILURE(Start("poor"));
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        ASSERT_NO_FATAL_FAILURE(
+            OpenAtDoor(refusal.door, refusal.taps.empty() ? refusal.panel : "BuildingUpgradePanel"));
+        for (const std::string& tap : refusal.taps) {
+            ASSERT_NO_FATAL_FAILURE(Tap(tap));
+            game().Wait(1);
+        }
+        const Engine::Node* button = game().PanelRoot(refusal.panel)->Find(refusal.button);
+        ASSERT_NE(button, nullptr);
+        ASSERT_THAT(Toasts(), IsEmpty());
+        const Purse before = Wallet();
+        std::string why;
+        ASSERT_TRUE(game().Tap(*button, why)) << why;
+        game().Wait(0.5);
+        EXPECT_THAT(Toasts(), testing::Not(IsEmpty()));
+        EXPECT_THAT(Spent(before, Wallet()), IsEmpty());
+        EXPECT_THAT(game().Screens(), Contains(refusal.panel));
+        game().Wait(3);
+        EXPECT_THAT(Spent(before, Wallet()), IsEmpty());
+        Leave();
+    }
+}
+
+// The lucky box pays once: a second press of draw while the first one waits changes nothing, and a draw given up by
+// closing the wheel before it has played pays nothing and uses no ad ticket.
+TEST_F(ScreenRulesTest, TheLuckyBoxPaysOnceForADoubleDrawAndNothingWhenClosedFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("rich"));
+    const auto openBox = [this] {
+        for (int waited = 0; waited < 180 && !game().IsFree("MainPanel/Hud/Raffle"); ++waited)
+            game().Wait(1);
+        ASSERT_NO_FATAL_FAILURE(Tap("MainPanel/Hud/Raffle"));
+        game().Wait(1);
+        ASSERT_THAT(game().Screens(), Contains("RafflePanel"));
+    };
+    ASSERT_NO_FATAL_FAILURE(openBox());
+    const auto [low, high] = ShownRange(Text("RafflePanel", "Window/Body/Reward/Amount"));
+    ASSERT_GT(low, 0);
+    Purse before = Wallet();
+    ASSERT_NO_FATAL_FAILURE(Tap("RafflePanel/Window/Body/Draw"));
+    ASSERT_NO_FATAL_FAILURE(Tap("RafflePanel/Window/Body/Draw"));
+    game().Wait(6);
+    Purse after = Wallet();
+    EXPECT_EQ(before["ItemAdTicket"] - after["ItemAdTicket"], 1);
+    const auto gain = static_cast<double>(after["ItemCash"] - before["ItemCash"]);
+    EXPECT_GE(gain, low);
+    // The best share of the wheel is five times the reward; a second payment would show on top.
+    EXPECT_LT(gain, 5 * high + low);
+    EXPECT_THAT(game().Screens(), IsEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(openBox());
+    before = Wallet();
+    ASSERT_NO_FATAL_FAILURE(Tap("RafflePanel/Window/Body/Draw"));
+    ASSERT_NO_FATAL_FAILURE(Tap("RafflePanel/Window/Close"));
+    game().Wait(6);
+    after = Wallet();
+    EXPECT_EQ(after["ItemAdTicket"], before["ItemAdTicket"]);
+    EXPECT_LT(static_cast<double>(after["ItemCash"] - before["ItemCash"]), low);
+    Leave();
+}
+
+// The developer pages have no button in the game; opened by their id they show, and close back to the yard.
+TEST_F(ScreenRulesTest, TheDeveloperPagesOpenByIdAndCloseBackToTheYard)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("poor"));
+    Brell::UIModule::S().OpenPanel(Brell::UIID::GMPanel);
+    game().Wait(1);
+    ASSERT_THAT(game().Screens(), Contains("GMPanel"));
+    EXPECT_THAT(game().Tappable(), testing::Not(Contains(HudSettings)));
+    ASSERT_NO_FATAL_FAILURE(Tap("GMPanel/Window/Close"));
+    game().Wait(1);
+    EXPECT_THAT(game().Screens(), IsEmpty());
+    EXPECT_THAT(game().Tappable(), Contains(HudSettings));
+    EXPECT_THAT(game().errors(), IsEmpty());
+}
+
+} // namespace
