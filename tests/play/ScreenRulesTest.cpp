@@ -1,13 +1,17 @@
+#include "app/GameLauncher.h"
 #include "engine/canvas/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scenes.h"
 #include "foundation/UIID.h"
+#include "kernel/GameWorld.h"
 #include "play/support/PlayGame.h"
 #include "play/support/Saves.h"
 #include "play/support/Yard.h"
+#include "shell/LocalHelper.h"
 #include "support/Paths.h"
 #include "support/TempFolder.h"
 #include "ui/UIModule.h"
+#include "world/roles/TreeController.h"
 
 #include <gmock/gmock.h>
 
@@ -82,12 +86,16 @@ protected:
 
     static void TearDownTestSuite() { s_Saves.reset(); }
 
-    // Starts the game on one of the saves: "rich" has money of every kind, "poor" only what building the yard left.
+    // Starts the game on one of the saves: "rich" has money of every kind, "poor" only what building the yard left;
+    // "new" is a new game.
     void Start(std::string_view save)
     {
         ASSERT_EQ(s_Fault, "");
         const std::filesystem::path folder = m_Folder.path() / save;
-        std::filesystem::copy(s_Saves->path() / save, folder, std::filesystem::copy_options::recursive);
+        if (save == "new")
+            std::filesystem::create_directories(folder);
+        else
+            std::filesystem::copy(s_Saves->path() / save, folder, std::filesystem::copy_options::recursive);
         Play::Options options;
         options.dataFolder = folder;
         options.packageFile = Testing::ProgramPath("assets.zip");
@@ -358,6 +366,61 @@ TEST_F(ScreenRulesTest, TheLuckyBoxPaysOnceForADoubleDrawAndNothingWhenClosedFir
     after = Wallet();
     EXPECT_EQ(after["ItemAdTicket"], before["ItemAdTicket"]);
     EXPECT_LT(static_cast<double>(after["ItemCash"] - before["ItemCash"]), low);
+    Leave();
+}
+
+// A finished task is claimed by a tap on its card: its reward is paid once, however often the card is tapped, and the
+// card moves on to the next task.
+TEST_F(ScreenRulesTest, ClaimingAFinishedTaskPaysItsRewardOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("new"));
+    const std::string card = "MainPanel/Hud/TaskRoot/TaskPage/Card";
+    const auto done = [&] {
+        const Engine::Node* flag = Engine::Scenes::Find(card + "/Done");
+        return flag && flag->activeInHierarchy();
+    };
+    // The first task is to fell a few trees: the player stands by one standing tree after another.
+    for (int tree = 0; tree < 40 && !done(); ++tree) {
+        DruneEngine::IKernel& kernel = Brell::GameLauncher::gameWorld()->kernel();
+        const Engine::Vec3 at = Brell::LocalHelper::GetPosition(kernel.GetMainPlayer());
+        Brell::IMineable* nearest = nullptr;
+        for (Brell::IMineable* candidate : Engine::Scenes::FindComponents<Brell::IMineable>()) {
+            using State = Brell::IMineable::TreeStateEnum;
+            if (candidate->state != State::Stand && candidate->state != State::Fallen)
+                continue;
+            if (!nearest ||
+                glm::distance(candidate->node().position(), at) < glm::distance(nearest->node().position(), at))
+                nearest = candidate;
+        }
+        ASSERT_NE(nearest, nullptr) << "no tree stands";
+        const Engine::Vec3 spot =
+            nearest->GetTrsInteract() ? nearest->GetTrsInteract()->position() : nearest->node().position();
+        std::string why;
+        game().Walk(spot.x, spot.z, why, 30, 1.2f);
+        game().Wait(5);
+        // A full bag goes to the store, which makes room for the next logs.
+        if (tree % 3 == 2) {
+            const Engine::Node* store = Engine::Scenes::Find("Store_20/ActiveRoot/InTrigger");
+            ASSERT_NE(store, nullptr);
+            game().Walk(store->position().x, store->position().z, why, 60, 0.5f);
+            game().Wait(4);
+        }
+    }
+    ASSERT_TRUE(done()) << "the first task was not finished";
+    const std::string task = LabelOf(*Engine::Scenes::Find(card), "Text");
+    const Purse before = Wallet();
+    ASSERT_NO_FATAL_FAILURE(Tap(card));
+    ASSERT_NO_FATAL_FAILURE(Tap(card));
+    game().Wait(0.5);
+    // The toast names the reward, and the purse shows it paid once.
+    const std::vector<std::string> toasts = Toasts();
+    const auto amount = std::ranges::find_if(toasts, [](const std::string& text) { return text.starts_with("x"); });
+    ASSERT_NE(amount, toasts.end()) << testing::PrintToString(toasts);
+    const auto reward = static_cast<std::int64_t>(ShownRange(*amount).first);
+    ASSERT_GT(reward, 0) << *amount;
+    Purse after = Wallet();
+    EXPECT_EQ(after["ItemCash"] - before.at("ItemCash"), reward);
+    EXPECT_NE(LabelOf(*Engine::Scenes::Find(card), "Text"), task);
     Leave();
 }
 
