@@ -424,6 +424,97 @@ TEST_F(ScreenRulesTest, ClaimingAFinishedTaskPaysItsRewardOnce)
     Leave();
 }
 
+// The shop's goods: a good bought with gems takes the gems on its button and pays what its cell shows, with the bonus
+// of a first purchase; the day's free good is paid once for a double tap.
+TEST_F(ScreenRulesTest, TheShopTakesTheShownGemsAndPaysWhatItsCellsShowOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("rich"));
+    ASSERT_NO_FATAL_FAILURE(Tap("MainPanel/Hud/Shop"));
+    game().Wait(1);
+    const std::string coins = "ShopPanel/Window/Body/Scroll/Content/Currency/Section2/SpecialRoot/";
+    const auto amount = [&](const std::string& path) {
+        const Engine::Node* node = Engine::Scenes::Find(path);
+        const Engine::Label* label = node ? node->GetComponentInChildren<Engine::Label>() : nullptr;
+        return label ? static_cast<std::int64_t>(ShownRange(label->text()).first) : 0;
+    };
+    const Engine::Node* buy = Engine::Scenes::Find(coins + "Good/Buy");
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(game().ScrollTo(*buy));
+    const std::int64_t gems = amount(coins + "Good/Buy/GemPrice");
+    const std::int64_t reward = amount(coins + "Good/Reward/Amount");
+    const std::int64_t bonus = amount(coins + "Good/Bonus/Text");
+    ASSERT_GT(gems, 0);
+    ASSERT_GT(reward, 0);
+    Purse before = Wallet();
+    ASSERT_NO_FATAL_FAILURE(Tap(coins + "Good/Buy"));
+    game().Wait(1);
+    Purse after = Wallet();
+    EXPECT_EQ(before["ItemGems"] - after["ItemGems"], gems);
+    EXPECT_EQ(after["ItemCoins"] - before["ItemCoins"], reward + bonus);
+
+    const Engine::Node* free = Engine::Scenes::Find(coins + "Good3/Claim");
+    ASSERT_NE(free, nullptr);
+    ASSERT_TRUE(game().ScrollTo(*free));
+    const std::int64_t gift = amount(coins + "Good3/Reward/Amount");
+    ASSERT_GT(gift, 0);
+    before = Wallet();
+    ASSERT_NO_FATAL_FAILURE(Tap(coins + "Good3/Claim"));
+    std::string why;
+    game().Tap(coins + "Good3/Claim", why);
+    game().Wait(3);
+    after = Wallet();
+    EXPECT_EQ(after["ItemCoins"] - before["ItemCoins"], gift);
+    EXPECT_THAT(Spent(before, after), IsEmpty());
+    Leave();
+}
+
+// An engineer called back from a building turns up among the free ones; assigning them puts them back to work, with a
+// toast that says so.
+TEST_F(ScreenRulesTest, AnEngineerRecalledFromAFactoryCanBeAssignedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("rich"));
+    ASSERT_NO_FATAL_FAILURE(OpenAtDoor("Factory_30/ActiveRoot/MainTrigger", "BuildingUpgradePanel"));
+    ASSERT_NO_FATAL_FAILURE(Tap("BuildingUpgradePanel/Window/Body/Top/Engineer/Reign/EngineerIcon"));
+    game().Wait(1);
+    const auto working = [] {
+        const Engine::Node* reign = Engine::Scenes::Find("EngineerSelectPanel/Window/Body/Working/Reign");
+        return reign && reign->activeInHierarchy();
+    };
+    ASSERT_TRUE(working());
+    EXPECT_FALSE(game().IsFree("EngineerSelectPanel/Window/Body/List/Content/Cell/Assign"));
+    ASSERT_NO_FATAL_FAILURE(Tap("EngineerSelectPanel/Window/Body/Working/Recall"));
+    game().Wait(1);
+    EXPECT_FALSE(working());
+    ASSERT_NO_FATAL_FAILURE(Tap("EngineerSelectPanel/Window/Body/List/Content/Cell/Assign"));
+    game().Wait(0.5);
+    EXPECT_TRUE(working());
+    EXPECT_THAT(Toasts(), testing::Not(IsEmpty()));
+    EXPECT_FALSE(game().IsFree("EngineerSelectPanel/Window/Body/List/Content/Cell/Assign"));
+    Leave();
+}
+
+// An engineer without the pieces for the next step cannot be raised: the tap takes nothing, and the way to the pub
+// that the screen offers instead leads there.
+TEST_F(ScreenRulesTest, AnEngineerShortOfPiecesIsNotRaisedAndIsShownTheWayToThePub)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("rich"));
+    for (const char* tap :
+         {"MainPanel/Hud/Engineer", "EngineerPanel/Window/Body/View/Content/Owned/Cards/Cell/EngineerRoot/Card"}) {
+        ASSERT_NO_FATAL_FAILURE(Tap(tap));
+        game().Wait(1);
+    }
+    const std::string level = Text("EngineerUpgradePanel", "Window/Body/Identity/Level/Value");
+    const Purse before = Wallet();
+    ASSERT_NO_FATAL_FAILURE(Tap("EngineerUpgradePanel/Window/Body/Upgrade"));
+    game().Wait(0.5);
+    EXPECT_THAT(Spent(before, Wallet()), IsEmpty());
+    EXPECT_EQ(Text("EngineerUpgradePanel", "Window/Body/Identity/Level/Value"), level);
+    ASSERT_NO_FATAL_FAILURE(Tap("EngineerUpgradePanel/Window/Body/GoTo"));
+    game().Wait(1);
+    EXPECT_THAT(game().Screens(), Contains("RecruitPanel"));
+    Leave();
+}
+
 // The developer pages have no button in the game; opened by their id they show, and close back to the yard.
 TEST_F(ScreenRulesTest, TheDeveloperPagesOpenByIdAndCloseBackToTheYard)
 {
