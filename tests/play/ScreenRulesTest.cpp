@@ -515,6 +515,104 @@ TEST_F(ScreenRulesTest, AnEngineerShortOfPiecesIsNotRaisedAndIsShownTheWayToTheP
     Leave();
 }
 
+// Once a factory's upgrades meet the requirements of its next star, the star is bought for its shown price, once, and
+// the building's screen shows it.
+TEST_F(ScreenRulesTest, AStarIsBoughtForItsShownPriceOnceItsRequirementsAreMet)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("rich"));
+    ASSERT_NO_FATAL_FAILURE(OpenAtDoor("Factory_30/ActiveRoot/MainTrigger", "BuildingUpgradePanel"));
+    const auto stars = [this] {
+        int lit = 0;
+        const Engine::Node* root = game().PanelRoot("BuildingUpgradePanel");
+        const Engine::Node* row = root ? root->Find("Window/Body/Top/Stars") : nullptr;
+        if (!row)
+            return lit;
+        for (const Engine::Node& cell : row->children()) {
+            const Engine::Node* star = cell.Find("Star");
+            lit += cell.activeInHierarchy() && star && star->activeInHierarchy() ? 1 : 0;
+        }
+        return lit;
+    };
+    const int before = stars();
+    // Every upgrade a few levels up: more than the first star asks for.
+    std::string why;
+    for (int round = 0; round < 6; ++round) {
+        for (const Engine::Node* row : BuyableRows()) {
+            game().ScrollTo(*row->Find("Upgrade"));
+            game().Tap(*row->Find("Upgrade"), why);
+        }
+        game().Wait(0.5);
+    }
+    ASSERT_NO_FATAL_FAILURE(Tap("BuildingUpgradePanel/Window/Body/Top/StarUp"));
+    game().Wait(1);
+    ASSERT_THAT(game().Screens(), Contains("StarUpgradePanel"));
+    const std::string price = Text("StarUpgradePanel", "Window/Body/Upgrade/Price/Amount");
+    const auto [low, high] = ShownRange(price);
+    ASSERT_GT(low, 0) << price;
+    const Purse wallet = Wallet();
+    ASSERT_NO_FATAL_FAILURE(Tap("StarUpgradePanel/Window/Body/Upgrade"));
+    const Purse spent = Spent(wallet, Wallet());
+    ASSERT_EQ(spent.size(), 1u) << testing::PrintToString(spent) << " " << testing::PrintToString(Toasts());
+    EXPECT_GE(static_cast<double>(spent.begin()->second), low) << price;
+    EXPECT_LT(static_cast<double>(spent.begin()->second), high) << price;
+    game().Wait(1);
+    if (game().PanelRoot("StarUpgradePanel")) {
+        ASSERT_NO_FATAL_FAILURE(Tap("StarUpgradePanel/Window/Close"));
+    }
+    game().Wait(1);
+    EXPECT_EQ(stars(), before + 1);
+    Leave();
+}
+
+// The pub goes up a level once enough engineers have been hired there: the level's shown price is taken once, and the
+// hiring price moves to what the level screen promised.
+TEST_F(ScreenRulesTest, ThePubLevelIsBoughtForItsShownPriceOnceEnoughEngineersAreHired)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("rich"));
+    ASSERT_NO_FATAL_FAILURE(Tap("MainPanel/Hud/Pub"));
+    game().Wait(1);
+    const auto levelOpen = [this] {
+        const Engine::Node* root = game().PanelRoot("PubUpgradePanel");
+        const Engine::Node* button = root ? root->Find("Window/Body/Upgrade") : nullptr;
+        return button && button->activeInHierarchy();
+    };
+    std::string why;
+    for (int hire = 0; hire < 12; ++hire) {
+        ASSERT_NO_FATAL_FAILURE(Tap("RecruitPanel/Window/Body/Controls/PubUp"));
+        game().Wait(1);
+        ASSERT_THAT(game().Screens(), Contains("PubUpgradePanel"));
+        if (levelOpen())
+            break;
+        ASSERT_NO_FATAL_FAILURE(Tap("PubUpgradePanel/Window/Close"));
+        game().Wait(1);
+        ASSERT_NO_FATAL_FAILURE(Tap("RecruitPanel/Window/Body/Controls/Recruit"));
+        // The highlight runs over the cards before the hire lands and the controls come back.
+        game().Wait(6);
+    }
+    ASSERT_TRUE(levelOpen()) << Text("PubUpgradePanel", "Window/Body/Missing");
+    const std::string promised = Text("PubUpgradePanel", "Window/Body/Price/Next/Amount");
+    const std::string price = Text("PubUpgradePanel", "Window/Body/Upgrade/Price/Amount");
+    const auto [low, high] = ShownRange(price);
+    ASSERT_GT(low, 0) << price;
+    const Purse wallet = Wallet();
+    ASSERT_NO_FATAL_FAILURE(Tap("PubUpgradePanel/Window/Body/Upgrade"));
+    game().Tap("PubUpgradePanel/Window/Body/Upgrade", why);
+    const Purse spent = Spent(wallet, Wallet());
+    ASSERT_EQ(spent.size(), 1u) << testing::PrintToString(spent);
+    EXPECT_GE(static_cast<double>(spent.begin()->second), low) << price;
+    EXPECT_LT(static_cast<double>(spent.begin()->second), high) << price;
+    game().Wait(1);
+    if (game().PanelRoot("PubUpgradePanel")) {
+        ASSERT_NO_FATAL_FAILURE(Tap("PubUpgradePanel/Window/Close"));
+        game().Wait(1);
+    }
+    // The level screen now starts from what it promised.
+    ASSERT_NO_FATAL_FAILURE(Tap("RecruitPanel/Window/Body/Controls/PubUp"));
+    game().Wait(1);
+    EXPECT_EQ(Text("PubUpgradePanel", "Window/Body/Price/Current"), promised);
+    Leave();
+}
+
 // The developer pages have no button in the game; opened by their id they show, and close back to the yard.
 TEST_F(ScreenRulesTest, TheDeveloperPagesOpenByIdAndCloseBackToTheYard)
 {
