@@ -628,4 +628,21 @@ TEST_F(ScreenRulesTest, TheDeveloperPagesOpenByIdAndCloseBackToTheYard)
     EXPECT_THAT(game().errors(), IsEmpty());
 }
 
+// A screen that hides the HUD and turns its opening down (no building, no engineer to show) closes at once, and the
+// HUD stays in sight.
+TEST_F(ScreenRulesTest, AScreenThatTurnsItsOpeningDownLeavesTheHudShown)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("poor"));
+    for (const Brell::UIID screen :
+         {Brell::UIID::BuildingUpgradePanel, Brell::UIID::EngineerSelectPanel, Brell::UIID::EngineerUpgradePanel}) {
+        SCOPED_TRACE(Brell::UIIDName(screen));
+        Brell::UIModule::S().OpenPanel(screen);
+        game().Wait(1);
+        EXPECT_THAT(game().Screens(), IsEmpty());
+        EXPECT_THAT(game().Tappable(), Contains(HudSettings));
+    }
+    // Each says why in the log.
+    EXPECT_EQ(game().errors().size(), 3u) << testing::PrintToString(game().errors());
+}
+
 } // namespace
