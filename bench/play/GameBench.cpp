@@ -188,9 +188,11 @@ std::vector<Engine::Vec3> CameraPlaces()
 }
 
 // Each place is drawn for two game seconds, after the player has walked there; one iteration is all the places. The
-// frame time counts the game's step as well as the drawing, as a frame of the shipped game does.
+// frame time counts the game's step as well as the drawing, as a frame of the shipped game does. With
+// TIMBERYARD_BENCH_SHOTS=FOLDER the last frame of each place is kept there as place-N.png, to compare the look.
 void GameDrawing(benchmark::State& state)
 {
+    const char* shots = std::getenv("TIMBERYARD_BENCH_SHOTS");
     BenchGame game(state.range(0) != 0);
     if (!game.Start(state))
         return;
@@ -220,6 +222,18 @@ void GameDrawing(benchmark::State& state)
                 most.shadowTriangles = std::max(most.shadowTriangles, drawn.shadowTriangles);
             }
             placeFps[place] = Frames / (Microseconds(Clock::now() - placeStart) / 1e6);
+            if (shots) {
+                state.PauseTiming();
+                std::string why;
+                std::filesystem::create_directories(shots);
+                const bool kept =
+                    game->Shot(std::filesystem::path(shots) / ("place-" + std::to_string(place) + ".png"), why);
+                state.ResumeTiming();
+                if (!kept) {
+                    state.SkipWithError(why.c_str());
+                    return;
+                }
+            }
         }
     }
     std::ranges::sort(frames);
