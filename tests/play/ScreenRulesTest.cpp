@@ -13,6 +13,7 @@
 #include "ui/UIModule.h"
 #include "world/roles/TreeController.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -610,6 +611,71 @@ TEST_F(ScreenRulesTest, ThePubLevelIsBoughtForItsShownPriceOnceEnoughEngineersAr
     ASSERT_NO_FATAL_FAILURE(Tap("RecruitPanel/Window/Body/Controls/PubUp"));
     game().Wait(1);
     EXPECT_EQ(Text("PubUpgradePanel", "Window/Body/Price/Current"), promised);
+    Leave();
+}
+
+// Hires in the pub bring engineers and their pieces; an engineer with the pieces for its next step is raised from the
+// engineer list for the step's shown price, once, and uses up the step's pieces.
+TEST_F(ScreenRulesTest, HiresBringPiecesAndAnEngineerWithEnoughIsRaisedForTheShownPrice)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("rich"));
+    // The pieces shown on an owned engineer's card, held and needed.
+    const auto pieces = [](const Engine::Node& card) {
+        const Engine::Node* count = card.Find("Pieces/Count");
+        const Engine::Label* label = count ? count->GetComponent<Engine::Label>() : nullptr;
+        const std::string text = label ? label->text() : std::string();
+        const std::size_t slash = text.find('/');
+        if (slash == std::string::npos)
+            return std::pair(0, 0);
+        return std::pair(std::stoi(text.substr(0, slash)), std::stoi(text.substr(slash + 1)));
+    };
+    const auto ready = [&]() -> const Engine::Node* {
+        const Engine::Node* root = game().PanelRoot("EngineerPanel");
+        const Engine::Node* cards = root ? root->Find("Window/Body/View/Content/Owned/Cards") : nullptr;
+        if (!cards)
+            return nullptr;
+        for (const Engine::Node& cell : cards->children()) {
+            const Engine::Node* card = cell.Find("EngineerRoot/Card");
+            if (cell.activeInHierarchy() && card && pieces(*card).second > 0 &&
+                pieces(*card).first >= pieces(*card).second)
+                return card;
+        }
+        return nullptr;
+    };
+    std::string why;
+    ASSERT_NO_FATAL_FAILURE(Tap("MainPanel/Hud/Pub"));
+    game().Wait(1);
+    for (int hire = 0; hire < 20; ++hire) {
+        game().Tap("RecruitPanel/Window/Body/Controls/Recruit", why);
+        game().Wait(6);
+    }
+    ASSERT_TRUE(game().LeaveScreens(why)) << why;
+    ASSERT_NO_FATAL_FAILURE(Tap("MainPanel/Hud/Engineer"));
+    game().Wait(1);
+    const Engine::Node* card = ready();
+    ASSERT_NE(card, nullptr) << "no engineer has the pieces for a step after twenty hires";
+    const int held = pieces(*card).first;
+    const int needed = pieces(*card).second;
+    ASSERT_TRUE(game().ScrollTo(*card));
+    ASSERT_TRUE(game().Tap(*card, why)) << why;
+    game().Wait(1);
+    ASSERT_THAT(game().Screens(), Contains("EngineerUpgradePanel"));
+    const std::string level = Text("EngineerUpgradePanel", "Window/Body/Identity/Level/Value");
+    EXPECT_EQ(Text("EngineerUpgradePanel", "Window/Body/Identity/Pieces/Bar/Count"),
+              fmt::format("{}/{}", held, needed));
+    const std::string price = Text("EngineerUpgradePanel", "Window/Body/Upgrade/Price/Amount");
+    const auto [low, high] = ShownRange(price);
+    ASSERT_GT(low, 0) << price;
+    const Purse wallet = Wallet();
+    ASSERT_NO_FATAL_FAILURE(Tap("EngineerUpgradePanel/Window/Body/Upgrade"));
+    const Purse spent = Spent(wallet, Wallet());
+    ASSERT_EQ(spent.size(), 1u) << testing::PrintToString(spent);
+    EXPECT_GE(static_cast<double>(spent.begin()->second), low) << price;
+    EXPECT_LT(static_cast<double>(spent.begin()->second), high) << price;
+    game().Wait(1);
+    EXPECT_EQ(Text("EngineerUpgradePanel", "Window/Body/Identity/Level/Value"), std::to_string(std::stoi(level) + 1));
+    EXPECT_THAT(Text("EngineerUpgradePanel", "Window/Body/Identity/Pieces/Bar/Count"),
+                testing::StartsWith(std::to_string(held - needed) + "/"));
     Leave();
 }
 
