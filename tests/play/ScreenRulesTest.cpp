@@ -254,14 +254,17 @@ TEST_F(ScreenRulesTest, TheBuyButtonsOfTheYardsScreensTakeTheShownPriceOnce)
         std::string button;
         std::string price;
         int taps;
+        // A text of the screen that the purchase moves on.
+        std::string outcome;
     };
     const Purchase purchases[] = {
         {"the player's strength at home", "Home_10/ActiveRoot/MainTrigger", "RolePanel", "Window/Body/Upgrade",
-         "Price/Amount", 1},
+         "Price/Amount", 1, "Window/Body/Progress/Value"},
+        // The next hire of a set costs more.
         {"a hire in the pub", "Pub_60/ActiveRoot/MainTrigger", "RecruitPanel", "Window/Body/Controls/Recruit",
-         "Price/Amount", 2},
+         "Price/Amount", 2, "Window/Body/Controls/Recruit/Price/Amount"},
         {"the coin works", "CoinsFactory_70/ActiveRoot/MainTrigger", "GoldFactoryPanel", "Window/Body/Unlock",
-         "Cost/Amount", 1},
+         "Cost/Amount", 1, "Window/Body/Levels/Step/Current/Label"},
     };
     ASSERT_NO_FATAL_FAILURE(Start("rich"));
     for (const Purchase& purchase : purchases) {
@@ -272,6 +275,8 @@ TEST_F(ScreenRulesTest, TheBuyButtonsOfTheYardsScreensTakeTheShownPriceOnce)
         const std::string price = LabelOf(*button, purchase.price);
         const auto [low, high] = ShownRange(price);
         ASSERT_GT(low, 0) << price;
+        const std::string outcome = Text(purchase.panel, purchase.outcome);
+        ASSERT_NE(outcome, "");
         const Purse before = Wallet();
         std::string why;
         ASSERT_TRUE(game().Tap(*button, why)) << why;
@@ -285,6 +290,7 @@ TEST_F(ScreenRulesTest, TheBuyButtonsOfTheYardsScreensTakeTheShownPriceOnce)
         // Nothing more is taken while the screen finishes its work.
         game().Wait(6);
         EXPECT_THAT(Spent(paid, Wallet()), IsEmpty());
+        EXPECT_NE(Text(purchase.panel, purchase.outcome), outcome);
         Leave();
     }
 }
