@@ -313,6 +313,28 @@ TEST_F(CarrierTest, CarriersQueueNearestFirstOneUnitApart)
     EXPECT_FLOAT_EQ(kernel().GetFloat(porter, "ToTargetPosZ"), 3) << "the put line starts at the enter point";
 }
 
+TEST_F(CarrierTest, WhatIsLeftForACarrierCountsTheFreeSpaceAheadOfIt)
+{
+    PlaceFactory(Saw, 1);
+    auto& portage = *kernel().GetComponent<GOCCanPortage>(m_Building);
+    Stock(Out, "ItemBoard", 3);
+    // Bags of 2, 2 and 4 in line: 3, 1 and -1 units left for each.
+    const ObjectID first = AddWorker(ObjectID(Saw, 1), Vec3(1, 0, 0), 2);
+    const ObjectID second = AddWorker(ObjectID(Saw, 2), Vec3(2, 0, 0), 2);
+    const ObjectID third = AddWorker(ObjectID(Saw, 3), Vec3(3, 0, 0), 4);
+    const ObjectID outside = AddWorker(ObjectID(Saw, 4), Vec3(4, 0, 0), 4);
+    for (ObjectID role : {first, second, third})
+        portage.AddOutRole(role);
+    const struct {
+        ObjectID role;
+        int left;
+    } cases[] = {{first, 3}, {second, 1}, {third, -1}, {outside, -5}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(portage.GetOutItemCount(c.role), c.left);
+        EXPECT_EQ(portage.HasOutItemFor(c.role), c.left > 0) << c.left;
+    }
+}
+
 TEST_F(CarrierTest, TheHeadIsServedOnlyWhenReadyAndLeavesWithAFullBag)
 {
     PlaceFactory(Saw, 1);

@@ -88,6 +88,20 @@ int GOCCanPortage::GetOutItemCount(ObjectID role)
     return count;
 }
 
+bool GOCCanPortage::HasOutItemFor(ObjectID role)
+{
+    // The count only falls along the queue, so it may stop at the first carrier that uses up what is left.
+    const ITakeOutStore* store = outStore();
+    int count = store ? store->GetItemCount() : 0;
+    for (const ObjectID ahead : m_OutRoleList) {
+        if (count <= 0 || ahead == role)
+            break;
+        if (m_BagModule)
+            count -= m_BagModule->GetFreeSpaceCount(ahead);
+    }
+    return count > 0;
+}
+
 int GOCCanPortage::AddOutRole(ObjectID role)
 {
     if (!m_Kernel->Exists(role) || std::ranges::find(m_OutRoleList, role) != m_OutRoleList.end())

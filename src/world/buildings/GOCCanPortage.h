@@ -27,6 +27,7 @@ public:
     // The item of the store carriers take from.
     std::string outItemID() const;
     int GetOutItemCount(DruneEngine::ObjectID role) override;
+    bool HasOutItemFor(DruneEngine::ObjectID role) override;
     int AddOutRole(DruneEngine::ObjectID role) override;
     void RemoveOutRole(DruneEngine::ObjectID role) override;
     void AddPutRole(DruneEngine::ObjectID role) override;

@@ -229,7 +229,7 @@ void ProterState_WaitMount::Update(ObjectID obj, float dt)
     IOutBuilding* source = controller->outBuilding();
     BagModule* bags = controller->bagModule();
     const bool bagEmpty = !bags || bags->IsBagEmpty(obj);
-    if ((!source || source->GetOutItemCount(obj) <= 0) && bagEmpty)
+    if (bagEmpty && (!source || !source->HasOutItemFor(obj)))
         m_OutTime += GiveUpStep;
     // Given up on a source that stays empty, or no longer at the slot: look for a source again.
     if (m_OutTime > GOCPorterController::GiveUpTime || !controller->IsAtSlot())

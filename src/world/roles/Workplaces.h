@@ -35,6 +35,9 @@ public:
     virtual void RemoveOutRole(DruneEngine::ObjectID role) = 0;
     // The units left for this carrier once those ahead of it have filled their bags.
     virtual int GetOutItemCount(DruneEngine::ObjectID role) = 0;
+    // Whether any unit is left for this carrier: `GetOutItemCount` above zero, which a building may answer without
+    // counting the whole queue.
+    virtual bool HasOutItemFor(DruneEngine::ObjectID role) { return GetOutItemCount(role) > 0; }
 };
 
 // A building that takes units from delivering carriers.
