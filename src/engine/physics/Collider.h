@@ -51,6 +51,8 @@ private:
 
     // What the collision world keeps for an enabled collider.
     btDbvtNode* m_Leaf = nullptr;
+    // Which of the world's trees holds the leaf: solids and triggers are kept apart.
+    bool m_LeafIsTrigger = false;
     Shape m_Placed;
     bool m_Stale = false;
     bool m_ChangedSinceStep = false;

@@ -48,7 +48,7 @@ CollisionWorld& CollisionWorld::Get()
     return *s_World;
 }
 
-CollisionWorld::CollisionWorld() : m_Tree(std::make_unique<btDbvt>())
+CollisionWorld::CollisionWorld() : m_Trees{std::make_unique<btDbvt>(), std::make_unique<btDbvt>()}
 {
     const auto table = Resources::Load<CollisionTable>(CollisionTable::ResourcePath);
     m_Partners.fill(table ? 0 : AllLayers);
@@ -64,7 +64,8 @@ CollisionWorld::~CollisionWorld() = default;
 void CollisionWorld::Add(Collider& collider)
 {
     collider.m_Placed = collider.shape();
-    collider.m_Leaf = m_Tree->insert(VolumeOf(collider.m_Placed.bounds()), &collider);
+    collider.m_LeafIsTrigger = collider.isTrigger();
+    collider.m_Leaf = TreeOf(collider.m_LeafIsTrigger).insert(VolumeOf(collider.m_Placed.bounds()), &collider);
     collider.node().NoteSubtreeChange();
     MarkChanged(collider);
 }
@@ -73,7 +74,7 @@ void CollisionWorld::Remove(Collider& collider)
 {
     collider.node().NoteSubtreeChange();
     if (collider.m_Leaf)
-        m_Tree->remove(std::exchange(collider.m_Leaf, nullptr));
+        TreeOf(collider.m_LeafIsTrigger).remove(std::exchange(collider.m_Leaf, nullptr));
 }
 
 void CollisionWorld::MarkStale(Collider& collider)
@@ -101,8 +102,10 @@ void CollisionWorld::SetLayersCollide(int first, int second, bool collide)
         LayerMask& partners = m_Partners[static_cast<std::size_t>(layer)];
         partners = collide ? partners | MaskOf(partner) : partners & ~MaskOf(partner);
     }
-    if (m_Tree->m_root)
-        ForEachLeaf(m_Tree->m_root, m_Tree->m_root->volume, [this](Collider& collider) { MarkChanged(collider); });
+    for (const auto& tree : m_Trees) {
+        if (tree->m_root)
+            ForEachLeaf(tree->m_root, tree->m_root->volume, [this](Collider& collider) { MarkChanged(collider); });
+    }
 }
 
 std::span<Collider* const> CollisionWorld::SolidsNear(const Bounds& bounds, LayerMask layers)
@@ -143,7 +146,14 @@ void CollisionWorld::Refresh()
             continue;
         collider->m_Placed = collider->shape();
         btDbvtVolume volume = VolumeOf(collider->m_Placed.bounds());
-        m_Tree->update(collider->m_Leaf, volume, TreeSlack);
+        if (collider->m_LeafIsTrigger == collider->isTrigger()) {
+            TreeOf(collider->m_LeafIsTrigger).update(collider->m_Leaf, volume, TreeSlack);
+        } else {
+            // Switched between solid and trigger: over to the other tree.
+            TreeOf(collider->m_LeafIsTrigger).remove(collider->m_Leaf);
+            collider->m_LeafIsTrigger = collider->isTrigger();
+            collider->m_Leaf = TreeOf(collider->m_LeafIsTrigger).insert(volume, collider);
+        }
         MarkChanged(*collider);
     }
     m_Stale.clear();
@@ -158,7 +168,7 @@ void CollisionWorld::MarkChanged(Collider& collider)
 std::span<Collider* const> CollisionWorld::Search(const Bounds& bounds, LayerMask layers, Kind kind)
 {
     m_Found.clear();
-    ForEachLeaf(m_Tree->m_root, VolumeOf(bounds), [&](Collider& collider) {
+    ForEachLeaf(TreeOf(kind == Kind::Trigger).m_root, VolumeOf(bounds), [&](Collider& collider) {
         if (collider.isTrigger() == (kind == Kind::Trigger) && (layers & MaskOf(collider.node().layer())))
             m_Found.push_back(&collider);
     });

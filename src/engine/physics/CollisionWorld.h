@@ -63,7 +63,10 @@ private:
     void FindEnters();
     static void Report(const Contact& contact, Hook hook);
 
-    std::unique_ptr<btDbvt> m_Tree;
+    btDbvt& TreeOf(bool triggers) const { return *m_Trees[triggers ? 1 : 0]; }
+
+    // Solids, then triggers: every search asks for one of the two.
+    std::array<std::unique_ptr<btDbvt>, 2> m_Trees;
     std::array<LayerMask, LayerCount> m_Partners;
     std::vector<Body*> m_Bodies;
     std::vector<ColliderHandle> m_Stale;

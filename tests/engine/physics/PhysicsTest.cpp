@@ -84,6 +84,27 @@ TEST(PhysicsTest, SwitchingATriggerAroundThePlayerGivesEnterAndExit)
     EXPECT_EQ(Step(player), "-A");
 }
 
+TEST(PhysicsTest, AColliderSwitchedBetweenSolidAndTriggerActsAsItsNewKind)
+{
+    BoxCollider& wall = Box("W", {2, 1, 0}, {2, 4, 10});
+    Node& player = Walker(PlayerLayer, {0.7f, 0, 0});
+    EXPECT_EQ(Step(player), "");
+    EXPECT_NEAR(player.position().x, 0.5f, 0.01f) << "a solid pushes";
+
+    wall.SetTrigger(true);
+    player.SetPosition({1.5f, 0, 0});
+    EXPECT_EQ(Step(player), "+W=W");
+    EXPECT_EQ(player.position().x, 1.5f) << "a trigger lets the body in";
+
+    wall.SetTrigger(false);
+    EXPECT_EQ(Step(player), "-W");
+    EXPECT_NEAR(player.position().x, 0.5f, 0.01f) << "solid again, it pushes again";
+    wall.SetEnabled(false);
+    player.SetPosition({1.5f, 0, 0});
+    EXPECT_EQ(Step(player), "");
+    EXPECT_EQ(player.position().x, 1.5f) << "gone from the world";
+}
+
 TEST(PhysicsTest, ATriggerMayDestroyItself)
 {
     static std::string s_Heard;
