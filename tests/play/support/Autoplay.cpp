@@ -284,6 +284,11 @@ private:
     bool Trash();
     bool CollectPiles();
     void Earn();
+    // Saving for `cost`: buys a cheap step that raises the yard's output first, as a player does while they wait,
+    // then earns.
+    void Save(std::string_view cost);
+    // The cheapest next step of output that costs no more cash than `budget`: building and upgrade type.
+    std::optional<std::pair<int, int>> CheapestGrowth(std::int64_t budget) const;
     bool OpenBubble(int uid, std::string_view panel);
     bool PressIn(std::string_view panel, std::initializer_list<std::string_view> names);
     // Whether the node at that path of the open panel shows.
@@ -318,6 +323,11 @@ private:
     std::string m_Traced;
     std::map<int, BuildingStateEnum> m_Buildings;
     bool m_SoldTruck = false;
+    // Set while a step of output is bought on the way to a price, so that buying it saves no further.
+    bool m_Investing = false;
+    // The price saved for, and how much of the cash may still go to output on the way.
+    std::string m_SavingFor;
+    std::int64_t m_Allowance = 0;
     std::size_t m_NextEngineer = 0;
     // The longest stretch without a step of the chain that began in the first minutes, and the task it held up.
     struct {
@@ -759,6 +769,72 @@ void Bot::Earn()
     Wait(5);
 }
 
+std::optional<std::pair<int, int>> Bot::CheapestGrowth(std::int64_t budget) const
+{
+    // What raises the yard's output: cash income, workers and machine speed, and at the trade center the forklifts'
+    // loads and speed. A higher order price only makes each truck wait for more goods.
+    constexpr std::array<int, 5> Growth = {1008, 1003, 1001, 1004, 1006};
+    std::optional<std::pair<int, int>> cheapest;
+    std::int64_t lowest = budget + 1;
+    for (const std::string_view script : {"Store", "Factory", "ForkliftFactory"}) {
+        const bool trade = script == "ForkliftFactory";
+        for (const int uid : ActiveUIDs(script)) {
+            const Brell::TDBuilding* row = Brell::TDBuildingTable::GetData(uid);
+            if (!row || row->lvUpgradeID() == 0)
+                continue;
+            const ObjectID building = Brell::BuildingObjectOf(uid);
+            for (const int type : Growth) {
+                if ((type == 1004 || type == 1006) != trade && type != 1008)
+                    continue;
+                const int level =
+                    Brell::BuildingModule::S().GetUpgradeTypeLevel(building, static_cast<Brell::PropType>(type));
+                const Brell::TDBuildingUpgrade* step =
+                    Brell::TDBuildingUpgradeTable::GetData(row->lvUpgradeID(), type, level);
+                if (!step || !Brell::TDBuildingUpgradeTable::GetData(row->lvUpgradeID(), type, level + 1))
+                    continue;
+                const std::vector<std::pair<std::string, std::int64_t>> cost = ParseCost(step->upgradeCost());
+                if (cost.size() != 1 || cost.front().first != "ItemCash" || cost.front().second >= lowest)
+                    continue;
+                lowest = cost.front().second;
+                cheapest = std::pair{uid, type};
+            }
+        }
+    }
+    return cheapest;
+}
+
+void Bot::Save(std::string_view cost)
+{
+    // A player waiting for a price spends some of the wait on steps of output that pay back: up to a quarter of the
+    // price in all, or, when cash is not what they wait for, up to half of the cash in the purse.
+    if (m_SavingFor != cost) {
+        m_SavingFor = std::string(cost);
+        std::int64_t price = 0;
+        for (const auto& [item, count] : ParseCost(cost)) {
+            if (item == "ItemCash")
+                price = count;
+        }
+        m_Allowance = price > 0 ? price / 4 : Purse("ItemCash") / 2;
+    }
+    if (!m_Investing) {
+        const std::optional<std::pair<int, int>> growth = CheapestGrowth(std::min(m_Allowance, Purse("ItemCash")));
+        if (growth) {
+            const std::int64_t before = Purse("ItemCash");
+            m_Investing = true;
+            const std::string blocker = m_Blocker;
+            Note(fmt::format("while saving, raising upgrade {} of building {}", growth->second, growth->first));
+            PlayUpgrade(growth->first, growth->second);
+            m_Allowance -= std::max<std::int64_t>(before - Purse("ItemCash"), 0);
+            m_Blocker = blocker;
+            m_Investing = false;
+            std::string ignored;
+            m_Game.LeaveScreens(ignored);
+            return;
+        }
+    }
+    Earn();
+}
+
 bool Bot::IsShown(std::string_view panel, std::string_view path) const
 {
     const Engine::Node* root = m_Game.PanelRoot(panel);
@@ -936,7 +1012,7 @@ void Bot::PlayUnlock(int uid)
         const std::int64_t paid = Brell::BuildingModule::S().GetUnlockNeedCurrentValue(uid, item);
         if (Purse(item) < count - paid) {
             m_Blocker = fmt::format("saving for building {}: {} {} of {}", uid, Purse(item), item, count - paid);
-            Earn();
+            Save(row->unlockCost());
             return;
         }
     }
@@ -969,12 +1045,14 @@ void Bot::PlayUpgrade(int uid, int type)
         Earn();
         return;
     }
+    std::string saving;
     for (Brell::BuildingUpgradeCell* cell : Engine::Scenes::FindComponents<Brell::BuildingUpgradeCell>()) {
         const Brell::TDBuildingUpgrade* data = cell->upgradeData();
         if (!data || data->upgradeType() != type)
             continue;
         if (!Affordable(data->upgradeCost())) {
             m_Blocker = fmt::format("saving for upgrade {} of building {}: {}", type, uid, data->upgradeCost());
+            saving = data->upgradeCost();
             break;
         }
         const Engine::Node* button = cell->node().Find("Upgrade");
@@ -991,7 +1069,10 @@ void Bot::PlayUpgrade(int uid, int type)
         m_Blocker = fmt::format("the upgrade screen of building {} has no row of type {}", uid, type);
     std::string ignored;
     m_Game.LeaveScreens(ignored);
-    Earn();
+    if (saving.empty())
+        Earn();
+    else
+        Save(saving);
 }
 
 std::optional<std::pair<int, int>> Bot::MissingForStar(int uid) const
@@ -1038,7 +1119,7 @@ void Bot::PlayStar(int uid)
         m_Blocker = fmt::format("saving for the next star of building {}", uid);
         std::string ignored;
         m_Game.LeaveScreens(ignored);
-        Earn();
+        Save("");
         return;
     }
     PressIn("StarUpgradePanel", {"Window/Body/Upgrade"});
@@ -1082,7 +1163,7 @@ void Bot::PlayRecruit()
         m_Blocker = "saving for a draw at the pub";
         std::string ignored;
         m_Game.LeaveScreens(ignored);
-        Earn();
+        Save("");
         return;
     }
     if (!PressIn("RecruitPanel", {"Window/Body/Controls/Recruit"})) {
@@ -1140,7 +1221,7 @@ void Bot::PlayEngineer()
 void Bot::PlayPubLevel()
 {
     std::string ignored;
-    if (!OpenPub() || !PressIn("RecruitPanel", {"Window/Body/Top/PubUp"})) {
+    if (!OpenPub() || !PressIn("RecruitPanel", {"Window/Body/Controls/PubUp", "PubUp"})) {
         m_Game.LeaveScreens(ignored);
         Earn();
         return;
