@@ -287,8 +287,13 @@ private:
     // Saving for `cost`: buys a cheap step that raises the yard's output first, as a player does while they wait,
     // then earns.
     void Save(std::string_view cost);
-    // The cheapest next step of output that costs no more cash than `budget`: building and upgrade type.
-    std::optional<std::pair<int, int>> CheapestGrowth(std::int64_t budget) const;
+    // The cheapest next step of output that costs no more cash than `budget`.
+    struct Growth {
+        int uid = 0;
+        int type = 0;
+        std::int64_t cost = 0;
+    };
+    std::optional<Growth> CheapestGrowth(std::int64_t budget) const;
     bool OpenBubble(int uid, std::string_view panel);
     bool PressIn(std::string_view panel, std::initializer_list<std::string_view> names);
     // Whether the node at that path of the open panel shows.
@@ -300,6 +305,8 @@ private:
     void PlayCarry(std::string_view item, int uid);
     void PlayUnlock(int uid);
     void PlayUpgrade(int uid, int type);
+    // The coin mint raises all its effects a level at a time, on a screen of its own.
+    void PlayMint(int uid);
     void PlayStar(int uid);
     // An upgrade type and level that the building's next star asks for and that it lacks.
     std::optional<std::pair<int, int>> MissingForStar(int uid) const;
@@ -769,13 +776,12 @@ void Bot::Earn()
     Wait(5);
 }
 
-std::optional<std::pair<int, int>> Bot::CheapestGrowth(std::int64_t budget) const
+std::optional<Bot::Growth> Bot::CheapestGrowth(std::int64_t budget) const
 {
     // What raises the yard's output: cash income, workers and machine speed, and at the trade center the forklifts'
     // loads and speed. A higher order price only makes each truck wait for more goods.
-    constexpr std::array<int, 5> Growth = {1008, 1003, 1001, 1004, 1006};
-    std::optional<std::pair<int, int>> cheapest;
-    std::int64_t lowest = budget + 1;
+    constexpr std::array<int, 5> Types = {1008, 1003, 1001, 1004, 1006};
+    std::optional<Growth> cheapest;
     for (const std::string_view script : {"Store", "Factory", "ForkliftFactory"}) {
         const bool trade = script == "ForkliftFactory";
         for (const int uid : ActiveUIDs(script)) {
@@ -783,7 +789,7 @@ std::optional<std::pair<int, int>> Bot::CheapestGrowth(std::int64_t budget) cons
             if (!row || row->lvUpgradeID() == 0)
                 continue;
             const ObjectID building = Brell::BuildingObjectOf(uid);
-            for (const int type : Growth) {
+            for (const int type : Types) {
                 if ((type == 1004 || type == 1006) != trade && type != 1008)
                     continue;
                 const int level =
@@ -793,10 +799,10 @@ std::optional<std::pair<int, int>> Bot::CheapestGrowth(std::int64_t budget) cons
                 if (!step || !Brell::TDBuildingUpgradeTable::GetData(row->lvUpgradeID(), type, level + 1))
                     continue;
                 const std::vector<std::pair<std::string, std::int64_t>> cost = ParseCost(step->upgradeCost());
-                if (cost.size() != 1 || cost.front().first != "ItemCash" || cost.front().second >= lowest)
+                if (cost.size() != 1 || cost.front().first != "ItemCash" || cost.front().second > budget ||
+                    (cheapest && cost.front().second >= cheapest->cost))
                     continue;
-                lowest = cost.front().second;
-                cheapest = std::pair{uid, type};
+                cheapest = Growth{uid, type, cost.front().second};
             }
         }
     }
@@ -817,14 +823,12 @@ void Bot::Save(std::string_view cost)
         m_Allowance = price > 0 ? price / 4 : Purse("ItemCash") / 2;
     }
     if (!m_Investing) {
-        const std::optional<std::pair<int, int>> growth = CheapestGrowth(std::min(m_Allowance, Purse("ItemCash")));
-        if (growth) {
-            const std::int64_t before = Purse("ItemCash");
+        if (const std::optional<Growth> growth = CheapestGrowth(std::min(m_Allowance, Purse("ItemCash")))) {
             m_Investing = true;
             const std::string blocker = m_Blocker;
-            Note(fmt::format("while saving, raising upgrade {} of building {}", growth->second, growth->first));
-            PlayUpgrade(growth->first, growth->second);
-            m_Allowance -= std::max<std::int64_t>(before - Purse("ItemCash"), 0);
+            Note(fmt::format("while saving, raising upgrade {} of building {}", growth->type, growth->uid));
+            PlayUpgrade(growth->uid, growth->type);
+            m_Allowance -= growth->cost;
             m_Blocker = blocker;
             m_Investing = false;
             std::string ignored;
@@ -1041,6 +1045,11 @@ void Bot::PlayUpgrade(int uid, int type)
         Earn();
         return;
     }
+    const Brell::TDBuilding* row = Brell::TDBuildingTable::GetData(uid);
+    if (row && row->script() == "CoinsFactory") {
+        PlayMint(uid);
+        return;
+    }
     if (!OpenBubble(uid, "BuildingUpgradePanel")) {
         Earn();
         return;
@@ -1073,6 +1082,39 @@ void Bot::PlayUpgrade(int uid, int type)
         Earn();
     else
         Save(saving);
+}
+
+void Bot::PlayMint(int uid)
+{
+    const Brell::TDBuilding* row = Brell::TDBuildingTable::GetData(uid);
+    DruneEngine::IKernel* kernel = Kernel();
+    if (!row || !kernel) {
+        Wait(5);
+        return;
+    }
+    // One type's row carries the price of the next level for all of them.
+    const ObjectID building = Brell::BuildingObjectOf(uid);
+    std::vector<int> types;
+    Brell::TDBuildingUpgradeTable::GetUpgradeTypeData(row->lvUpgradeID(), types);
+    const int level =
+        types.empty()
+            ? 0
+            : Brell::BuildingModule::S().GetUpgradeTypeLevel(building, static_cast<Brell::PropType>(types.front()));
+    const Brell::TDBuildingUpgrade* step =
+        types.empty() ? nullptr : Brell::TDBuildingUpgradeTable::GetData(row->lvUpgradeID(), types.front(), level);
+    if (step && !Affordable(step->upgradeCost())) {
+        m_Blocker = fmt::format("saving for the next level of the coin mint {}: {}", uid, step->upgradeCost());
+        Save(step->upgradeCost());
+        return;
+    }
+    if (!OpenBubble(uid, "GoldFactoryPanel") || !PressIn("GoldFactoryPanel", {"Window/Body/Unlock"})) {
+        std::string ignored;
+        m_Game.LeaveScreens(ignored);
+        Earn();
+        return;
+    }
+    std::string ignored;
+    m_Game.LeaveScreens(ignored);
 }
 
 std::optional<std::pair<int, int>> Bot::MissingForStar(int uid) const
