@@ -12,12 +12,14 @@
 #include "logic/BagModule.h"
 #include "logic/BuildingDefine.h"
 #include "logic/BuildingModule.h"
+#include "logic/PubModule.h"
 #include "logic/TaskModule.h"
 #include "logic/YardLinks.h"
 #include "screens/BuildingLabels.h"
 #include "screens/BuildingUpgradePanel.h"
 #include "shell/LocalHelper.h"
 #include "tables/game/TDBuilding.h"
+#include "tables/game/TDBuildingPub.h"
 #include "tables/game/TDBuildingUpgrade.h"
 #include "tables/game/TDTask.h"
 #include "world/buildings/BuildingController.h"
@@ -387,7 +389,9 @@ void Bot::Observe()
     if (!m_SoldTruck) {
         DruneEngine::IKernel* kernel = Kernel();
         for (const int uid : ActiveUIDs("ParkingSpace")) {
-            if (kernel && kernel->GetInt(Brell::BuildingObjectOf(uid), "AccumulateCoinsCount") > 0) {
+            const ObjectID space = Brell::BuildingObjectOf(uid);
+            if (kernel &&
+                (kernel->GetInt(space, "AccumulateCoinsCount") > 0 || kernel->GetInt(space, "AccumulateGemsCount") > 0)) {
                 m_SoldTruck = true;
                 Milestone(fmt::format("first truck sold (at parking space {})", uid));
                 break;
@@ -1273,6 +1277,14 @@ void Bot::PlayPubLevel()
         m_Blocker = "the pub's next level needs more draws";
         m_Game.LeaveScreens(ignored);
         PlayRecruit();
+        return;
+    }
+    const Brell::PubModule* pub = Kernel() ? Kernel()->GetModule<Brell::PubModule>() : nullptr;
+    const Brell::TDBuildingPub* level = pub ? Brell::TDBuildingPubTable::GetDataByPubLv(pub->GetLv()) : nullptr;
+    if (level && !Affordable(level->lvupCost())) {
+        m_Blocker = fmt::format("saving for the pub's next level: {}", level->lvupCost());
+        m_Game.LeaveScreens(ignored);
+        Save(level->lvupCost());
         return;
     }
     if (!PressIn("PubUpgradePanel", {"Window/Body/Upgrade"})) {
