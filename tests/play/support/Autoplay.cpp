@@ -390,8 +390,8 @@ void Bot::Observe()
         DruneEngine::IKernel* kernel = Kernel();
         for (const int uid : ActiveUIDs("ParkingSpace")) {
             const ObjectID space = Brell::BuildingObjectOf(uid);
-            if (kernel &&
-                (kernel->GetInt(space, "AccumulateCoinsCount") > 0 || kernel->GetInt(space, "AccumulateGemsCount") > 0)) {
+            if (kernel && (kernel->GetInt(space, "AccumulateCoinsCount") > 0 ||
+                           kernel->GetInt(space, "AccumulateGemsCount") > 0)) {
                 m_SoldTruck = true;
                 Milestone(fmt::format("first truck sold (at parking space {})", uid));
                 break;
