@@ -250,6 +250,8 @@ private:
     void Wait(double seconds);
     void Observe();
     void Milestone(const std::string& text);
+    // Keeps the stretch that ends now when it is the longest in the opening minutes.
+    void NoteGap();
     void Note(const std::string& text);
     bool Healthy(std::string& why) const;
 
@@ -338,7 +340,7 @@ private:
     std::string m_SavingFor;
     std::int64_t m_Allowance = 0;
     std::size_t m_NextEngineer = 0;
-    // The longest stretch without a step of the chain that began in the first minutes, and the task it held up.
+    // The longest stretch without a step of the chain within the opening minutes, and the task it held up.
     struct {
         double seconds = 0;
         int task = 0;
@@ -370,8 +372,7 @@ void Bot::Observe()
         }
         if (mark.id != m_LastMark.id)
             m_Blocker.clear();
-        if (m_LastMoveAt < PacingSeconds && m_Played - m_LastMoveAt > m_LongestGap.seconds)
-            m_LongestGap = {m_Played - m_LastMoveAt, m_LastMark.id};
+        NoteGap();
         m_LastMark = mark;
         m_LastMoveAt = m_Played;
     }
@@ -398,6 +399,14 @@ void Bot::Observe()
             }
         }
     }
+}
+
+void Bot::NoteGap()
+{
+    // Only the part of a stretch that lies within the opening minutes counts for them.
+    const double gap = std::min(m_Played, PacingSeconds) - m_LastMoveAt;
+    if (gap > m_LongestGap.seconds)
+        m_LongestGap = {gap, m_LastMark.id};
 }
 
 void Bot::Note(const std::string& text)
@@ -1296,8 +1305,7 @@ void Bot::PlayPubLevel()
 void Bot::Summary()
 {
     // The stretch still open counts too.
-    if (m_LastMoveAt < PacingSeconds && m_Played - m_LastMoveAt > m_LongestGap.seconds)
-        m_LongestGap = {m_Played - m_LastMoveAt, m_LastMark.id};
+    NoteGap();
     if (m_LongestGap.task != 0)
         Milestone(
             fmt::format("longest stretch without a step of the chain in the first {} minutes: {:.0f} s, at task {}",
