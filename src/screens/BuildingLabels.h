@@ -16,7 +16,7 @@ namespace Brell {
 class BuildingModule;
 class DataBaseModule;
 class EngineerModule;
-struct TDBuilding;
+class TDBuilding;
 
 // The name over a home place (home, pub, coins factory); over the coins factory also how full its coin output is.
 class BuildingHeadUI final : public WorldDescBase {

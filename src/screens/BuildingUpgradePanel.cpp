@@ -15,6 +15,7 @@
 #include "logic/EngineerModule.h"
 #include "screens/AdReadiness.h"
 #include "screens/EngineerIcon.h"
+#include "screens/PubState.h"
 #include "screens/RewardAds.h"
 #include "tables/game/PropHelper.h"
 #include "tables/game/TDBuilding.h"
@@ -159,11 +160,7 @@ void BuildingUpgradePanel::RefreshEngineerRoot()
 {
     if (!m_BuildingData || !m_BuildingModule)
         return;
-    DruneEngine::IKernel* const k = kernel();
-    const ObjectID pub = m_BuildingModule->deliciousnessObj();
-    const bool pubActive =
-        k && k->Exists(pub) &&
-        m_BuildingModule->GetBuildingState(BuildingModule::GetBuildingId(pub)) == BuildingStateEnum::Activated;
+    const bool pubActive = IsPubActivated(kernel(), m_BuildingModule);
     Helper::SafeSetActive(m_EngineerRoot, pubActive);
     if (!pubActive)
         return;

@@ -12,6 +12,7 @@
 #include "kernel/IKernel.h"
 #include "logic/BuildingModule.h"
 #include "logic/DataBaseModule.h"
+#include "screens/PubState.h"
 #include "tables/game/TDConst.h"
 #include "tables/game/TDItem.h"
 #include "ui/UIHelper.h"
@@ -133,7 +134,8 @@ void CurrencyPage::OnCurrencyCellUpdate(Engine::Node& root, int index)
         count->SetText(
             LongToShortHelper::Long2ShortStr(m_DataBaseModule ? m_DataBaseModule->GetCurrencyCount(itemID) : 0));
 
-    const bool live = IsShopLinkLive();
+    // The shop opens with the pub.
+    const bool live = IsPubActivated(kernel(), m_BuildingModule);
     Helper::SafeSetActive(root.Find("AddFlag"), live);
     auto* const button = root.GetComponent<Engine::Button>();
     if (button)
@@ -154,16 +156,6 @@ void CurrencyPage::OnCurrencyCellUpdate(Engine::Node& root, int index)
         if (UIModule* const ui = uiModule())
             ui->OpenPanel(UIID::ShopPanel, {Arg(scroll)});
     });
-}
-
-bool CurrencyPage::IsShopLinkLive() const
-{
-    DruneEngine::IKernel* const k = kernel();
-    if (!k || !m_BuildingModule)
-        return false;
-    const ObjectID pub = m_BuildingModule->deliciousnessObj();
-    return k->Exists(pub) &&
-           m_BuildingModule->GetBuildingState(BuildingModule::GetBuildingId(pub)) == BuildingStateEnum::Activated;
 }
 
 } // namespace Brell

@@ -49,7 +49,6 @@ private:
     void RefreshAutoCashText();
     void RefreshCurrencyArea();
     void OnCurrencyCellUpdate(Engine::Node& root, int index);
-    bool IsShopLinkLive() const;
 
     Base::Handle<Engine::Node> m_CurrencyRoot;
     Base::Handle<Engine::Node> m_CurrencyTemplate;

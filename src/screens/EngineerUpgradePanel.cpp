@@ -16,6 +16,7 @@
 #include "logic/Numbers.h"
 #include "logic/RoleModule.h"
 #include "screens/EngineerIcon.h"
+#include "screens/UpgradePropRow.h"
 #include "tables/game/TDItem.h"
 #include "tables/game/TDLanguage.h"
 #include "tables/game/TDProp.h"
@@ -208,29 +209,13 @@ void EngineerUpgradePanel::RefreshPropRoot()
     UIHelper::RefreshCell(
         m_PropRoot.get(), m_PropCell.get(), static_cast<int>(entries.size()), [&](Engine::Node& cell, int index) {
             const PropData& entry = entries[static_cast<std::size_t>(index)];
-            const TDProp* const prop = TDPropTable::GetData(entry.propId, false);
-            if (!prop) {
-                cell.SetActive(false);
+            const std::optional<UpgradePropLabels> labels = ShowUpgradeProp(*this, cell, entry, isReachMax, nextColor);
+            if (!labels)
                 return;
-            }
-            SetSprite(UIHelper::Find<Engine::Image>(&cell, "PropIcon"), prop->propIcon());
-            if (auto* const title = UIHelper::Find<Engine::Label>(&cell, "PropTitle"))
-                title->SetText(HelperExtend::ToLanguage(prop->propName()));
             Helper::SafeSetActive(cell.Find("Arrow"), !isReachMax);
-            Helper::SafeSetActive(cell.Find("CusValue"), !isReachMax);
-            Helper::SafeSetActive(cell.Find("NewValue"), !entry.isInvalid());
-            auto* const cus = UIHelper::Find<Engine::Label>(&cell, "CusValue");
-            auto* const fresh = UIHelper::Find<Engine::Label>(&cell, "NewValue");
-            if (cus)
-                cus->SetText(PropHelper::GetShowValue(entry.propId, entry.curValue));
-            if (fresh) {
-                fresh->SetText(
-                    PropHelper::GetShowValue(entry.propId, isReachMax ? entry.curValue : entry.nextPropValue));
-                fresh->SetColor(isReachMax && cus ? cus->color() : nextColor);
-            }
             if (pulse) {
-                UIHelper::ScaleUI(cus ? &cus->node() : nullptr, Engine::Vec3(1));
-                UIHelper::ScaleUI(fresh ? &fresh->node() : nullptr, Engine::Vec3(1));
+                UIHelper::ScaleUI(labels->current ? &labels->current->node() : nullptr, Engine::Vec3(1));
+                UIHelper::ScaleUI(labels->next ? &labels->next->node() : nullptr, Engine::Vec3(1));
             }
         });
 }

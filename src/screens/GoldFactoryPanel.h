@@ -9,8 +9,8 @@ class IVarList;
 
 namespace Brell {
 
-struct TDBuilding;
-struct TDBuildingUpgrade;
+class TDBuilding;
+class TDBuildingUpgrade;
 
 // The coins factory's upgrade screen: one level for all its upgrade types, one price, and a row per type with its
 // value now and at the next level.

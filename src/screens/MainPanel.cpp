@@ -11,6 +11,7 @@
 #include "logic/RoleModule.h"
 #include "logic/ShopModule.h"
 #include "logic/TaskModule.h"
+#include "screens/PubState.h"
 #include "tables/game/TDRole.h"
 #include "tables/game/TDRoleUpgrade.h"
 #include "ui/UIHelper.h"
@@ -209,19 +210,19 @@ void MainPanel::CheckAttachTaskPage()
 
 void MainPanel::RefreshRideState()
 {
-    Helper::SafeSetActive(m_FirstRechargeBtn,
-                          m_ShopModule && !m_ShopModule->IsPurchasedVehicle() && IsDeliciousnessActivated());
+    Helper::SafeSetActive(m_FirstRechargeBtn, m_ShopModule && !m_ShopModule->IsPurchasedVehicle() &&
+                                                  IsPubActivated(kernel(), m_BuildingModule));
 }
 
 void MainPanel::RefreshSkipAdsBtn()
 {
-    Helper::SafeSetActive(m_SkipAdsBtn,
-                          m_ShopModule && !m_ShopModule->IsPurchasedRemoveAd() && IsDeliciousnessActivated());
+    Helper::SafeSetActive(m_SkipAdsBtn, m_ShopModule && !m_ShopModule->IsPurchasedRemoveAd() &&
+                                            IsPubActivated(kernel(), m_BuildingModule));
 }
 
 void MainPanel::RefreshPubBtnState()
 {
-    const bool activated = IsDeliciousnessActivated();
+    const bool activated = IsPubActivated(kernel(), m_BuildingModule);
     Helper::SafeSetActive(m_PubBtn, activated);
     Helper::SafeSetActive(m_ShopBtn, activated);
     Helper::SafeSetActive(m_EngineerBtn, activated);
@@ -249,16 +250,6 @@ void MainPanel::RefreshEngineerState()
         }
     }
     Helper::SafeSetActive(m_EngineerRP, canUpgrade);
-}
-
-bool MainPanel::IsDeliciousnessActivated() const
-{
-    DruneEngine::IKernel* const k = kernel();
-    if (!k || !m_BuildingModule)
-        return false;
-    const ObjectID pub = m_BuildingModule->deliciousnessObj();
-    return k->Exists(pub) &&
-           m_BuildingModule->GetBuildingState(BuildingModule::GetBuildingId(pub)) == BuildingStateEnum::Activated;
 }
 
 } // namespace Brell

@@ -61,7 +61,6 @@ private:
     void RefreshSkipAdsBtn();
     void RefreshPubBtnState();
     void RefreshEngineerState();
-    bool IsDeliciousnessActivated() const;
     void SetHudShown(bool shown);
 
     Base::Handle<Engine::Node> m_PageRoot;

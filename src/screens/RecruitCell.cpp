@@ -35,7 +35,7 @@ std::string_view ByQuality(const QualityNames& names, int quality)
 {
     const int blue = static_cast<int>(EngineerQualityType::Blue);
     const int golden = static_cast<int>(EngineerQualityType::Golden);
-    return quality >= blue && quality <= golden ? names[static_cast<std::size_t>(quality - blue + 1)] : names[0];
+    return quality >= blue && quality <= golden ? names[static_cast<std::size_t>(quality - blue) + 1] : names[0];
 }
 
 } // namespace

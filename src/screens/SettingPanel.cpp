@@ -111,6 +111,7 @@ void SettingPanel::AddLangToDropdown()
     if (!m_LangDropdown)
         return;
     std::vector<std::string> options;
+    options.reserve(s_AvailableLangs.size());
     for (const Engine::SystemLanguage language : s_AvailableLangs)
         options.push_back(HelperExtend::ToLanguage(EnumName(language)));
     m_LangDropdown->onValueChanged().Clear();

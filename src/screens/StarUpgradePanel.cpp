@@ -168,7 +168,7 @@ void StarUpgradePanel::RefreshLimitRoot(const TDBuildingUpgrade& cusStarData)
 {
     if (!m_BuildingModule || !m_BuildingData)
         return;
-    const std::vector<BuildingStarLimitData> limits = cusStarData.starLimitDataList();
+    const std::vector<BuildingStarLimitData>& limits = cusStarData.starLimitDataList();
     UIHelper::RefreshCell(
         m_LimitRoot.get(), m_LimitCell.get(), static_cast<int>(limits.size()), [&](Engine::Node& cell, int index) {
             const BuildingStarLimitData& limit = limits[static_cast<std::size_t>(index)];

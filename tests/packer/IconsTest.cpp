@@ -147,6 +147,45 @@ template Pre_Panel:
     EXPECT_FALSE(small.raycastTarget());
 }
 
+TEST_F(IconsTest, AnInsetAlongAnUnstretchedSideMovesTheRectangleOffTheEdgeItHangsFrom)
+{
+    m_Folder.Write("content/ui/bars.yaml", R"(
+template Pre_Bars:
+  anchor: fill
+  children:
+    - {name: FillLeft, anchor: fill-left, size: 108, inset: [4, 4, 0, 12]}
+    - {name: FillRight, anchor: fill-right, size: 120, inset: [0, 4, 20, 12]}
+    - {name: FillTop, anchor: fill-top, size: 56, inset: [20, 10, 20, 0]}
+    - {name: FillBottom, anchor: fill-bottom, size: 62, inset: [30, 0, 30, 22]}
+    - {name: Centre, size: [50, 40], pos: [3, 0], inset: [10, 6, 30, 0]}
+    - {name: Corner, anchor: top-right, size: 40, inset: [99, 8, 16, 99]}
+)");
+    ASSERT_EQ(Pack(), "");
+    const auto files = PackageFiles(*m_Build);
+    const auto bundle = Engine::Bundle::FromBytes(files.at("assets/ui/bars"), "ui/bars");
+    const auto bars = bundle->Load<Engine::Template>("Pre_Bars");
+    ASSERT_TRUE(bars);
+    struct Case {
+        const char* node;
+        Engine::Vec2 sizeDelta;
+        Engine::Vec2 position;
+    };
+    // A stretched side shrinks by its inset; along the other the size stays and only the edge it hangs from counts,
+    // half of each for a centred one.
+    const Case cases[] = {
+        {"FillLeft", {108, -16}, {4, 4}},   {"FillRight", {120, -16}, {-20, 4}}, {"FillTop", {-40, 56}, {0, -10}},
+        {"FillBottom", {-60, 62}, {0, 22}}, {"Centre", {50, 40}, {3 - 10, -3}},  {"Corner", {40, 40}, {-16, -8}},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.node);
+        const Engine::Node* node = bars->root().Find(expected.node);
+        ASSERT_TRUE(node);
+        const auto& rect = *node->GetComponent<Engine::RectTransform>();
+        EXPECT_EQ(rect.sizeDelta(), expected.sizeDelta);
+        EXPECT_EQ(rect.anchoredPosition(), expected.position);
+    }
+}
+
 TEST_F(IconsTest, APreviewDrawsTheModelsOnTheGround)
 {
     m_Folder.Write("content/palette.yaml", "colors palette: {red: \"#ff0000\"}");

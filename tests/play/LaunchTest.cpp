@@ -82,6 +82,14 @@ TEST_F(LaunchTest, TapsReachOnlyVisibleUncoveredButtons)
     EXPECT_THAT(why, testing::HasSubstr("covered"));
 
     cover.Destroy();
+    // Nor is one pushed off the screen, where nothing covers it.
+    auto& place = *settings->GetComponent<Engine::RectTransform>();
+    const Engine::Vec2 home = place.anchoredPosition();
+    place.SetAnchoredPosition(home + Engine::Vec2(-4000, 0));
+    game.RunFrames();
+    EXPECT_THAT(game.Tappable(), testing::Not(testing::Contains(settings->path())));
+    EXPECT_FALSE(game.Tap("MainPanel/Hud/Setting", why));
+    place.SetAnchoredPosition(home);
     game.RunFrames();
     EXPECT_TRUE(game.Tap("MainPanel/Hud/Setting", why)) << why;
     game.Wait(1);

@@ -1,8 +1,10 @@
 // Plays the game from a script, without a display: see play/support/Script.h.
 //
 //     playtest [--data DIR] [--seed N] [--size WxH] [--fps N] SCRIPT     (- reads standard input)
+//     playtest --data DIR --make early|late                             (leaves that save in DIR, see Saves.h)
 
 #include "base/Parse.h"
+#include "play/support/Saves.h"
 #include "play/support/Script.h"
 #include "support/Paths.h"
 
@@ -14,7 +16,9 @@ namespace {
 
 int Usage(const char* fault)
 {
-    std::fprintf(stderr, "playtest: %s\nusage: playtest [--data DIR] [--seed N] [--size WxH] [--fps N] SCRIPT\n",
+    std::fprintf(stderr,
+                 "playtest: %s\nusage: playtest [--data DIR] [--seed N] [--size WxH] [--fps N] SCRIPT\n"
+                 "       playtest --data DIR --make early|late\n",
                  fault);
     return 2;
 }
@@ -26,6 +30,7 @@ int main(int argc, char** argv)
     Play::Options options;
     options.packageFile = Testing::ProgramPath("assets.zip");
     std::string script;
+    std::string make;
     for (int index = 1; index < argc; ++index) {
         const std::string_view argument = argv[index];
         const bool hasValue = index + 1 < argc;
@@ -36,6 +41,8 @@ int main(int argc, char** argv)
             if (!seed)
                 return Usage("--seed takes a whole number");
             options.seed = *seed;
+        } else if (argument == "--make" && hasValue) {
+            make = argv[++index];
         } else if (argument == "--fps" && hasValue) {
             const auto fps = Base::Parse<int>(argv[++index]);
             if (!fps || *fps < 1 || *fps > 1000)
@@ -55,6 +62,15 @@ int main(int argc, char** argv)
         } else {
             return Usage("unknown or incomplete option");
         }
+    }
+    if (!make.empty()) {
+        if (options.dataFolder.empty() || !script.empty())
+            return Usage("--make takes --data and no script");
+        std::string why;
+        if (Play::MakeSave(make, options.dataFolder, options.packageFile, why))
+            return 0;
+        std::fprintf(stderr, "playtest: the %s save: %s\n", make.c_str(), why.c_str());
+        return 1;
     }
     if (script.empty())
         return Usage("no script");

@@ -190,4 +190,40 @@ TEST_F(PackedYardScreensTest, OnlyTheButtonsOfTheWorldLabelsTakeTaps)
     EXPECT_GT(hitsOf(*bubble), 0);
 }
 
+// The name over the coin works and its upgrade bubble hang from the same point of the building; neither covers the
+// other.
+TEST_F(PackedYardScreensTest, ABuildingsNameAndItsUpgradeBubbleDoNotOverlap)
+{
+    ui().OpenPanel(UIID::WorldNormalUIPanel);
+    ASSERT_TRUE(RunUntil([] { return WorldNormalUIPanel::S() != nullptr; }, 5));
+    WorldNormalUIPanel& labels = *WorldNormalUIPanel::S();
+    const ObjectID works(3, CoinWorksUID);
+    const Engine::Vec3 ahead(0, 0, 10);
+    BuildingHeadUI* const head = labels.ShowWorldDesc<BuildingHeadUI>(works, ahead);
+    UpgradeDesc* const bubble = labels.ShowWorldDesc<UpgradeDesc>(works, ahead);
+    ASSERT_TRUE(head && bubble);
+    head->SetInfo(works);
+    bubble->Refresh(works, CoinWorksUID);
+    RunSeconds(0.5);
+
+    struct Box {
+        Engine::Vec2 low;
+        Engine::Vec2 high;
+    };
+    const auto boxOf = [](const Engine::Node& node) {
+        const auto corners = node.GetComponent<Engine::RectTransform>()->worldCorners();
+        return Box{Engine::Vec2(corners[0]), Engine::Vec2(corners[2])};
+    };
+    const Box bubbleBox = boxOf(bubble->node());
+    for (const char* part : {"Name", "Coins"}) {
+        const Engine::Node* const shown = head->node().Find(part);
+        ASSERT_TRUE(shown && shown->activeInHierarchy()) << part;
+        const Box box = boxOf(*shown);
+        const bool apart = box.high.x <= bubbleBox.low.x || bubbleBox.high.x <= box.low.x ||
+                           box.high.y <= bubbleBox.low.y || bubbleBox.high.y <= box.low.y;
+        EXPECT_TRUE(apart) << part << " lies under the bubble";
+    }
+    EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
+}
+
 } // namespace

@@ -156,6 +156,9 @@ protected:
             Testing::SetField(store, "m_OutTrigger",
                               Base::Handle<BuildingTrigger>(
                                   TriggerAt(Vec3(-5, 0, 0), Vec3(2), &store.node()).GetComponent<BuildingTrigger>()));
+            Testing::SetField(store, "m_MainTrigger",
+                              Base::Handle<BuildingTrigger>(
+                                  TriggerAt(Vec3(0, 0, 8), Vec3(2), &store.node()).GetComponent<BuildingTrigger>()));
         });
         m_Building = MakeReady(*m_Store, WoodStore, "Factory");
         RunFrames();
@@ -233,6 +236,28 @@ TEST_F(RawStoreTest, AWorkerStandingInTheSpotDoesNotShutThePlayerOut)
     MovePlayer(Vec3(5.2f, 0, 0));
     RunSeconds(0.25);
     EXPECT_EQ(Carried(player), 1) << "one log every 0.1 s, as when the player stands there alone";
+}
+
+TEST_F(RawStoreTest, OnlyThePlayerAtTheDoorShowsTheUpgradeBubble)
+{
+    const std::string bubble = "upgrade " + m_Building.ToString() + " 0";
+    const ObjectID worker = AddWorker(ObjectID(WoodStore, 1), Vec3(20, 0, 8));
+    Node& body = *Brell::LocalHelper::GetTransform(kernel(), worker);
+    body.AddComponent<Engine::BoxCollider>().SetSize(Vec3(0.5f));
+    body.SetPosition(Vec3(0, 0, 8));
+    RunFrames(3);
+    EXPECT_FALSE(m_Bubbles.IsShown(bubble)) << "a worker at the door";
+
+    AddPlayer(Vec3(30, 0, 8));
+    MovePlayer(Vec3(0.3f, 0, 8));
+    RunFrames(3);
+    EXPECT_TRUE(m_Bubbles.IsShown(bubble));
+    body.SetPosition(Vec3(20, 0, 8));
+    RunFrames(3);
+    EXPECT_TRUE(m_Bubbles.IsShown(bubble)) << "the worker who leaves takes nothing from the player";
+    MovePlayer(Vec3(30, 0, 8));
+    RunFrames(3);
+    EXPECT_FALSE(m_Bubbles.IsShown(bubble));
 }
 
 TEST_F(RawStoreTest, AFlyingLogCannotBeTakenOutUntilItLands)

@@ -302,7 +302,11 @@ void TreeWriter::AddRect(const FlatNode& node, std::vector<ComponentDesc>& compo
             sizeDelta[axis] = -(low + high);
             position[axis] += (low - high) / 2;
         } else if (size) {
+            // The node keeps its size and is anchored to the parent's rectangle less the inset, so an inset moves it
+            // away from the side it is anchored to (half of each for a centred one).
+            const float along = anchor->min[axis];
             sizeDelta[axis] = (*size)[axis];
+            position[axis] += low * (1 - along) - high * along;
         } else if (!rect.isNull()) {
             throw ContentError(where, Base::Format("'{0}' needs a size, or a sprite to take it from", node.name));
         }

@@ -101,15 +101,19 @@ void BuildingController::OnPlayAutoOutputCashAnim(ObjectID, ObjectID, const IVar
         labels->PopupItem(node().position(), "ItemCash", amount, 1);
 }
 
-void BuildingController::ShowUpgradeDesc(Engine::Collider&)
+// Only the player's steps show and hide the bubble: a worker passing through must not show it over a far building,
+// nor take it away from the player standing there.
+void BuildingController::ShowUpgradeDesc(Engine::Collider& other)
 {
-    if (IWorldLabels* labels = LogicLinks::Get().worldLabels)
+    IWorldLabels* labels = LogicLinks::Get().worldLabels;
+    if (labels && Helper::IsPlayer(other))
         labels->ShowUpgradeDesc(m_ObjectID, m_UID, node().position());
 }
 
-void BuildingController::HideUpgradeDesc(Engine::Collider&)
+void BuildingController::HideUpgradeDesc(Engine::Collider& other)
 {
-    if (IWorldLabels* labels = LogicLinks::Get().worldLabels)
+    IWorldLabels* labels = LogicLinks::Get().worldLabels;
+    if (labels && Helper::IsPlayer(other))
         labels->HideUpgradeDesc(m_ObjectID);
 }
 

@@ -42,6 +42,8 @@ constexpr float ArrivedDistanceSquared = 9.9999994e-11f;
 constexpr float MinDirectionLength = 1e-5f;
 constexpr float MinLengthProduct = 1e-15f;
 constexpr float RadToDeg = 57.29578f;
+// How much larger than its zone the search for forklifts in it is, well above the rounding of the box tests.
+constexpr float ZoneTouchMargin = 0.01f;
 constexpr std::string_view BelongBuildingID = "BelongBuildingID";
 constexpr std::string_view CanTakeOut = "CanTakeOut";
 const Engine::Vec3 Down{0, -1, 0};
@@ -466,19 +468,42 @@ bool XTruckController::IsHitOtherObstacle()
     return false;
 }
 
+// A forklift counts as inside a zone exactly when its own zone test finds it there. Box tests of two shapes that just
+// touch can answer differently from either side, and a forklift that stopped at the edge of a zone held by another,
+// refused by its own test, must not keep the holder waiting for the zone to empty. So forklifts are first found with a
+// zone box grown by a hair, then asked; any other body counts once it comes within that hair.
 bool XTruckController::IsTrafficObstacleEmpty(const TrafficObstacle* zone)
 {
-    const Engine::BoxCollider* box = zone ? zone->boxCollider() : nullptr;
-    if (!box)
+    if (!zone || !zone->boxCollider())
         return true;
-    const Engine::Node& at = zone->node();
-    const int count = Engine::Physics::OverlapBox(at.TransformPoint(box->center()), box->size() * 0.5f, at.rotation(),
-                                                  m_Found, QueryLayers::NpcOnly);
+    const int count = OverlapZoneBox(*zone, ZoneTouchMargin);
     for (int i = 0; i < count; ++i) {
-        if (!IsOwnCollider(m_Found[static_cast<std::size_t>(i)]))
+        const Engine::Collider* found = m_Found[static_cast<std::size_t>(i)];
+        if (IsOwnCollider(found))
+            continue;
+        XTruckController* other = found->node().GetComponentInParent<XTruckController>();
+        if (!other || other->OccupiesZone(zone))
             return false;
     }
     return true;
+}
+
+bool XTruckController::OccupiesZone(const TrafficObstacle* zone)
+{
+    const int count = OverlapOwnBox(QueryLayers::TrafficZones);
+    for (int i = 0; i < count; ++i) {
+        if (m_Found[static_cast<std::size_t>(i)]->node().GetComponent<TrafficObstacle>() == zone)
+            return true;
+    }
+    return false;
+}
+
+int XTruckController::OverlapZoneBox(const TrafficObstacle& zone, float margin)
+{
+    const Engine::BoxCollider& box = *zone.boxCollider();
+    const Engine::Node& at = zone.node();
+    return Engine::Physics::OverlapBox(at.TransformPoint(box.center()), box.size() * 0.5f + margin, at.rotation(),
+                                       m_Found, QueryLayers::NpcOnly);
 }
 
 bool XTruckController::IsOwnCollider(const Engine::Collider* collider) const

@@ -89,9 +89,12 @@ private:
     void GetHitTrafficObstacleList(ZoneList& list);
     bool IsHitOtherObstacle();
     bool IsTrafficObstacleEmpty(const TrafficObstacle* zone);
+    // Whether the forklift's box lies in the zone as its own zone test sees it.
+    bool OccupiesZone(const TrafficObstacle* zone);
     // The body box and whatever else lies in the forklift's own model, such as the driver in its seat.
     bool IsOwnCollider(const Engine::Collider* collider) const;
     int OverlapOwnBox(Engine::LayerMask layers);
+    int OverlapZoneBox(const TrafficObstacle& zone, float margin);
 
     // Zones
     void TakeZone(TrafficObstacle* zone);

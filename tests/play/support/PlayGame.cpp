@@ -71,8 +71,30 @@ constexpr std::array<std::string_view, 7> HudPanels = {"MainPanel",          "Jo
                                                        "FlyItemRewardPanel", "FloatMessagePanel",  "TipsPanel",
                                                        "LoadingPanel"};
 
-// Node names that a player takes for a way out of a screen, the surest first.
-constexpr std::array<std::string_view, 8> WayOut = {"Close", "CloseBtn", "Dim", "Mask", "Cancel", "Back", "Ok", "OK"};
+// Node names that a player takes for a way out of a screen, the surest first; a reward that has no close button is
+// left by taking it.
+constexpr std::array<std::string_view, 9> WayOut = {"Close", "CloseBtn", "Dim", "Mask",   "Cancel",
+                                                    "Back",  "Ok",       "OK",  "Receive"};
+
+// The first shown node of that name or path. Pools keep hidden copies under the same name as the ones on show, so
+// that the first node of a path may well be a hidden one.
+const Engine::Node* FindShown(std::string_view path)
+{
+    const std::string_view last = path.substr(path.rfind('/') + 1);
+    const Engine::Node* found = nullptr;
+    for (const auto& root : Engine::Scenes::roots()) {
+        root->ForEachInSubtree(
+            [&](Engine::Node& candidate) {
+                if (found || candidate.name() != last)
+                    return;
+                const std::string whole = candidate.path();
+                if (whole == path || (whole.ends_with(path) && whole[whole.size() - path.size() - 1] == '/'))
+                    found = &candidate;
+            },
+            Engine::Inactive::Skip);
+    }
+    return found;
+}
 
 } // namespace
 
@@ -136,16 +158,18 @@ bool PlayGame::Launch(std::string& why)
     Brell::KernelExtend::AddDynamicCommand(
         *kernel, ready,
         [this](DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList&) { m_Ready = true; });
-    // The tables are read on a worker thread, in real time: frames spent waiting for it do not count, but the wait
-    // is bounded in real time too.
+    // The tables are read on a worker thread, in real time, and handed over in a frame: while they load, frames of no
+    // length run, so that the launch takes the same game time on every machine and every run. The wait is bounded in
+    // real time too.
     const int frames = static_cast<int>(m_Options.launchTimeout * m_Options.fps);
     const auto deadline = steady_clock::now() + duration<double>(m_Options.launchTimeout);
     for (int frame = 0; frame < frames && !m_Ready && steady_clock::now() < deadline; ++frame) {
-        RunFrames();
-        if (Brell::TableMgr::S().isLoading()) {
+        while (Brell::TableMgr::S().isLoading() && steady_clock::now() < deadline) {
             std::this_thread::sleep_for(milliseconds(1));
-            --frame;
+            Engine::Input::BeginFrame();
+            Engine::Runtime::Step(0);
         }
+        RunFrames();
     }
     if (!m_Ready)
         why = fmt::format("the game was not {} after {} s", m_Options.untilPlayable ? "playable" : "launched",
@@ -207,6 +231,10 @@ std::optional<glm::vec2> PlayGame::FreePoint(const Engine::Node& node) const
 
 bool PlayGame::IsTappable(const Engine::Node& node, glm::vec2 point) const
 {
+    // A finger reaches only what lies on the screen.
+    if (point.x < 0 || point.y < 0 || point.x >= static_cast<float>(Engine::Screen::width()) ||
+        point.y >= static_cast<float>(Engine::Screen::height()))
+        return false;
     std::vector<Engine::RaycastHit> hits;
     Engine::EventSystem::RaycastAll(point, hits);
     if (hits.empty())
@@ -220,7 +248,9 @@ bool PlayGame::IsTappable(const Engine::Node& node, glm::vec2 point) const
 
 bool PlayGame::Tap(std::string_view name, std::string& why)
 {
-    const Engine::Node* node = Engine::Scenes::Find(name);
+    const Engine::Node* node = FindShown(name);
+    if (!node)
+        node = Engine::Scenes::Find(name);
     if (!node) {
         why = fmt::format("there is no node '{}'", name);
         return false;
@@ -255,7 +285,7 @@ bool PlayGame::Tap(const Engine::Node& node, std::string& why)
     return true;
 }
 
-std::vector<std::string> PlayGame::Tappable() const
+std::vector<std::string> PlayGame::TapHandlers() const
 {
     Engine::Canvas::ForceUpdateCanvases();
     std::vector<std::string> found;
@@ -264,14 +294,28 @@ std::vector<std::string> PlayGame::Tappable() const
             const Engine::Graphic* graphic = hittable.graphic.get();
             if (!graphic)
                 continue;
-            Engine::Node* handler = Engine::EventSystem::FindHandler<Engine::IPointerClickHandler>(&graphic->node());
+            const Engine::Node* handler =
+                Engine::EventSystem::FindHandler<Engine::IPointerClickHandler>(&graphic->node());
             if (!handler)
                 continue;
-            const std::string path = handler->path();
-            if (std::ranges::find(found, path) == found.end() && FreePoint(*handler))
-                found.push_back(path);
+            std::string path = handler->path();
+            if (std::ranges::find(found, path) == found.end())
+                found.push_back(std::move(path));
         }
     }
+    return found;
+}
+
+bool PlayGame::IsFree(std::string_view path) const
+{
+    const Engine::Node* node = FindShown(path);
+    return node && FreePoint(*node);
+}
+
+std::vector<std::string> PlayGame::Tappable() const
+{
+    std::vector<std::string> found = TapHandlers();
+    std::erase_if(found, [this](const std::string& path) { return !IsFree(path); });
     return found;
 }
 
@@ -502,15 +546,33 @@ bool PlayGame::LeaveScreens(std::string& why)
         const std::size_t slash = path.rfind('/');
         return slash == path.npos ? path : path.substr(slash + 1);
     };
-    for (int round = 0; round < 20 && !Screens().empty(); ++round) {
-        const std::vector<std::string> tappable = Tappable();
-        const auto exit = std::ranges::find_first_of(
-            tappable, WayOut, [&](const std::string& path, std::string_view name) { return lastName(path) == name; });
+    const auto rank = [&](const std::string& path) {
+        return std::ranges::find(WayOut, lastName(path)) - WayOut.begin();
+    };
+    // Ways out tapped while the same screens stayed open: the next round tries another, the surest first.
+    std::vector<std::string> tried;
+    std::vector<std::string> open = Screens();
+    for (int round = 0; round < 20 && !open.empty(); ++round) {
+        // Only the ways out are checked for being free, which is the costly part.
+        std::vector<std::string> exits = TapHandlers();
+        std::erase_if(exits, [&](const std::string& path) {
+            return rank(path) == std::ssize(WayOut) || std::ranges::find(tried, path) != tried.end() || !IsFree(path);
+        });
+        const auto exit = std::ranges::min_element(exits, {}, rank);
         std::string ignored;
-        if (exit != tappable.end())
+        if (exit != exits.end()) {
             Tap(*exit, ignored);
+            tried.push_back(*exit);
+        } else {
+            // Each was tried: once the screen has had its time, all of them again.
+            tried.clear();
+        }
         // A screen that is waiting (an ad, a draw, a fade) gets time to finish.
-        Wait(exit != tappable.end() ? 1 : 3);
+        Wait(exit != exits.end() ? 1 : 3);
+        std::vector<std::string> now = Screens();
+        if (now != open)
+            tried.clear();
+        open = std::move(now);
     }
     if (const std::vector<std::string> stuck = Screens(); !stuck.empty()) {
         why = fmt::format("these screens could not be left: {}", fmt::join(stuck, ", "));

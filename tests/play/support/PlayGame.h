@@ -67,6 +67,11 @@ public:
     bool Tap(const Engine::Node& node, std::string& why);
     // The UI nodes that take a tap now, by path.
     std::vector<std::string> Tappable() const;
+    // The UI nodes that would take a tap, by path, whether or not something covers them now: cheaper than Tappable,
+    // for callers that need only one of them.
+    std::vector<std::string> TapHandlers() const;
+    // Whether a press reaches the node of that path now somewhere.
+    bool IsFree(std::string_view path) const;
     // Steers the main player with the joystick straight towards the place until it is within `reach` metres of it,
     // or the time runs out.
     bool Walk(float x, float z, std::string& why, double maxSeconds = 60, float reach = 1);

@@ -8,6 +8,8 @@
 #include "base/Text.h"
 #include "engine/core/Time.h"
 
+#include <fmt/format.h>
+
 #include <sstream>
 #include <string>
 
@@ -77,7 +79,13 @@ bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream
         const auto seconds = Seconds(words);
         if (!seconds)
             return why = "monkey takes a number of seconds", false;
-        return Monkey(game, *seconds, game.seed(), why);
+        MonkeyTally tally;
+        const bool passed = Monkey(game, *seconds, game.seed(), why, tally);
+        out << fmt::format("monkey: {} actions, {} restarts; screens seen:", tally.actions, tally.restarts);
+        for (const auto& [screen, times] : tally.screens)
+            out << ' ' << screen << '=' << times;
+        out << '\n';
+        return passed;
     }
     if (verb == "buildyard") {
         if (words.size() == 1)
