@@ -6,6 +6,9 @@
 // GameFrames steps without drawing, GameHours watches resident memory over eight game hours, and GameDrawing draws
 // each frame off screen at 1280x720 from several places of the yard, with the software renderer on one thread
 // (argument 0) or on its own threads, as the shipped game lets it (argument 1).
+//
+// TIMBERYARD_BENCH_ALLOCATION_SITES=N makes GameFrames also write the N call stacks that allocated most often in its
+// frames to standard error (its timings are then worthless).
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +30,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +50,15 @@ double ResidentMegabytes()
             return std::stod(line.substr(6)) / 1024;
     }
     return 0;
+}
+
+// Processor time this thread has used, in seconds: unlike the wall clock, it leaves out the time the thread waited for
+// a core that others held.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 double Microseconds(Clock::duration duration)
@@ -73,11 +89,12 @@ const std::filesystem::path& StartSave()
     return save;
 }
 
-// A launched game in a fresh copy of the bench's data folder, removed again at the end.
+// A launched game in a fresh copy of the bench's data folder, removed again at the end. The folder is named for the
+// process, so that benches run side by side do not share it.
 class BenchGame {
 public:
     explicit BenchGame(bool drawingThreads = false)
-        : m_Folder(std::filesystem::temp_directory_path() / "timberyard-bench")
+        : m_Folder(std::filesystem::temp_directory_path() / ("timberyard-bench-" + std::to_string(getpid())))
     {
         std::filesystem::remove_all(m_Folder);
         std::filesystem::create_directories(m_Folder);
@@ -126,7 +143,11 @@ void GameFrames(benchmark::State& state)
         return;
     const double startMemory = ResidentMegabytes();
     std::vector<double> frames;
+    frames.reserve(static_cast<std::size_t>(state.max_iterations) * Fps);
     std::uint64_t allocations = 0;
+    const char* sites = std::getenv("TIMBERYARD_BENCH_ALLOCATION_SITES");
+    Bench::RecordAllocationSites(sites != nullptr);
+    const double startThreadSeconds = ThreadSeconds();
     for ([[maybe_unused]] const auto iteration : state) {
         for (int frame = 0; frame < Fps; ++frame) {
             const std::uint64_t before = Bench::AllocationCount();
@@ -136,6 +157,11 @@ void GameFrames(benchmark::State& state)
             allocations += Bench::AllocationCount() - before;
         }
     }
+    const double threadSeconds = ThreadSeconds() - startThreadSeconds;
+    if (sites != nullptr) {
+        Bench::RecordAllocationSites(false);
+        Bench::WriteAllocationSites(stderr, std::atoi(sites));
+    }
     std::ranges::sort(frames);
     const double median = Percentile(frames, 0.5);
     const double p99 = Percentile(frames, 0.99);
@@ -143,6 +169,7 @@ void GameFrames(benchmark::State& state)
     for (const double frame : frames)
         total += frame;
     state.counters["game_s_per_s"] = static_cast<double>(frames.size()) / Fps / (total / 1e6);
+    state.counters["game_s_per_cpu_s"] = static_cast<double>(frames.size()) / Fps / threadSeconds;
     state.counters["median_us"] = median;
     state.counters["p99_us"] = p99;
     state.counters["p99_over_median"] = p99 / median;
@@ -188,9 +215,11 @@ std::vector<Engine::Vec3> CameraPlaces()
 }
 
 // Each place is drawn for two game seconds, after the player has walked there; one iteration is all the places. The
-// frame time counts the game's step as well as the drawing, as a frame of the shipped game does.
+// frame time counts the game's step as well as the drawing, as a frame of the shipped game does. With
+// TIMBERYARD_BENCH_SHOTS=FOLDER the last frame of each place is kept there as place-N.png, to compare the look.
 void GameDrawing(benchmark::State& state)
 {
+    const char* shots = std::getenv("TIMBERYARD_BENCH_SHOTS");
     BenchGame game(state.range(0) != 0);
     if (!game.Start(state))
         return;
@@ -220,6 +249,18 @@ void GameDrawing(benchmark::State& state)
                 most.shadowTriangles = std::max(most.shadowTriangles, drawn.shadowTriangles);
             }
             placeFps[place] = Frames / (Microseconds(Clock::now() - placeStart) / 1e6);
+            if (shots) {
+                state.PauseTiming();
+                std::string why;
+                std::filesystem::create_directories(shots);
+                const bool kept =
+                    game->Shot(std::filesystem::path(shots) / ("place-" + std::to_string(place) + ".png"), why);
+                state.ResumeTiming();
+                if (!kept) {
+                    state.SkipWithError(why.c_str());
+                    return;
+                }
+            }
         }
     }
     std::ranges::sort(frames);

@@ -216,6 +216,7 @@ void LaunchModule::Launch()
         m_Kernel, "LaunchNode",
         std::vector<WorkNodePtr>{std::make_shared<AppInitNode>(m_Kernel), splash,
                                  std::make_shared<SDKInitNode>(m_Kernel), std::make_shared<CreateSceneNode>(m_Kernel)});
+    m_BusyFrames.emplace();
     const WorkNodePtr root = m_RootNode;
     root->Start();
 }
@@ -225,6 +226,7 @@ void LaunchModule::OnReset()
     m_RootNode = std::make_shared<SequenceNode>(m_Kernel, "OnResetNode",
                                                 std::vector<WorkNodePtr>{std::make_shared<ReloadResNode>(m_Kernel),
                                                                          std::make_shared<CreateSceneNode>(m_Kernel)});
+    m_BusyFrames.emplace();
     const WorkNodePtr root = m_RootNode;
     root->Start();
 }
@@ -235,8 +237,10 @@ void LaunchModule::OnUpdate()
     if (!root || !root->isDone())
         return;
     root->End();
-    if (m_RootNode == root)
+    if (m_RootNode == root) {
         m_RootNode.reset();
+        m_BusyFrames.reset();
+    }
     KernelExtend::CommandDynamic(*m_Kernel, CommandID::OnLaunchFinished);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "base/Handle.h"
+#include "engine/core/Runtime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "foundation/flow/WorkNode.h"
 #include "kernel/modules/ILogicModule.h"
 #include "shell/ShellCGShowPanel.h"
 
+#include <optional>
 #include <string_view>
 
 namespace Brell {
@@ -57,6 +59,9 @@ protected:
 
 private:
     WorkNodePtr m_RootNode;
+    // Held while the launch runs: its steps go at the pace of frames, and a picture of the splash a few times a second
+    // is enough.
+    std::optional<Engine::Runtime::BusyFrames> m_BusyFrames;
 };
 
 } // namespace Brell

@@ -313,6 +313,7 @@ public:
 private:
     void OnStart() override
     {
+        m_Context->busyFrames.reset();
         const LoadingModule* module = loading();
         m_Total = std::clamp(module ? module->finishWaitTime() : MinWait, MinWait, MaxWait);
         m_EndTime = Engine::Time::time() + m_Total;
@@ -408,6 +409,7 @@ void SceneLoadModule::StartLoadSequence()
         return;
     KernelExtend::CommandDynamic(*m_Kernel, CommandID::OnSceneSwitchStart);
     m_LoadingContext = std::exchange(m_WaitContext, nullptr);
+    m_LoadingContext->busyFrames.emplace();
     m_LoadSequence = SceneLoadNode::BuildSequence(m_Kernel, m_LoadingContext);
     const std::shared_ptr<SequenceNode> sequence = m_LoadSequence;
     sequence->Start();

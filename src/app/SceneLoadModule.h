@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/core/Runtime.h"
 #include "foundation/flow/CompositeNodes.h"
 #include "kernel/hooks/CallBacks.h"
 #include "kernel/modules/ILogicModule.h"
 #include "shell/res/ResLoader.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,8 @@ struct Context {
     ResLoader* sceneLoader = nullptr;
     // Set when the engine scene could not be loaded: the save is then left as it is, and saving stays off.
     bool engineSceneFailed = false;
+    // Held until the loading screen's closing wait, which runs at the usual frame rate.
+    std::optional<Engine::Runtime::BusyFrames> busyFrames;
 };
 
 } // namespace SceneLoadNode

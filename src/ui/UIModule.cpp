@@ -1,6 +1,7 @@
 #include "ui/UIModule.h"
 
 #include "base/Log.h"
+#include "base/WalkCopy.h"
 #include "engine/assets/Resources.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/EventSystem.h"
@@ -80,7 +81,7 @@ Engine::Camera* UIModule::uiCamera() const
 void UIModule::OnLateUpdate()
 {
     CheckResortPanel();
-    const std::vector<ActivePtr> running = m_RunningActives;
+    const Base::WalkCopy running(m_ActiveWalkSpare, m_RunningActives);
     for (const ActivePtr& panel : running) {
         if (m_RunningActivesMap.contains(panel->instanceID()))
             panel->UpdateActive();

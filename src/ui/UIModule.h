@@ -164,6 +164,8 @@ private:
 
     Base::Handle<UIRoot> m_UIRoot;
     std::vector<ActivePtr> m_RunningActives;
+    // Kept for its capacity: the copy of the running panels that a frame walks.
+    std::vector<ActivePtr> m_ActiveWalkSpare;
     std::unordered_map<int, ActivePtr> m_RunningActivesMap;
     std::vector<ActivePtr> m_CachedActives;
     bool m_PanelSortingOrderDirty = false;

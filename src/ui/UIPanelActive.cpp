@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Statics.h"
+#include "base/WalkCopy.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/core/Time.h"
@@ -525,10 +526,11 @@ void UIPanelActive::GetPageList(std::vector<AbstractPage*>& list, bool includeCa
 
 void UIPanelActive::UpdateActive()
 {
+    // Kept alive until the copy below has given its storage back.
     const std::shared_ptr<UIPanelActive> keep = shared_from_this();
     const auto now = static_cast<float>(Engine::Time::time());
     const int closes = m_CloseCount;
-    const std::vector<PageInfoPtr> pages = m_PageList;
+    const Base::WalkCopy pages(m_PageWalkSpare, m_PageList);
     for (auto it = pages.rbegin(); it != pages.rend() && closes == m_CloseCount; ++it) {
         const PageInfoPtr& pageInfo = *it;
         AbstractPage* const page = pageInfo->page.get();

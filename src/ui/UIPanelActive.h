@@ -141,6 +141,8 @@ private:
     bool m_IsVisible = true;
     bool m_IsInteractive = true;
     std::vector<PageInfoPtr> m_PageList;
+    // Kept for its capacity: the copy of the pages that a frame walks.
+    std::vector<PageInfoPtr> m_PageWalkSpare;
     PanelChangeEvent m_OnPanelChanged;
     PanelChangeEvent m_OnOpenFailed;
     bool m_OpenFailed = false;

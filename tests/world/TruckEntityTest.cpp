@@ -246,6 +246,25 @@ TEST_F(TruckRoadTest, AParkedTruckShowsItsGoodsAndDropsTheTopmostOfAnItemFirst)
     EXPECT_TRUE(truck.node().GetComponent<Engine::SphereCollider>()->enabled()) << "hand-in trigger of a parked truck";
 }
 
+// The truck's own body lies inside its hand-in sphere and stays there on every step; the player beside it still
+// hands in.
+TEST_F(TruckRoadTest, ThePlayerHandsInBesideATruckWhoseOwnBodyLiesInItsSphere)
+{
+    ASSERT_TRUE(StepUntil(
+        60, [&] { return state(Truck1) == TruckState::Parked; }, 60));
+    Engine::Node& model = entity(Truck1).node();
+    Engine::Node& body = Engine::Node::Create("Body", &model);
+    body.SetLayer(QueryLayers::Npc);
+    body.AddComponent<Engine::BoxCollider>().SetSize({2, 2, 4});
+    m_Yard->bags[m_Player] = {"Board", "Board"};
+    PlacePlayerBesideTheBay();
+
+    Step(60, 1);
+
+    EXPECT_EQ(m_Yard->bags[m_Player], std::vector<std::string>{});
+    EXPECT_EQ(state(Truck1), TruckState::Leave) << "its order of two boards is loaded";
+}
+
 // Trucks without models stand at the entry point, where the barriers' boxes are.
 class BarrierTest : public TruckRoadTest {
 protected:

@@ -24,6 +24,19 @@ Vec3 SampleKeys(const std::vector<AnimationKey>& keys, float time, bool loop, bo
     return Lerp(from.value, to.value, linear ? part : glm::smoothstep(0.0f, 1.0f, part));
 }
 
+// The rotation FromEuler gives, leaving out the factors of the axes that do not turn: each of those would be an exact
+// identity, and most bones turn about one or two axes.
+Quat Turn(Vec3 degrees)
+{
+    const Vec3 radians = glm::radians(degrees);
+    Quat turn = radians.y != 0 ? glm::angleAxis(radians.y, Vec3(0, 1, 0)) : NoRotation;
+    if (radians.x != 0)
+        turn = turn * glm::angleAxis(radians.x, Vec3(1, 0, 0));
+    if (radians.z != 0)
+        turn = turn * glm::angleAxis(radians.z, Vec3(0, 0, 1));
+    return turn;
+}
+
 template <class Range, class Projection = std::identity>
 void CheckTimes(const Range& entries, Projection time = {})
 {
@@ -47,7 +60,7 @@ void BoneTrack::Describe(Fields<BoneTrack>& fields)
 
 BonePose BoneTrack::Sample(float time, bool loop) const
 {
-    return {SampleKeys(at, time, loop, linear, Vec3(0)), FromEuler(SampleKeys(turn, time, loop, linear, Vec3(0))),
+    return {SampleKeys(at, time, loop, linear, Vec3(0)), Turn(SampleKeys(turn, time, loop, linear, Vec3(0))),
             SampleKeys(scale, time, loop, linear, Vec3(1))};
 }
 

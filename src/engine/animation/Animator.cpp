@@ -229,32 +229,49 @@ void Animator::AdvanceLayer(Layer& layer, float seconds)
     }
 }
 
-BonePose Animator::SampleLayer(const Layer& layer, std::size_t bone)
+BonePose Animator::SampleLayer(std::span<const Sample> samples, std::size_t bone)
 {
     BonePose pose;
-    float total = 0;
-    for (const auto& state : layer.states) {
-        if (state->m_Weight == 0)
-            continue;
-        const bool loop = state->clip().loop;
-        const auto time = static_cast<float>(loop ? glm::fract(state->m_Time) : std::min(state->m_Time, 1.0));
-        const BoneTrack* track = bone < state->m_Tracks.size() ? state->m_Tracks[bone] : nullptr;
-        total += state->m_Weight;
-        pose = Blend(pose, track ? track->Sample(time, loop) : BonePose{}, state->m_Weight / total);
+    for (const Sample& sample : samples) {
+        const auto& tracks = sample.state->m_Tracks;
+        const BoneTrack* track = bone < tracks.size() ? tracks[bone] : nullptr;
+        pose = Blend(pose, track ? track->Sample(sample.time, sample.loop) : BonePose{}, sample.share);
     }
     return pose;
 }
 
 void Animator::PoseBones()
 {
+    // Which states each layer samples, at what time and with what share, is the same for every bone.
+    m_Samples.clear();
+    std::array<std::size_t, LayerCount + 1> firstSample{};
+    for (std::size_t i = 0; i < m_Layers.size(); ++i) {
+        firstSample[i] = m_Samples.size();
+        if (m_Layers[i].weight <= 0)
+            continue;
+        float total = 0;
+        for (const auto& state : m_Layers[i].states) {
+            if (state->m_Weight == 0)
+                continue;
+            const bool loop = state->clip().loop;
+            const auto time = static_cast<float>(loop ? glm::fract(state->m_Time) : std::min(state->m_Time, 1.0));
+            total += state->m_Weight;
+            m_Samples.push_back({state.get(), time, state->m_Weight / total, loop});
+        }
+    }
+    firstSample[LayerCount] = m_Samples.size();
+    const std::span<const Sample> samples(m_Samples);
+
     for (std::size_t index = 0; index < m_Bones.size(); ++index) {
         const Bone& bone = m_Bones[index];
         if (!bone.node)
             continue;
         BonePose pose;
         for (std::size_t i = 0; i < m_Layers.size(); ++i) {
-            if (m_Layers[i].weight > 0 && bone.inMask[i])
-                pose = Blend(pose, SampleLayer(m_Layers[i], index), m_Layers[i].weight);
+            if (m_Layers[i].weight > 0 && bone.inMask[i]) {
+                const auto layer = samples.subspan(firstSample[i], firstSample[i + 1] - firstSample[i]);
+                pose = Blend(pose, SampleLayer(layer, index), m_Layers[i].weight);
+            }
         }
         bone.node->SetLocalTransform(bone.rest.offset + pose.offset, bone.rest.turn * pose.turn,
                                      bone.rest.scale * pose.scale);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/animation/AnimationClip.h"
@@ -99,6 +100,15 @@ private:
         std::array<bool, LayerCount> inMask{};
     };
 
+    // A state that has weight, as every bone samples it in one posing.
+    struct Sample {
+        const AnimationState* state;
+        float time;
+        // Of what the layer's earlier states and this one give together.
+        float share;
+        bool loop;
+    };
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -108,13 +118,15 @@ private:
     void Bind(AnimationState& state);
     void ApplyMasks();
     static void AdvanceLayer(Layer& layer, float seconds);
-    static BonePose SampleLayer(const Layer& layer, std::size_t bone);
+    static BonePose SampleLayer(std::span<const Sample> samples, std::size_t bone);
     void PoseBones();
     void FireEvents(Layer& layer);
 
     ClipPtr m_Clip;
     std::array<Layer, LayerCount> m_Layers;
     std::vector<Bone> m_Bones;
+    // Kept for its capacity: each layer's samples in turn.
+    std::vector<Sample> m_Samples;
 };
 
 void RegisterAnimation(Registry& registry);

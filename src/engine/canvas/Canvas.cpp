@@ -388,14 +388,20 @@ void Canvas::Walk(Node& node, WalkState state, const Mat4& toCanvas, int& depth)
         state.blocksRaycasts =
             group->ignoreParentGroups() ? group->blocksRaycasts() : state.blocksRaycasts && group->blocksRaycasts();
     }
-    const Mat4 toList = toCanvas * node.worldMatrix();
+    // Worked out only for a node that has a mask or a graphic.
+    std::optional<Mat4> toList;
+    const auto placed = [&]() -> const Mat4& {
+        if (!toList)
+            toList = toCanvas * node.worldMatrix();
+        return *toList;
+    };
     if (const RectMask* mask = node.GetComponent<RectMask>(); mask && mask->enabled()) {
         if (const RectTransform* rect = node.GetComponent<RectTransform>())
-            state.clip = Narrowed(state.clip, ClipArea(*rect, toList));
+            state.clip = Narrowed(state.clip, ClipArea(*rect, placed()));
     }
 
     for (Component& component : node.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(&component);
+        auto* graphic = ComponentCast<Graphic>(&component);
         if (!graphic || !graphic->isActiveAndEnabled())
             continue;
         graphic->m_Depth = depth++;
@@ -404,13 +410,18 @@ void Canvas::Walk(Node& node, WalkState state, const Mat4& toCanvas, int& depth)
             m_Hittables.push_back({graphic, state.clip});
         if (!graphic->isDrawn() || state.alpha <= 0)
             continue;
+        const Mat4& toPlace = placed();
+        // An alpha of 1 leaves every vertex's alpha as it is.
+        const bool faded = state.alpha != 1;
         for (const ElementMesh::Piece& piece : graphic->mesh().pieces) {
             m_Scratch.resize(piece.vertices.size());
             for (std::size_t i = 0; i < piece.vertices.size(); ++i) {
                 DrawVertex vertex = piece.vertices[i];
-                vertex.position = Vec3(toList * Vec4(vertex.position, 1));
-                vertex.color.a = static_cast<std::uint8_t>(std::lround(vertex.color.a * state.alpha));
-                vertex.outlineColor.a = static_cast<std::uint8_t>(std::lround(vertex.outlineColor.a * state.alpha));
+                vertex.position = Vec3(toPlace * Vec4(vertex.position, 1));
+                if (faded) {
+                    vertex.color.a = static_cast<std::uint8_t>(std::lround(vertex.color.a * state.alpha));
+                    vertex.outlineColor.a = static_cast<std::uint8_t>(std::lround(vertex.outlineColor.a * state.alpha));
+                }
                 m_Scratch[i] = vertex;
             }
             DrawStyle style = piece.style;

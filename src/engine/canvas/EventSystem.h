@@ -162,7 +162,7 @@ Node* FindHandler(Node* start)
 {
     for (Node* node = start; node; node = node->parent()) {
         for (Component& component : node->components()) {
-            if (dynamic_cast<Handler*>(&component) && Detail::IsLiveHandler(component))
+            if (ComponentCast<Handler>(&component) && Detail::IsLiveHandler(component))
                 return node;
         }
     }
@@ -177,7 +177,7 @@ Node* Execute(Node* start, Call&& call)
         return nullptr;
     std::vector<Handler*> handlers;
     for (Component& component : target->components()) {
-        if (auto* handler = dynamic_cast<Handler*>(&component); handler && Detail::IsLiveHandler(component))
+        if (auto* handler = ComponentCast<Handler>(&component); handler && Detail::IsLiveHandler(component))
             handlers.push_back(handler);
     }
     for (Handler* handler : handlers) {

@@ -77,7 +77,7 @@ std::optional<float> FromSources(const RectTransform& rect, int axis, bool prefe
 {
     std::optional<float> result;
     for (const Component& component : rect.node().components()) {
-        const auto* source = dynamic_cast<const LayoutSource*>(&component);
+        const auto* source = ComponentCast<LayoutSource>(&component);
         if (!source || !component.enabled())
             continue;
         const float size = preferred ? source->preferredSize(axis) : source->minSize(axis);

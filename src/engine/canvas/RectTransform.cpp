@@ -174,7 +174,7 @@ void RectTransform::NotifyRectChanged(const Rect& before)
 {
     Node& self = node();
     for (Component& component : self.components()) {
-        if (auto* observer = dynamic_cast<RectObserver*>(&component))
+        if (auto* observer = ComponentCast<RectObserver>(&component))
             observer->OnRectChanged();
     }
     LayoutRebuilder::OnRectResized(*this);

@@ -1,5 +1,6 @@
 #include "engine/core/Runtime.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/Log.h"
@@ -27,6 +28,7 @@ struct State {
     Base::Event<> onQuit;
     Base::Handle<Node> firstToGo;
     int targetFrameRate = DefaultFrameRate;
+    int busyHolders = 0;
     bool keepsScreenAwake = false;
     bool paused = false;
     bool stepping = false;
@@ -169,6 +171,21 @@ bool Runtime::keepsScreenAwake()
 void Runtime::SetKeepScreenAwake(bool keepAwake)
 {
     s_State->keepsScreenAwake = keepAwake;
+}
+
+Runtime::BusyFrames::BusyFrames()
+{
+    ++s_State->busyHolders;
+}
+
+Runtime::BusyFrames::~BusyFrames()
+{
+    s_State->busyHolders = std::max(s_State->busyHolders - 1, 0);
+}
+
+bool Runtime::isBusy()
+{
+    return s_State->busyHolders > 0;
 }
 
 } // namespace Engine

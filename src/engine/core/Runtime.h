@@ -60,6 +60,19 @@ public:
     static void SetTargetFrameRate(int framesPerSecond);
     static bool keepsScreenAwake();
     static void SetKeepScreenAwake(bool keepAwake);
+
+    // While any is held, as behind a loading screen, the window's loop runs frames one after another without waiting
+    // and draws at most one picture in BusyDrawInterval seconds, so that work done a step a frame is not held up by
+    // drawing. One released after the statics were reset only lowers the count towards 0.
+    class BusyFrames {
+    public:
+        BusyFrames();
+        ~BusyFrames();
+        BusyFrames(const BusyFrames&) = delete;
+        BusyFrames& operator=(const BusyFrames&) = delete;
+    };
+    static constexpr double BusyDrawInterval = 0.5;
+    static bool isBusy();
 };
 
 } // namespace Engine

@@ -11,7 +11,6 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scenes.h"
 
 namespace Engine {
 
@@ -66,13 +65,13 @@ void CollisionWorld::Add(Collider& collider)
 {
     collider.m_Placed = collider.shape();
     collider.m_Leaf = m_Tree->insert(VolumeOf(collider.m_Placed.bounds()), &collider);
-    ++m_ColliderChanges;
+    collider.node().NoteSubtreeChange();
     MarkChanged(collider);
 }
 
 void CollisionWorld::Remove(Collider& collider)
 {
-    ++m_ColliderChanges;
+    collider.node().NoteSubtreeChange();
     if (collider.m_Leaf)
         m_Tree->remove(std::exchange(collider.m_Leaf, nullptr));
 }
@@ -174,8 +173,8 @@ LayerMask CollisionWorld::PartnersOf(const Collider& collider) const
 void CollisionWorld::PushOut(Body& body)
 {
     BodyParts& known = m_BodyParts[&body];
-    const std::uint64_t hierarchy = Scenes::hierarchyVersion();
-    if (!known.known || known.hierarchy != hierarchy || known.colliderChanges != m_ColliderChanges) {
+    const std::uint64_t subtree = body.node().subtreeVersion();
+    if (!known.known || known.subtree != subtree) {
         m_Subtree.clear();
         body.node().CollectComponentsInChildren(m_Subtree);
         known.parts.clear();
@@ -184,8 +183,7 @@ void CollisionWorld::PushOut(Body& body)
                 known.parts.push_back(part);
         }
         known.known = true;
-        known.hierarchy = hierarchy;
-        known.colliderChanges = m_ColliderChanges;
+        known.subtree = subtree;
     }
     for (const Collider* part : known.parts) {
         if (!part->m_Leaf || part->isTrigger())

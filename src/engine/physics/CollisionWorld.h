@@ -72,16 +72,14 @@ private:
     std::vector<Contact> m_Contacts;
 
     // The colliders in each body's subtree that were in the world when it was last looked at. Walking the subtree again
-    // is needed only when the hierarchy has changed or a collider came or went (each one leaves through Remove, so no
-    // kept pointer outlives its collider).
+    // is needed only when that subtree has changed, and a collider coming or going counts as a change of its node's
+    // (each one leaves through Remove, so no kept pointer outlives its collider).
     struct BodyParts {
         bool known = false;
-        std::uint64_t hierarchy = 0;
-        std::uint64_t colliderChanges = 0;
+        std::uint64_t subtree = 0;
         std::vector<const Collider*> parts;
     };
     std::unordered_map<const Body*, BodyParts> m_BodyParts;
-    std::uint64_t m_ColliderChanges = 0;
 
     // Kept only for their capacity.
     std::vector<Contact> m_Exits;

@@ -1,6 +1,7 @@
 #include "engine/render/FollowRig.h"
 
 #include "base/Statics.h"
+#include "base/WalkCopy.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
@@ -22,13 +23,15 @@ Vec3 FollowRig::ViewpointFor(Vec3 targetPosition) const
 
 struct FollowDriver::System {
     std::vector<FollowDriver*> drivers;
+    // Kept for its capacity.
+    std::vector<FollowDriver*> walkSpare;
 
     System() { Runtime::AddSystem(Phase::Animation, {this, &System::Step}); }
 
     void Step()
     {
         // A driver's move may disable another; walk a copy.
-        const std::vector<FollowDriver*> present = drivers;
+        const Base::WalkCopy present(walkSpare, drivers);
         for (FollowDriver* driver : present) {
             if (std::ranges::find(drivers, driver) != drivers.end())
                 driver->Follow();

@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -62,6 +63,18 @@ struct Frustum {
             const Vec3 normal(plane);
             const Vec3 farthest = glm::mix(box.min, box.max, glm::greaterThan(normal, Vec3(0)));
             if (glm::dot(normal, farthest) + plane.w < 0)
+                return false;
+        }
+        return true;
+    }
+
+    // Whether the box, pushed along `sweep`, would cross the frustum anywhere on its way.
+    bool SeesSwept(const Bounds& box, Vec3 sweep) const
+    {
+        for (const Vec4& plane : planes) {
+            const Vec3 normal(plane);
+            const Vec3 farthest = glm::mix(box.min, box.max, glm::greaterThan(normal, Vec3(0)));
+            if (glm::dot(normal, farthest) + std::max(glm::dot(normal, sweep), 0.0f) + plane.w < 0)
                 return false;
         }
         return true;
@@ -150,6 +163,11 @@ Instance MakeInstance(const Mat4& model, const Material& material)
     return instance;
 }
 
+bool IsCut(const Instance& instance)
+{
+    return instance.cut[0] != 0 || instance.cut[1] != 0 || instance.cut[2] != 0;
+}
+
 // FNV-1a, continued from `hash`.
 std::uint64_t Hash(std::uint64_t hash, const void* data, std::size_t size)
 {
@@ -226,6 +244,7 @@ private:
     void DrawPass(std::string_view name) override;
 
     void RenderCamera(const Camera& camera);
+    void ClearStaleDepth();
     void CollectMeshes(const Camera& camera, const Frustum& frustum);
     void RenderShadowMap(const Camera& camera, const Lighting& lighting);
     void DrawMeshes(std::span<const MeshItem* const> items, Gpu::Program& program, bool blended);
@@ -239,11 +258,16 @@ private:
     Gpu::Resources m_Resources;
     Gpu::Program m_Lit;
     Gpu::Program m_Depth;
+    Gpu::Program m_SolidDepth;
     Gpu::Program m_Flat;
     Gpu::Program m_Quads;
 
     Target m_Scene;
     Target m_Resolved;
+    // Whether a camera has cleared the picture this frame, and whether the depth of those before the current one is
+    // still to be cleared.
+    bool m_IsCleared = false;
+    bool m_IsDepthStale = false;
 
     GLuint m_ShadowFramebuffer = 0;
     GLuint m_ShadowMap = 0;
@@ -267,6 +291,7 @@ private:
     std::vector<Instance> m_Instances;
     std::vector<QuadVertex> m_QuadVertices;
     std::vector<const DrawList*> m_Sources;
+    std::vector<const MeshItem*> m_Casters;
     // Casters that the camera does not see.
     std::vector<MeshItem> m_OutsideCasters;
     // What merged scenery is drawn with.
@@ -278,6 +303,7 @@ private:
 Renderer::Pipeline::Pipeline(RenderQuality wanted)
     : quality(wanted), m_Lit("lit", {Shaders::MeshInputs, Shaders::LitVertex}, {Shaders::LitFragment}),
       m_Depth("depth", {Shaders::MeshInputs, Shaders::DepthVertex}, {Shaders::DepthFragment}),
+      m_SolidDepth("solid depth", {Shaders::MeshInputs, Shaders::SolidDepthVertex}, {Shaders::SolidDepthFragment}),
       m_Flat("flat", {Shaders::MeshInputs, Shaders::DepthVertex}, {Shaders::FlatFragment}),
       m_Quads("quads", {Shaders::QuadVertex}, {Shaders::QuadFragment})
 {
@@ -360,9 +386,9 @@ void Renderer::Pipeline::Render()
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 0);
     glClearDepthf(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The clear is left to the first camera, so that the multisampled picture is not cleared twice.
+    m_IsCleared = false;
 
     SceneLists* lists = SceneLists::Peek();
     if (lists) {
@@ -370,6 +396,11 @@ void Renderer::Pipeline::Render()
         std::ranges::stable_sort(cameras, {}, &Camera::depth);
         for (const Camera* camera : cameras)
             Base::Guard("Render", [&] { RenderCamera(*camera); });
+    }
+    if (!m_IsCleared) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Scene.framebuffer);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Scene.framebuffer);
@@ -424,12 +455,16 @@ void Renderer::Pipeline::RenderCamera(const Camera& camera)
     glBindFramebuffer(GL_FRAMEBUFFER, m_Scene.framebuffer);
     glViewport(0, 0, m_Scene.size.x, m_Scene.size.y);
     glDepthMask(GL_TRUE);
-    if (camera.clear() == Camera::Clear::Background) {
-        const Vec4 background = Premultiplied(camera.background());
+    m_IsDepthStale = false;
+    if (camera.clear() == Camera::Clear::Background || !m_IsCleared) {
+        const Vec4 background =
+            camera.clear() == Camera::Clear::Background ? Premultiplied(camera.background()) : Vec4(0);
         glClearColor(background.r, background.g, background.b, background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        m_IsCleared = true;
     } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
+        // The depth of the cameras before is cleared once something of this one is tested against it.
+        m_IsDepthStale = true;
     }
 
     CollectMeshes(camera, frustum);
@@ -446,10 +481,15 @@ void Renderer::Pipeline::RenderCamera(const Camera& camera)
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    DrawMeshes(m_Opaque, m_Lit, false);
+    if (!m_Opaque.empty()) {
+        ClearStaleDepth();
+        DrawMeshes(m_Opaque, m_Lit, false);
+    }
 
-    if (!Rendering::afterOpaque().empty())
+    if (!Rendering::afterOpaque().empty()) {
+        ClearStaleDepth();
         Base::Guard("Render", [this] { Rendering::afterOpaque().Invoke(*this); });
+    }
 
     CollectLists(camera, frustum);
     UseLitProgram(lighting);
@@ -459,6 +499,18 @@ void Renderer::Pipeline::RenderCamera(const Camera& camera)
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     m_Camera = nullptr;
+}
+
+void Renderer::Pipeline::ClearStaleDepth()
+{
+    if (!m_IsDepthStale)
+        return;
+    GLboolean writes = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthMask(writes);
+    m_IsDepthStale = false;
 }
 
 void Renderer::Pipeline::CollectMeshes(const Camera& camera, const Frustum& frustum)
@@ -613,8 +665,7 @@ void Renderer::Pipeline::UseLitProgram(const Lighting& lighting)
 
 void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& lighting)
 {
-    // A square around the part of the view that shadows reach, turned to the light, and moved only in whole texels so
-    // that the edges of shadows do not crawl as the camera moves.
+    // The part of the view that shadows reach: the camera's frustum from its near clip to where it meets the floor.
     const float nearClip = camera.nearClip();
     const Vec3 eye = camera.node().position();
     const Vec3 forward = camera.node().forward();
@@ -625,44 +676,52 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
         seen = std::max(seen, glm::dot(ray.At(std::max(reach, 0.0f)) - eye, forward));
     }
     const float farClip = std::min({camera.farClip(), seen, ShadowDistance});
-    Vec3 center{0};
-    std::array<Vec3, 8> corners;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        corners[i] = camera.ViewportToWorldPoint(
-            {static_cast<float>(i & 1), static_cast<float>((i >> 1) & 1), (i & 4) ? farClip : nearClip});
-        center += corners[i] / 8.0f;
-    }
-    float radius = 0;
-    for (const Vec3& corner : corners)
-        radius = std::max(radius, glm::distance(corner, center));
-    radius = std::ceil(radius);
 
+    // A square around that part as the light sees it. Its side is a whole number of metres, so that a texel keeps its
+    // size while the camera only moves, and it moves only in whole texels, so that the edges of shadows do not crawl.
     const Vec3 direction = Normalized(lighting.direction);
     const Vec3 up = std::abs(direction.y) > 0.99f ? Axis::Forward : Axis::Up;
     const Mat4 lightView = glm::inverse(Compose(Vec3(0), LookRotation(direction, up), Vec3(1)));
-    Vec3 centerInLight = Vec3(lightView * Vec4(center, 1));
-    const float texel = 2 * radius / static_cast<float>(quality.shadowMapSize);
-    centerInLight.x = std::floor(centerInLight.x / texel) * texel;
-    centerInLight.y = std::floor(centerInLight.y / texel) * texel;
-    const Mat4 lightProjection = glm::orthoLH_NO(
-        centerInLight.x - radius, centerInLight.x + radius, centerInLight.y - radius, centerInLight.y + radius,
-        centerInLight.z - radius - ShadowCasterReach, centerInLight.z + radius);
+    Vec3 low(std::numeric_limits<float>::max());
+    Vec3 high(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner = camera.ViewportToWorldPoint(
+            {static_cast<float>(i & 1), static_cast<float>((i >> 1) & 1), (i & 4) ? farClip : nearClip});
+        const Vec3 inLight(lightView * Vec4(corner, 1));
+        low = glm::min(low, inLight);
+        high = glm::max(high, inLight);
+    }
+    const float half = std::ceil(std::max(high.x - low.x, high.y - low.y) / 2);
+    const float texel = 2 * half / static_cast<float>(quality.shadowMapSize);
+    const Vec2 center = glm::floor(Vec2(low + high) / 2.0f / texel) * texel;
+    const Mat4 lightProjection = glm::orthoLH_NO(center.x - half, center.x + half, center.y - half, center.y + half,
+                                                 low.z - ShadowCasterReach, high.z);
     const Mat4 lightViewProjection = lightProjection * lightView;
     const Frustum lightFrustum(lightViewProjection);
 
-    // Casters outside the camera's view still throw shadows into it, merged scenery included.
-    std::vector<const MeshItem*> casters;
+    // Casters outside the camera's view still throw shadows into it, merged scenery included, but only those whose
+    // shadow, cast down to the floor, crosses the view.
+    std::vector<const MeshItem*>& casters = m_Casters;
+    casters.clear();
     std::vector<MeshItem>& outside = m_OutsideCasters;
     outside.clear();
     SceneLists& lists = SceneLists::Get();
     const Frustum view(m_ViewProjection);
+    const auto shadowReachesView = [&](const Bounds& bounds) {
+        if (!lightFrustum.Sees(bounds) || view.Sees(bounds))
+            return false;
+        const float drop = std::max(bounds.max.y - ShadowFloor, 0.0f);
+        const float length = direction.y < -1e-3f ? drop / -direction.y : ShadowDistance;
+        return view.SeesSwept(bounds, direction * std::min(length, ShadowDistance));
+    };
     for (const MeshItem* item : m_Opaque) {
         if (item->castsShadows)
             casters.push_back(item);
     }
-    const auto addOutside = [&](const std::shared_ptr<const Mesh>& mesh, const Mat4& model, const Material& material) {
+    const auto addOutside = [&](const std::shared_ptr<const Mesh>& mesh, const Mat4& model, const Material& material,
+                                bool doubleSided) {
         MeshItem item{};
-        item.key = {mesh.get(), nullptr, 0, true, false, false};
+        item.key = {mesh.get(), nullptr, 0, true, doubleSided, IsMirroring(model)};
         item.mesh = &mesh;
         item.instance = MakeInstance(model, material);
         outside.push_back(item);
@@ -671,8 +730,8 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
         if (!camera.Sees(scenery->node().layer()))
             continue;
         for (const StaticScenery::Patch& patch : scenery->patches()) {
-            if (patch.castsShadows && lightFrustum.Sees(patch.bounds) && !view.Sees(patch.bounds))
-                addOutside(patch.mesh, Mat4(1), m_Plain);
+            if (patch.castsShadows && shadowReachesView(patch.bounds))
+                addOutside(patch.mesh, Mat4(1), m_Plain, patch.doubleSided);
         }
     }
     for (const MeshRenderer* renderer : lists.meshes.all()) {
@@ -680,16 +739,18 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
         if (renderer->isMerged() || !renderer->castsShadows() || !renderer->mesh() ||
             material.blend != Material::Blend::Opaque || !camera.Sees(renderer->node().layer()))
             continue;
-        const Bounds& bounds = renderer->bounds();
-        if (!lightFrustum.Sees(bounds) || view.Sees(bounds))
-            continue;
-        addOutside(renderer->mesh(), renderer->node().worldMatrix(), material);
+        if (shadowReachesView(renderer->bounds()))
+            addOutside(renderer->mesh(), renderer->node().worldMatrix(), material, material.doubleSided);
     }
     for (const MeshItem& item : outside)
         casters.push_back(&item);
-    std::ranges::stable_sort(casters, [](const MeshItem* a, const MeshItem* b) {
-        return std::pair(SerialOf(a->key.mesh), a->key.mesh) < std::pair(SerialOf(b->key.mesh), b->key.mesh);
-    });
+    // Those with a cut plane last, since they need the program that discards.
+    const auto casterOrder = [](const MeshItem* item) {
+        return std::make_tuple(IsCut(item->instance), SerialOf(item->key.mesh), item->key.mesh, item->key.doubleSided,
+                               item->key.mirrored);
+    };
+    std::ranges::stable_sort(casters,
+                             [&](const MeshItem* a, const MeshItem* b) { return casterOrder(a) < casterOrder(b); });
 
     const Mat4 toTexture = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
     m_ShadowMatrix = toTexture * lightViewProjection;
@@ -715,24 +776,40 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
+    // Only the sides that face away from the sun go into the map: solids are closed, so their shadows are the same,
+    // the lit sides cannot shadow themselves, and the ground and the markings on it, which shadow nothing, cost
+    // nothing. Double-sided surfaces go in whole.
+    glCullFace(GL_FRONT);
 
     if (!casters.empty()) {
         UploadInstances(casters);
-        glUseProgram(m_Depth.id());
-        glUniformMatrix4fv(m_Depth["u_ViewProjection"], 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        Gpu::Program* program = nullptr;
         for (std::size_t first = 0; first < casters.size();) {
+            const MeshItem& item = *casters[first];
             std::size_t end = first + 1;
-            while (end < casters.size() && casters[end]->key.mesh == casters[first]->key.mesh)
+            while (end < casters.size() && casterOrder(casters[end]) == casterOrder(&item))
                 ++end;
-            DrawInstances(*casters[first]->mesh, first, end - first);
+            Gpu::Program& wanted = IsCut(item.instance) ? m_Depth : m_SolidDepth;
+            if (program != &wanted) {
+                program = &wanted;
+                glUseProgram(program->id());
+                glUniformMatrix4fv((*program)["u_ViewProjection"], 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+            }
+            if (item.key.doubleSided) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glFrontFace(item.key.mirrored ? GL_CCW : GL_CW);
+            }
+            DrawInstances(*item.mesh, first, end - first);
             ++stats.shadowDrawCalls;
-            stats.shadowTriangles += casters[first]->mesh->get()->triangleCount() * static_cast<int>(end - first);
+            stats.shadowTriangles += item.mesh->get()->triangleCount() * static_cast<int>(end - first);
             first = end;
         }
     }
+    glCullFace(GL_BACK);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -850,6 +927,7 @@ void Renderer::Pipeline::DrawBlended()
         run.clear();
         for (; i < m_Blended.size() && !m_Blended[i].isList; ++i)
             run.push_back(&m_MeshItems[m_Blended[i].index]);
+        ClearStaleDepth();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         DrawMeshes(run, m_Lit, true);
@@ -867,6 +945,7 @@ void Renderer::Pipeline::DrawQuads(const ListItem& item)
     glUniform4f(m_Quads["u_Tint"], item.tint.r, item.tint.g, item.tint.b, item.tint.a);
     glDisable(GL_CULL_FACE);
     if (list.isDepthTested) {
+        ClearStaleDepth();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     } else {

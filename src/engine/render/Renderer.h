@@ -12,7 +12,7 @@ struct RenderQuality {
     // For each pixel; 1 switches multisampling off.
     int samples = 4;
     // The side of the shadow map in texels; 0 switches shadows off.
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;
 };
 
 // What the last frame took, over all cameras.

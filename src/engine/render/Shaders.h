@@ -104,7 +104,8 @@ void main()
     vec3 light = fill + u_Sun * sun;
     // A faint brightening at grazing angles keeps dark sides from going flat.
     vec3 toEye = normalize(u_Eye - v_World);
-    float rim = pow(1.0 - max(dot(normal, toEye), 0.0), 3.0) * 0.12;
+    float grazing = 1.0 - max(dot(normal, toEye), 0.0);
+    float rim = grazing * grazing * grazing * 0.12;
     o_Color = vec4(albedo.rgb * light + rim * u_Sky * albedo.rgb, albedo.a);
 }
 )";
@@ -133,6 +134,26 @@ void main()
 {
     if (dot(v_Cut.xyz, v_World) > v_Cut.w)
         discard;
+}
+)";
+
+// The shadow map's program for what has no cut plane: with neither varyings nor a discard, the depth of a fragment
+// is settled before its shader would run.
+inline constexpr const char* SolidDepthVertex = R"(
+uniform mat4 u_ViewProjection;
+
+void main()
+{
+    mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
+    gl_Position = u_ViewProjection * (model * vec4(a_Position, 1.0));
+}
+)";
+
+inline constexpr const char* SolidDepthFragment = R"(#version 300 es
+precision mediump float;
+
+void main()
+{
 }
 )";
 

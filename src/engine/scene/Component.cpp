@@ -52,4 +52,12 @@ bool Component::isRepeating(const Base::Delegate<void()>& call) const
     return SceneGraph::instance().repeatingCalls().Contains(*this, call);
 }
 
+int Detail::NextCastTarget()
+{
+    // Not reset with the other statics: the numbers already given out stay in use, and so do the answers that the
+    // component classes remember for them.
+    static std::atomic<int> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 } // namespace Engine

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "base/Delegate.h"
 #include "base/Handle.h"
@@ -13,8 +16,19 @@
 namespace Engine {
 
 class Collider;
+class Component;
 class Node;
 struct ComponentType;
+
+// What dynamic_cast<T*> gives for the component, with the answer for its class remembered: a component that is not a
+// T costs two loads once its class has been asked. Null stays null.
+template <class T>
+T* ComponentCast(Component* component);
+template <class T>
+const T* ComponentCast(const Component* component)
+{
+    return ComponentCast<const T>(const_cast<Component*>(component));
+}
 
 // A behaviour attached to a node. A subclass overrides the hooks it needs, with any access, and declares what content
 // may set in a public `static void Describe(Fields<T>&)`. Every hook runs in a guard.
@@ -100,6 +114,8 @@ private:
     friend class Node;
     friend class SceneGraph;
     friend class StepList;
+    template <class T>
+    friend T* ComponentCast(Component* component);
 
     static constexpr int NotListed = -1;
 
@@ -132,6 +148,16 @@ struct ComponentType {
     // Null for a class without a default constructor; cloning leaves such a component out.
     std::unique_ptr<Component> (*create)();
 
+    // For ComponentCast: a bit for each type that components have been cast to, telling whether the answer for this
+    // class is known, and what it is. Any thread may ask.
+    struct Casts {
+        static constexpr int Capacity = 256;
+        static constexpr int WordBits = 64;
+        std::array<std::atomic<std::uint64_t>, Capacity / WordBits> known{};
+        std::array<std::atomic<std::uint64_t>, Capacity / WordBits> held{};
+    };
+    mutable Casts casts{};
+
     template <std::derived_from<Component> T>
     static const ComponentType& Of();
 };
@@ -152,7 +178,52 @@ concept InheritsLateUpdate = std::same_as<decltype(&T::OnLateUpdate), InheritedH
 template <class T>
 concept InheritsTransformChanged = std::same_as<decltype(&T::OnTransformChanged), InheritedHook>;
 
+// A small number for each type that ComponentCast is asked for, from 0 up.
+int NextCastTarget();
+
+template <class T>
+int CastTargetOf()
+{
+    static const int target = NextCastTarget();
+    return target;
+}
+
+template <class T>
+concept ReachedByStaticCast = requires(Component* component)
+{
+    static_cast<T*>(component);
+};
+
 } // namespace Detail
+
+template <class T>
+T* ComponentCast(Component* component)
+{
+    using Target = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<Target, Component>) {
+        return component;
+    } else {
+        const ComponentType* type = component ? component->m_Type : nullptr;
+        const int target = Detail::CastTargetOf<Target>();
+        if (!type || target >= ComponentType::Casts::Capacity)
+            return dynamic_cast<T*>(component);
+        const auto word = static_cast<std::size_t>(target / ComponentType::Casts::WordBits);
+        const std::uint64_t bit = std::uint64_t{1} << (target % ComponentType::Casts::WordBits);
+        if (type->casts.known[word].load(std::memory_order_acquire) & bit) {
+            if (!(type->casts.held[word].load(std::memory_order_relaxed) & bit))
+                return nullptr;
+            if constexpr (Detail::ReachedByStaticCast<T>)
+                return static_cast<T*>(component);
+            else
+                return dynamic_cast<T*>(component);
+        }
+        T* cast = dynamic_cast<T*>(component);
+        if (cast)
+            type->casts.held[word].fetch_or(bit, std::memory_order_relaxed);
+        type->casts.known[word].fetch_or(bit, std::memory_order_release);
+        return cast;
+    }
+}
 
 template <std::derived_from<Component> T>
 const ComponentType& ComponentType::Of()
@@ -164,12 +235,13 @@ const ComponentType& ComponentType::Of()
         .lateUpdate = !Detail::InheritsLateUpdate<T>,
         .transformChanged = !Detail::InheritsTransformChanged<T>,
     };
-    static const ComponentType type = [] {
-        ComponentType described{ClassName(typeid(T)), FieldsOf<T>(), hooks, nullptr};
+    static constexpr auto create = [] {
         if constexpr (std::default_initializable<T>)
-            described.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
-        return described;
+            return +[]() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        else
+            return static_cast<std::unique_ptr<Component> (*)()>(nullptr);
     }();
+    static const ComponentType type{ClassName(typeid(T)), FieldsOf<T>(), hooks, create};
     return type;
 }
 

@@ -154,6 +154,12 @@ void Node::SetSiblingIndex(int index)
     SceneGraph::instance().NoteChange(m_Parent);
 }
 
+void Node::NoteSubtreeChange()
+{
+    for (Node* node = this; node; node = node->m_Parent)
+        ++node->m_SubtreeVersion;
+}
+
 void Node::SetAsFirstSibling()
 {
     SetSiblingIndex(0);

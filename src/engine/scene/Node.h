@@ -84,6 +84,13 @@ public:
     void SetAsFirstSibling();
     void SetAsLastSibling();
 
+    // Rises whenever a node at or below this one is added, removed, moved, reordered or switched on or off, and when
+    // a system calls NoteSubtreeChange here or below, so that what was gathered from the subtree can be kept until
+    // then.
+    std::uint64_t subtreeVersion() const { return m_SubtreeVersion; }
+    // Raises the subtree version of this node and of every ancestor.
+    void NoteSubtreeChange();
+
     // A direct child by name, or a descendant by a path such as "Body/Arm". Finds inactive nodes too.
     Node* Find(std::string_view path) const;
     // The first node of that name below this one, depth first. Finds inactive nodes too.
@@ -215,6 +222,7 @@ private:
     mutable bool m_EulerStale = false;
     // A stale node has only stale descendants.
     mutable bool m_WorldStale = true;
+    std::uint64_t m_SubtreeVersion = 0;
     bool m_HasTransformListeners = false;
 
     // False for the nodes of a template.
@@ -263,7 +271,7 @@ template <class T>
 T* Node::GetComponent() const
 {
     for (const auto& component : m_Components) {
-        if (T* match = dynamic_cast<T*>(component.get()))
+        if (T* match = ComponentCast<T>(component.get()))
             return match;
     }
     return nullptr;
@@ -274,7 +282,7 @@ std::vector<T*> Node::GetComponents() const
 {
     std::vector<T*> found;
     for (const auto& component : m_Components) {
-        if (T* match = dynamic_cast<T*>(component.get()))
+        if (T* match = ComponentCast<T>(component.get()))
             found.push_back(match);
     }
     return found;
@@ -316,7 +324,7 @@ template <class T>
 void Node::CollectComponentsInChildren(std::vector<T*>& found, Inactive inactive) const
 {
     for (const auto& component : m_Components) {
-        if (T* match = dynamic_cast<T*>(component.get()))
+        if (T* match = ComponentCast<T>(component.get()))
             found.push_back(match);
     }
     for (const auto& child : m_Children) {

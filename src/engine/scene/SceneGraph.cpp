@@ -27,9 +27,10 @@ SceneGraph& SceneGraph::instance()
 
 void SceneGraph::NoteChange(Node* parent)
 {
-    ++m_Version;
-    if (parent)
+    if (parent) {
+        parent->NoteSubtreeChange();
         parent->Notify(&Component::OnChildrenChanged);
+    }
 }
 
 Node& SceneGraph::Link(std::unique_ptr<Node> node, Node* parent)

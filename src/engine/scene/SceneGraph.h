@@ -24,7 +24,6 @@ public:
     // Hierarchy
 
     std::vector<std::unique_ptr<Node>>& roots() { return m_Roots; }
-    std::uint64_t version() const { return m_Version; }
     int NextNodeId() { return ++m_LastNodeId; }
     // Records a change among the children of `parent`, or among the roots.
     void NoteChange(Node* parent);
@@ -85,7 +84,6 @@ private:
     void Unload(KeptRoots kept);
 
     std::vector<std::unique_ptr<Node>> m_Roots;
-    std::uint64_t m_Version = 0;
     int m_LastNodeId = 0;
 
     StepList m_Starts{0};

@@ -51,11 +51,6 @@ std::span<const std::unique_ptr<Node>> roots()
     return SceneGraph::instance().roots();
 }
 
-std::uint64_t hierarchyVersion()
-{
-    return SceneGraph::instance().version();
-}
-
 Node* Find(std::string_view path)
 {
     for (const auto& root : roots()) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -24,8 +23,6 @@ bool isUnloading();
 
 // In the order they became roots, which for a loaded scene is file order.
 std::span<const std::unique_ptr<Node>> roots();
-// Changes whenever any node is made, freed, re-parented, reordered, activated, deactivated or put on another layer.
-std::uint64_t hierarchyVersion();
 
 // The first node with this name, or at this path below a node named like its first part. Finds inactive nodes too.
 Node* Find(std::string_view path);

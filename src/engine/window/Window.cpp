@@ -398,6 +398,7 @@ void Window::Run()
     Parts& parts = *m_Parts;
     Clock::time_point last = Clock::now();
     Clock::time_point next = last;
+    std::optional<Clock::time_point> lastPicture;
     while (!Runtime::isQuitRequested()) {
         PumpEvents();
         if (Runtime::isQuitRequested())
@@ -412,7 +413,16 @@ void Window::Run()
         const Clock::time_point now = Clock::now();
         Runtime::Step(std::chrono::duration<double>(now - last).count());
         last = now;
-        Present();
+        const bool busy = Runtime::isBusy();
+        const auto drawInterval = std::chrono::duration<double>(busy ? Runtime::BusyDrawInterval : 0);
+        if (!lastPicture || Clock::now() - *lastPicture >= drawInterval) {
+            Present();
+            lastPicture = Clock::now();
+        }
+        if (busy) {
+            next = Clock::now();
+            continue;
+        }
 
         const int rate = Runtime::targetFrameRate() > 0 ? Runtime::targetFrameRate() : 60;
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));

@@ -56,11 +56,17 @@ ITakeOutStore* GOCCanPortage::outStore() const
 std::vector<IPutInStore*> GOCCanPortage::putStores() const
 {
     std::vector<IPutInStore*> stores;
+    CollectPutStores(stores);
+    return stores;
+}
+
+void GOCCanPortage::CollectPutStores(std::vector<IPutInStore*>& stores) const
+{
+    stores.clear();
     for (const auto& handle : m_PutStoreList) {
         if (auto* store = dynamic_cast<IPutInStore*>(handle.get()))
             stores.push_back(store);
     }
-    return stores;
 }
 
 std::string GOCCanPortage::outItemID() const
@@ -165,8 +171,11 @@ void GOCCanPortage::TakeOutService()
 
 void GOCCanPortage::PutInService()
 {
-    const std::vector<IPutInStore*> stores = putStores();
-    if (stores.empty() || m_PutRoleList.empty() || !m_BagModule)
+    if (m_PutRoleList.empty() || !m_BagModule)
+        return;
+    std::vector<IPutInStore*>& stores = m_ServiceStores;
+    CollectPutStores(stores);
+    if (stores.empty())
         return;
     const ObjectID role = m_PutRoleList.front();
     if (!m_Kernel->GetBool(role, "CanPut"))

@@ -50,6 +50,8 @@ private:
     void PutInService();
     ITakeOutStore* outStore() const;
     std::vector<IPutInStore*> putStores() const;
+    // The same, into `stores`.
+    void CollectPutStores(std::vector<IPutInStore*>& stores) const;
 
     std::vector<DruneEngine::ObjectID> m_OutRoleList;
     std::vector<DruneEngine::ObjectID> m_PutRoleList;
@@ -58,6 +60,8 @@ private:
     // The stores are engine components, which may go before this one.
     Base::Handle<Engine::Component> m_OutStore;
     std::vector<Base::Handle<Engine::Component>> m_PutStoreList;
+    // Kept for its capacity: the stores that a frame's putting in goes through.
+    std::vector<IPutInStore*> m_ServiceStores;
     float m_CheckTime = 0;
     BagModule* m_BagModule = nullptr;
     BuildingModule* m_BuildingModule = nullptr;

@@ -1,5 +1,6 @@
 #include "world/buildings/GOCFactoryRender.h"
 
+#include "base/WalkCopy.h"
 #include "engine/core/Time.h"
 #include "engine/scene/InstancePool.h"
 #include "engine/scene/Node.h"
@@ -177,7 +178,7 @@ void GOCFactoryRender::OnUpdate()
         return;
     const float dt = Engine::Time::deltaTime();
     // A batch's tweens may end the model; walk a copy.
-    const auto machines = m_MachineCtrller;
+    const Base::WalkCopy machines(m_MachineWalkSpare, m_MachineCtrller);
     for (const auto& handle : machines) {
         if (FactoryMachineController* machine = handle.get())
             machine->UpdateMachine(dt);

@@ -81,6 +81,8 @@ private:
 
     std::unique_ptr<FactoryRuntimeData> m_FactoryRuntimeData;
     std::vector<Base::Handle<FactoryMachineController>> m_MachineCtrller;
+    // Kept for its capacity: what a frame's walk over the machines copies them into.
+    std::vector<Base::Handle<FactoryMachineController>> m_MachineWalkSpare;
     std::vector<FactoryRuntimeData::RunItemData> m_RunItemList;
     std::vector<Base::Handle<Engine::Node>> m_TmpObjs;
     float m_CheckTimer = 0.5f;

@@ -215,6 +215,12 @@ void TruckEntity::OnDestroy()
 
 void TruckEntity::OnTriggerStay(Engine::Collider& other)
 {
+    // The truck's own body lies in the sphere and is reported on every step; counted against the interval it would
+    // shut the player out for good.
+    for (const Engine::Node* at = &other.node(); at; at = at->parent()) {
+        if (at == &node())
+            return;
+    }
     const double now = Engine::Time::time();
     if (now - m_LastTriggerTime < m_TriggerInterval)
         return;

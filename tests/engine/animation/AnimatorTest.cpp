@@ -47,6 +47,18 @@ TEST_F(AnimatorTest, KeysAreRelativeToTheRestPoseAndLoopBackToTheFirst)
     }
 }
 
+// A track turns by exactly the rotation of its Euler angles, whichever axes are still.
+TEST(BoneTrack, TurnsAsTheEulerAnglesDo)
+{
+    for (const Vec3& degrees : {Vec3(0), Vec3(32, 0, 0), Vec3(0, -25, 0), Vec3(0, 0, 8), Vec3(-150, 0, 4),
+                                Vec3(4, 3, 0), Vec3(0, 40, -12), Vec3(-10, -25, 7), Vec3(-0.0f, 0, -0.0f)}) {
+        const BoneTrack track{.bone = "arm", .turn = {{0, degrees}}};
+        for (const bool loop : {false, true})
+            EXPECT_EQ(track.Sample(0.3f, loop).turn, FromEuler(degrees))
+                << degrees.x << ' ' << degrees.y << ' ' << degrees.z;
+    }
+}
+
 TEST_F(AnimatorTest, CrossFadesAndRestartsOnlyWhenAsked)
 {
     animator.Play(idle);

@@ -114,6 +114,15 @@ TEST_F(RendererTest, LayerMasksAndDepthsDecideWhatEachCameraDraws)
     picture = Shoot();
     EXPECT_TRUE(IsNear(At(picture, {-3, 0}), Color::White));
     EXPECT_TRUE(IsNear(At(picture, {3, 0}), Blue));
+
+    // What the lower camera drew nearer does not hide the upper one's; where no camera clears, the picture starts
+    // out transparent.
+    above.SetClear(Camera::Clear::Nothing);
+    blue.node().SetPosition({-3, -4, 0});
+    below.SetClear(Camera::Clear::Nothing);
+    picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-3, 0}), Blue));
+    EXPECT_EQ(At(picture, {0, 3}).a, 0);
 }
 
 TEST_F(RendererTest, AThousandCopiesTakeAHandfulOfDrawCallsAndCullingDropsTheUnseen)
@@ -531,6 +540,25 @@ TEST_F(RendererTest, TheSunLightsTopsShadesSidesAndCastsCoolShadows)
     EXPECT_EQ(renderer().stats().shadowDrawCalls, 0);
 }
 
+TEST_F(RendererTest, ShadowsComeFromTheSidesThatFaceAwayFromTheSun)
+{
+    AddModel(BoxMesh({40, 0.2f, 20}, Color::FromBytes(200, 200, 200)), {0, -0.2f, 0});
+    Light& light = Node::Create("sun").AddComponent<Light>();
+    light.node().SetForward(Normalized(Vec3(1, -1, 0)));
+    // Each hovers 2 m up, so its shadow falls 2 m to the right of it: a closed slab, a one-sided sheet facing the sun
+    // and a double-sided one.
+    AddModel(BoxMesh({2, 0.1f, 2}, Red), {-6, 2, 0});
+    AddModel(PlaneMesh({2, 2}, Red), {-1, 2, 0});
+    AddModel(PlaneMesh({2, 2}, Red), {4, 2, 0}).material()->doubleSided = true;
+    AddTopCamera();
+
+    const Texture picture = Shoot();
+    const float open = Brightness(At(picture, {0, -3.5f}));
+    EXPECT_LT(Brightness(At(picture, {-4, 0})), open - 0.1f);
+    EXPECT_NEAR(Brightness(At(picture, {1, 0})), open, 0.02f);
+    EXPECT_LT(Brightness(At(picture, {6, 0})), open - 0.1f);
+}
+
 TEST_F(RendererTest, SceneryOutsideTheViewStillCastsItsShadowIntoIt)
 {
     AddModel(BoxMesh({40, 0.2f, 20}, Color::FromBytes(200, 200, 200)), {0, -0.1f, 0});
@@ -544,6 +572,15 @@ TEST_F(RendererTest, SceneryOutsideTheViewStillCastsItsShadowIntoIt)
 
     const Texture picture = Shoot();
     EXPECT_LT(Brightness(At(picture, {-7, 0})), Brightness(At(picture, {5, 0})) - 0.1f);
+
+    // One right of the view throws its shadow away from it: it is left out of the map, which is not drawn again.
+    AddModel(BoxMesh({1, 6, 20}, Blue), {10, 3, 0});
+    Shoot();
+    EXPECT_EQ(renderer().stats().shadowDrawCalls, 0);
+    // Once it is moved to the left of the view, its shadow falls into it.
+    SceneLists::Get().meshes.all().back()->node().SetPosition({-11, 3, 0});
+    Shoot();
+    EXPECT_GT(renderer().stats().shadowDrawCalls, 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTest.h"
+#include "engine/render/Rendering.h"
 #include "engine/scene/Node.h"
 #include "engine/window/Window.h"
 
@@ -13,8 +14,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 
 namespace Testing {
 namespace {
@@ -153,6 +156,44 @@ TEST_F(WindowTest, RunStepsAndDrawsUntilAQuitIsAsked)
     window.Run();
     EXPECT_EQ(frames, 5);
     EXPECT_TRUE(Runtime::isQuitting());
+}
+
+TEST_F(WindowTest, WhileFramesAreBusyTheyFollowEachOtherAndFewArePictured)
+{
+    Node::Create("camera").AddComponent<Camera>();
+    int pictures = 0;
+    const auto picture = [&pictures](RenderContext&) { ++pictures; };
+    Rendering::afterOpaque().Add(Base::Delegate<void(RenderContext&)>(picture));
+    // At 5 frames a second, 40 frames would take 8 seconds.
+    Runtime::SetTargetFrameRate(5);
+    int frames = 0;
+    const auto stop = [&frames] {
+        if (++frames == 40)
+            Runtime::RequestQuit();
+    };
+    Runtime::AddSystem(Phase::EndOfFrame, Base::Delegate<void()>(stop));
+    std::optional<Runtime::BusyFrames> busy(std::in_place);
+    EXPECT_TRUE(Runtime::isBusy());
+    const auto start = std::chrono::steady_clock::now();
+    window.Run();
+    EXPECT_EQ(frames, 40);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_GE(pictures, 1);
+    EXPECT_LT(pictures, 10);
+
+    // Holders count, and one released after a reset lowers nothing below none.
+    {
+        const Runtime::BusyFrames another;
+        busy.reset();
+        EXPECT_TRUE(Runtime::isBusy());
+    }
+    EXPECT_FALSE(Runtime::isBusy());
+    busy.emplace();
+    Base::ResetStatics();
+    busy.reset();
+    EXPECT_FALSE(Runtime::isBusy());
+    const Runtime::BusyFrames after;
+    EXPECT_TRUE(Runtime::isBusy());
 }
 
 TEST(WindowErrorTest, WithoutADisplayOrPackageItSaysSoClearly)

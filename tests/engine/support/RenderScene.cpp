@@ -41,6 +41,14 @@ std::shared_ptr<Mesh> BoxMesh(Vec3 size, Color color)
     return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
 }
 
+std::shared_ptr<Mesh> PlaneMesh(Vec2 size, Color color)
+{
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    AddQuad(vertices, indices, {-size.x / 2, 0, -size.y / 2}, {0, 0, size.y}, {size.x, 0, 0}, color);
+    return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
+}
+
 std::shared_ptr<Mesh> CylinderMesh(float radius, float height, Color color, int sides)
 {
     std::vector<MeshVertex> vertices;

@@ -11,6 +11,8 @@ namespace Testing {
 
 // Flat-shaded shapes in one colour, resting on y = 0 and centred on the origin in x and z.
 std::shared_ptr<Engine::Mesh> BoxMesh(Engine::Vec3 size, Engine::Color color);
+// One-sided, facing up.
+std::shared_ptr<Engine::Mesh> PlaneMesh(Engine::Vec2 size, Engine::Color color);
 std::shared_ptr<Engine::Mesh> CylinderMesh(float radius, float height, Engine::Color color, int sides = 16);
 
 // A node with a MeshRenderer.

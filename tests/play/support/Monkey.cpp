@@ -89,8 +89,8 @@ bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why, Mon
         ++tally.actions;
         std::string ignored;
         if (roll < 0.45) {
-            // A tap, or above 0.37 a double tap, on anything that takes one.
-            // Drawn among all that would take a tap until one is free, which is cheaper than finding all free ones.
+            // A tap, or above 0.37 a double tap, on anything that takes one: drawn among all that would until one is
+            // free, which is cheaper than finding every free one.
             std::vector<std::string> handlers = game.TapHandlers();
             std::ranges::shuffle(handlers, random);
             const auto free =
