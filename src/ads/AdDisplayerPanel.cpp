@@ -316,4 +316,10 @@ void AdDisplayerPanel::OnAdClickEvent()
     m_IsClickAd = true;
 }
 
+void AdDisplayerPanel::OnAdGroupDestroyed(const AdGroup& group)
+{
+    if (m_AdGroup == &group)
+        m_AdGroup = nullptr;
+}
+
 } // namespace Brell

@@ -45,6 +45,7 @@ public:
     void OnAdRewardEvent() override;
     void OnAdCloseEvent() override;
     void OnAdClickEvent() override;
+    void OnAdGroupDestroyed(const AdGroup& group) override;
 
     bool isWaiting() const { return m_WaitTimerPID > 0; }
     bool isSpinning() const { return m_Spin.isActive(); }

@@ -41,7 +41,11 @@ AdGroupLimits& AdGroup::limits()
     return *s_Limits;
 }
 
-AdGroup::~AdGroup() = default;
+AdGroup::~AdGroup()
+{
+    if (m_EventListener)
+        m_EventListener->OnAdGroupDestroyed(*this);
+}
 
 void AdGroup::InitAdGroup(std::string adGroupName, int adType)
 {

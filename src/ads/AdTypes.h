@@ -66,6 +66,8 @@ struct AdHandlerInfo {
     double revenue() const { return adInfo ? adInfo->revenue : -1; }
 };
 
+class AdGroup;
+
 // What a group reports of the ad it loads and shows. The ad displayer panel is the one listener.
 class IAdGroupEventListener {
 public:
@@ -76,6 +78,8 @@ public:
     virtual void OnAdRewardEvent() = 0;
     virtual void OnAdCloseEvent() = 0;
     virtual void OnAdClickEvent() = 0;
+    // The group is being destroyed (the ads close before the screens when the game ends): forget it.
+    virtual void OnAdGroupDestroyed(const AdGroup& group) = 0;
 };
 
 } // namespace Brell

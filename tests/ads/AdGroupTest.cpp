@@ -31,6 +31,7 @@ public:
     void OnAdRewardEvent() override { events.push_back("reward"); }
     void OnAdCloseEvent() override { events.push_back("close"); }
     void OnAdClickEvent() override { events.push_back("click"); }
+    void OnAdGroupDestroyed(const AdGroup& /*group*/) override { events.push_back("destroyed"); }
 };
 
 class AdGroupTest : public Testing::AdsWorld {

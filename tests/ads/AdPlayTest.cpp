@@ -81,6 +81,19 @@ TEST_F(AdPlayTest, AnAdAskedForBeforeItIsReadyWaitsShowsAndPaysOnce)
     EXPECT_TRUE(group().isAdReady()) << "the next ad is possible";
 }
 
+// When the game ends during an ad, the ads close before the screens: the panel that still shows it must not reach
+// back into its destroyed group as it closes.
+TEST_F(AdPlayTest, AnAdShowingAsTheGameEndsLetsItsPanelCloseAfterTheAdsHaveGone)
+{
+    StartGame();
+    ASSERT_TRUE(WaitReady());
+    Play();
+    ASSERT_TRUE(RunUntil([] { return panel() != nullptr; }, 2));
+    AdsModule::S().Close();
+    StopWorld();
+    EXPECT_TRUE(m_Paid.empty());
+}
+
 TEST_F(AdPlayTest, TheRewardTellsWhetherThePlayerClickedAndNoAdIsReadyWhileOneShows)
 {
     MediationStandIn::script("unit_a").shows.push_back({.click = true});

@@ -118,6 +118,46 @@ TEST(ShapesTest, AConcaveOutlineExtrudesIntoAClosedSolid)
         EXPECT_FALSE(vertex.position.x > 1.001f && vertex.position.y > 1.001f);
 }
 
+// A plane whose ends are fully round (round is half its width or depth, or both) is a pill or a disc.
+TEST(ShapesTest, APlaneWithFullyRoundEndsKeepsItsSizeAndArea)
+{
+    struct Case {
+        std::string_view yaml;
+        float width, depth, area;
+    };
+    constexpr float Pi = 3.14159265f;
+    const Case cases[] = {
+        {"{plane: [2, 1], round: 0.5}", 2, 1, 1 + 0.25f * Pi},
+        {"{plane: [1, 3], round: 0.5}", 1, 3, 2 + 0.25f * Pi},
+        {"{plane: [1, 1], round: 0.5}", 1, 1, 0.25f * Pi},
+        {"{plane: [2, 1], round: 0.8}", 2, 1, 1 + 0.25f * Pi},
+        {"{plane: [2, 1], round: 0.2}", 2, 1, 2 - (4 - Pi) * 0.04f},
+    };
+    for (const Case& test : cases) {
+        Geometry geometry;
+        ASSERT_NO_THROW(AddShape(geometry, Shape(test.yaml), Engine::Mat4(1), Palette(), {})) << test.yaml;
+        ASSERT_GT(geometry.triangleCount(), 0) << test.yaml;
+        Vec3 low(1e9f), high(-1e9f);
+        for (const auto& vertex : geometry.vertices) {
+            low = glm::min(low, vertex.position);
+            high = glm::max(high, vertex.position);
+        }
+        EXPECT_NEAR(high.x - low.x, test.width, 1e-4f) << test.yaml;
+        EXPECT_NEAR(high.z - low.z, test.depth, 1e-4f) << test.yaml;
+        float area = 0;
+        for (std::size_t t = 0; t < geometry.indices.size(); t += 3) {
+            const Vec3 a = geometry.vertices[geometry.indices[t]].position;
+            const Vec3 b = geometry.vertices[geometry.indices[t + 1]].position;
+            const Vec3 c = geometry.vertices[geometry.indices[t + 2]].position;
+            const float twice = glm::length(glm::cross(b - a, c - a));
+            EXPECT_GT(twice, 1e-7f) << test.yaml << ": a triangle with no area";
+            area += twice / 2;
+        }
+        // Each quarter circle is drawn with a few straight steps, so the area falls a little short of the true one.
+        EXPECT_NEAR(area, test.area, 0.03f * test.area) << test.yaml;
+    }
+}
+
 TEST(ShapesTest, ShapesTakeTheirColourAndStandOnTheirPoint)
 {
     Palette palette;

@@ -18,6 +18,7 @@
 #include "logic/RaffleModule.h"
 #include "logic/RoleModule.h"
 #include "logic/ShopModule.h"
+#include "logic/TruckModule.h"
 #include "logic/YardBridgeModule.h"
 #include "screens/BuildingLabels.h"
 #include "screens/FeatureScreens.h"
@@ -223,6 +224,72 @@ TEST_F(PackedYardScreensTest, ABuildingsNameAndItsUpgradeBubbleDoNotOverlap)
                            box.high.y <= bubbleBox.low.y || bubbleBox.high.y <= box.low.y;
         EXPECT_TRUE(apart) << part << " lies under the bubble";
     }
+    EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
+}
+
+// Trucks wait at bays that stand about 225 canvas units apart on a 16:9 screen, each card beside its truck. A card
+// with an order of two goods keeps both rows and its pay inside it, none over another, and stays lower than that gap,
+// so that the cards of neighbouring bays keep apart.
+TEST_F(PackedYardScreensTest, ATruckCardHoldsTwoGoodsAndItsPayWithinTheGapBetweenBays)
+{
+    ui().OpenPanel(UIID::WorldNormalUIPanel);
+    ASSERT_TRUE(RunUntil([] { return WorldNormalUIPanel::S() != nullptr; }, 5));
+    WorldNormalUIPanel& labels = *WorldNormalUIPanel::S();
+    const ObjectID truck = kernel().CreateObject(ObjectID(7, 1), "Npc", "truck", DruneEngine::VarList::empty(), {});
+    const DruneEngine::RecordPtr goods =
+        kernel().AddRecord(truck, TruckModule::TRUCK_GOODS_REC,
+                           {DruneEngine::VarType::String, DruneEngine::VarType::Int32, DruneEngine::VarType::Int32});
+    ASSERT_TRUE(goods);
+    goods->AddRow(DruneEngine::VarList{"ItemWoodBoard_01_02", 120, 150});
+    goods->AddRow(DruneEngine::VarList{"ItemWoodBlock_03", 5, 17});
+    TruckDesc* const card = labels.ShowWorldDesc<TruckDesc>(truck, Engine::Vec3(0, 0, 10));
+    ASSERT_TRUE(card);
+    card->Refresh(truck);
+    card->RefreshPrice("ItemCoins", 1250);
+
+    struct Box {
+        Engine::Vec2 low;
+        Engine::Vec2 high;
+        bool Holds(const Box& other) const
+        {
+            constexpr float Slack = 0.5f;
+            return other.low.x >= low.x - Slack && other.low.y >= low.y - Slack && other.high.x <= high.x + Slack &&
+                   other.high.y <= high.y + Slack;
+        }
+        bool Meets(const Box& other) const
+        {
+            constexpr float Slack = 0.5f;
+            return other.low.x < high.x - Slack && low.x < other.high.x - Slack && other.low.y < high.y - Slack &&
+                   low.y < other.high.y - Slack;
+        }
+    };
+    // In the card's own units, whatever the canvas scale.
+    const auto* const cardRect = card->node().GetComponent<Engine::RectTransform>();
+    const auto boxOf = [cardRect](const Engine::Node& node) {
+        const auto corners = node.GetComponent<Engine::RectTransform>()->worldCorners();
+        const Engine::Vec3 low = cardRect->node().InverseTransformPoint(corners[0]);
+        const Engine::Vec3 high = cardRect->node().InverseTransformPoint(corners[2]);
+        return Box{glm::min(Engine::Vec2(low), Engine::Vec2(high)), glm::max(Engine::Vec2(low), Engine::Vec2(high))};
+    };
+    for (const auto& [width, height] : {std::pair{1600, 900}, std::pair{1440, 1080}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Engine::Screen::SetSize(width, height);
+        RunSeconds(0.5);
+        const Box whole = boxOf(card->node());
+        EXPECT_LT(whole.high.y - whole.low.y, 200);
+        std::vector<Box> parts{boxOf(*card->node().Find("Price"))};
+        for (const Engine::Node& row : card->node().Find("Items")->children()) {
+            if (row.activeInHierarchy())
+                parts.push_back(boxOf(row));
+        }
+        ASSERT_EQ(parts.size(), 3u);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_TRUE(whole.Holds(parts[i])) << "part " << i << " spills over the card";
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(parts[i].Meets(parts[j])) << "parts " << i << " and " << j << " overlap";
+        }
+    }
+    Shoot("truck_card");
     EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
 }
 

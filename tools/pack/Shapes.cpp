@@ -330,9 +330,14 @@ std::vector<Vec2> RoundedRectangle(Vec2 half, float round)
     for (int corner = 0; corner < 4; ++corner) {
         for (int step = 0; step <= StepsPerCorner; ++step) {
             const float angle = Pi / 2 * (static_cast<float>(corner) - 1 + static_cast<float>(step) / StepsPerCorner);
-            points.push_back(centers[corner] + Vec2(std::cos(angle), std::sin(angle)) * round);
+            const Vec2 point = centers[corner] + Vec2(std::cos(angle), std::sin(angle)) * round;
+            // A fully round side has no straight part: its two corner arcs meet in one point, kept once.
+            if (points.empty() || glm::distance(point, points.back()) > 1e-6f)
+                points.push_back(point);
         }
     }
+    if (points.size() > 1 && glm::distance(points.front(), points.back()) <= 1e-6f)
+        points.pop_back();
     return points;
 }
 
