@@ -79,7 +79,7 @@ const std::filesystem::path& StartSave()
     static const std::filesystem::path save = [] {
         if (const char* given = std::getenv("TIMBERYARD_BENCH_SAVE"))
             return std::filesystem::path(given);
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "timberyard-bench-whole-yard";
+        std::filesystem::path folder = std::filesystem::temp_directory_path() / "timberyard-bench-whole-yard";
         std::filesystem::remove_all(folder);
         std::string why;
         if (!Play::SaveWholeYard(folder, Testing::ProgramPath("assets.zip"), why))

@@ -19,6 +19,8 @@
 #include "tables/game/TDRole.h"
 #include "tables/support/LoadRows.h"
 
+#include <gmock/gmock.h>
+
 using namespace Brell;
 using namespace DruneEngine;
 using Testing::LoadRows;

@@ -19,7 +19,6 @@ namespace {
 
 using namespace DruneEngine;
 using testing::HasSubstr;
-using testing::StartsWith;
 
 constexpr int FactoryUID = 12;
 const ObjectID Factory(3, FactoryUID);
@@ -267,7 +266,9 @@ TEST_F(SaveDataTest, ADamagedOrIncompleteSaveIsKeptAsideAndANewGameStarts)
         EXPECT_EQ(kernel().GetInt(Factory, "StarLevel"), 0);
         // Every file that was there and held something is still there, under another name.
         const std::map<std::string, std::string> after = SaveFiles();
-        for (const auto& [name, bytes] : before) {
+        for (const auto& saved : before) {
+            const std::string& name = saved.first;
+            const std::string& bytes = saved.second;
             if (bytes.empty())
                 continue;
             EXPECT_TRUE(std::ranges::any_of(after, [&](const auto& file) {

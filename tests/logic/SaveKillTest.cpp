@@ -6,6 +6,7 @@
 #include "logic/SaveDataModule.h"
 #include "logic/support/LogicWorld.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

@@ -73,8 +73,8 @@ TEST_F(ShopTest, EveryKindOfGoodDeliversItsReward)
     struct Case {
         std::string_view product;
         std::string_view currency;
-        std::int64_t gained;
-        std::int64_t gemsSpent;
+        int gained;
+        int gemsSpent;
     };
     const Case cases[] = {
         {"car", "ItemGems", 100, 0},           {"vip", "ItemGems", 200, 0},

@@ -15,6 +15,7 @@
 #include "tables/game/TDTask.h"
 #include "world/buildings/BuildingController.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>

@@ -23,6 +23,7 @@
 #include "world/vehicles/XTruckController.h"
 #include "world/vehicles/XTruckPath.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include "screens/AdReadiness.h"
 #include "screens/EngineerIcon.h"
 #include "screens/support/UpgradeScreensWorld.h"
+#include "shell/KernelExtend.h"
 #include "ui/UIModule.h"
 #include "ui/support/ProbePanel.h"
 
@@ -137,6 +138,29 @@ TEST_F(BuildingUpgradePanelTest, TheCardOfTheAssignedEngineerOpensTheChoiceNotIt
     TapOn(card->node());
     EXPECT_TRUE(RunUntil([] { return ui().FindPanel(UIID::EngineerSelectPanel) != nullptr; }, 5));
     EXPECT_FALSE(ui().IsOpened(UIID::EngineerUpgradePanel));
+}
+
+TEST_F(BuildingUpgradePanelTest, ARowWithoutItsUpgradeIgnoresCommandsAndTaps)
+{
+    GiveCash(1000);
+    AdReadiness::SetQuery([] { return true; });
+    ASSERT_TRUE(OpenFor(m_Saw));
+    // A row made beside the filled one, never given an upgrade: it listens once enabled, and holds nothing to read.
+    Engine::Node& row = Node("Rows/Row");
+    Engine::Node& stray = row.Clone(row.parent());
+    ASSERT_EQ(stray.GetComponent<BuildingUpgradeCell>()->upgradeData(), nullptr);
+    for (const CommandID command : {CommandID::OnBuildingUpgradeInfoRecChanged, CommandID::OnCurrencyChanged})
+        KernelExtend::CommandDynamic(kernel(), command);
+    for (const char* button : {"Upgrade", "Ad"}) {
+        Engine::Node* const part = stray.Find(button);
+        ASSERT_NE(part, nullptr) << button;
+        part->SetActive(true);
+        TapOn(*part);
+    }
+    RunFrames(2);
+    EXPECT_EQ(Cash(), 1000);
+    EXPECT_EQ(Level(), 1);
+    EXPECT_TRUE(m_Granted.empty());
 }
 
 TEST_F(BuildingUpgradePanelTest, AnOpeningWithoutABuildingClosesAtOnce)

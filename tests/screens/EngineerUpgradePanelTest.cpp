@@ -37,12 +37,12 @@ TEST_F(EngineerUpgradePanelTest, ShowsTheEngineerItsPiecesItsEffectsAndWhetherIt
     EXPECT_EQ(effect.text(), "Workers+1\nBetterAtLevel3");
     EXPECT_FALSE(Shown("Special/Active"));
     EXPECT_TRUE(Shown("Special/Inactive"));
-    EXPECT_EQ(effect.color(), Engine::Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(effect.color(), (Engine::Color{0.5f, 0.5f, 0.5f, 1}));
 
     m_Engineer->AssignEngineerToBuilding(WorkplaceUID, EngineerID);
     EXPECT_TRUE(Shown("Special/Active"));
     EXPECT_FALSE(Shown("Special/Inactive"));
-    EXPECT_EQ(effect.color(), Engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(effect.color(), (Engine::Color{0, 1, 0, 1}));
 }
 
 TEST_F(EngineerUpgradePanelTest, EachStepTakesItsPriceAndPiecesOnceUpToTheTop)

@@ -16,7 +16,6 @@ namespace {
 
 using DruneEngine::Debugger;
 using DruneEngine::LogLevel;
-using Engine::Data;
 using Testing::ComponentData;
 using testing::ElementsAre;
 using Testing::RectAt;

@@ -1,5 +1,3 @@
-#include <fstream>
-
 #include "engine/canvas/Controls.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Label.h"
@@ -18,7 +16,10 @@
 #include "ui/UIRoot.h"
 #include "ui/support/PackedUI.h"
 
+#include <gmock/gmock.h>
+
 #include <cstdlib>
+#include <fstream>
 
 using namespace Brell;
 

@@ -139,10 +139,10 @@ TEST_F(TipsTest, APopupPanelOutlivesTheTapThatOpensItAndClosesOnTheNext)
 {
     // Kept when closed, so that it opens again at once, inside the tap that asks for it.
     ui().OpenPanel(Popup);
-    ASSERT_TRUE(RunUntil([this] { return ui().FindPanel(Popup) != nullptr; }, 5));
+    ASSERT_TRUE(RunUntil([] { return ui().FindPanel(Popup) != nullptr; }, 5));
     ui().ClosePanel(Popup);
     ui().OpenPanel(Opener);
-    ASSERT_TRUE(RunUntil([this] { return ui().FindPanel(Opener) != nullptr; }, 5));
+    ASSERT_TRUE(RunUntil([] { return ui().FindPanel(Opener) != nullptr; }, 5));
     const auto openPopup = [](AbstractPage& page) {
         if (page.pageUIID == Opener)
             ui().OpenPanel(Popup);

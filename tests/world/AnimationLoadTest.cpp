@@ -19,6 +19,8 @@
 #include "world/roles/GOCMainPlayerController.h"
 #include "world/roles/RoleRegistration.h"
 
+#include <gmock/gmock.h>
+
 using namespace Brell;
 using namespace DruneEngine;
 

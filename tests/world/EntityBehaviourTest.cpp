@@ -12,6 +12,8 @@
 #include "world/roles/GOCRoleFSM.h"
 #include "world/roles/RoleRegistration.h"
 
+#include <gmock/gmock.h>
+
 using namespace Brell;
 using namespace DruneEngine;
 

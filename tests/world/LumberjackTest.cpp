@@ -11,6 +11,8 @@
 #include "world/roles/TreeController.h"
 #include "world/roles/Workplaces.h"
 
+#include <gmock/gmock.h>
+
 using namespace Brell;
 using namespace DruneEngine;
 using Engine::Vec3;
@@ -32,7 +34,8 @@ public:
     MineableGroupMgr* grove() const override { return trees.get(); }
     Vec3 GetCarryInPos(int workerID) const override
     {
-        const float shift = static_cast<float>(workerID / 2);
+        const int pair = workerID / 2;
+        const float shift = static_cast<float>(pair);
         return handIn + Vec3(workerID % 2 == 0 ? shift : -shift, 0, 0);
     }
     void AddToWaitPutQueue(ObjectID role) override { queue.push_back(role); }

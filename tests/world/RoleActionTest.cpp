@@ -15,6 +15,8 @@
 #include "world/roles/GOCRoleFSM.h"
 #include "world/roles/RoleHelper.h"
 
+#include <gmock/gmock.h>
+
 using namespace Brell;
 using namespace DruneEngine;
 using Engine::Vec3;

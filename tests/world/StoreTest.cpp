@@ -22,7 +22,6 @@ namespace {
 using namespace DruneEngine;
 using Engine::Node;
 using Engine::Vec3;
-using testing::ElementsAre;
 
 constexpr int WoodStore = 5;
 const std::string In1(BuildingDefine::IN_STORE_REC_1);

@@ -5,6 +5,8 @@
 #include "kernel/IKernel.h"
 #include "world/roles/TreeController.h"
 
+#include <gmock/gmock.h>
+
 using namespace Brell;
 using namespace DruneEngine;
 using Engine::Vec3;

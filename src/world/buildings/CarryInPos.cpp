@@ -16,4 +16,11 @@ std::optional<Engine::Vec3> GetCarryInPos(DruneEngine::IKernel& kernel, DruneEng
     return std::nullopt;
 }
 
+Engine::Vec3 PairedCarryInPos(Engine::Vec3 origin, int index)
+{
+    const int pair = index / 2;
+    const float shift = static_cast<float>(pair);
+    return origin + Engine::Axis::Right * (index % 2 == 0 ? shift : -shift);
+}
+
 } // namespace Brell

@@ -8,6 +8,7 @@
 #include "shell/KernelExtend.h"
 #include "tables/game/TDBuilding.h"
 #include "world/buildings/BuildingTrigger.h"
+#include "world/buildings/CarryInPos.h"
 #include "world/buildings/GOCCanPortage.h"
 #include "world/buildings/GOCFactoryRender.h"
 #include "world/buildings/ItemFlights.h"
@@ -110,9 +111,7 @@ void FactoryBuildingController::Initialise()
 Engine::Vec3 FactoryBuildingController::GetCarryInPos(int n) const
 {
     const Engine::Node* point = m_EnterPoint.get();
-    const Engine::Vec3 origin = point ? point->position() : node().position();
-    const float shift = static_cast<float>(n / 2);
-    return origin + Engine::Axis::Right * (n % 2 == 0 ? shift : -shift);
+    return PairedCarryInPos(point ? point->position() : node().position(), n);
 }
 
 bool FactoryBuildingController::Tick()

@@ -85,7 +85,7 @@ void FactoryMachineController::UpdateMachine(float dt)
     } else if (m_MachineAudioId > 0 && sounds) {
         sounds->Pause(m_MachineAudioId);
     }
-    OnUpdate(dt);
+    UpdateParts(dt);
 }
 
 bool FactoryMachineController::EaseSpeed(float dt)
@@ -129,7 +129,7 @@ void FactoryMachine_Normal::OnEnable()
     m_MachineAudioName = MachineSound;
 }
 
-void FactoryMachine_Normal::OnUpdate(float dt)
+void FactoryMachine_Normal::UpdateParts(float dt)
 {
     if (!EaseSpeed(dt))
         return;
@@ -156,7 +156,7 @@ void FactoryMachine_Plate::OnEnable()
     m_MachineAudioName = MachineSound;
 }
 
-void FactoryMachine_Plate::OnUpdate(float dt)
+void FactoryMachine_Plate::UpdateParts(float dt)
 {
     if (!EaseSpeed(dt))
         return;

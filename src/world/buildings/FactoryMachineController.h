@@ -42,7 +42,8 @@ public:
 
 protected:
     void OnDestroy() override;
-    virtual void OnUpdate(float /*dt*/) {}
+    // Turns the parts of the machine's kind; UpdateMachine calls it after the sound.
+    virtual void UpdateParts(float /*dt*/) {}
     // Eases the current speed towards the target; false while the factory has set no speed.
     bool EaseSpeed(float dt);
 
@@ -79,11 +80,9 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnUpdate(float dt) override;
+    void UpdateParts(float dt) override;
 
 private:
-    using FactoryMachineController::OnUpdate;
-
     std::vector<Base::Handle<Engine::Node>> m_Peelers;
     Base::Handle<Engine::MeshRenderer> m_CaterpillarRenderer;
     float m_PeelerSeedRectify = 500;
@@ -98,11 +97,9 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnUpdate(float dt) override;
+    void UpdateParts(float dt) override;
 
 private:
-    using FactoryMachineController::OnUpdate;
-
     std::vector<Base::Handle<Engine::Node>> m_Extruders;
     float m_ExtruderSpeed = 2;
     float m_ExtruderYMax = 0.83f;

@@ -8,6 +8,7 @@
 #include "shell/KernelExtend.h"
 #include "tables/game/TDBuilding.h"
 #include "world/buildings/BuildingTrigger.h"
+#include "world/buildings/CarryInPos.h"
 #include "world/buildings/GOCCanPortage.h"
 #include "world/buildings/ItemFlights.h"
 #include "world/buildings/StoreMono.h"
@@ -97,9 +98,7 @@ void RawStoreController::OnObjectReady()
 Engine::Vec3 RawStoreController::GetCarryInPos(int n) const
 {
     const BuildingTrigger* spot = m_InTrigger.get();
-    const Engine::Vec3 origin = spot ? spot->node().position() : node().position();
-    const float shift = static_cast<float>(n / 2);
-    return origin + Engine::Axis::Right * (n % 2 == 0 ? shift : -shift);
+    return PairedCarryInPos(spot ? spot->node().position() : node().position(), n);
 }
 
 void RawStoreController::AddToWaitPutQueue(ObjectID role)

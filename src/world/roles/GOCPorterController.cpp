@@ -150,6 +150,16 @@ void ProterFSMState::SetState(ProterState state) const
     }
 }
 
+GOCPorterController* ProterFSMState::DueForCheck(float& countdown, float dt) const
+{
+    if (countdown > 0) {
+        countdown -= dt;
+        return nullptr;
+    }
+    countdown = GOCPorterController::CheckInterval;
+    return porter();
+}
+
 // ---- ToTargeting
 
 void ProterState_ToTargeting::Enter(ObjectID obj)
@@ -213,12 +223,7 @@ void ProterState_WaitMount::Enter(ObjectID obj)
 
 void ProterState_WaitMount::Update(ObjectID obj, float dt)
 {
-    if (m_Time > 0) {
-        m_Time -= dt;
-        return;
-    }
-    m_Time = GOCPorterController::CheckInterval;
-    GOCPorterController* controller = porter();
+    GOCPorterController* controller = DueForCheck(m_Time, dt);
     if (!controller)
         return;
     IOutBuilding* source = controller->outBuilding();
@@ -226,9 +231,8 @@ void ProterState_WaitMount::Update(ObjectID obj, float dt)
     const bool bagEmpty = !bags || bags->IsBagEmpty(obj);
     if ((!source || source->GetOutItemCount(obj) <= 0) && bagEmpty)
         m_OutTime += GiveUpStep;
-    if (m_OutTime > GOCPorterController::GiveUpTime)
-        SetState(ProterState::ToTargeting);
-    else if (!controller->IsAtSlot())
+    // Given up on a source that stays empty, or no longer at the slot: look for a source again.
+    if (m_OutTime > GOCPorterController::GiveUpTime || !controller->IsAtSlot())
         SetState(ProterState::ToTargeting);
     else if (bags && bags->IsExistFreeSpace(obj))
         return;
@@ -292,12 +296,7 @@ void ProterState_WaitDump::Enter(ObjectID obj)
 
 void ProterState_WaitDump::Update(ObjectID obj, float dt)
 {
-    if (m_Time > 0) {
-        m_Time -= dt;
-        return;
-    }
-    m_Time = GOCPorterController::CheckInterval;
-    GOCPorterController* controller = porter();
+    GOCPorterController* controller = DueForCheck(m_Time, dt);
     if (!controller)
         return;
     if (!controller->IsAtSlot())

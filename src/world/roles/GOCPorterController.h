@@ -92,6 +92,9 @@ protected:
     GOCPorterController* porter() const { return m_PorterController.get(); }
     void SetState(ProterState state) const;
     GOCRoleMotion* motion() const { return m_Motion.get(); }
+    // A waiting state's check: counts `dt` off `countdown` and gives nothing until it has run out; then starts it
+    // again and gives the porter to look at, if it is still there.
+    GOCPorterController* DueForCheck(float& countdown, float dt) const;
 
     Base::Handle<GOCPorterController> m_PorterController;
 

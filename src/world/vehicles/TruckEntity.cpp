@@ -35,7 +35,8 @@ constexpr float RayHeight = 0.5f;
 constexpr float RestBeforeTurn = 0.5f;
 const Engine::Vec3 Down{0, -1, 0};
 
-// In degrees; 0 for vectors too short to have a direction.
+} // namespace
+
 float AngleBetweenForwards(Engine::Vec3 a, Engine::Vec3 b)
 {
     const float lengths = glm::length(a) * glm::length(b);
@@ -43,8 +44,6 @@ float AngleBetweenForwards(Engine::Vec3 a, Engine::Vec3 b)
         return 0;
     return std::acos(std::clamp(glm::dot(a, b) / lengths, -1.0f, 1.0f)) * RadToDeg;
 }
-
-} // namespace
 
 Engine::Vec3 CalcBackupPos(Engine::Vec3 backPoint, Engine::Vec3 endPoint, float theta)
 {

@@ -123,4 +123,7 @@ private:
 // turn are done; the height is always 0.
 Engine::Vec3 CalcBackupPos(Engine::Vec3 backPoint, Engine::Vec3 endPoint, float theta);
 
+// The angle between two directions in degrees, as the trucks turn by it; 0 for vectors too short to have a direction.
+float AngleBetweenForwards(Engine::Vec3 a, Engine::Vec3 b);
+
 } // namespace Brell

@@ -18,6 +18,7 @@
 #include "tables/game/TDBuilding.h"
 #include "world/QueryLayers.h"
 #include "world/vehicles/ParkingSpaceController.h"
+#include "world/vehicles/TruckEntity.h"
 #include "world/vehicles/VehicleLinks.h"
 
 #include <algorithm>
@@ -40,21 +41,11 @@ constexpr float TakeInOutSeconds = 0.5f;
 constexpr float TakeLeaveSeconds = 1;
 constexpr float ArrivedDistanceSquared = 9.9999994e-11f;
 constexpr float MinDirectionLength = 1e-5f;
-constexpr float MinLengthProduct = 1e-15f;
-constexpr float RadToDeg = 57.29578f;
 // How much larger than its zone the search for forklifts in it is, well above the rounding of the box tests.
 constexpr float ZoneTouchMargin = 0.01f;
 constexpr std::string_view BelongBuildingID = "BelongBuildingID";
 constexpr std::string_view CanTakeOut = "CanTakeOut";
 const Engine::Vec3 Down{0, -1, 0};
-
-float AngleBetweenForwards(Engine::Vec3 a, Engine::Vec3 b)
-{
-    const float lengths = glm::length(a) * glm::length(b);
-    if (lengths < MinLengthProduct)
-        return 0;
-    return std::acos(std::clamp(glm::dot(a, b) / lengths, -1.0f, 1.0f)) * RadToDeg;
-}
 
 Engine::Node* PositionOf(const XTruckPathMgr::Route& route, std::size_t index)
 {

@@ -22,7 +22,8 @@ std::shared_ptr<AudioClip> Tone(float seconds, int channels = 1)
     const auto frames = static_cast<std::size_t>(seconds * Rate);
     std::vector<std::int16_t> samples(frames * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double phase = 2 * 3.14159265358979 * 441 * static_cast<double>(i / channels) / Rate;
+        const std::size_t frame = i / static_cast<std::size_t>(channels);
+        const double phase = 2 * 3.14159265358979 * 441 * static_cast<double>(frame) / Rate;
         samples[i] = static_cast<std::int16_t>(8192 * std::sin(phase));
     }
     return std::make_shared<AudioClip>(std::move(samples), Rate, channels);
@@ -65,7 +66,8 @@ protected:
             left += frames[i] * frames[i];
             right += frames[i + 1] * frames[i + 1];
         }
-        const double count = static_cast<double>(frames.size() / 2);
+        const std::size_t pairs = frames.size() / 2;
+        const double count = static_cast<double>(pairs);
         return {std::sqrt(left / count), std::sqrt(right / count)};
     }
 

@@ -277,7 +277,7 @@ TEST(QuadMeshTest, PlacesTintsAndClipsItsQuads)
     EXPECT_EQ(mesh.vertices()[2].uv, Vec2(1, 0));
 
     DrawList list;
-    mesh.DrawInto(list, Compose({10, 0, 3}, NoRotation, Vec3(2)), Color(1, 0.5f, 1, 0.5f), Rect{0, 0, 12, 12});
+    mesh.DrawInto(list, Compose({10, 0, 3}, NoRotation, Vec3(2)), Color{1, 0.5f, 1, 0.5f}, Rect{0, 0, 12, 12});
     ASSERT_EQ(list.batches().size(), 1u);
     const DrawList::Batch& batch = list.batches()[0];
     EXPECT_EQ(batch.vertices.size(), 8u);

@@ -129,7 +129,8 @@ TEST_F(RendererTest, AThousandCopiesTakeAHandfulOfDrawCallsAndCullingDropsTheUns
 {
     const auto crate = BoxMesh(Vec3(0.2f), Red);
     for (int i = 0; i < 1000; ++i) {
-        MeshRenderer& copy = AddModel(crate, {(i % 40) * 0.4f - 8, 0, (i / 40) * 0.4f - 5});
+        const int row = i / 40;
+        MeshRenderer& copy = AddModel(crate, {(i % 40) * 0.4f - 8, 0, row * 0.4f - 5});
         // Own colours and cuts do not split the call.
         if (i % 3 == 0)
             copy.material()->color = Blue;
@@ -206,9 +207,11 @@ TEST_F(RendererTest, StaticSceneryIsMergedAndAMovedPieceLeavesIt)
     Node& scenery = Node::Create("scenery");
     scenery.AddComponent<StaticScenery>();
     std::vector<MeshRenderer*> pieces;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
+        const int row = i / 8;
         pieces.push_back(
-            &AddFlat(BoxMesh(Vec3(0.3f), i % 2 ? Red : Blue), {(i % 8) + 0.5f, 0, (i / 8) * 0.8f + 0.5f}, &scenery));
+            &AddFlat(BoxMesh(Vec3(0.3f), i % 2 ? Red : Blue), {(i % 8) + 0.5f, 0, row * 0.8f + 0.5f}, &scenery));
+    }
     AddTopCamera();
     Texture picture = Shoot();
     EXPECT_EQ(renderer().stats().drawCalls, 1);
@@ -275,12 +278,12 @@ TEST_F(RendererTest, BlendedThingsShowWhatLiesBehindAndCapturesKeepTransparency)
     AddFlat(BoxMesh({4, 1, 4}, Red), {-3, 0, 0});
     MeshRenderer& glass = AddFlat(BoxMesh({3, 1, 3}, Color::White), {-3, 1.5f, 0});
     glass.material()->blend = Material::Blend::Transparent;
-    glass.material()->color = Color(0, 0, 1, 0.5f);
+    glass.material()->color = Color{0, 0, 1, 0.5f};
     AddTopCamera().SetBackground(Color::Clear);
 
     const Texture picture = Shoot();
     const Color mixed = At(picture, {-3, 0});
-    EXPECT_TRUE(IsNear(mixed, Color(Red.r * 0.5f, Red.g * 0.5f, Red.b * 0.5f + 0.5f), 0.05f));
+    EXPECT_TRUE(IsNear(mixed, Color{Red.r * 0.5f, Red.g * 0.5f, Red.b * 0.5f + 0.5f}, 0.05f));
     EXPECT_EQ(picture.GetPixel(300, 10).a, 0);
     EXPECT_EQ(MeanAround(picture, 160 + 18 * -3, 90).a, 1);
 
@@ -288,11 +291,11 @@ TEST_F(RendererTest, BlendedThingsShowWhatLiesBehindAndCapturesKeepTransparency)
     for (const float height : {5.0f, 3.0f}) {
         MeshRenderer& pane = AddFlat(BoxMesh({2, 0.1f, 2}, Color::White), {4, height, 0});
         pane.material()->blend = Material::Blend::Transparent;
-        pane.material()->color = height > 4 ? Color(1, 0, 0, 0.5f) : Color(0, 0, 1, 0.5f);
+        pane.material()->color = height > 4 ? Color{1, 0, 0, 0.5f} : Color{0, 0, 1, 0.5f};
     }
     // Over the transparent background: red over blue, three quarters opaque.
     const Color seen = At(Shoot(), {4, 0});
-    EXPECT_TRUE(IsNear(seen, Color(2 / 3.0f, 0, 1 / 3.0f), 0.03f));
+    EXPECT_TRUE(IsNear(seen, Color{2 / 3.0f, 0, 1 / 3.0f}, 0.03f));
     EXPECT_NEAR(seen.a, 0.75f, 0.01f);
 }
 
@@ -354,9 +357,9 @@ TEST_F(RendererTest, DistanceFieldsFillAndOutlineAndGlowAdds)
     look.edge = 0.6f;
     look.outlineEdge = 0.3f;
     text.Add({field, DrawStyle::Mode::DistanceField}, Rect{-8, 0, 16, 2}, {0, 0.5f}, {1, 0.5f}, look);
-    look.color = Color(0.5f, 0.5f, 0.5f);
+    look.color = Color{0.5f, 0.5f, 0.5f};
     text.Add({nullptr, DrawStyle::Mode::Glow}, Rect{-8, -3, 16, 2}, {0, 0}, {1, 1}, look);
-    look.color = Color(0.2f, 0.2f, 0.2f);
+    look.color = Color{0.2f, 0.2f, 0.2f};
     text.Add({nullptr, DrawStyle::Mode::Glow}, Rect{0, -3, 8, 2}, {0, 0}, {1, 1}, look);
     text.DrawInto(list);
     const auto offer = [&list](const Camera&, std::vector<const DrawList*>& lists) { lists.push_back(&list); };
@@ -367,8 +370,8 @@ TEST_F(RendererTest, DistanceFieldsFillAndOutlineAndGlowAdds)
     EXPECT_TRUE(IsNear(At(picture, {-2, 1}), Blue));
     EXPECT_TRUE(IsNear(At(picture, {3, 1}), Red));
     EXPECT_TRUE(IsNear(At(picture, {7, 1}), Red));
-    EXPECT_TRUE(IsNear(At(picture, {-4, -2}), Color(0.5f, 0.5f, 0.5f), 0.02f));
-    EXPECT_TRUE(IsNear(At(picture, {4, -2}), Color(0.7f, 0.7f, 0.7f), 0.02f));
+    EXPECT_TRUE(IsNear(At(picture, {-4, -2}), Color{0.5f, 0.5f, 0.5f}, 0.02f));
+    EXPECT_TRUE(IsNear(At(picture, {4, -2}), Color{0.7f, 0.7f, 0.7f}, 0.02f));
 }
 
 TEST_F(RendererTest, TheHookAfterTheSolidPassDrawsNamedPassesWhereTheyAreHidden)

@@ -213,7 +213,7 @@ TEST(WindowErrorTest, WithoutADisplayOrPackageItSaysSoClearly)
     TempFolder folder;
     Paths::SetPackageFile((folder.path() / "missing.zip").string());
     try {
-        Window(WindowOptions{.offscreen = true, .needsPackage = true});
+        const Window window(WindowOptions{.offscreen = true, .needsPackage = true});
         ADD_FAILURE() << "it opened without a package";
     } catch (const WindowError& error) {
         EXPECT_STREQ(error.what(), "The game's data is missing. Please install the game again.");

@@ -182,7 +182,8 @@ private:
 
     Engine::Vec2 Centre(int cell) const
     {
-        return m_Origin + Engine::Vec2(cell % m_Columns + 0.5f, cell / m_Columns + 0.5f) * Cell;
+        const int row = cell / m_Columns;
+        return m_Origin + Engine::Vec2(cell % m_Columns + 0.5f, row + 0.5f) * Cell;
     }
 
     bool Blocked(int cell)

@@ -221,7 +221,7 @@ std::optional<glm::vec2> PlayGame::FreePoint(const Engine::Node& node) const
     for (const float v : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f}) {
         for (const float u : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f}) {
             const Engine::Vec3 at = corners[0] + (corners[1] - corners[0]) * v + (corners[3] - corners[0]) * u;
-            const std::optional<glm::vec2> point = canvas->WorldToScreenPoint(at);
+            std::optional<glm::vec2> point = canvas->WorldToScreenPoint(at);
             if (point && IsTappable(node, *point))
                 return point;
         }
@@ -447,8 +447,8 @@ bool PlayGame::ScrollTo(const Engine::Node& node)
         const std::optional<glm::vec2> highCorner = canvas ? canvas->WorldToScreenPoint(corners[2]) : std::nullopt;
         if (!lowCorner || !highCorner)
             return false;
-        const glm::vec2 low = *lowCorner;
-        const glm::vec2 high = *highCorner;
+        const glm::vec2& low = *lowCorner;
+        const glm::vec2& high = *highCorner;
         if (target->y > std::min(low.y, high.y) + 20 && target->y < std::max(low.y, high.y) - 20 &&
             target->x > std::min(low.x, high.x) && target->x < std::max(low.x, high.x))
             return true;
