@@ -158,6 +158,13 @@ TEST_F(PackedScreensTest, FullBarsEndInsideTheirBacks)
     }
 }
 
+// What the first hire of a new pub costs, as the shipped table says.
+ItemGroup FirstHirePrice()
+{
+    const TDBuildingPub* const first = TDBuildingPubTable::GetDataByPubLv(1);
+    return first ? first->GetRecruitCost(0) : ItemGroup{};
+}
+
 TEST_F(PackedScreensTest, WhileADrawRunsThePubButtonTakesNoTapsAndComesBackAfterIt)
 {
     DataBaseModule::S().AddCurrency("ItemCoins", 5000, "Test");
@@ -167,9 +174,11 @@ TEST_F(PackedScreensTest, WhileADrawRunsThePubButtonTakesNoTapsAndComesBackAfter
     const Engine::Node* const pubButton = Part(recruit->node(), "PubUp");
     ASSERT_TRUE(hire && pubButton);
 
+    const ItemGroup price = FirstHirePrice();
+    ASSERT_EQ(price.itemID, "ItemCoins");
     TapOn(*hire);
     RunFrames(2);
-    ASSERT_EQ(DataBaseModule::S().GetCurrencyCount("ItemCoins"), 4900);
+    ASSERT_EQ(DataBaseModule::S().GetCurrencyCount("ItemCoins"), 5000 - price.count);
     TapOn(*pubButton);
     RunFrames(2);
     EXPECT_EQ(ui().FindPanel(UIID::PubUpgradePanel), nullptr);
@@ -202,7 +211,7 @@ TEST_F(PackedScreensTest, TheEngineerAndPubScreensAreDrawnInThreeLanguagesAndSha
 
         const AbstractPanel* const recruit = Open(UIID::RecruitPanel);
         ASSERT_NE(recruit, nullptr);
-        EXPECT_EQ(Text(*recruit, "Recruit/Price/Amount"), "100");
+        EXPECT_EQ(Text(*recruit, "Recruit/Price/Amount"), std::to_string(FirstHirePrice().count));
         ExpectReadable(*recruit);
         RunSeconds(1);
         Shoot("recruit_" + shot.name);
@@ -210,7 +219,7 @@ TEST_F(PackedScreensTest, TheEngineerAndPubScreensAreDrawnInThreeLanguagesAndSha
 
         const AbstractPanel* const pub = Open(UIID::PubUpgradePanel);
         ASSERT_NE(pub, nullptr);
-        EXPECT_EQ(Text(*pub, "Price/Current"), "100");
+        EXPECT_EQ(Text(*pub, "Price/Current"), std::to_string(FirstHirePrice().count));
         ExpectReadable(*pub);
         Shoot("pub_" + shot.name);
         ui().ClosePanel(UIID::PubUpgradePanel);
