@@ -260,6 +260,7 @@ TEST_F(PackedScreensTest, TheChoiceScreenShowsOnlyWhatIsThere)
     EXPECT_FALSE(shown(*choice, "List/Content/Cell"));
     EXPECT_TRUE(shown(*choice, "Working/Empty"));
     EXPECT_FALSE(shown(*choice, "Props/Prop"));
+    Shoot("choice_nobody");
 
     m_Role->AddChipNum(candidate, 3);
     RunFrames(2);
@@ -277,6 +278,7 @@ TEST_F(PackedScreensTest, TheChoiceScreenShowsOnlyWhatIsThere)
     EXPECT_FALSE(shown(*choice, "Props/Prop"));
     EXPECT_FALSE(shown(*choice, "Props/Prop2"));
     EXPECT_FALSE(shown(*choice, "List/None"));
+    Shoot("choice_recalled");
     EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
 }
 
