@@ -242,3 +242,53 @@ TEST_F(PackedScreensTest, TheEngineerAndPubScreensAreDrawnInThreeLanguagesAndSha
 }
 
 } // namespace
+
+namespace {
+
+// The choice screen hides what belongs to no one: the hint while candidates are listed, the effect rows of a
+// recalled engineer.
+TEST_F(PackedScreensTest, TheChoiceScreenShowsOnlyWhatIsThere)
+{
+    const TDBuilding* const factory = TDBuildingTable::GetData(FactoryUID, false);
+    ASSERT_NE(factory, nullptr);
+    std::string candidate;
+    for (const std::string& id : *TDRoleTable::GetConfigDataByType(RoleType::Engineer)) {
+        const TDRole* const role = TDRoleTable::GetData(id, false);
+        if (role && role->managerType() == factory->limitEngineerTyps())
+            candidate = id;
+    }
+    ASSERT_FALSE(candidate.empty());
+    const auto shown = [](const AbstractPanel& panel, std::string_view path) {
+        const Engine::Node* const node = Part(panel.node(), path);
+        return node && node->activeInHierarchy();
+    };
+
+    const AbstractPanel* const choice = Open(UIID::EngineerSelectPanel, {Arg(std::int32_t{FactoryUID})});
+    ASSERT_NE(choice, nullptr);
+    EXPECT_TRUE(shown(*choice, "List/None"));
+    EXPECT_FALSE(shown(*choice, "List/Content/Cell"));
+    EXPECT_TRUE(shown(*choice, "Working/Empty"));
+    EXPECT_FALSE(shown(*choice, "Props/Prop"));
+    Shoot("choice_nobody");
+
+    m_Role->AddChipNum(candidate, 3);
+    RunFrames(2);
+    EXPECT_TRUE(shown(*choice, "List/Content/Cell"));
+    EXPECT_FALSE(shown(*choice, "List/None"));
+
+    m_Engineer->AssignEngineerToBuilding(FactoryUID, candidate);
+    RunFrames(2);
+    EXPECT_TRUE(shown(*choice, "Working/Reign/Props/Prop"));
+    EXPECT_TRUE(shown(*choice, "List/None"));
+
+    m_Engineer->AssignEngineerToBuilding(FactoryUID, "");
+    RunFrames(2);
+    EXPECT_TRUE(shown(*choice, "Working/Empty"));
+    EXPECT_FALSE(shown(*choice, "Props/Prop"));
+    EXPECT_FALSE(shown(*choice, "Props/Prop2"));
+    EXPECT_FALSE(shown(*choice, "List/None"));
+    Shoot("choice_recalled");
+    EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
+}
+
+} // namespace
