@@ -89,7 +89,8 @@ void EngineerSelectPanel::Describe(Engine::Fields<EngineerSelectPanel>& fields)
         .Add("m_SelectSpecialUnActiveColor", &EngineerSelectPanel::m_SelectSpecialUnActiveColor)
         .Add("m_EngineerRoot", &EngineerSelectPanel::m_EngineerRoot)
         .Add("m_EngineerCell", &EngineerSelectPanel::m_EngineerCell)
-        .Add("m_PageRoot", &EngineerSelectPanel::m_PageRoot);
+        .Add("m_PageRoot", &EngineerSelectPanel::m_PageRoot)
+        .Add("m_EngineerEmptyTips", &EngineerSelectPanel::m_EngineerEmptyTips);
 }
 
 void EngineerSelectPanel::OnPageCreate()
@@ -209,6 +210,7 @@ void EngineerSelectPanel::RefreshOtherEngineer()
                               if (EngineerSelectCell* const row = cell.GetComponent<EngineerSelectCell>())
                                   row->SetInfo(building, ids[static_cast<std::size_t>(index)]);
                           });
+    Helper::SafeSetActive(m_EngineerEmptyTips, ids.empty());
 }
 
 void EngineerSelectPanel::OnSelectRecallBtnEvent()

@@ -49,6 +49,8 @@ private:
     Base::Handle<Engine::Node> m_EngineerRoot;
     Base::Handle<Engine::Node> m_EngineerCell;
     Base::Handle<Engine::Node> m_PageRoot;
+    // Optional: the line shown instead of an empty candidate list.
+    Base::Handle<Engine::Node> m_EngineerEmptyTips;
 
     EngineerModule* m_EngineerModule = nullptr;
     RoleModule* m_RoleModule = nullptr;

@@ -2,10 +2,13 @@
 
 #include "app/GameLauncher.h"
 #include "engine/canvas/Joystick.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scenes.h"
 #include "kernel/GameWorld.h"
 #include "kernel/IKernel.h"
+#include "logic/BuildingDefine.h"
+#include "logic/BuildingModule.h"
 #include "logic/TaskModule.h"
 #include "support/Paths.h"
 #include "support/TempFolder.h"
@@ -16,6 +19,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -39,6 +44,27 @@ protected:
     static int TaskId()
     {
         return Brell::GameLauncher::gameWorld()->kernel().GetModule<Brell::TaskModule>()->GetTaskId();
+    }
+
+    static bool ChainEnded()
+    {
+        const Brell::TaskModule* tasks = Brell::GameLauncher::gameWorld()->kernel().GetModule<Brell::TaskModule>();
+        const std::vector<const Brell::TDTask*> chain = Brell::TDTaskTable::dataList();
+        return !chain.empty() && tasks->GetTaskId() == chain.back()->iD() &&
+               tasks->GetTaskState() == static_cast<int>(Brell::TaskState::Received);
+    }
+
+    // The UIDs of the buildings still locked or hidden.
+    static std::vector<int> ClosedBuildings()
+    {
+        std::vector<int> closed;
+        Brell::BuildingModule& buildings = Brell::BuildingModule::S();
+        for (const DruneEngine::ObjectID building : buildings.allBuildingList()) {
+            const int uid = Brell::BuildingModule::GetBuildingId(building);
+            if (buildings.GetBuildingState(uid) != Brell::BuildingStateEnum::Activated)
+                closed.push_back(uid);
+        }
+        return closed;
     }
 
     // The position of the task in the chain.
@@ -81,6 +107,51 @@ TEST_F(AutoplayTest, APlayerWhoCannotMoveIsReportedStuckAtTheTaskNamed)
 
     EXPECT_THAT(why, HasSubstr(fmt::format("stuck at task {} (chop", task)));
     EXPECT_EQ(TaskId(), task);
+}
+
+// A whole game, the way the pacing is measured: from a new game to the end of the chain within four game hours.
+TEST_F(AutoplayTest, FromANewGameItPlaysTheWholeChainAndOpensEveryBuilding)
+{
+    std::ostringstream milestones;
+    std::string why;
+
+    EXPECT_TRUE(Play::Autoplay(*m_Game, 4 * 3600, why, {.milestones = &milestones})) << why << '\n' << milestones.str();
+
+    std::cout << milestones.str();
+    EXPECT_TRUE(ChainEnded()) << "at task " << TaskId() << '\n' << milestones.str();
+    EXPECT_THAT(milestones.str(), HasSubstr("the chain is finished"));
+    EXPECT_THAT(milestones.str(), HasSubstr("first truck sold"));
+    EXPECT_THAT(ClosedBuildings(), testing::IsEmpty());
+    EXPECT_THAT(m_Game->errors(), testing::IsEmpty());
+}
+
+// The same game closed every twenty minutes and opened again a minute later: the progress carries over, and the chain
+// still ends.
+TEST_F(AutoplayTest, AcrossRestartsItStillEndsTheChain)
+{
+    constexpr double Stretch = 20 * 60;
+    constexpr int MaxStretches = 15;
+    std::ostringstream milestones;
+    int stretches = 0;
+    for (; stretches < MaxStretches && !ChainEnded(); ++stretches) {
+        std::string why;
+        if (stretches > 0) {
+            const int before = TaskId();
+            m_Game->Close();
+            Engine::Time::Skip(std::chrono::minutes(1));
+            ASSERT_TRUE(m_Game->Launch(why)) << why;
+            ASSERT_EQ(TaskId(), before) << "the restart lost the task reached";
+        }
+        milestones << "-- launch " << stretches + 1 << '\n';
+        ASSERT_TRUE(Play::Autoplay(*m_Game, Stretch, why, {.milestones = &milestones})) << why << '\n'
+                                                                                        << milestones.str();
+    }
+
+    std::cout << milestones.str();
+    EXPECT_TRUE(ChainEnded()) << "at task " << TaskId() << " after " << stretches << " launches\n" << milestones.str();
+    EXPECT_GT(stretches, 1);
+    EXPECT_THAT(ClosedBuildings(), testing::IsEmpty());
+    EXPECT_THAT(m_Game->errors(), testing::IsEmpty());
 }
 
 } // namespace

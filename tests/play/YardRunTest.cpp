@@ -131,7 +131,10 @@ private:
 // Units move between bags and stores and are neither made nor lost on the way; logs come only from trees into
 // lumberjacks' bags; a factory batch takes one unit from each input store and puts its output count into the output
 // store, but for what a full output store refuses; a forklift's units go into its truck or the trash can. What a
-// carrier hands in or takes out is read from its bag, so a store's own change tells the rest.
+// carrier hands in or takes out is read from its bag, so a store's own change tells the rest. A truck keeps what it was
+// loaded until it drives off with it; the truck that then comes under its id has a goods record of its own. The books
+// open on the first sample: what the trucks hold then is their opening load, and units already in the air to a truck
+// cannot be seen, so open them where none fly, as on a yard's first frame.
 class GoodsLedger {
 public:
     struct Totals {
@@ -298,13 +301,22 @@ private:
             if (kernel.GetScript(truck) != "TruckNpc")
                 continue;
             const int count = YardWatch::LoadOf(kernel, truck);
-            // A truck that leaves takes its load along; the next one under its id starts empty.
-            auto [last, fresh] = m_Trucks.try_emplace(truck.value(), 0);
-            const int gain = count >= last->second ? count - last->second : count;
-            if (gain != 0)
-                loaded[kernel.GetInt(truck, "BelongBuildingID")] += gain;
-            last->second = count;
+            const DruneEngine::RecordPtr goods = kernel.FindRecord(truck, TruckModule::TRUCK_GOODS_REC);
+            const int space = kernel.GetInt(truck, "BelongBuildingID");
+            auto [book, fresh] = m_Trucks.try_emplace(truck.value());
+            if (fresh)
+                book->second.load = m_Opened ? 0 : count;
+            else if (book->second.goods.lock() != goods)
+                book->second.load = 0;
+            const int gain = count - book->second.load;
+            if (gain < 0)
+                Fault("truck {} at parking space {}: its load fell from {} to {} at {:.1f} s", truck.ToString(), space,
+                      book->second.load, count, now);
+            else if (gain > 0)
+                loaded[space] += gain;
+            book->second = {goods, count};
         }
+        m_Opened = true;
         std::set<int> spaces;
         for (const auto& [space, count] : loaded)
             spaces.insert(space);
@@ -327,10 +339,16 @@ private:
         int given = 0;
         int loaded = 0;
     };
+    // A truck's load as last seen, and the goods record it was read from.
+    struct TruckBook {
+        std::weak_ptr<DruneEngine::IRecord> goods;
+        int load = 0;
+    };
 
     std::map<std::pair<std::int64_t, std::size_t>, int> m_Stores;
     std::map<std::int64_t, std::map<std::string, int>> m_Bags;
-    std::map<std::int64_t, int> m_Trucks;
+    std::map<std::int64_t, TruckBook> m_Trucks;
+    bool m_Opened = false;
     std::map<int, Handover> m_Handovers;
     std::vector<std::string> m_Faults;
     Totals m_Totals;
@@ -612,8 +630,8 @@ TEST_F(YardRunTest, ChangesWhileWorkersAreBusyLeaveThemWorking)
     EXPECT_GT(recalled, 0);
     EXPECT_GT(raised, 0);
 
+    // The ledger's books stay open across the changes, which move no goods.
     m_Watch = YardWatch{};
-    m_Ledger = GoodsLedger{};
     const double from = Engine::Time::time();
     Run(10 * 60);
     for (const int store : BuildingsOf("Store"))

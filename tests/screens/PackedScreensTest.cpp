@@ -158,6 +158,13 @@ TEST_F(PackedScreensTest, FullBarsEndInsideTheirBacks)
     }
 }
 
+// What the first hire of a new pub costs, as the shipped table says.
+ItemGroup FirstHirePrice()
+{
+    const TDBuildingPub* const first = TDBuildingPubTable::GetDataByPubLv(1);
+    return first ? first->GetRecruitCost(0) : ItemGroup{};
+}
+
 TEST_F(PackedScreensTest, WhileADrawRunsThePubButtonTakesNoTapsAndComesBackAfterIt)
 {
     DataBaseModule::S().AddCurrency("ItemCoins", 5000, "Test");
@@ -167,9 +174,11 @@ TEST_F(PackedScreensTest, WhileADrawRunsThePubButtonTakesNoTapsAndComesBackAfter
     const Engine::Node* const pubButton = Part(recruit->node(), "PubUp");
     ASSERT_TRUE(hire && pubButton);
 
+    const ItemGroup price = FirstHirePrice();
+    ASSERT_EQ(price.itemID, "ItemCoins");
     TapOn(*hire);
     RunFrames(2);
-    ASSERT_EQ(DataBaseModule::S().GetCurrencyCount("ItemCoins"), 4900);
+    ASSERT_EQ(DataBaseModule::S().GetCurrencyCount("ItemCoins"), 5000 - price.count);
     TapOn(*pubButton);
     RunFrames(2);
     EXPECT_EQ(ui().FindPanel(UIID::PubUpgradePanel), nullptr);
@@ -202,7 +211,7 @@ TEST_F(PackedScreensTest, TheEngineerAndPubScreensAreDrawnInThreeLanguagesAndSha
 
         const AbstractPanel* const recruit = Open(UIID::RecruitPanel);
         ASSERT_NE(recruit, nullptr);
-        EXPECT_EQ(Text(*recruit, "Recruit/Price/Amount"), "100");
+        EXPECT_EQ(Text(*recruit, "Recruit/Price/Amount"), std::to_string(FirstHirePrice().count));
         ExpectReadable(*recruit);
         RunSeconds(1);
         Shoot("recruit_" + shot.name);
@@ -210,7 +219,7 @@ TEST_F(PackedScreensTest, TheEngineerAndPubScreensAreDrawnInThreeLanguagesAndSha
 
         const AbstractPanel* const pub = Open(UIID::PubUpgradePanel);
         ASSERT_NE(pub, nullptr);
-        EXPECT_EQ(Text(*pub, "Price/Current"), "100");
+        EXPECT_EQ(Text(*pub, "Price/Current"), std::to_string(FirstHirePrice().count));
         ExpectReadable(*pub);
         Shoot("pub_" + shot.name);
         ui().ClosePanel(UIID::PubUpgradePanel);
@@ -229,6 +238,56 @@ TEST_F(PackedScreensTest, TheEngineerAndPubScreensAreDrawnInThreeLanguagesAndSha
         ui().ClosePanel(UIID::EngineerSelectPanel);
         RunFrames(2);
     }
+    EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
+}
+
+} // namespace
+
+namespace {
+
+// The choice screen hides what belongs to no one: the hint while candidates are listed, the effect rows of a
+// recalled engineer.
+TEST_F(PackedScreensTest, TheChoiceScreenShowsOnlyWhatIsThere)
+{
+    const TDBuilding* const factory = TDBuildingTable::GetData(FactoryUID, false);
+    ASSERT_NE(factory, nullptr);
+    std::string candidate;
+    for (const std::string& id : *TDRoleTable::GetConfigDataByType(RoleType::Engineer)) {
+        const TDRole* const role = TDRoleTable::GetData(id, false);
+        if (role && role->managerType() == factory->limitEngineerTyps())
+            candidate = id;
+    }
+    ASSERT_FALSE(candidate.empty());
+    const auto shown = [](const AbstractPanel& panel, std::string_view path) {
+        const Engine::Node* const node = Part(panel.node(), path);
+        return node && node->activeInHierarchy();
+    };
+
+    const AbstractPanel* const choice = Open(UIID::EngineerSelectPanel, {Arg(std::int32_t{FactoryUID})});
+    ASSERT_NE(choice, nullptr);
+    EXPECT_TRUE(shown(*choice, "List/None"));
+    EXPECT_FALSE(shown(*choice, "List/Content/Cell"));
+    EXPECT_TRUE(shown(*choice, "Working/Empty"));
+    EXPECT_FALSE(shown(*choice, "Props/Prop"));
+    Shoot("choice_nobody");
+
+    m_Role->AddChipNum(candidate, 3);
+    RunFrames(2);
+    EXPECT_TRUE(shown(*choice, "List/Content/Cell"));
+    EXPECT_FALSE(shown(*choice, "List/None"));
+
+    m_Engineer->AssignEngineerToBuilding(FactoryUID, candidate);
+    RunFrames(2);
+    EXPECT_TRUE(shown(*choice, "Working/Reign/Props/Prop"));
+    EXPECT_TRUE(shown(*choice, "List/None"));
+
+    m_Engineer->AssignEngineerToBuilding(FactoryUID, "");
+    RunFrames(2);
+    EXPECT_TRUE(shown(*choice, "Working/Empty"));
+    EXPECT_FALSE(shown(*choice, "Props/Prop"));
+    EXPECT_FALSE(shown(*choice, "Props/Prop2"));
+    EXPECT_FALSE(shown(*choice, "List/None"));
+    Shoot("choice_recalled");
     EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
 }
 

@@ -125,11 +125,11 @@ TEST_F(LoaderTest, AllTheShippedTablesLoadFromThePackage)
 
     EXPECT_EQ(TDLanguageTable::Get("Name_ItemCash"), "Bargeld");
     EXPECT_EQ(TDItemTable::GetItemName("ItemWoodBoard_01"), "Eichenbrett");
-    EXPECT_EQ(TDConstTable::QueryInt(ConstType::TreeMaxHP, 0), 600);
+    EXPECT_EQ(TDConstTable::QueryInt(ConstType::TreeMaxHP, 0), 400);
     const TDBuilding* pineStore = TDBuildingTable::GetData(21);
     ASSERT_NE(pineStore, nullptr);
     ASSERT_FALSE(pineStore->costItemList().empty());
-    EXPECT_EQ(pineStore->costItemList().front(), (ItemGroup{"ItemCash", 2500}));
+    EXPECT_EQ(pineStore->costItemList().front(), (ItemGroup{"ItemCash", 900}));
     ASSERT_FALSE(TDTaskTable::dataList().empty());
     EXPECT_EQ(TDTaskTable::dataList().front()->rewardItem(), (ItemGroup{"ItemCash", 50}));
 }

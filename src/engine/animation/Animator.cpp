@@ -191,11 +191,21 @@ AnimationState& Animator::StateOf(const ClipPtr& clip, int layer)
     return *states.back();
 }
 
-// Tracks for bones that this model lacks are left out.
+// A bone is looked for below the animator's node first; the node itself answers to its own name, to `.` and to no name,
+// so that a part can swing or stamp as a whole. Tracks for bones that this model lacks are left out.
+Node* Animator::FindBone(std::string_view name) const
+{
+    if (name.empty() || name == ".")
+        return &node();
+    if (Node* found = node().FindDescendant(name))
+        return found;
+    return node().name() == name ? &node() : nullptr;
+}
+
 void Animator::Bind(AnimationState& state)
 {
     for (const BoneTrack& track : state.clip().tracks) {
-        Node* found = node().FindDescendant(track.bone);
+        Node* found = FindBone(track.bone);
         if (!found)
             continue;
         const auto known = std::ranges::find_if(m_Bones, [&](const Bone& bone) { return bone.node.get() == found; });

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/animation/AnimationClip.h"
@@ -52,9 +53,9 @@ private:
     float m_Speed = 1;
 };
 
-// Plays clips on the nodes below its own, on scaled time, while it is enabled. Layer 0 moves the whole body; layer 1
-// starts at weight 0 and overrides the bones of its mask. A bone's rest pose is where it stands when a clip first
-// names it.
+// Plays clips on its own node and the nodes below it, on scaled time, while it is enabled. Layer 0 moves the whole
+// body; layer 1 starts at weight 0 and overrides the bones of its mask. A bone's rest pose is where it stands when a
+// clip first names it.
 class Animator final : public Component {
 public:
     static constexpr int LayerCount = 2;
@@ -115,6 +116,7 @@ private:
     Layer& LayerAt(int layer) { return m_Layers.at(static_cast<std::size_t>(layer)); }
     const Layer& LayerAt(int layer) const { return m_Layers.at(static_cast<std::size_t>(layer)); }
     AnimationState& StateOf(const ClipPtr& clip, int layer);
+    Node* FindBone(std::string_view name) const;
     void Bind(AnimationState& state);
     void ApplyMasks();
     static void AdvanceLayer(Layer& layer, float seconds);

@@ -47,6 +47,34 @@ TEST_F(AnimatorTest, KeysAreRelativeToTheRestPoseAndLoopBackToTheFirst)
     }
 }
 
+// A part that swings or stamps as a whole carries its animator on its own node, and its clip names that node.
+TEST_F(AnimatorTest, ATrackNamingTheAnimatorsOwnNodeMovesThatNode)
+{
+    for (const char* self : {"body", ".", ""}) {
+        Node& arm = Node::Create("body");
+        Node::Create("blade", &arm);
+        arm.SetLocalPosition({0, 1, 0});
+        auto& own = arm.AddComponent<Animator>();
+        auto clip = std::make_shared<AnimationClip>();
+        clip->tracks = {{.bone = self, .at = {{0, {0, 0, 0}}, {0.5f, {0, -2, 0}}}, .linear = true}};
+        own.Play(clip);
+        own.Advance(0.25f);
+        EXPECT_NEAR(arm.localPosition().y, 0, 1e-4f) << '"' << self << '"';
+        own.Stop();
+        EXPECT_EQ(arm.localPosition().y, 1) << '"' << self << '"';
+        arm.Destroy();
+    }
+
+    // A bone below the animator that has the node's name is still the one moved.
+    Node& twin = Node::Create("body", &body);
+    auto clip = std::make_shared<AnimationClip>();
+    clip->tracks = {{.bone = "body", .at = {{0, {3, 0, 0}}}}};
+    animator.Play(clip);
+    animator.Advance(0.1f);
+    EXPECT_EQ(twin.localPosition().x, 3);
+    EXPECT_EQ(body.localPosition().x, 0);
+}
+
 // A track turns by exactly the rotation of its Euler angles, whichever axes are still.
 TEST(BoneTrack, TurnsAsTheEulerAnglesDo)
 {

@@ -12,12 +12,14 @@
 #include "logic/BagModule.h"
 #include "logic/BuildingDefine.h"
 #include "logic/BuildingModule.h"
+#include "logic/PubModule.h"
 #include "logic/TaskModule.h"
 #include "logic/YardLinks.h"
 #include "screens/BuildingLabels.h"
 #include "screens/BuildingUpgradePanel.h"
 #include "shell/LocalHelper.h"
 #include "tables/game/TDBuilding.h"
+#include "tables/game/TDBuildingPub.h"
 #include "tables/game/TDBuildingUpgrade.h"
 #include "tables/game/TDTask.h"
 #include "world/buildings/BuildingController.h"
@@ -249,6 +251,8 @@ private:
     void Wait(double seconds);
     void Observe();
     void Milestone(const std::string& text);
+    // Keeps the stretch that ends now when it is the longest in the opening minutes.
+    void NoteGap();
     void Note(const std::string& text);
     bool Healthy(std::string& why) const;
 
@@ -285,6 +289,16 @@ private:
     bool Trash();
     bool CollectPiles();
     void Earn();
+    // Saving for `cost`: buys a cheap step that raises the yard's output first, as a player does while they wait,
+    // then earns.
+    void Save(std::string_view cost);
+    // The cheapest next step of output that costs no more cash than `budget`.
+    struct Growth {
+        int uid = 0;
+        int type = 0;
+        std::int64_t cost = 0;
+    };
+    std::optional<Growth> CheapestGrowth(std::int64_t budget) const;
     bool OpenBubble(int uid, std::string_view panel);
     bool PressIn(std::string_view panel, std::initializer_list<std::string_view> names);
     // Whether the node at that path of the open panel shows.
@@ -296,6 +310,8 @@ private:
     void PlayCarry(std::string_view item, int uid);
     void PlayUnlock(int uid);
     void PlayUpgrade(int uid, int type);
+    // The coin mint raises all its effects a level at a time, on a screen of its own.
+    void PlayMint(int uid);
     void PlayStar(int uid);
     // An upgrade type and level that the building's next star asks for and that it lacks.
     std::optional<std::pair<int, int>> MissingForStar(int uid) const;
@@ -319,8 +335,13 @@ private:
     std::string m_Traced;
     std::map<int, BuildingStateEnum> m_Buildings;
     bool m_SoldTruck = false;
+    // Set while a step of output is bought on the way to a price, so that buying it saves no further.
+    bool m_Investing = false;
+    // The price saved for, and how much of the cash may still go to output on the way.
+    std::string m_SavingFor;
+    std::int64_t m_Allowance = 0;
     std::size_t m_NextEngineer = 0;
-    // The longest stretch without a step of the chain that began in the first minutes, and the task it held up.
+    // The longest stretch without a step of the chain within the opening minutes, and the task it held up.
     struct {
         double seconds = 0;
         int task = 0;
@@ -352,8 +373,7 @@ void Bot::Observe()
         }
         if (mark.id != m_LastMark.id)
             m_Blocker.clear();
-        if (m_LastMoveAt < PacingSeconds && m_Played - m_LastMoveAt > m_LongestGap.seconds)
-            m_LongestGap = {m_Played - m_LastMoveAt, m_LastMark.id};
+        NoteGap();
         m_LastMark = mark;
         m_LastMoveAt = m_Played;
     }
@@ -371,13 +391,23 @@ void Bot::Observe()
     if (!m_SoldTruck) {
         DruneEngine::IKernel* kernel = Kernel();
         for (const int uid : ActiveUIDs("ParkingSpace")) {
-            if (kernel && kernel->GetInt(Brell::BuildingObjectOf(uid), "AccumulateCoinsCount") > 0) {
+            const ObjectID space = Brell::BuildingObjectOf(uid);
+            if (kernel && (kernel->GetInt(space, "AccumulateCoinsCount") > 0 ||
+                           kernel->GetInt(space, "AccumulateGemsCount") > 0)) {
                 m_SoldTruck = true;
                 Milestone(fmt::format("first truck sold (at parking space {})", uid));
                 break;
             }
         }
     }
+}
+
+void Bot::NoteGap()
+{
+    // Only the part of a stretch that lies within the opening minutes counts for them.
+    const double gap = std::min(m_Played, PacingSeconds) - m_LastMoveAt;
+    if (gap > m_LongestGap.seconds)
+        m_LongestGap = {gap, m_LastMark.id};
 }
 
 void Bot::Note(const std::string& text)
@@ -760,6 +790,69 @@ void Bot::Earn()
     Wait(5);
 }
 
+std::optional<Bot::Growth> Bot::CheapestGrowth(std::int64_t budget) const
+{
+    // What raises the yard's output: cash income, workers and machine speed, and at the trade center the forklifts'
+    // loads and speed. A higher order price only makes each truck wait for more goods.
+    constexpr std::array<int, 5> Types = {1008, 1003, 1001, 1004, 1006};
+    std::optional<Growth> cheapest;
+    for (const std::string_view script : {"Store", "Factory", "ForkliftFactory"}) {
+        const bool trade = script == "ForkliftFactory";
+        for (const int uid : ActiveUIDs(script)) {
+            const Brell::TDBuilding* row = Brell::TDBuildingTable::GetData(uid);
+            if (!row || row->lvUpgradeID() == 0)
+                continue;
+            const ObjectID building = Brell::BuildingObjectOf(uid);
+            for (const int type : Types) {
+                if ((type == 1004 || type == 1006) != trade && type != 1008)
+                    continue;
+                const int level =
+                    Brell::BuildingModule::S().GetUpgradeTypeLevel(building, static_cast<Brell::PropType>(type));
+                const Brell::TDBuildingUpgrade* step =
+                    Brell::TDBuildingUpgradeTable::GetData(row->lvUpgradeID(), type, level);
+                if (!step || !Brell::TDBuildingUpgradeTable::GetData(row->lvUpgradeID(), type, level + 1))
+                    continue;
+                const std::vector<std::pair<std::string, std::int64_t>> cost = ParseCost(step->upgradeCost());
+                if (cost.size() != 1 || cost.front().first != "ItemCash" || cost.front().second > budget ||
+                    (cheapest && cost.front().second >= cheapest->cost))
+                    continue;
+                cheapest = Growth{uid, type, cost.front().second};
+            }
+        }
+    }
+    return cheapest;
+}
+
+void Bot::Save(std::string_view cost)
+{
+    // A player waiting for a price spends some of the wait on steps of output that pay back: up to a quarter of the
+    // price in all, or, when cash is not what they wait for, up to half of the cash in the purse.
+    if (m_SavingFor != cost) {
+        m_SavingFor = std::string(cost);
+        std::int64_t price = 0;
+        for (const auto& [item, count] : ParseCost(cost)) {
+            if (item == "ItemCash")
+                price = count;
+        }
+        m_Allowance = price > 0 ? price / 4 : Purse("ItemCash") / 2;
+    }
+    if (!m_Investing) {
+        if (const std::optional<Growth> growth = CheapestGrowth(std::min(m_Allowance, Purse("ItemCash")))) {
+            m_Investing = true;
+            const std::string blocker = m_Blocker;
+            Note(fmt::format("while saving, raising upgrade {} of building {}", growth->type, growth->uid));
+            PlayUpgrade(growth->uid, growth->type);
+            m_Allowance -= growth->cost;
+            m_Blocker = blocker;
+            m_Investing = false;
+            std::string ignored;
+            m_Game.LeaveScreens(ignored);
+            return;
+        }
+    }
+    Earn();
+}
+
 bool Bot::IsShown(std::string_view panel, std::string_view path) const
 {
     const Engine::Node* root = m_Game.PanelRoot(panel);
@@ -937,7 +1030,7 @@ void Bot::PlayUnlock(int uid)
         const std::int64_t paid = Brell::BuildingModule::S().GetUnlockNeedCurrentValue(uid, item);
         if (Purse(item) < count - paid) {
             m_Blocker = fmt::format("saving for building {}: {} {} of {}", uid, Purse(item), item, count - paid);
-            Earn();
+            Save(row->unlockCost());
             return;
         }
     }
@@ -966,16 +1059,23 @@ void Bot::PlayUpgrade(int uid, int type)
         Earn();
         return;
     }
+    const Brell::TDBuilding* row = Brell::TDBuildingTable::GetData(uid);
+    if (row && row->script() == "CoinsFactory") {
+        PlayMint(uid);
+        return;
+    }
     if (!OpenBubble(uid, "BuildingUpgradePanel")) {
         Earn();
         return;
     }
+    std::string saving;
     for (Brell::BuildingUpgradeCell* cell : Engine::Scenes::FindComponents<Brell::BuildingUpgradeCell>()) {
         const Brell::TDBuildingUpgrade* data = cell->upgradeData();
         if (!data || data->upgradeType() != type)
             continue;
         if (!Affordable(data->upgradeCost())) {
             m_Blocker = fmt::format("saving for upgrade {} of building {}: {}", type, uid, data->upgradeCost());
+            saving = data->upgradeCost();
             break;
         }
         const Engine::Node* button = cell->node().Find("Upgrade");
@@ -992,7 +1092,43 @@ void Bot::PlayUpgrade(int uid, int type)
         m_Blocker = fmt::format("the upgrade screen of building {} has no row of type {}", uid, type);
     std::string ignored;
     m_Game.LeaveScreens(ignored);
-    Earn();
+    if (saving.empty())
+        Earn();
+    else
+        Save(saving);
+}
+
+void Bot::PlayMint(int uid)
+{
+    const Brell::TDBuilding* row = Brell::TDBuildingTable::GetData(uid);
+    DruneEngine::IKernel* kernel = Kernel();
+    if (!row || !kernel) {
+        Wait(5);
+        return;
+    }
+    // One type's row carries the price of the next level for all of them.
+    const ObjectID building = Brell::BuildingObjectOf(uid);
+    std::vector<int> types;
+    Brell::TDBuildingUpgradeTable::GetUpgradeTypeData(row->lvUpgradeID(), types);
+    const int level =
+        types.empty()
+            ? 0
+            : Brell::BuildingModule::S().GetUpgradeTypeLevel(building, static_cast<Brell::PropType>(types.front()));
+    const Brell::TDBuildingUpgrade* step =
+        types.empty() ? nullptr : Brell::TDBuildingUpgradeTable::GetData(row->lvUpgradeID(), types.front(), level);
+    if (step && !Affordable(step->upgradeCost())) {
+        m_Blocker = fmt::format("saving for the next level of the coin mint {}: {}", uid, step->upgradeCost());
+        Save(step->upgradeCost());
+        return;
+    }
+    if (!OpenBubble(uid, "GoldFactoryPanel") || !PressIn("GoldFactoryPanel", {"Window/Body/Unlock"})) {
+        std::string ignored;
+        m_Game.LeaveScreens(ignored);
+        Earn();
+        return;
+    }
+    std::string ignored;
+    m_Game.LeaveScreens(ignored);
 }
 
 std::optional<std::pair<int, int>> Bot::MissingForStar(int uid) const
@@ -1039,7 +1175,7 @@ void Bot::PlayStar(int uid)
         m_Blocker = fmt::format("saving for the next star of building {}", uid);
         std::string ignored;
         m_Game.LeaveScreens(ignored);
-        Earn();
+        Save("");
         return;
     }
     PressIn("StarUpgradePanel", {"Window/Body/Upgrade"});
@@ -1083,7 +1219,7 @@ void Bot::PlayRecruit()
         m_Blocker = "saving for a draw at the pub";
         std::string ignored;
         m_Game.LeaveScreens(ignored);
-        Earn();
+        Save("");
         return;
     }
     if (!PressIn("RecruitPanel", {"Window/Body/Controls/Recruit"})) {
@@ -1141,7 +1277,7 @@ void Bot::PlayEngineer()
 void Bot::PlayPubLevel()
 {
     std::string ignored;
-    if (!OpenPub() || !PressIn("RecruitPanel", {"Window/Body/Top/PubUp"})) {
+    if (!OpenPub() || !PressIn("RecruitPanel", {"Window/Body/Controls/PubUp", "PubUp"})) {
         m_Game.LeaveScreens(ignored);
         Earn();
         return;
@@ -1153,6 +1289,14 @@ void Bot::PlayPubLevel()
         PlayRecruit();
         return;
     }
+    const Brell::PubModule* pub = Kernel() ? Kernel()->GetModule<Brell::PubModule>() : nullptr;
+    const Brell::TDBuildingPub* level = pub ? Brell::TDBuildingPubTable::GetDataByPubLv(pub->GetLv()) : nullptr;
+    if (level && !Affordable(level->lvupCost())) {
+        m_Blocker = fmt::format("saving for the pub's next level: {}", level->lvupCost());
+        m_Game.LeaveScreens(ignored);
+        Save(level->lvupCost());
+        return;
+    }
     if (!PressIn("PubUpgradePanel", {"Window/Body/Upgrade"})) {
         m_Game.LeaveScreens(ignored);
         Earn();
@@ -1162,8 +1306,7 @@ void Bot::PlayPubLevel()
 void Bot::Summary()
 {
     // The stretch still open counts too.
-    if (m_LastMoveAt < PacingSeconds && m_Played - m_LastMoveAt > m_LongestGap.seconds)
-        m_LongestGap = {m_Played - m_LastMoveAt, m_LastMark.id};
+    NoteGap();
     if (m_LongestGap.task != 0)
         Milestone(
             fmt::format("longest stretch without a step of the chain in the first {} minutes: {:.0f} s, at task {}",

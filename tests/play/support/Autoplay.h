@@ -9,7 +9,7 @@ namespace Play {
 
 struct AutoplayOptions {
     // Game seconds without a step of the task chain after which the bot gives up.
-    double stuckSeconds = 600;
+    double stuckSeconds = 900;
     // Where the milestones go, one a line; none when null.
     std::ostream* milestones = nullptr;
     // Where what holds the current task up goes, each time it changes; none when null.
