@@ -3,6 +3,7 @@
 #include "app/CommonResHolderModule.h"
 #include "app/LaunchModule.h"
 #include "app/LoadingModule.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scenes.h"
 #include "foundation/timing/ScheduleModule.h"
@@ -344,6 +345,8 @@ private:
         Broadcast(CommandID::OnSceneReady);
         if (UIModule* ui = m_Kernel->GetModule<UIModule>())
             ui->OpenPanel(UIID::MainPanel);
+        // What the load freed would otherwise stay resident for the whole game.
+        Engine::Runtime::ReleaseFreeMemory();
     }
 };
 

@@ -21,6 +21,50 @@ namespace {
 
 class IconsTest : public Testing::ContentFolderTest {};
 
+// Every picture lies inside the texture with at least the padding to its neighbours and to the edges.
+TEST(AtlasLayoutTest, PicturesKeepTheirPaddingInTheSmallestTexture)
+{
+    constexpr int Padding = 8;
+    const std::vector<std::vector<glm::ivec2>> cases{
+        {{128, 128}},
+        {{120, 120}, {40, 30}, {300, 60}, {64, 64}, {64, 64}, {200, 10}},
+        std::vector<glm::ivec2>(40, glm::ivec2(100, 90)),
+    };
+    for (const std::vector<glm::ivec2>& sizes : cases) {
+        const std::optional<AtlasLayout> layout = LayOutAtlas(sizes, Padding, 2048);
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->width % 4, 0);
+        EXPECT_EQ(layout->height % 4, 0);
+        ASSERT_EQ(layout->places.size(), sizes.size());
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            const glm::ivec2 at = layout->places[i];
+            EXPECT_GE(at.x, Padding);
+            EXPECT_GE(at.y, Padding);
+            EXPECT_LE(at.x + sizes[i].x + Padding, layout->width);
+            EXPECT_LE(at.y + sizes[i].y + Padding, layout->height);
+            for (std::size_t j = i + 1; j < sizes.size(); ++j) {
+                const glm::ivec2 other = layout->places[j];
+                const bool apart = at.x + sizes[i].x + Padding <= other.x || other.x + sizes[j].x + Padding <= at.x ||
+                                   at.y + sizes[i].y + Padding <= other.y || other.y + sizes[j].y + Padding <= at.y;
+                EXPECT_TRUE(apart) << "pictures " << i << " and " << j;
+            }
+        }
+    }
+    // A single picture gets a texture of its own size and padding, not a strip of the widest width.
+    const glm::ivec2 one(128, 128);
+    const std::optional<AtlasLayout> single = LayOutAtlas(std::span(&one, 1), Padding, 2048);
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->width, 144);
+    EXPECT_EQ(single->height, 144);
+}
+
+TEST(AtlasLayoutTest, APictureWiderThanTheAtlasAllowsDoesNotFit)
+{
+    const std::vector<glm::ivec2> sizes{{64, 64}, {2040, 16}};
+    EXPECT_FALSE(LayOutAtlas(sizes, 8, 2048));
+    EXPECT_FALSE(LayOutAtlas(std::vector<glm::ivec2>{{16, 9000}}, 8, 2048));
+}
+
 TEST(SvgLibraryTest, AFileRefusedForATakenIdLeavesNoneOfItsIdsBehind)
 {
     const Palette palette;

@@ -18,6 +18,7 @@ namespace {
 
 // Room between sprites of one atlas, so that they do not bleed into each other when drawn small.
 constexpr int Padding = 8;
+// The widest an atlas may be.
 constexpr int AtlasWidth = 2048;
 constexpr std::string_view SvgNamespace = "http://www.w3.org/2000/svg";
 
@@ -412,36 +413,23 @@ void PackIcons(Build& build)
                 for (SvgSprite& sprite : library.SpritesOf(file->path))
                     sprites.push_back(std::move(sprite));
             }
-            // Tallest first, on shelves from the top.
-            std::vector<std::size_t> order(sprites.size());
-            for (std::size_t i = 0; i < order.size(); ++i)
-                order[i] = i;
-            std::ranges::stable_sort(order, std::greater<>(), [&](std::size_t i) { return sprites[i].height; });
-            std::vector<glm::ivec2> places(sprites.size());
-            glm::ivec2 cursor(Padding);
-            int shelf = 0;
-            for (const std::size_t i : order) {
-                if (cursor.x + sprites[i].width + Padding > AtlasWidth) {
-                    cursor = {Padding, cursor.y + shelf + Padding};
-                    shelf = 0;
-                }
-                places[i] = cursor;
-                cursor.x += sprites[i].width + Padding;
-                shelf = std::max(shelf, sprites[i].height);
-            }
-            // Only as tall as the sprites need: the renderer takes textures of any size.
-            const int height = (cursor.y + shelf + Padding + 3) / 4 * 4;
-            if (height > Engine::Texture::MaxSide)
+            std::vector<glm::ivec2> sizes;
+            for (const SvgSprite& sprite : sprites)
+                sizes.emplace_back(sprite.width, sprite.height);
+            const std::optional<AtlasLayout> fitted = LayOutAtlas(sizes, Padding, AtlasWidth);
+            if (!fitted)
                 throw ContentError({files.front()->path, 0}, "the sprites of this bundle do not fit one atlas");
+            const AtlasLayout& layout = *fitted;
+            const std::vector<glm::ivec2>& places = layout.places;
 
             const std::string atlasName = "atlas_" + bundle.substr(bundle.find('/') + 1);
-            Engine::Texture texture(AtlasWidth, height);
+            Engine::Texture texture(layout.width, layout.height);
             std::span<std::uint8_t> target = texture.EditPixels();
             Engine::Data::List spriteNames;
             for (std::size_t i = 0; i < sprites.size(); ++i) {
                 const std::vector<std::uint8_t> pixels = Rasterize(sprites[i]);
                 for (int y = 0; y < sprites[i].height; ++y)
-                    std::memcpy(&target[(static_cast<std::size_t>(places[i].y + y) * AtlasWidth + places[i].x) * 4],
+                    std::memcpy(&target[(static_cast<std::size_t>(places[i].y + y) * layout.width + places[i].x) * 4],
                                 &pixels[static_cast<std::size_t>(y) * sprites[i].width * 4],
                                 static_cast<std::size_t>(sprites[i].width) * 4);
             }
@@ -464,6 +452,46 @@ void PackIcons(Build& build)
                 {atlasName, "Atlas", Engine::Data::Map{{"sprites", std::move(spriteNames)}}, {files.front()->path, 0}});
         });
     }
+}
+
+std::optional<AtlasLayout> LayOutAtlas(std::span<const glm::ivec2> sizes, int padding, int maxWidth)
+{
+    std::vector<std::size_t> order(sizes.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::ranges::stable_sort(order, std::greater<>(), [&](std::size_t i) { return sizes[i].y; });
+    int widest = 0;
+    for (const glm::ivec2& size : sizes)
+        widest = std::max(widest, size.x);
+    const auto roundUp = [](int pixels) { return (pixels + 3) / 4 * 4; };
+    const int narrowest = roundUp(widest + 2 * padding);
+    if (narrowest > maxWidth)
+        return std::nullopt;
+
+    std::optional<AtlasLayout> best;
+    std::int64_t bestArea = 0;
+    std::vector<glm::ivec2> places(sizes.size());
+    for (int width = narrowest; width <= maxWidth; width += 4) {
+        glm::ivec2 cursor(padding);
+        int shelf = 0;
+        for (const std::size_t i : order) {
+            if (cursor.x + sizes[i].x + padding > width) {
+                cursor = {padding, cursor.y + shelf + padding};
+                shelf = 0;
+            }
+            places[i] = cursor;
+            cursor.x += sizes[i].x + padding;
+            shelf = std::max(shelf, sizes[i].y);
+        }
+        const int height = roundUp(cursor.y + shelf + padding);
+        const std::int64_t area = static_cast<std::int64_t>(width) * height;
+        // The narrowest of equal areas.
+        if (height <= Engine::Texture::MaxSide && (!best || area < bestArea)) {
+            best = AtlasLayout{width, height, places};
+            bestArea = area;
+        }
+    }
+    return best;
 }
 
 } // namespace Pack

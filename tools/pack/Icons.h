@@ -2,13 +2,28 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/render/Sprite.h"
 #include "pack/Build.h"
 
 namespace Pack {
+
+// Where the pictures of one atlas go: on shelves from the top, tallest first, with `padding` pixels around each. The
+// width is the one of at most `maxWidth` pixels that gives the smallest texture, since the game keeps every pixel of it
+// in memory; the height is only what the shelves need. Both are multiples of four. Nothing when the pictures do not fit
+// `maxWidth` and the texture's highest side.
+struct AtlasLayout {
+    int width = 0;
+    int height = 0;
+    std::vector<glm::ivec2> places;
+};
+std::optional<AtlasLayout> LayOutAtlas(std::span<const glm::ivec2> sizes, int padding, int maxWidth);
 
 // One sprite of an SVG sheet, as a plain SVG document that the rasteriser can draw.
 struct SvgSprite {

@@ -18,6 +18,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Template.h"
 #include "engine/window/Window.h"
+#include "pack/Icons.h"
 #include "pack/Packer.h"
 
 namespace Pack {
@@ -408,28 +409,15 @@ void PackModelIcons(Build& build)
             for (const Declaration* declaration : declarations)
                 pictures.push_back(TakePicture(*camera, *declaration, build.content().palette()));
 
-            // Shelves from the top, tallest first, as the icons step packs them.
-            std::vector<std::size_t> order(pictures.size());
-            for (std::size_t i = 0; i < order.size(); ++i)
-                order[i] = i;
-            std::ranges::stable_sort(order, std::greater<>(), [&](std::size_t i) { return pictures[i].height; });
-            std::vector<glm::ivec2> places(pictures.size());
-            glm::ivec2 cursor(IconPadding);
-            int shelf = 0;
-            for (const std::size_t i : order) {
-                if (cursor.x + pictures[i].width + IconPadding > IconAtlasWidth) {
-                    cursor = {IconPadding, cursor.y + shelf + IconPadding};
-                    shelf = 0;
-                }
-                places[i] = cursor;
-                cursor.x += pictures[i].width + IconPadding;
-                shelf = std::max(shelf, pictures[i].height);
-            }
-            // Only as tall as the pictures need: the renderer takes textures of any size.
-            const int height = (cursor.y + shelf + IconPadding + 3) / 4 * 4;
-            if (height > Engine::Texture::MaxSide)
+            std::vector<glm::ivec2> sizes;
+            for (const Picture& picture : pictures)
+                sizes.emplace_back(picture.width, picture.height);
+            const std::optional<AtlasLayout> fitted = LayOutAtlas(sizes, IconPadding, IconAtlasWidth);
+            if (!fitted)
                 throw ContentError(declarations.front()->where, "the sprites of this bundle do not fit one atlas");
-            Engine::Texture texture(IconAtlasWidth, height);
+            const AtlasLayout& layout = *fitted;
+            const std::vector<glm::ivec2>& places = layout.places;
+            Engine::Texture texture(layout.width, layout.height);
             for (std::size_t i = 0; i < pictures.size(); ++i) {
                 for (int y = 0; y < pictures[i].height; ++y) {
                     for (int x = 0; x < pictures[i].width; ++x)

@@ -12,6 +12,10 @@
 #include "engine/scene/RoutineRun.h"
 #include "engine/scene/SceneGraph.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace Engine {
 namespace {
 
@@ -108,6 +112,14 @@ Base::Event<bool>& Runtime::onPause()
 void Runtime::NotifyLowMemory()
 {
     Base::Guard("LowMemory", [] { onLowMemory().Invoke(); });
+    ReleaseFreeMemory();
+}
+
+void Runtime::ReleaseFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 Base::Event<>& Runtime::onLowMemory()

@@ -38,8 +38,13 @@ public:
     static bool isPaused();
     static Base::Event<bool>& onPause();
 
+    // Tells listeners, then returns the heap's free pages to the system.
     static void NotifyLowMemory();
     static Base::Event<>& onLowMemory();
+    // Returns the pages that the heap holds free to the system. A load frees much of what it used (the bytes that
+    // assets were made from, passing copies), and the allocator otherwise keeps those pages resident for the rest of
+    // the game; call it once a load is over.
+    static void ReleaseFreeMemory();
 
     // Quitting
 
