@@ -414,6 +414,7 @@ void PackIcons(Build& build)
                     sprites.push_back(std::move(sprite));
             }
             std::vector<glm::ivec2> sizes;
+            sizes.reserve(sprites.size());
             for (const SvgSprite& sprite : sprites)
                 sizes.emplace_back(sprite.width, sprite.height);
             const std::optional<AtlasLayout> fitted = LayOutAtlas(sizes, Padding, AtlasWidth);

@@ -410,6 +410,7 @@ void PackModelIcons(Build& build)
                 pictures.push_back(TakePicture(*camera, *declaration, build.content().palette()));
 
             std::vector<glm::ivec2> sizes;
+            sizes.reserve(pictures.size());
             for (const Picture& picture : pictures)
                 sizes.emplace_back(picture.width, picture.height);
             const std::optional<AtlasLayout> fitted = LayOutAtlas(sizes, IconPadding, IconAtlasWidth);
