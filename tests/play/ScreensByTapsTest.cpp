@@ -3,6 +3,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scenes.h"
 #include "play/support/PlayGame.h"
+#include "play/support/ShownAmount.h"
 #include "play/support/Yard.h"
 #include "support/Paths.h"
 #include "support/TempFolder.h"
@@ -20,6 +21,7 @@
 
 namespace {
 
+using Play::ShownRange;
 using testing::Contains;
 using testing::IsEmpty;
 
@@ -323,28 +325,6 @@ TEST_F(ScreensByTapsTest, TheLuckyBoxOpensFromTheHudAndFromTheBoxAndADrawPays)
     EXPECT_THAT(game().Screens(), IsEmpty());
     EXPECT_THAT(game().Tappable(), Contains(HudSettings));
     EXPECT_THAT(game().errors(), IsEmpty());
-}
-
-// What a shown amount such as "+648K" stands for, rounded down, and the next step up.
-std::pair<double, double> ShownRange(std::string_view text)
-{
-    std::string digits;
-    double scale = 1;
-    for (const char c : text) {
-        if ((c >= '0' && c <= '9') || c == '.')
-            digits += c;
-        else if (c == 'K')
-            scale = 1e3;
-        else if (c == 'M')
-            scale = 1e6;
-        else if (c == 'B')
-            scale = 1e9;
-    }
-    const double value = digits.empty() ? 0 : std::stod(digits);
-    const std::size_t point = digits.find('.');
-    const double step =
-        point == std::string::npos ? 1 : std::pow(10.0, -static_cast<double>(digits.size() - point - 1));
-    return {value * scale, (value + step) * scale};
 }
 
 // Back after a long time away, the player is welcomed with what the yard earned meanwhile, paid once however often
