@@ -1,4 +1,6 @@
 #include "app/GameLauncher.h"
+#include "kernel/GameWorld.h"
+#include "net/GameNetwork.h"
 #include "play/support/PlayGame.h"
 #include "support/Paths.h"
 #include "support/TempFolder.h"
@@ -27,7 +29,9 @@ TEST_F(LaunchTest, TheGameLaunchesClosesAndLaunchesAgainInOneProcess)
     std::string why;
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(game.Launch(why)) << why;
-        EXPECT_NE(Brell::GameLauncher::gameWorld(), nullptr);
+        const DruneEngine::GameWorld* world = Brell::GameLauncher::gameWorld();
+        ASSERT_NE(world, nullptr);
+        EXPECT_NE(dynamic_cast<DruneEngine::GameNetwork*>(&world->gameNetwork()), nullptr);
         game.Wait(1);
         game.Close();
         EXPECT_EQ(Brell::GameLauncher::gameWorld(), nullptr);
