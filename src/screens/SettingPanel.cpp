@@ -10,6 +10,7 @@
 #include "kernel/log/Debugger.h"
 #include "shell/audio/AudioModule.h"
 #include "tables/I18nModule.h"
+#include "tables/game/TDAppConfig.h"
 #include "tables/game/TDConst.h"
 #include "tables/game/TDLanguage.h"
 
@@ -25,12 +26,6 @@ constexpr std::string_view DefaultLanguages = "English;Danish;German;Spanish;Fre
 } // namespace
 
 std::vector<Engine::SystemLanguage> SettingPanel::s_AvailableLangs;
-
-std::string& SettingPanel::PrivacyUrl()
-{
-    static std::string url;
-    return url;
-}
 
 std::function<void()>& SettingPanel::Upload()
 {
@@ -142,7 +137,8 @@ void SettingPanel::OnMusicBtnEvent(bool isOn)
 
 void SettingPanel::OnPrivaryBtnEvent()
 {
-    const std::string& url = PrivacyUrl();
+    const TDAppConfig* const setting = TDAppConfigTable::GetData(PrivacyUrlSetting);
+    const std::string url = setting ? setting->value() : std::string();
     if (url.empty() || !Engine::Device::OpenUrl(url))
         Base::Log::Warning("[SettingPanel.OnPrivaryBtnEvent] no privacy policy page could be opened");
 }
