@@ -2,6 +2,7 @@
 #include "kernel/GameWorld.h"
 #include "net/GameNetwork.h"
 #include "play/support/PlayGame.h"
+#include "support/LogCapture.h"
 #include "support/Paths.h"
 #include "support/TempFolder.h"
 
@@ -36,6 +37,25 @@ TEST_F(LaunchTest, TheGameLaunchesClosesAndLaunchesAgainInOneProcess)
         game.Close();
         EXPECT_EQ(Brell::GameLauncher::gameWorld(), nullptr);
     }
+}
+
+// The hidden switch behind the version line hands the game's state to the diagnostic upload, which this build
+// gives no address.
+TEST_F(LaunchTest, NineTapsOnTheVersionLineStartTheDiagnosticUpload)
+{
+    Play::PlayGame game(Options());
+    std::string why;
+    ASSERT_TRUE(game.Launch(why)) << why;
+    game.Wait(1);
+    ASSERT_TRUE(game.Tap("MainPanel/Hud/Setting", why)) << why;
+    game.Wait(1);
+    const Testing::LogCapture log;
+    for (int tap = 0; tap < 9; ++tap) {
+        ASSERT_TRUE(game.Tap("SettingPanel/Version", why)) << why;
+        game.RunFrames();
+    }
+    EXPECT_EQ(log.Count("no upload address is configured"), 1);
+    EXPECT_THAT(log.errors(), testing::IsEmpty());
 }
 
 } // namespace
