@@ -99,8 +99,6 @@ public:
     void Install(IPurchaseStore& purchaseStore, IAnalytics& analytics);
     void Uninstall();
 
-    const YardWorldLink& yardWorld() const { return m_YardWorld; }
-
 private:
     DruneEngine::IKernel& m_Kernel;
     bool m_Installed = false;
