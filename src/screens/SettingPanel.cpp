@@ -1,6 +1,7 @@
 #include "screens/SettingPanel.h"
 
 #include "base/Log.h"
+#include "base/Statics.h"
 #include "engine/canvas/Controls.h"
 #include "engine/canvas/Label.h"
 #include "engine/scene/Node.h"
@@ -29,8 +30,8 @@ std::vector<Engine::SystemLanguage> SettingPanel::s_AvailableLangs;
 
 std::function<void()>& SettingPanel::Upload()
 {
-    static std::function<void()> upload;
-    return upload;
+    static constinit Base::Static<std::function<void()>> upload;
+    return *upload;
 }
 
 void SettingPanel::Describe(Engine::Fields<SettingPanel>& fields)
