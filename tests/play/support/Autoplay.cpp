@@ -341,11 +341,14 @@ private:
     std::string m_SavingFor;
     std::int64_t m_Allowance = 0;
     std::size_t m_NextEngineer = 0;
-    // The longest stretch without a step of the chain within the opening minutes, and the task it held up.
-    struct {
+    // The longest stretch without a step of the chain, and the task it held up: within the opening minutes, and over
+    // the whole game.
+    struct Gap {
         double seconds = 0;
         int task = 0;
-    } m_LongestGap;
+    };
+    Gap m_LongestGap;
+    Gap m_LongestGapOverall;
     // Trees that would not give way, until when they are left alone.
     std::map<const Brell::IMineable*, double> m_Shunned;
 };
@@ -408,6 +411,9 @@ void Bot::NoteGap()
     const double gap = std::min(m_Played, PacingSeconds) - m_LastMoveAt;
     if (gap > m_LongestGap.seconds)
         m_LongestGap = {gap, m_LastMark.id};
+    const double overall = m_Played - m_LastMoveAt;
+    if (overall > m_LongestGapOverall.seconds)
+        m_LongestGapOverall = {overall, m_LastMark.id};
 }
 
 void Bot::Note(const std::string& text)
@@ -1311,6 +1317,9 @@ void Bot::Summary()
         Milestone(
             fmt::format("longest stretch without a step of the chain in the first {} minutes: {:.0f} s, at task {}",
                         PacingSeconds / 60, m_LongestGap.seconds, m_LongestGap.task));
+    if (m_LongestGapOverall.task != 0 && m_Played > PacingSeconds)
+        Milestone(fmt::format("longest stretch without a step of the chain in the whole game: {:.0f} s, at task {}",
+                              m_LongestGapOverall.seconds, m_LongestGapOverall.task));
 }
 
 bool Bot::Run(double seconds, std::string& why)
