@@ -398,6 +398,8 @@ void Bot::Observe()
             if (kernel && (kernel->GetInt(space, "AccumulateCoinsCount") > 0 ||
                            kernel->GetInt(space, "AccumulateGemsCount") > 0)) {
                 m_SoldTruck = true;
+                if (m_Options.figures)
+                    m_Options.figures->firstTruckSold = m_Played;
                 Milestone(fmt::format("first truck sold (at parking space {})", uid));
                 break;
             }
@@ -1313,6 +1315,10 @@ void Bot::Summary()
 {
     // The stretch still open counts too.
     NoteGap();
+    if (m_Options.figures) {
+        m_Options.figures->longestOpeningStretch = m_LongestGap.seconds;
+        m_Options.figures->longestStretch = m_LongestGapOverall.seconds;
+    }
     if (m_LongestGap.task != 0)
         Milestone(
             fmt::format("longest stretch without a step of the chain in the first {} minutes: {:.0f} s, at task {}",
@@ -1351,6 +1357,8 @@ bool Bot::Run(double seconds, std::string& why)
         }
         if (mark.state == static_cast<int>(Brell::TaskState::Received)) {
             if (task == chain.back()) {
+                if (m_Options.figures)
+                    m_Options.figures->chainFinished = m_Played;
                 Milestone("the chain is finished");
                 return true;
             }
