@@ -60,6 +60,17 @@ TEST(DataTest, SurvivesEncodingAndRefusesDamage)
     EXPECT_THROW(data["a"].As<Vec2>(), DataError);
 }
 
+TEST(DataTest, ABlobTakenOutLeavesAnEmptyOneAndOtherKindsAreRefused)
+{
+    Data data = Data::Map{{"pixels", Bytes{1, 2, 3}}, {"name", "atlas"}};
+    EXPECT_EQ(data.TakeBlob("pixels"), (Bytes{1, 2, 3}));
+    EXPECT_TRUE(data["pixels"].blob().empty());
+    EXPECT_TRUE(data.TakeBlob("missing").empty());
+    EXPECT_THROW(data.TakeBlob("name"), DataError);
+    EXPECT_EQ(data["name"].text(), "atlas");
+    EXPECT_THROW(Data(Data::List{1}).TakeBlob("pixels"), DataError);
+}
+
 // Well-formed CBOR that the encoder does not write itself, and damage that a reader must refuse.
 TEST(DataTest, ReadsOtherFormsOfCborAndRefusesWhatItCannotHold)
 {
