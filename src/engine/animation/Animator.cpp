@@ -36,12 +36,15 @@ float Fade(float weight, float goal, float seconds, float fadeSeconds)
     return fadeSeconds > 0 ? MoveTowards(weight, goal, seconds / fadeSeconds) : goal;
 }
 
-BonePose Blend(const BonePose& from, const BonePose& to, float weight)
+// Moves `pose` the share `weight` of the way to `to`; a whole share takes it there without any arithmetic.
+void BlendInto(BonePose& pose, const BonePose& to, float weight)
 {
-    if (weight >= 1)
-        return to;
-    return {Lerp(from.offset, to.offset, weight), Slerp(from.turn, to.turn, weight),
-            Lerp(from.scale, to.scale, weight)};
+    if (weight >= 1) {
+        pose = to;
+        return;
+    }
+    pose = {Lerp(pose.offset, to.offset, weight), Slerp(pose.turn, to.turn, weight),
+            Lerp(pose.scale, to.scale, weight)};
 }
 
 bool Covers(const BoneMask& mask, const Node* bone, const Node& root)
@@ -213,7 +216,7 @@ void Animator::Bind(AnimationState& state)
         if (known == m_Bones.end())
             m_Bones.push_back({found, {found->localPosition(), found->localRotation(), found->localScale()}});
         state.m_Tracks.resize(m_Bones.size());
-        state.m_Tracks[index] = &track;
+        state.m_Tracks[index] = {&track, {}};
     }
     ApplyMasks();
 }
@@ -233,6 +236,9 @@ void Animator::AdvanceLayer(Layer& layer, float seconds)
     layer.weight = Fade(layer.weight, layer.fadingOut ? 0 : 1, seconds, layer.weightFadeSeconds);
     for (const auto& state : layer.states) {
         const bool isCurrent = state.get() == layer.current;
+        // Most of a layer's states are all out and stay so.
+        if (!isCurrent && state->m_Weight == 0)
+            continue;
         state->m_Weight = Fade(state->m_Weight, isCurrent ? 1 : 0, seconds, layer.crossFadeSeconds);
         if (isCurrent || state->m_Weight > 0)
             state->m_Time += double{seconds} * state->m_Speed / std::max(state->clip().length, ShortestClipSeconds);
@@ -243,9 +249,12 @@ BonePose Animator::SampleLayer(std::span<const Sample> samples, std::size_t bone
 {
     BonePose pose;
     for (const Sample& sample : samples) {
-        const auto& tracks = sample.state->m_Tracks;
-        const BoneTrack* track = bone < tracks.size() ? tracks[bone] : nullptr;
-        pose = Blend(pose, track ? track->Sample(sample.time, sample.loop) : BonePose{}, sample.share);
+        auto& tracks = sample.state->m_Tracks;
+        AnimationState::BoundTrack* bound = bone < tracks.size() ? &tracks[bone] : nullptr;
+        if (bound && bound->track)
+            BlendInto(pose, bound->track->Sample(sample.time, sample.loop, bound->cursor), sample.share);
+        else
+            BlendInto(pose, BonePose{}, sample.share);
     }
     return pose;
 }
@@ -274,17 +283,18 @@ void Animator::PoseBones()
 
     for (std::size_t index = 0; index < m_Bones.size(); ++index) {
         const Bone& bone = m_Bones[index];
-        if (!bone.node)
+        Node* node = bone.node.get();
+        if (!node)
             continue;
         BonePose pose;
         for (std::size_t i = 0; i < m_Layers.size(); ++i) {
             if (m_Layers[i].weight > 0 && bone.inMask[i]) {
                 const auto layer = samples.subspan(firstSample[i], firstSample[i + 1] - firstSample[i]);
-                pose = Blend(pose, SampleLayer(layer, index), m_Layers[i].weight);
+                BlendInto(pose, SampleLayer(layer, index), m_Layers[i].weight);
             }
         }
-        bone.node->SetLocalTransform(bone.rest.offset + pose.offset, bone.rest.turn * pose.turn,
-                                     bone.rest.scale * pose.scale);
+        node->SetLocalTransform(bone.rest.offset + pose.offset, bone.rest.turn * pose.turn,
+                                bone.rest.scale * pose.scale);
     }
 }
 

@@ -45,8 +45,13 @@ private:
     ClipPtr m_Clip;
     int m_Layer;
     std::vector<Base::Delegate<void()>> m_Callbacks;
-    // For each of the animator's bones, its track in the clip or null.
-    std::vector<const BoneTrack*> m_Tracks;
+    struct BoundTrack {
+        const BoneTrack* track = nullptr;
+        BoneTrack::Cursor cursor;
+    };
+
+    // For each of the animator's bones, its track in the clip (or null) and where it was sampled last.
+    std::vector<BoundTrack> m_Tracks;
     double m_Time = 0;
     std::uint64_t m_EventsPassed = 0;
     float m_Weight = 0;
@@ -103,7 +108,7 @@ private:
 
     // A state that has weight, as every bone samples it in one posing.
     struct Sample {
-        const AnimationState* state;
+        AnimationState* state;
         float time;
         // Of what the layer's earlier states and this one give together.
         float share;

@@ -87,6 +87,28 @@ TEST(BoneTrack, TurnsAsTheEulerAnglesDo)
     }
 }
 
+// A kept cursor finds the same keys however time moves: on by one key or more, back, and round the loop; two keys at
+// one time give the later one from that time on.
+TEST(BoneTrack, ACursorFindsTheKeysWhereverTimeMoves)
+{
+    const BoneTrack track{.bone = "arm",
+                          .at = {{0.2f, {1, 0, 0}}, {0.5f, {3, 0, 0}}, {0.5f, {-2, 0, 0}}, {0.9f, {5, 0, 0}}},
+                          .linear = true};
+    struct Step {
+        float time;
+        float once;
+        float looped;
+    };
+    const Step steps[] = {{0, 1, 11 / 3.0f},     {0.1f, 1, 7 / 3.0f}, {0.35f, 2, 2}, {0.5f, -2, -2}, {0.7f, 1.5f, 1.5f},
+                          {0.95f, 5, 13 / 3.0f}, {0.35f, 2, 2},       {0.2f, 1, 1},  {0.9f, 5, 5},   {0, 1, 11 / 3.0f}};
+    for (const bool loop : {false, true}) {
+        BoneTrack::Cursor cursor;
+        for (const Step& step : steps)
+            EXPECT_NEAR(track.Sample(step.time, loop, cursor).offset.x, loop ? step.looped : step.once, 1e-5f)
+                << step.time << (loop ? " looped" : "");
+    }
+}
+
 TEST_F(AnimatorTest, CrossFadesAndRestartsOnlyWhenAsked)
 {
     animator.Play(idle);
