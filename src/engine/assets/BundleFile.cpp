@@ -44,6 +44,11 @@ void WriteNumber(Bytes& bytes, std::size_t offset, std::uint64_t number)
 
 } // namespace
 
+std::uint64_t BundleChecksum(std::span<const std::uint8_t> bytes)
+{
+    return Checksum(bytes);
+}
+
 void BundleWriter::AddDependency(std::string bundleName)
 {
     m_Dependencies.emplace_back(std::move(bundleName));

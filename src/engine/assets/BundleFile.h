@@ -20,6 +20,9 @@
 //     contents   the encoded Data of each asset, one after another in the order of the index
 namespace Engine {
 
+// The checksum that a bundle file holds of everything after it.
+std::uint64_t BundleChecksum(std::span<const std::uint8_t> bytes);
+
 // Builds a bundle file. The same calls give the same bytes.
 class BundleWriter {
 public:

@@ -2,6 +2,9 @@
 
 #include <zip.h>
 
+#include <cstring>
+
+#include "engine/assets/BundleFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
@@ -145,6 +148,16 @@ TEST_F(BundleTest, AnyFlippedOrMissingByteFailsTheOpening)
         EXPECT_FALSE(Bundle::FromBytes(damaged, "cut"));
     }
     EXPECT_EQ(m_Log.errors().size(), 2 * sound.size());
+}
+
+// What the bundle fuzzer relies on to seal its inputs.
+TEST_F(BundleTest, TheChecksumAfterTheSignatureIsThatOfTheRestOfTheFile)
+{
+    const Bytes sound = SoundBundle();
+    constexpr std::size_t SumOffset = 4;
+    std::uint64_t stored = 0;
+    std::memcpy(&stored, &sound[SumOffset], sizeof stored);
+    EXPECT_EQ(stored, BundleChecksum(std::span(sound).subspan(SumOffset + sizeof stored)));
 }
 
 TEST_F(BundleTest, PackageServesBundlesAndResourcesIgnoringCase)
