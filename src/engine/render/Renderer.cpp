@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -217,14 +218,18 @@ private:
     void UploadInstances(std::span<const MeshItem* const> items);
     // The camera's matrix, the light and the shadow map, for every lit program.
     void SetLighting(const Lighting& lighting);
+    void ApplyLighting(Gpu::Program& program);
     void CollectLists(const Camera& camera, const Frustum& frustum);
     void DrawBlended();
     void DrawQuads(const ListItem& item);
 
     Gpu::Resources m_Resources;
-    // For one-sided faces, untextured and textured; and for double-sided ones.
-    std::array<Gpu::Program, 2> m_FacetLit;
-    Gpu::Program m_Lit;
+    // For one-sided faces; the yard has no other. Those for textured ones and for double-sided ones are built when
+    // first needed, so that starting costs no more programs.
+    Gpu::Program m_FacetLit;
+    std::optional<Gpu::Program> m_TexturedFacetLit;
+    std::optional<Gpu::Program> m_Lit;
+    Lighting m_Lighting;
     Gpu::Program m_Depth;
     Gpu::Program m_SolidDepth;
     Gpu::Program m_Flat;
@@ -269,12 +274,8 @@ private:
 };
 
 Renderer::Pipeline::Pipeline(RenderQuality wanted)
-    : quality(wanted), m_FacetLit{Gpu::Program("facet lit", {Shaders::MeshInputs, Shaders::FacetLitVertex},
-                                               {Shaders::Version, Shaders::FacetLitFragment}),
-                                  Gpu::Program("textured facet lit",
-                                               {Shaders::MeshInputs, Shaders::Textured, Shaders::FacetLitVertex},
-                                               {Shaders::Version, Shaders::Textured, Shaders::FacetLitFragment})},
-      m_Lit("lit", {Shaders::MeshInputs, Shaders::LitVertex}, {Shaders::LitFragment}),
+    : quality(wanted), m_FacetLit("facet lit", {Shaders::MeshInputs, Shaders::FacetLitVertex},
+                                  {Shaders::Version, Shaders::FacetLitFragment}),
       m_Depth("depth", {Shaders::MeshInputs, Shaders::DepthVertex}, {Shaders::DepthFragment}),
       m_SolidDepth("solid depth", {Shaders::MeshInputs, Shaders::SolidDepthVertex}, {Shaders::SolidDepthFragment}),
       m_Flat("flat", {Shaders::MeshInputs, Shaders::DepthVertex}, {Shaders::FlatFragment}),
@@ -581,9 +582,21 @@ void Renderer::Pipeline::DrawInstances(const std::shared_ptr<const Mesh>& mesh, 
 
 Gpu::Program& Renderer::Pipeline::LitProgramOf(const BatchKey& key)
 {
+    const auto built = [&](std::optional<Gpu::Program>& program, auto&&... sources) -> Gpu::Program& {
+        if (!program) {
+            program.emplace(sources...);
+            ApplyLighting(*program);
+        }
+        return *program;
+    };
     if (key.doubleSided)
-        return m_Lit;
-    return m_FacetLit[key.texture ? 1 : 0];
+        return built(m_Lit, "lit", Gpu::Source{Shaders::MeshInputs, Shaders::LitVertex},
+                     Gpu::Source{Shaders::LitFragment});
+    if (key.texture)
+        return built(m_TexturedFacetLit, "textured facet lit",
+                     Gpu::Source{Shaders::MeshInputs, Shaders::Textured, Shaders::FacetLitVertex},
+                     Gpu::Source{Shaders::Version, Shaders::Textured, Shaders::FacetLitFragment});
+    return m_FacetLit;
 }
 
 void Renderer::Pipeline::DrawMeshes(std::span<const MeshItem* const> items, bool blended)
@@ -632,23 +645,31 @@ void Renderer::Pipeline::SetLighting(const Lighting& lighting)
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_ShadowMap);
     glActiveTexture(GL_TEXTURE0);
+    m_Lighting = lighting;
+    ApplyLighting(m_FacetLit);
+    for (std::optional<Gpu::Program>* program : {&m_TexturedFacetLit, &m_Lit}) {
+        if (*program)
+            ApplyLighting(**program);
+    }
+}
+
+void Renderer::Pipeline::ApplyLighting(Gpu::Program& lit)
+{
+    const Lighting& lighting = m_Lighting;
     const Vec3 toSun = -Normalized(lighting.direction);
     const Vec3 eye = m_Camera->node().position();
-    for (Gpu::Program* program : {&m_FacetLit[0], &m_FacetLit[1], &m_Lit}) {
-        Gpu::Program& lit = *program;
-        glUseProgram(lit.id());
-        glUniformMatrix4fv(lit["u_ViewProjection"], 1, GL_FALSE, glm::value_ptr(m_ViewProjection));
-        glUniform1i(lit["u_Texture"], 0);
-        glUniform1i(lit["u_ShadowMap"], 1);
-        glUniform1f(lit["u_Shadows"], m_HasShadows ? 1.0f : 0.0f);
-        glUniformMatrix4fv(lit["u_ShadowMatrix"], 1, GL_FALSE, glm::value_ptr(m_ShadowMatrix));
-        glUniform1f(lit["u_ShadowTexel"], m_ShadowTexel);
-        glUniform3f(lit["u_ToSun"], toSun.x, toSun.y, toSun.z);
-        glUniform3f(lit["u_Sun"], lighting.sun.r, lighting.sun.g, lighting.sun.b);
-        glUniform3f(lit["u_Sky"], lighting.sky.r, lighting.sky.g, lighting.sky.b);
-        glUniform3f(lit["u_Ground"], lighting.ground.r, lighting.ground.g, lighting.ground.b);
-        glUniform3f(lit["u_Eye"], eye.x, eye.y, eye.z);
-    }
+    glUseProgram(lit.id());
+    glUniformMatrix4fv(lit["u_ViewProjection"], 1, GL_FALSE, glm::value_ptr(m_ViewProjection));
+    glUniform1i(lit["u_Texture"], 0);
+    glUniform1i(lit["u_ShadowMap"], 1);
+    glUniform1f(lit["u_Shadows"], m_HasShadows ? 1.0f : 0.0f);
+    glUniformMatrix4fv(lit["u_ShadowMatrix"], 1, GL_FALSE, glm::value_ptr(m_ShadowMatrix));
+    glUniform1f(lit["u_ShadowTexel"], m_ShadowTexel);
+    glUniform3f(lit["u_ToSun"], toSun.x, toSun.y, toSun.z);
+    glUniform3f(lit["u_Sun"], lighting.sun.r, lighting.sun.g, lighting.sun.b);
+    glUniform3f(lit["u_Sky"], lighting.sky.r, lighting.sky.g, lighting.sky.b);
+    glUniform3f(lit["u_Ground"], lighting.ground.r, lighting.ground.g, lighting.ground.b);
+    glUniform3f(lit["u_Eye"], eye.x, eye.y, eye.z);
 }
 
 void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& lighting)
