@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "base/Format.h"
 #include "base/Text.h"
 #include "logic/AvatarModule.h"
-#include "pack/tables/Csv.h"
+#include "pack/PackedTree.h"
 #include "shell/audio/AudioModule.h"
 #include "world/buildings/BuildingController.h"
 #include "world/roles/GOCRoleChopTrigger.h"
@@ -25,7 +23,6 @@ enum RoleType { MainPlayer = 1, Lumberjack, Porter, Forklift, Truck, SuperTruck,
 constexpr int PlayerLayer = 3;
 constexpr int NpcLayer = 7;
 
-constexpr std::array<std::string_view, 3> ColliderClasses{"BoxCollider", "SphereCollider", "CapsuleCollider"};
 // Walking roles are driven by their action host; these model-side hosts would drive them twice.
 constexpr std::array<std::string_view, 3> ModelHosts{"RoleBaseController", "RoleWorkerController", "XTruckController"};
 
@@ -49,134 +46,15 @@ constexpr std::array<Named, 12> CodeAssets{{
     {Brell::HomeController::TrialTitleImage, "Sprite"},
 }};
 
-struct Table {
-    std::string file;
-    std::vector<std::string> header;
-    std::vector<CsvRow> rows;
-
-    std::string_view Cell(const CsvRow& row, std::string_view column) const
-    {
-        const auto at = std::ranges::find(header, column);
-        const auto index = static_cast<std::size_t>(at - header.begin());
-        return at == header.end() || index >= row.cells.size() ? std::string_view() : row.cells[index];
-    }
-};
-
-std::optional<Table> ReadTable(const std::filesystem::path& folder, std::string_view name)
-{
-    std::ifstream stream(folder / Base::Format("{0}.csv", name), std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    std::ostringstream text;
-    text << stream.rdbuf();
-    CsvText csv = ParseCsv(text.str());
-    if (csv.fault || csv.rows.empty())
-        return std::nullopt;
-    Table table{Base::Format("tables/{0}.csv", name), std::move(csv.rows.front().cells), {}};
-    for (std::size_t index = 1; index < csv.rows.size(); ++index) {
-        if (!std::ranges::all_of(csv.rows[index].cells, &std::string::empty))
-            table.rows.push_back(std::move(csv.rows[index]));
-    }
-    return table;
-}
-
-// A packed template as its stored form has it: nodes in hierarchy order, each after its parent.
-class Model {
-public:
-    struct Node {
-        std::string name;
-        int parent = -1;
-        int layer = 0;
-        bool unitScale = true;
-        const Data* components = nullptr;
-    };
-
-    explicit Model(const Data& data)
-    {
-        for (const Data& entry : data["nodes"].list()) {
-            const Data& scale = entry["scale"];
-            m_Nodes.push_back({entry["name"].text(), entry["parent"].Or<int>(-1), entry["layer"].Or<int>(0),
-                               scale.isNull() || scale.As<Engine::Vec3>() == Engine::Vec3(1), &entry["components"]});
-        }
-    }
-
-    int size() const { return static_cast<int>(m_Nodes.size()); }
-    const Node& at(int index) const { return m_Nodes[static_cast<std::size_t>(index)]; }
-
-    // The first node of that name in hierarchy order, as a depth-first search finds it; -1 for none.
-    int Find(std::string_view name) const
-    {
-        const auto found = std::ranges::find(m_Nodes, name, &Node::name);
-        return found == m_Nodes.end() ? -1 : static_cast<int>(found - m_Nodes.begin());
-    }
-    bool IsUnder(int index, int ancestor) const
-    {
-        for (int at = index; at >= 0; at = this->at(at).parent) {
-            if (at == ancestor)
-                return true;
-        }
-        return false;
-    }
-
-    static const Data* Component(const Node& node, std::string_view className)
-    {
-        for (const Data& component : node.components->list()) {
-            if (component["class"].text() == className)
-                return &component;
-        }
-        return nullptr;
-    }
-    // The node's colliders that are solid, or triggers.
-    static int Colliders(const Node& node, bool triggers)
-    {
-        return static_cast<int>(std::ranges::count_if(node.components->list(), [&](const Data& component) {
-            return std::ranges::find(ColliderClasses, component["class"].text()) != ColliderClasses.end() &&
-                   component["fields"]["isTrigger"].Or<bool>(false) == triggers;
-        }));
-    }
-    int CountNodes(auto&& test) const { return static_cast<int>(std::ranges::count_if(m_Nodes, test)); }
-    // The node that a component's field refers to, as a node or as a component; -1 for none.
-    int Referred(const Data& component, std::string_view field) const
-    {
-        const Data& value = component["fields"][field];
-        const Data& node = value.kind() == Data::Kind::List ? value.At(0) : value;
-        const int index = node.kind() == Data::Kind::Integer ? node.As<int>() : -1;
-        return index >= 0 && index < size() ? index : -1;
-    }
-    // Whether any node at or under `index` passes.
-    bool AnyUnder(int index, auto&& test) const
-    {
-        for (int at = index; at >= 0 && at < size(); ++at) {
-            if (at > index && !IsUnder(at, index))
-                break;
-            if (test(this->at(at)))
-                return true;
-        }
-        return false;
-    }
-    // The first component of that class on any node; null for none.
-    const Data* FindComponent(std::string_view className) const
-    {
-        for (const Node& node : m_Nodes) {
-            if (const Data* found = Component(node, className))
-                return found;
-        }
-        return nullptr;
-    }
-
-private:
-    std::vector<Node> m_Nodes;
-};
-
 // How a fault names an asset class.
 std::string_view Word(std::string_view kind)
 {
     return kind == "AudioClip" ? "sound" : kind == "Template" ? "template" : kind == "Sprite" ? "sprite" : kind;
 }
 
-bool HasCollider(const Model::Node& node)
+bool HasCollider(const PackedTree::Node& node)
 {
-    return Model::Colliders(node, false) + Model::Colliders(node, true) > 0;
+    return PackedTree::Colliders(node, false) + PackedTree::Colliders(node, true) > 0;
 }
 
 class Checker {
@@ -193,11 +71,11 @@ public:
         CheckRideModel();
         CheckCodeModels();
         CheckTrees();
-        if (const std::optional<Table> items = ReadTable(tables, "item"))
+        if (const std::optional<SourceTable> items = ReadSourceTable(tables, "item"))
             CheckItems(*items);
-        if (const std::optional<Table> roles = ReadTable(tables, "role"))
+        if (const std::optional<SourceTable> roles = ReadSourceTable(tables, "role"))
             CheckRoles(*roles);
-        if (const std::optional<Table> buildings = ReadTable(tables, "building"))
+        if (const std::optional<SourceTable> buildings = ReadSourceTable(tables, "building"))
             CheckBuildings(*buildings);
     }
 
@@ -208,21 +86,21 @@ private:
         return entry && entry->kind == kind;
     }
 
-    std::optional<Model> Load(std::string_view name) const
+    std::optional<PackedTree> Load(std::string_view name) const
     {
         const PackedAsset* asset = m_Build.FindPacked(name);
         if (!asset || asset->kind != "Template")
             return std::nullopt;
-        return Model(asset->data);
+        return PackedTree(asset->data);
     }
 
-    void Fault(const Table& table, const CsvRow& row, std::string_view column, std::string_view cause)
+    void Fault(const SourceTable& table, const CsvRow& row, std::string_view column, std::string_view cause)
     {
         m_Diagnostics.Report({table.file, row.row}, Base::Format("{0}: {1}", column, cause));
     }
 
     // A cell that names an asset of that kind, or nothing when `optional`.
-    void NeedAsset(const Table& table, const CsvRow& row, std::string_view column, std::string_view kind,
+    void NeedAsset(const SourceTable& table, const CsvRow& row, std::string_view column, std::string_view kind,
                    bool optional = false)
     {
         const std::string_view name = table.Cell(row, column);
@@ -233,7 +111,7 @@ private:
     void CheckRideModel()
     {
         const std::string_view name = Brell::AvatarModule::RideModel;
-        const std::optional<Model> ride = Load(name);
+        const std::optional<PackedTree> ride = Load(name);
         if (!ride)
             return;
         const Location where = m_Build.FindPacked(name)->where;
@@ -255,9 +133,9 @@ private:
         for (const auto& [name, component] :
              {std::pair<std::string_view, std::string_view>{"Pre_LockFrame", "BuildingTrigger"},
               {"Pre_MoneyBag001", "CashBoxController"}}) {
-            const std::optional<Model> model = Load(name);
+            const std::optional<PackedTree> model = Load(name);
             if (model && model->size() > 0 &&
-                (!Model::Component(model->at(0), component) || Model::Colliders(model->at(0), true) < 1))
+                (!PackedTree::Component(model->at(0), component) || PackedTree::Colliders(model->at(0), true) < 1))
                 Report(name, Base::Format("needs a {0} and a trigger collider on its root", component));
         }
     }
@@ -270,14 +148,14 @@ private:
             for (const PackedAsset& asset : bundle.assets) {
                 if (asset.kind != "Template")
                     continue;
-                const Model model(asset.data);
-                const Data* tree = model.size() > 0 ? Model::Component(model.at(0), "TreeController") : nullptr;
+                const PackedTree model(asset.data);
+                const Data* tree = model.size() > 0 ? PackedTree::Component(model.at(0), "TreeController") : nullptr;
                 if (!tree)
                     continue;
                 const int stand = model.Referred(*tree, "m_StandRoot");
                 const int log = model.Referred(*tree, "m_FallRoot");
                 const int stump = model.Referred(*tree, "m_StumpRoot");
-                const auto solid = [](const Model::Node& node) { return Model::Colliders(node, false) > 0; };
+                const auto solid = [](const PackedTree::Node& node) { return PackedTree::Colliders(node, false) > 0; };
                 if (stand <= 0 || log <= 0 || stump <= 0 || model.Referred(*tree, "m_PsShake") < 0 ||
                     model.Referred(*tree, "m_PsDown") < 0)
                     Report(asset.name, "needs its standing part, log, stump and both effects");
@@ -291,14 +169,14 @@ private:
         }
     }
 
-    void CheckItems(const Table& items)
+    void CheckItems(const SourceTable& items)
     {
-        const std::optional<Model> tools = Load(Brell::GOCRoleTools::ToolsPrefab);
+        const std::optional<PackedTree> tools = Load(Brell::GOCRoleTools::ToolsPrefab);
         for (const CsvRow& row : items.rows) {
             NeedAsset(items, row, "PrefabName", "Template");
             NeedAsset(items, row, "Icon", "Sprite");
-            if (const std::optional<Model> model = Load(items.Cell(row, "PrefabName"));
-                model && model->size() > 0 && !Model::Component(model->at(0), "ItemMaterialController"))
+            if (const std::optional<PackedTree> model = Load(items.Cell(row, "PrefabName"));
+                model && model->size() > 0 && !PackedTree::Component(model->at(0), "ItemMaterialController"))
                 Fault(items, row, "PrefabName", "an item model needs an ItemMaterialController on its root");
             const std::string_view tool = items.Cell(row, "NeedTools");
             if (tool.empty() || !tools)
@@ -310,7 +188,7 @@ private:
         }
     }
 
-    void CheckRoles(const Table& roles)
+    void CheckRoles(const SourceTable& roles)
     {
         for (const CsvRow& row : roles.rows) {
             NeedAsset(roles, row, "PrefabName", "Template");
@@ -324,7 +202,8 @@ private:
                 Fault(roles, row, "AnimName", "a walking role needs a clip set and a mask");
             else if (walks)
                 CheckClipSet(roles, row);
-            if (const std::optional<Model> model = Load(roles.Cell(row, "PrefabName")); model && model->size() > 0) {
+            if (const std::optional<PackedTree> model = Load(roles.Cell(row, "PrefabName"));
+                model && model->size() > 0) {
                 for (const std::string& fault : RoleModelRules(*model, type))
                     Fault(roles, row, "PrefabName", Base::Format("{0} {1}", roles.Cell(row, "PrefabName"), fault));
             }
@@ -332,7 +211,7 @@ private:
     }
 
     // The clips the role states play; the two chop clips repeat while the state lasts and hit at their first event.
-    void CheckClipSet(const Table& roles, const CsvRow& row)
+    void CheckClipSet(const SourceTable& roles, const CsvRow& row)
     {
         const PackedAsset* set = m_Build.FindPacked(roles.Cell(row, "AnimName"));
         if (!set || set->kind != "RoleAnimSO")
@@ -353,20 +232,23 @@ private:
     }
 
     // What the yard's code needs of a role's model, by the role's type.
-    static std::vector<std::string> RoleModelRules(const Model& model, long long type)
+    static std::vector<std::string> RoleModelRules(const PackedTree& model, long long type)
     {
         std::vector<std::string> faults;
-        const Model::Node& root = model.at(0);
+        const PackedTree::Node& root = model.at(0);
         const bool walks = type == MainPlayer || type == Lumberjack || type == Porter || type == Engineer;
         if (walks) {
-            if (model.CountNodes([](const Model::Node& node) { return Model::Component(node, "Animator"); }) == 0)
+            if (model.CountNodes(
+                    [](const PackedTree::Node& node) { return PackedTree::Component(node, "Animator"); }) == 0)
                 faults.emplace_back("needs an Animator for its clips");
             for (const std::string_view host : ModelHosts) {
-                if (model.CountNodes([&](const Model::Node& node) { return Model::Component(node, host); }) > 0)
+                if (model.CountNodes([&](const PackedTree::Node& node) { return PackedTree::Component(node, host); }) >
+                    0)
                     faults.push_back(Base::Format("must not carry a {0}: its action host drives it", host));
             }
             const int layer = type == MainPlayer ? PlayerLayer : NpcLayer;
-            if (model.CountNodes([&](const Model::Node& node) { return HasCollider(node) && node.layer != layer; }))
+            if (model.CountNodes(
+                    [&](const PackedTree::Node& node) { return HasCollider(node) && node.layer != layer; }))
                 faults.push_back(Base::Format("needs its colliders on layer {0}", layer));
         }
         if (type >= MainPlayer && type <= Forklift && model.Find("BagPosition") < 0)
@@ -377,15 +259,16 @@ private:
             int first = 0;
             while (first < model.size() && !HasCollider(model.at(first)))
                 ++first;
-            const int solids = model.CountNodes([](const Model::Node& node) { return Model::Colliders(node, false); });
-            if (first == model.size() || solids != 1 || Model::Colliders(model.at(first), false) != 1 ||
-                Model::Colliders(model.at(first), true) < 1)
+            const int solids =
+                model.CountNodes([](const PackedTree::Node& node) { return PackedTree::Colliders(node, false); });
+            if (first == model.size() || solids != 1 || PackedTree::Colliders(model.at(first), false) != 1 ||
+                PackedTree::Colliders(model.at(first), true) < 1)
                 faults.emplace_back("needs one solid collider, with the chop trigger on the first node that has one");
         }
         if (type == Forklift) {
-            const Data* controller = Model::Component(root, "XTruckController");
+            const Data* controller = PackedTree::Component(root, "XTruckController");
             if (!controller || !controller->Has("fields") || !(*controller)["fields"].Has("m_BoxCollider") ||
-                !Model::Component(root, "BoxCollider") || Model::Colliders(root, false) < 1)
+                !PackedTree::Component(root, "BoxCollider") || PackedTree::Colliders(root, false) < 1)
                 faults.emplace_back("needs an XTruckController and its solid body box on the root");
             if (root.layer != NpcLayer || !root.unitScale)
                 faults.push_back(Base::Format("needs its root on layer {0} at scale 1", NpcLayer));
@@ -396,28 +279,28 @@ private:
             if (seat >= 0 && bag > seat)
                 faults.emplace_back("needs \"BagPosition\" before \"Seat001\", or the driver's own is found first");
             for (int index = 0; seat >= 0 && index < seat; ++index) {
-                if (Model::Component(model.at(index), "Animator")) {
+                if (PackedTree::Component(model.at(index), "Animator")) {
                     faults.emplace_back("must have no Animator before \"Seat001\": the driver's is its animation");
                     break;
                 }
             }
         }
         if (type == Truck || type == SuperTruck) {
-            const Data* entity = Model::Component(root, "TruckEntity");
+            const Data* entity = PackedTree::Component(root, "TruckEntity");
             const Data& fields = entity ? (*entity)["fields"] : Data();
             if (!entity || !fields.Has("m_GoodsArea") || !fields.Has("m_HeadPos"))
                 faults.emplace_back("needs a TruckEntity with its goods pile and head point on the root");
-            if (!Model::Component(root, "SphereCollider") || Model::Colliders(root, true) < 1)
+            if (!PackedTree::Component(root, "SphereCollider") || PackedTree::Colliders(root, true) < 1)
                 faults.emplace_back("needs the sphere trigger of its hand-in on the root");
-            if (model.CountNodes([](const Model::Node& node) {
-                    return node.layer == NpcLayer && Model::Colliders(node, false) > 0;
+            if (model.CountNodes([](const PackedTree::Node& node) {
+                    return node.layer == NpcLayer && PackedTree::Colliders(node, false) > 0;
                 }) == 0)
                 faults.push_back(Base::Format("needs a solid body on layer {0}", NpcLayer));
         }
         return faults;
     }
 
-    void CheckBuildings(const Table& buildings)
+    void CheckBuildings(const SourceTable& buildings)
     {
         std::size_t longestCost = 0;
         for (const CsvRow& row : buildings.rows) {
@@ -434,9 +317,10 @@ private:
                 }
             }
         }
-        if (const std::optional<Model> icons = Load("Pre_UnlockNeedItems")) {
-            const int slots = icons->CountNodes(
-                [](const Model::Node& node) { return Model::Component(node, "BuildingLockItem") != nullptr; });
+        if (const std::optional<PackedTree> icons = Load("Pre_UnlockNeedItems")) {
+            const int slots = icons->CountNodes([](const PackedTree::Node& node) {
+                return PackedTree::Component(node, "BuildingLockItem") != nullptr;
+            });
             if (static_cast<std::size_t>(slots) < longestCost)
                 Report("Pre_UnlockNeedItems",
                        Base::Format("holds {0} cost icons, but a building's cost has {1} entries", slots, longestCost));
@@ -444,11 +328,11 @@ private:
     }
 
     // A factory makes nothing without a machine, and forklifts wait for ever at a trash can without a lid.
-    void CheckBuildingModels(const Table& buildings, const CsvRow& row)
+    void CheckBuildingModels(const SourceTable& buildings, const CsvRow& row)
     {
         const std::string_view script = buildings.Cell(row, "Script");
         for (const std::string_view name : Base::Split(buildings.Cell(row, "StarPrefabNames"), ';')) {
-            const std::optional<Model> model = Load(name);
+            const std::optional<PackedTree> model = Load(name);
             if (!model)
                 continue;
             if (script == "Factory" && !HasMachine(*model))
@@ -461,12 +345,12 @@ private:
         }
     }
 
-    static bool HasMachine(const Model& model)
+    static bool HasMachine(const PackedTree& model)
     {
         constexpr std::array<std::string_view, 4> Points{"m_InPos", "m_MiddlePos", "m_OutPos", "m_EndPos"};
         for (int index = 0; index < model.size(); ++index) {
             for (const std::string_view kind : {"FactoryMachine_Normal", "FactoryMachine_Plate"}) {
-                const Data* machine = Model::Component(model.at(index), kind);
+                const Data* machine = PackedTree::Component(model.at(index), kind);
                 if (machine && std::ranges::all_of(Points, [&](std::string_view point) {
                         return model.Referred(*machine, point) >= 0;
                     }))
