@@ -72,6 +72,12 @@ Stone,ui_head,Pre_Stone,
 4,Factory,Pre_Log;Pre_Shed,ui_head,ui_head;ui_star,"ItemCash,5;ItemCoins,1"
 5,TrashCan,Pre_Stone,ui_head,,
 )");
+        m_Folder.Write("sheets/prop.csv", R"(ID,PropName,PropIcon,UpgradePropIcon
+1001,Prop_Speed,ui_head,ui_up_speed
+)");
+        m_Folder.Write("sheets/shop_good.csv", R"(ProductID,GoodBg,GoodIcon
+bike,ui_bg_shop,ui_head
+)");
     }
 
     std::vector<std::string> TableFaults()
@@ -114,7 +120,9 @@ TEST_F(TableAssetsTest, EachNameOfTheTablesAndWhatTheCodeNeedsOfEachRolesModelAr
             "tables/building.csv:2: StarPrefabNames: Pre_Log needs a machine with its four points, or nothing is made",
             "tables/building.csv:3: StarPrefabNames: Pre_Stone needs a TrashCanEntity with its lid, or forklifts wait "
             "for ever",
-            "tables/building.csv:2: BuildingStarIcon: there is no sprite named 'ui_star'"));
+            "tables/building.csv:2: BuildingStarIcon: there is no sprite named 'ui_star'",
+            "tables/prop.csv:2: UpgradePropIcon: there is no sprite named 'ui_up_speed'",
+            "tables/shop_good.csv:2: GoodBg: there is no sprite named 'ui_bg_shop'"));
 }
 
 TEST_F(TableAssetsTest, WhatTheCodeLoadsByNameMustBePackedAndEveryTreeMustBeChoppable)

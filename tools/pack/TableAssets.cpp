@@ -77,6 +77,16 @@ public:
             CheckRoles(*roles);
         if (const std::optional<SourceTable> buildings = ReadSourceTable(tables, "building"))
             CheckBuildings(*buildings);
+        // The icons of the effects and of the shop's goods.
+        for (const auto& [name, columns] :
+             {std::pair<std::string_view, std::array<std::string_view, 2>>{"prop", {"PropIcon", "UpgradePropIcon"}},
+              {"shop_good", {"GoodBg", "GoodIcon"}}}) {
+            const std::optional<SourceTable> table = ReadSourceTable(tables, name);
+            for (const CsvRow& row : table ? table->rows : std::vector<CsvRow>()) {
+                for (const std::string_view column : columns)
+                    NeedAsset(*table, row, column, "Sprite");
+            }
+        }
     }
 
 private:

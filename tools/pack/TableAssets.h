@@ -14,6 +14,7 @@ namespace Pack {
 // - Roles: the model, the clip set, the mask, the head and picture sprites; and by the role's type what its model
 //   needs (see RoleModelRules in the source).
 // - Buildings: the star models and both icon lists.
+// - Effects and shop goods: their icons, and the backgrounds of the goods.
 // - The templates, sounds and sprites that the code loads by name.
 //
 // `tables` holds the source tables; nothing is checked without them.
