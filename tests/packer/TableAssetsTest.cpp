@@ -54,6 +54,10 @@ template Pre_Tree:
     - {name: Log, children: [{name: Spot}]}
     - {name: Leaves, ParticleEmitter: {}}
 template Pre_Log: {ItemMaterialController: {}}
+template Pre_Sign:
+  children:
+    - {name: Known, Localizer: {m_Key: UI_Known}}
+    - {name: Unknown, Localizer: {m_Key: UI_Unknown}}
 template Pre_Stone: {}
 )");
         m_Folder.Write("sheets/role.csv", R"(ConfigID,Type,PrefabName,AnimName,MaskName,RoleIcon,RolePic
@@ -72,6 +76,7 @@ Stone,ui_head,Pre_Stone,
 4,Factory,Pre_Log;Pre_Shed,ui_head,ui_head;ui_star,"ItemCash,5;ItemCoins,1"
 5,TrashCan,Pre_Stone,ui_head,,
 )");
+        m_Folder.Write("sheets/language.csv", "Id,en\nUI_Known,Known\n");
         m_Folder.Write("sheets/prop.csv", R"(ID,PropName,PropIcon,UpgradePropIcon
 1001,Prop_Speed,ui_head,ui_up_speed
 )");
@@ -136,6 +141,10 @@ TEST_F(TableAssetsTest, WhatTheCodeLoadsByNameMustBePackedAndEveryTreeMustBeChop
     EXPECT_THAT(found.lines(), testing::Not(testing::Contains(testing::HasSubstr("'Pre_Tools'"))));
     EXPECT_THAT(found.lines(), testing::Contains(testing::EndsWith(
                                    "'Pre_Tree' needs a solid collider on its standing part and on its log")));
+    EXPECT_THAT(found.lines(), testing::Contains(testing::EndsWith(
+                                   "'Pre_Sign': Pre_Sign/Unknown names the language key 'UI_Unknown', which "
+                                   "tables/language.csv lacks")));
+    EXPECT_THAT(found.lines(), testing::Not(testing::Contains(testing::HasSubstr("'UI_Known'"))));
 }
 
 } // namespace

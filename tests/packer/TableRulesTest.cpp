@@ -148,6 +148,8 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"const.csv", "BigTruckChance", "Value", "", "the constant BigTruckChance needs a value", Where::File},
         {"const.csv", "InitItemInfo", "Value", "ItemCash;150|ItemWood;5", "there is no item ItemWood"},
         {"language.csv", "Name_Pub", "sv", " ", "Name_Pub has no sv text"},
+        // A key that only a screen names.
+        {"language.csv", "UI_GMPanel_Run", "da", "", "UI_GMPanel_Run has no da text"},
         {"language.csv", "Task_Chop", "de", "Fälle Bäume {0}/{2}",
          "the text's placeholders differ from the English ones"},
         {"language.csv", "Task_Chop", "de", "Fälle Bäume { 0}/{1}", "a brace opens no placeholder"},

@@ -77,6 +77,8 @@ public:
             CheckRoles(*roles);
         if (const std::optional<SourceTable> buildings = ReadSourceTable(tables, "building"))
             CheckBuildings(*buildings);
+        if (const std::optional<SourceTable> language = ReadSourceTable(tables, "language"))
+            CheckScreenKeys(*language);
         // The icons of the effects and of the shop's goods.
         for (const auto& [name, columns] :
              {std::pair<std::string_view, std::array<std::string_view, 2>>{"prop", {"PropIcon", "UpgradePropIcon"}},
@@ -116,6 +118,26 @@ private:
         const std::string_view name = table.Cell(row, column);
         if ((!optional || !name.empty()) && !IsAsset(name, kind))
             Fault(table, row, column, Base::Format("there is no {0} named '{1}'", Word(kind), name));
+    }
+
+    // The keys that the templates' labels look up; the table's rules check that each has every language.
+    void CheckScreenKeys(const SourceTable& language)
+    {
+        for (const auto& [bundleName, bundle] : m_Build.bundles()) {
+            for (const PackedAsset& asset : bundle.assets) {
+                if (asset.kind != "Template" && asset.kind != "Scene")
+                    continue;
+                const PackedTree tree(asset.data);
+                for (const int node : tree.NodesWith("Localizer")) {
+                    const std::string_view key =
+                        (*PackedTree::Component(tree.at(node), "Localizer"))["fields"]["m_Key"].text();
+                    if (!key.empty() && !language.FindRow(key))
+                        m_Diagnostics.Report(asset.where,
+                                             Base::Format("'{0}': {1} names the language key '{2}', which {3} lacks",
+                                                          asset.name, tree.PathOf(node), key, language.file));
+                }
+            }
+        }
     }
 
     void CheckRideModel()

@@ -16,6 +16,7 @@ namespace Pack {
 // - Buildings: the star models and both icon lists.
 // - Effects and shop goods: their icons, and the backgrounds of the goods.
 // - The templates, sounds and sprites that the code loads by name.
+// - The language keys that the templates' labels look up.
 //
 // `tables` holds the source tables; nothing is checked without them.
 void CheckTableAssets(const Build& build, const std::filesystem::path& tables, Diagnostics& diagnostics);

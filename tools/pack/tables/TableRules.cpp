@@ -1111,12 +1111,16 @@ private:
             if (english && wanted != m_Placeholders.end() && std::ssize(*english) != wanted->second)
                 Fault(language, &row, "en",
                       Base::Format("the text needs {0} placeholders, one per effect", wanted->second));
+        }
+        // Every text in every language, whoever names its key: the screens' templates name theirs too.
+        for (const Sheet::Row& row : language.rows) {
+            const std::optional<std::set<int>> english = Placeholders(language.Cell(row, "en"));
             for (const std::string_view prefix : Languages) {
                 const std::string_view text = language.Cell(row, prefix);
                 if (language.Column(prefix) == 0)
                     continue;
                 if (Base::Trim(text).empty())
-                    Fault(language, &row, prefix, Base::Format("{0} has no {1} text", key, prefix));
+                    Fault(language, &row, prefix, Base::Format("{0} has no {1} text", row.cells.front(), prefix));
                 else if (const std::optional<std::set<int>> own = Placeholders(text); !own)
                     Fault(language, &row, prefix, "a brace opens no placeholder such as {0}");
                 else if (english && *own != *english)
