@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/Format.h"
+#include "base/Text.h"
 #include "pack/tables/Csv.h"
 #include "support/Paths.h"
 #include "support/TempFolder.h"
@@ -31,8 +32,10 @@ protected:
 
     void Reset() const
     {
-        std::filesystem::remove_all(m_Folder.path() / "tables");
-        std::filesystem::copy(Testing::SourcePath("content/tables"), m_Folder.path() / "tables");
+        for (const std::string_view folder : {"tables", "struct"}) {
+            std::filesystem::remove_all(m_Folder.path() / folder);
+            std::filesystem::copy(Testing::SourcePath("content/" + std::string(folder)), m_Folder.path() / folder);
+        }
     }
 
     // Sets the cell of a column in the row of a key, and gives the row's number; 0 when there is no such cell.
@@ -140,6 +143,8 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"task.csv", "6", "Type", "12", "12 is no task kind from 1 to 11"},
         {"task.csv", "53", "Type", "6", "the chain ends with building 38 still locked", Where::File},
         {"task.csv", "1", "Text", "Task_Nowhere", "the language table has no key Task_Nowhere"},
+        {"role.csv", "Porter_001", "Script", "PorterNPC", "struct/logic_class.xml has no logic class \"PorterNPC\""},
+        {"building.csv", "70", "Script", "Porter", "the logic class \"Porter\" does not descend from StaticBuilding"},
         {"shop_good.csv", "vip", "ProductID", "vipp", "the first good of kind 2 is the VIP good \"vip\""},
         {"shop_good.csv", "coins_small", "BuyCost", "20.5", "an exchange costs a whole number of gems"},
         {"shop_good.csv", "gems_80", "FirstBouns", "100", "the first-time bonus is a multiple of the reward"},
@@ -173,6 +178,19 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
             EXPECT_THAT(faults, HasSubstr(Base::Format("tables/{0}:{1}:", test.table, shown)));
         }
     }
+}
+
+// Trucks are loaded only by forklifts whose class descends from the workers' class, which gives them a bag.
+TEST_F(TableRulesTest, TheWorkersClassesDescendFromTheEmployeesClass)
+{
+    const std::string classes = m_Folder.Read("struct/logic_class.xml");
+    const std::string moved =
+        Base::ReplaceAll(Base::ReplaceAll(classes, "      <class id=\"XTruckNpc\"/>\n", ""), "<class id=\"TruckNpc\"/>",
+                         "<class id=\"TruckNpc\"/><class id=\"XTruckNpc\"/>");
+    ASSERT_NE(moved, classes);
+    m_Folder.Write("struct/logic_class.xml", moved);
+    EXPECT_THAT(Faults(), HasSubstr("struct/logic_class.xml:0:0: the logic class \"XTruckNpc\" does not descend from "
+                                    "EmployeeNpc"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "pack/tables/TableRules.h"
 
+#include "app/LogicClasses.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "pack/tables/Csv.h"
@@ -179,6 +180,16 @@ public:
             if (std::optional<Sheet> sheet = ReadSheet(folder, name))
                 m_Sheets.emplace(name, std::move(*sheet));
         }
+        // The logic classes lie beside the tables, as in the package; tables packed without them are not checked
+        // against them.
+        m_HasClasses = std::filesystem::is_regular_file(folder.parent_path() / Brell::LogicClasses::MainFile);
+        for (const std::string_view file : {Brell::LogicClasses::MainFile, Brell::LogicClasses::ClientFile}) {
+            std::ifstream stream(folder.parent_path() / file, std::ios::binary);
+            std::ostringstream text;
+            text << stream.rdbuf();
+            if (stream)
+                Brell::LogicClasses::Collect(file, text.str(), m_Classes);
+        }
     }
 
     void Run()
@@ -202,6 +213,8 @@ public:
         CheckAds();
         CheckConstants();
         CheckLanguages();
+        if (m_HasClasses)
+            CheckLogicClasses();
     }
 
 private:
@@ -1129,8 +1142,55 @@ private:
         }
     }
 
+    // Whether a logic class is, or descends from, another.
+    bool IsA(std::string_view name, std::string_view ancestor) const
+    {
+        for (std::size_t depth = 0; depth <= m_Classes.size() && !name.empty(); ++depth) {
+            if (name == ancestor)
+                return true;
+            const auto found = std::ranges::find(m_Classes, name, &DruneEngine::LogicClassData::name);
+            if (found == m_Classes.end())
+                return false;
+            name = found->parent;
+        }
+        return false;
+    }
+
+    // A role's or a building's class is made by name; the code reaches some of them through the class above.
+    void CheckLogicClasses()
+    {
+        const std::string file(Brell::LogicClasses::MainFile);
+        const auto where = [&](const Sheet& sheet, const Sheet::Row& row, std::string_view column,
+                               std::string_view name, std::string_view ancestor, std::string_view why) {
+            if (!IsA(name, ancestor))
+                Fault(sheet, &row, column,
+                      Base::Format("the logic class \"{0}\" does not descend from {1} in {2}: {3}", name, ancestor,
+                                   file, why));
+        };
+        const Sheet& roles = Get("role");
+        for (const Sheet::Row& row : roles.rows) {
+            const std::string_view script = roles.Cell(row, "Script");
+            if (std::ranges::none_of(m_Classes, [&](const auto& known) { return known.name == script; }))
+                Fault(roles, &row, "Script",
+                      Base::Format("{0} has no logic class \"{1}\": no object of the role can be made", file, script));
+        }
+        for (const std::string_view worker : {"LumberjackNpc", "PorterNpc", "XTruckNpc"}) {
+            if (!IsA(worker, "EmployeeNpc"))
+                m_Errors.push_back({file, 0, 0,
+                                    Base::Format("the logic class \"{0}\" does not descend from EmployeeNpc: its "
+                                                 "workers get no bag, and trucks are never loaded",
+                                                 worker)});
+        }
+        const Sheet& buildings = Get("building");
+        for (const Sheet::Row& row : buildings.rows)
+            where(buildings, row, "Script", buildings.Cell(row, "Script"), "StaticBuilding",
+                  "the building's hooks would not run");
+    }
+
     std::vector<TableError>& m_Errors;
     std::map<std::string, Sheet, std::less<>> m_Sheets;
+    std::vector<DruneEngine::LogicClassData> m_Classes;
+    bool m_HasClasses = false;
     std::set<std::string, std::less<>> m_Items;
     std::map<long long, const Sheet::Row*> m_Buildings;
     std::map<long long, std::map<long long, Levels>> m_Upgrades;
