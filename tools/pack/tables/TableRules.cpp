@@ -62,12 +62,12 @@ constexpr std::array<std::string_view, 23> CodeKeys{"Com_OK",
                                                     "Tips_UseAdTicket",
                                                     "Tips_UseRemoveADCount"};
 // Constants that the game reads as whole numbers: "5.0" would read 0.
-constexpr std::array<std::string_view, 13> IntConstants{
-    "TreeDropItemNum",       "TrunkShopTypeValue",      "TreeMaxHP",
+constexpr std::array<std::string_view, 14> IntConstants{
+    "TreeDropItemNum",       "TrunkShopTypeValue",      "CashBoxDurationTime",
     "IdleCashMaxTimes",      "IdleCashMinShowTimes",    "ad_max_loading_count",
     "ad_max_loaded_count",   "ad_failed_wait_duration", "ad_failed_wait_add_offset",
     "PubRecruitRefreshTime", "DailyCancelAd",           "VehiclesAddBagNum",
-    "CashBoxTimes"};
+    "CashBoxTimes",          "VehiclesProbationTime"};
 
 constexpr int Int32Max = std::numeric_limits<std::int32_t>::max();
 enum Kind {
@@ -1060,6 +1060,24 @@ private:
                         NeedItem(constants, row, "Value", parts[0]);
                 }
             }
+            if (id == "PubRecruitRate") {
+                const std::vector<std::string_view> weights = Base::Split(value, ';');
+                if (weights.size() != 4 || !std::ranges::all_of(weights, [](std::string_view weight) {
+                        return WholeNumber(weight).value_or(0) > 0;
+                    }))
+                    Fault(constants, &row, "Value",
+                          "the recruit weights of the qualities 1 to 4 are four whole numbers above 0: without the "
+                          "fourth, golden cards always come last");
+            }
+            if (id.starts_with("DailyFree")) {
+                const std::vector<std::string_view> parts = Base::Split(value, ';');
+                if (parts.size() != 3 || !std::ranges::all_of(parts, [](std::string_view part) {
+                        return WholeNumber(part).value_or(0) > 0;
+                    }))
+                    Fault(constants, &row, "Value",
+                          "a daily free good is its amount, the claims a day and the seconds between them: three whole "
+                          "numbers above 0");
+            }
             if (id == "BigTruckChance" && Tokens(value).size() % 3 != 0)
                 Fault(constants, &row, "Value", "big trucks are given as chance, gems and budget, three numbers each");
             if (id == "LanguageList")
@@ -1072,11 +1090,21 @@ private:
             {"TrunkShopTypeValue", "goods out of stock would hardly be ordered"},
             {"InitItemInfo", "a new game would start with a million cash"},
             {"CashBoxPointerMoveTime", "the cash box wheel would not turn"},
-            {"MainPlayerInitPos", "the player would start where the default puts them"}};
+            {"MainPlayerInitPos", "the player would start where the default puts them"},
+            {"PubRecruitRate", "golden cards would always come last"},
+            {"DailyFreeCash", "the shop would show another amount than it grants"}};
         for (const auto& [id, why] : needed) {
             const std::optional<std::string> value = ConstValue(id);
             if (!value || value->empty() || value == "0")
                 Fault(constants, nullptr, "", Base::Format("the constant {0} needs a value, or {1}", id, why));
+        }
+        // These are counts and times: a value of 0 or below hides their branch as the default does.
+        for (const std::string_view id : {"DailyCancelAd", "TrunkShopTypeValue", "CashBoxPointerMoveTime"}) {
+            const std::optional<std::string> value = ConstValue(id);
+            const auto row =
+                std::ranges::find_if(constants.rows, [&](const Sheet::Row& each) { return each.cells.front() == id; });
+            if (value && !value->empty() && !(Number(*value).value_or(0) > 0))
+                Fault(constants, &*row, "Value", Base::Format("{0} needs a value above 0, not \"{1}\"", id, *value));
         }
     }
 
