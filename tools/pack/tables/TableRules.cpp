@@ -61,6 +61,16 @@ constexpr std::array<std::string_view, 23> CodeKeys{"Com_OK",
                                                     "Tips_AD_Not_Ready",
                                                     "Tips_UseAdTicket",
                                                     "Tips_UseRemoveADCount"};
+// The shop's section of each kind of good: only these show their kinds.
+const std::map<long long, long long> ShopGroups{{1, 1}, {2, 1}, {3, 2}, {4, 2}, {8, 2},
+                                                {7, 3}, {9, 3}, {6, 4}, {10, 4}};
+// The ad placements that the code shows, each with the unit group and the kind of ad it serves.
+struct Placement {
+    std::string_view id, group;
+    long long adType;
+};
+constexpr std::array<Placement, 2> Placements{{{"RewardCommon", "Reward0", 2}, {"InterCommon", "Inter0", 1}}};
+constexpr std::string_view AdPlatform = "max";
 // Constants that the game reads as whole numbers: "5.0" would read 0.
 constexpr std::array<std::string_view, 14> IntConstants{
     "TreeDropItemNum",       "TrunkShopTypeValue",      "CashBoxDurationTime",
@@ -996,8 +1006,19 @@ private:
                 Fault(shop, &row, "IAPType", Base::Format("{0} is no kind of good", kind));
             if (shop.Int(row, "GroupId") < 1 || shop.Int(row, "GroupId") > 4)
                 Fault(shop, &row, "GroupId", "the shop has the sections 1 to 4");
-            if (kind == 2 && std::exchange(firstRemoveAd, false) && row.cells.front() != vip)
-                Fault(shop, &row, "ProductID", Base::Format("the first good of kind 2 is the VIP good \"{0}\"", vip));
+            if (kind == 2 && std::exchange(firstRemoveAd, false)) {
+                if (row.cells.front() != vip)
+                    Fault(shop, &row, "ProductID",
+                          Base::Format("the first good of kind 2 is the VIP good \"{0}\"", vip));
+                else if (shop.Int(row, "DayReward") <= 0)
+                    Fault(shop, &row, "DayReward", "the VIP good pays a daily reward above 0");
+            }
+            if (row.cells.front().find_first_of(",;:|^\n") != std::string::npos)
+                Fault(shop, &row, "ProductID", "a product id may not hold a list separator");
+            if (const auto group = ShopGroups.find(kind);
+                group != ShopGroups.end() && shop.Int(row, "GroupId") != group->second)
+                Fault(shop, &row, "GroupId",
+                      Base::Format("a good of kind {0} shows in section {1}", kind, group->second));
             const double cost = shop.Float(row, "BuyCost");
             if ((kind == 6 || kind == 7) && (cost < 1 || cost != std::floor(cost)))
                 Fault(shop, &row, "BuyCost", "an exchange costs a whole number of gems");
@@ -1026,9 +1047,31 @@ private:
             if (!group.empty() && !groups.contains(group))
                 Fault(placements, &row, "AdGroup", Base::Format("no usable ad unit serves the group \"{0}\"", group));
         }
-        for (const std::string_view id : {"RewardCommon", "InterCommon"}) {
-            if (std::ranges::none_of(placements.rows, [&](const Sheet::Row& row) { return row.cells.front() == id; }))
-                Fault(placements, nullptr, "", Base::Format("the placement {0} is missing", id));
+        for (const Sheet::Row& row : units.rows) {
+            if (units.Cell(row, "AdPlatform") != AdPlatform)
+                Fault(units, &row, "AdPlatform", Base::Format("the ad platform is \"{0}\"", AdPlatform));
+        }
+        for (const Placement& wanted : Placements) {
+            const auto row = std::ranges::find_if(
+                placements.rows, [&](const Sheet::Row& each) { return each.cells.front() == wanted.id; });
+            if (row == placements.rows.end()) {
+                Fault(placements, nullptr, "", Base::Format("the placement {0} is missing", wanted.id));
+                continue;
+            }
+            if (placements.Cell(*row, "AdGroup") != wanted.group)
+                Fault(placements, &*row, "AdGroup",
+                      Base::Format("the placement {0} shows the group {1}", wanted.id, wanted.group));
+            const std::string enabled = Base::ToLower(placements.Cell(*row, "IsEnable"));
+            if (enabled != "true" && enabled != "1")
+                Fault(placements, &*row, "IsEnable", Base::Format("the placement {0} is enabled", wanted.id));
+            if (wanted.adType == 2 && placements.Int(*row, "TimeInterval") != 0)
+                Fault(placements, &*row, "TimeInterval", "a rewarded ad waits no interval: the player asked for it");
+            for (const Sheet::Row& unit : units.rows) {
+                if (units.Cell(unit, "AdGroup") == wanted.group && units.Int(unit, "AdType") != wanted.adType)
+                    Fault(
+                        units, &unit, "AdType",
+                        Base::Format("the units of the group {0} are of the ad type {1}", wanted.group, wanted.adType));
+            }
         }
     }
 
