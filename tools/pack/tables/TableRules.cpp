@@ -369,6 +369,43 @@ private:
         return most;
     }
 
+    // The most that one engineer of the type can add to an effect of a building: the top of its steps, and of its
+    // special effects on that building.
+    long long MostFromEngineer(long long building, long long managerType, long long effect) const
+    {
+        const auto valueIn = [&](std::string_view props) {
+            long long most = 0;
+            for (const std::string_view pair : Base::Split(props, ';')) {
+                const std::vector<std::string_view> parts = Base::Split(pair, ',');
+                if (parts.size() == 2 && WholeNumber(parts[0]) == effect)
+                    most = std::max(most, static_cast<long long>(std::ceil(Number(parts[1]).value_or(0))));
+            }
+            return most;
+        };
+        const Sheet& roles = Get("role");
+        const Sheet& steps = Get("role_upgrade");
+        const Sheet& effects = Get("role_special_effect");
+        long long most = 0;
+        for (const Sheet::Row& role : roles.rows) {
+            if (roles.Int(role, "Type") != 7 || roles.Int(role, "ManagerType") != managerType)
+                continue;
+            long long own = 0;
+            if (const auto found = m_Steps.find(roles.Int(role, "UpgradeGroupId")); found != m_Steps.end()) {
+                for (const auto& [step, row] : found->second)
+                    own = std::max(own, valueIn(steps.Cell(*row, "Props")));
+            }
+            long long special = 0;
+            for (const Sheet::Row& row : effects.rows) {
+                const std::vector<std::string_view> uids = Tokens(effects.Cell(row, "BuildingId"));
+                if (effects.Int(row, "GroupID") == roles.Int(role, "EffectGroupID") &&
+                    std::ranges::find(uids, std::to_string(building)) != uids.end())
+                    special = std::max(special, valueIn(effects.Cell(row, "Props")));
+            }
+            most = std::max(most, own + special);
+        }
+        return most;
+    }
+
     void CheckBuildings()
     {
         const Sheet& buildings = Get("building");
@@ -429,8 +466,10 @@ private:
             if ((script == "Store" || script == "Factory") && buildings.Int(row, "MaterialStoreCapacity") < 1)
                 Fault(buildings, &row, "MaterialStoreCapacity", "the input store needs room");
             if (script == "Factory" && !buildings.Cell(row, "InStoreItem2").empty() && levelGroup != 0) {
+                const long long engineers = buildings.Int(row, "LimitEngineerTyps");
                 const long long need =
-                    MaxParam(levelGroup, 1003) * (MaxParam(levelGroup, 1004) + MaxParam(starGroup, 1004));
+                    (MaxParam(levelGroup, 1003) + MaxParam(starGroup, 1003) + MostFromEngineer(uid, engineers, 1003)) *
+                    (MaxParam(levelGroup, 1004) + MaxParam(starGroup, 1004) + MostFromEngineer(uid, engineers, 1004));
                 if (buildings.Int(row, "MaterialStoreCapacity") < need)
                     Fault(buildings, &row, "MaterialStoreCapacity",
                           Base::Format(
@@ -582,8 +621,8 @@ private:
                 Fault(upgrades, &row, "Param", "a production cycle takes more than 0 and at most 10 seconds");
             if ((type == 1004 && param < 1) || ((type == 1005 || type == 1006 || type == 1012) && param <= 0))
                 Fault(upgrades, &row, "Param", Base::Format("effect {0} needs a value above 0", type));
-            if (type == 1015 && param < 60)
-                Fault(upgrades, &row, "Param", "trees grow back after 60 seconds at the earliest");
+            if (type == 1015 && param <= 60)
+                Fault(upgrades, &row, "Param", "trees grow back after more than 60 seconds");
             if (type == 1013 && param >= 16777216)
                 Fault(upgrades, &row, "Param", "the coin store holds less than 2^24 coins");
         }
@@ -660,9 +699,13 @@ private:
     {
         const Sheet& props = Get("prop");
         std::set<long long> ids;
+        // The bonuses are given in 1/10000 and shown as percentages.
+        constexpr std::array<long long, 5> Bonuses{1002, 1009, 1010, 1014, 1017};
         for (const Sheet::Row& row : props.rows) {
             ids.insert(props.Int(row, "ID"));
             NeedKey(props, row, "PropName");
+            if (std::ranges::find(Bonuses, props.Int(row, "ID")) != Bonuses.end() && props.Int(row, "ShowType") != 2)
+                Fault(props, &row, "ShowType", "a bonus shows as a percentage: ShowType 2");
         }
         for (int id = 1001; id <= 1017; ++id) {
             if (!ids.contains(id))
@@ -706,9 +749,13 @@ private:
                 Fault(roles, &row, "ManagerType", "an engineer's type is 1, 2 or 3");
             if (group == 0 || !m_Steps.contains(group))
                 continue;
-            for (const auto& [step, stepRow] : m_Steps.at(group)) {
+            const auto& byStep = m_Steps.at(group);
+            for (const auto& [step, stepRow] : byStep) {
                 if (steps.Int(*stepRow, "Level") != step)
                     Fault(steps, stepRow, "Level", "an engineer's step n has level n");
+                if (step < byStep.rbegin()->first && steps.Int(*stepRow, "CostChip") < 1)
+                    Fault(steps, stepRow, "CostChip",
+                          "an engineer's step costs at least one piece: a price of 0 can never be bought");
             }
         }
         if (!hasPlayer)
@@ -785,6 +832,15 @@ private:
             if (sum != 10000 || pub.Int(row, "Probability1") <= 0 || pub.Int(row, "Probability2") <= 0 ||
                 pub.Int(row, "Probability3") <= 0)
                 Fault(pub, &row, "Probability1", "the three weights are above 0 and sum to 10000");
+        }
+        // Each level's recruits and the step to the next are bought: an empty price can never be paid.
+        for (const auto& [level, row] : levels) {
+            for (const std::string_view column : {"RecruitCost1", "RecruitCost2", "RecruitCost3"}) {
+                if (pub.Cell(*row, column).empty())
+                    Fault(pub, row, column, "every recruit has a price");
+            }
+            if (level < levels.rbegin()->first && pub.Cell(*row, "LvupCost").empty())
+                Fault(pub, row, "LvupCost", "a level below the top needs the price of the next");
         }
         long long expected = 1;
         long long recruits = 0;
