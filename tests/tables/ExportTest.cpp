@@ -70,7 +70,10 @@ TEST(ExportTest, TheShippedSourcesBecomeTheTablesAndBothReadersAgreeOnThem)
         EXPECT_EQ(inMemory.GetFieldTypes(), streamed.GetFieldTypes()) << file.path;
         const std::vector<std::string> cells = Cells(inMemory);
         EXPECT_EQ(cells, Cells(streamed)) << file.path;
-        EXPECT_GT(cells.size(), 3u) << file.path;
+        // The two settings tables that nothing reads ship with their header only.
+        if (file.path != "config/app_config.xc" && file.path != "config/remote_config.xc") {
+            EXPECT_GT(cells.size(), 3u) << file.path;
+        }
     }
 }
 
