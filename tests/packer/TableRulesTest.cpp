@@ -199,6 +199,12 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
     }
 }
 
+TEST_F(TableRulesTest, TheTablesThatNothingReadsHoldTheirHeaderOnly)
+{
+    m_Folder.Write("tables/remote_config.csv", "Id,Value\noffline_max_hours,2\n");
+    EXPECT_THAT(Faults(), HasSubstr("tables/remote_config.csv:2:0: nothing reads this table"));
+}
+
 // Trucks are loaded only by forklifts whose class descends from the workers' class, which gives them a bag.
 TEST_F(TableRulesTest, TheWorkersClassesDescendFromTheEmployeesClass)
 {

@@ -184,9 +184,9 @@ class Checker {
 public:
     Checker(const std::filesystem::path& folder, std::vector<TableError>& errors) : m_Errors(errors)
     {
-        for (const std::string_view name :
-             {"building", "building_upgrade", "building_pub", "item", "prop", "role", "role_upgrade",
-              "role_special_effect", "shop_good", "task", "language", "const", "ad_config", "ad_placement"}) {
+        for (const std::string_view name : {"building", "building_upgrade", "building_pub", "item", "prop", "role",
+                                            "role_upgrade", "role_special_effect", "shop_good", "task", "language",
+                                            "const", "ad_config", "ad_placement", "app_config", "remote_config"}) {
             if (std::optional<Sheet> sheet = ReadSheet(folder, name))
                 m_Sheets.emplace(name, std::move(*sheet));
         }
@@ -212,6 +212,13 @@ public:
                   "role_special_effect", "shop_good", "task", "language", "const", "ad_config", "ad_placement"}))
             return;
         Index();
+        // Nothing in the game reads these two: a row there would be a setting that changes nothing.
+        for (const std::string_view name : {"app_config", "remote_config"}) {
+            if (m_Sheets.contains(name)) {
+                for (const Sheet::Row& row : Get(name).rows)
+                    Fault(Get(name), &row, "", "nothing reads this table: it holds its header only");
+            }
+        }
         CheckItems();
         CheckBuildings();
         CheckUpgrades();
