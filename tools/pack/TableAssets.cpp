@@ -31,7 +31,7 @@ struct Named {
     std::string_view name;
     std::string_view kind;
 };
-constexpr std::array<Named, 12> CodeAssets{{
+constexpr std::array<Named, 14> CodeAssets{{
     {Brell::GOCRoleTools::ToolsPrefab, "Template"},
     {Brell::AvatarModule::RideModel, "Template"},
     {"Pre_LockFrame", "Template"},
@@ -42,6 +42,8 @@ constexpr std::array<Named, 12> CodeAssets{{
     {Brell::AudioID::AUDIO_MACHINE1, "AudioClip"},
     {Brell::AudioID::AUDIO_CHOP, "AudioClip"},
     {Brell::AudioID::AUDIO_TREE_FALL, "AudioClip"},
+    {Brell::AudioID::BGM, "AudioClip"},
+    {Brell::AudioID::BTN, "AudioClip"},
     {Brell::HomeController::TrialIcon, "Sprite"},
     {Brell::HomeController::TrialTitleImage, "Sprite"},
 }};

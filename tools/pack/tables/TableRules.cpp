@@ -1,5 +1,6 @@
 #include "pack/tables/TableRules.h"
 
+#include "app/CommonResHolderModule.h"
 #include "app/LogicClasses.h"
 #include "base/Format.h"
 #include "base/Text.h"
@@ -23,11 +24,7 @@ namespace {
 
 // The item models that the game loads before the yard: nothing loads any other, so an item shown with another
 // model never lands.
-constexpr std::array<std::string_view, 15> PreloadedItemModels{
-    "Pre_ItemWood_01",      "Pre_ItemWood_02",         "Pre_ItemWood_03",         "Pre_ItemWoodBlock_01",
-    "Pre_ItemWoodBlock_02", "Pre_ItemWoodBlock_03",    "Pre_ItemWoodBoard_01",    "Pre_ItemWoodBoard_02",
-    "Pre_ItemWoodBoard_03", "Pre_ItemWoodBoard_01_02", "Pre_ItemWoodBoard_01_03", "Pre_ItemWoodBoard_02_03",
-    "Pre_ItemCash_01",      "Pre_ItemCoins_01",        "Pre_ItemGems_01"};
+constexpr const auto& PreloadedItemModels = Brell::CommonResHolderModule::m_PrefabNames;
 
 constexpr std::array<std::string_view, 4> RequiredItems{"ItemCash", "ItemCoins", "ItemGems", "ItemAdTicket"};
 constexpr std::array<std::string_view, 3> Currencies{"ItemCash", "ItemCoins", "ItemGems"};
