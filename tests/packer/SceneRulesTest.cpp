@@ -112,6 +112,21 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
         {"scene/yard_sites.yaml", "        - name: Grove\n",
          "        - {name: Crate, at: [3.4, 0, -4], BoxCollider: {size: [1, 1, 1]}}\n        - name: Grove\n",
          "Store_20/ActiveRoot/OutTrigger: place 3 of the take-out line lies in Yard/Store_20/ActiveRoot/Crate"},
+        {SceneFile, "{name: TrashCan_12, use: TrashCanSite, uid: 12,",
+         "{name: TrashCan_12, use: TrashCanSite, uid: 60,",
+         "Yard/TrashCan_12: a building of the class Deliciousness needs a HomeBaseController",
+         "{name: Pub_60, use: HomeBaseSite, uid: 60,", "{name: Pub_60, use: HomeBaseSite, uid: 12,"},
+        {"scene/yard_sites.yaml", "m_CarTrigger: CarSpot", "m_CarTrigger: ActiveRoot/MainTrigger",
+         "Yard/Home_10: the home needs its car trigger, m_CarTrigger, on a node of its own"},
+        {"scene/yard_sites.yaml", "    m_ExitPoint: ActiveRoot/ExitPoint\n", "",
+         "Yard/Factory_30: the building needs its m_ExitPoint"},
+        {"scene/yard_sites.yaml", "[2.8, -3.3], [3.6, 1.8]]}", "[2.8, -3.3], [8, 0]]}",
+         "ForkliftFactory_40/ActiveRoot/WorkPathRoot/Point003: an engineer's patrol point lies in the forklift road "
+         "Yard/ForkliftRoads/ForkliftEnterRoad"},
+        {"scene/yard_roads.yaml", "{name: ForkliftHome50, use: RoadStop, at: [-2, 0, -7], turn: 270}",
+         "{name: ForkliftHome50, use: RoadStop, at: [-13, 0, -7], turn: 270}",
+         "ForkliftLeaveRoad/ForkliftHome50/Obstacle: the zone lies under 'Pre_Truck' parked at "
+         "Yard/ParkingSpace_50/Bay/Stop"},
         // The truck road
         {SceneFile, "ParkingSpace_52, ParkingSpace_53]", "ParkingSpace_52]",
          "m_ParkingSpaces does not list Yard/ParkingSpace_53"},

@@ -6,9 +6,11 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "base/Format.h"
 #include "base/Text.h"
+#include "engine/core/Registry.h"
 #include "logic/BuildingDefine.h"
 #include "pack/PackedTree.h"
 #include "world/QueryLayers.h"
@@ -29,6 +31,17 @@ constexpr std::array<std::string_view, 2> FactoryClasses{"FactoryBuildingControl
                                                          "FactoryBuildingController_Normal"};
 constexpr std::array<std::string_view, 3> StoreRecords{
     Brell::BuildingDefine::IN_STORE_REC_1, Brell::BuildingDefine::IN_STORE_REC_2, Brell::BuildingDefine::OUT_STORE_REC};
+// The controller that the building table's class of a building needs in the scene.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> ControllerOfScript{{
+    {"Store", "RawStoreController"},
+    {"Factory", "FactoryBuildingController_Normal"},
+    {"ParkingSpace", "ParkingSpaceController"},
+    {"ForkliftFactory", "HomeBaseController"},
+    {"Deliciousness", "HomeBaseController"},
+    {"Home", "HomeController"},
+    {"TrashCan", "TrashCanController"},
+    {"CoinsFactory", "CoinsFactoryController"},
+}};
 constexpr std::string_view ObstacleChild = "Obstacle";
 // What a bay's piles of money, and the coins factory's pile, are found by.
 constexpr std::array<std::string_view, 2> BayPiles{"Point001", "Point002"};
@@ -88,6 +101,17 @@ bool SegmentHits(const Engine::Bounds& box, Vec3 from, Vec3 to)
             return false;
     }
     return true;
+}
+
+float FlatSegmentDistance(Vec3 point, Vec3 from, Vec3 to)
+{
+    const glm::vec2 p(point.x, point.z);
+    const glm::vec2 a(from.x, from.z);
+    const glm::vec2 b(to.x, to.z);
+    const glm::vec2 along = b - a;
+    const float length = glm::dot(along, along);
+    const float t = length > 0 ? std::clamp(glm::dot(p - a, along) / length, 0.0f, 1.0f) : 0;
+    return glm::length(p - (a + along * t));
 }
 
 // A vehicle template's body box in its own space, and what its code needs of it.
@@ -216,6 +240,30 @@ private:
             const int active = m_Tree.Referred(*controller, "m_ActiveRoot");
             if (active < 0 || m_Tree.at(active).name != "ActiveRoot" || m_Tree.at(active).parent != index)
                 Fault(index, "the building's m_ActiveRoot is its child \"ActiveRoot\"");
+            if (m_Tree.Referred(*controller, "m_LockRoot") < 0)
+                Fault(index, "the building needs its m_LockRoot, shown while it is locked");
+            const std::string_view script = row ? m_Buildings.Cell(*row, "Script") : std::string_view();
+            const auto wanted =
+                std::ranges::find(ControllerOfScript, script, &std::pair<std::string_view, std::string_view>::first);
+            if (wanted != ControllerOfScript.end() && !Component(index, wanted->second) &&
+                !(script == "Factory" && Component(index, "FactoryBuildingController")))
+                Fault(index, Base::Format("a building of the class {0} needs a {1}", script, wanted->second));
+            const bool factory =
+                std::ranges::any_of(FactoryClasses, [&](std::string_view name) { return Component(index, name); });
+            for (const std::string_view field :
+                 {"m_MainTrigger", "m_InTrigger", "m_OutTrigger", "m_EnterPoint", "m_ExitPoint"}) {
+                const Engine::ComponentType* type = m_Build.registry().components.Find((*controller)["class"].text());
+                const bool needed = (field == "m_MainTrigger" && type && type->fields.Find(field)) ||
+                                    (factory && field != "m_MainTrigger") ||
+                                    (Component(index, "RawStoreController") && field.ends_with("Trigger"));
+                if (needed && m_Tree.Referred(*controller, field) < 0)
+                    Fault(index, Base::Format("the building needs its {0}", field));
+            }
+            if (Component(index, "HomeController")) {
+                const int car = m_Tree.Referred(*controller, "m_CarTrigger");
+                if (car < 0 || car == index || (active >= 0 && car == m_Tree.Referred(*controller, "m_MainTrigger")))
+                    Fault(index, "the home needs its car trigger, m_CarTrigger, on a node of its own");
+            }
             CheckPatrol(index);
             if (Component(index, "RawStoreController"))
                 CheckRawStore(index, *controller, row, active);
@@ -639,9 +687,7 @@ private:
     // diagonal.
     void CheckSpacing(const Roads& roads, std::vector<int> points)
     {
-        float diagonal = 0;
-        for (const Vehicle& forklift : m_Forklifts)
-            diagonal = std::max(diagonal, glm::length(glm::vec2(forklift.body.size().x, forklift.body.size().z)));
+        const float diagonal = ForkliftDiagonal();
         for (const int road : {roads.enter, roads.leave}) {
             for (const int waypoint : m_Tree.Children(road))
                 points.push_back(waypoint);
@@ -714,6 +760,19 @@ private:
                                                        m_Tree.PathOf(zones[i].first)));
             }
         }
+        // A parked truck holds a zone for good.
+        for (const int space : m_Tree.NodesWith("ParkingSpaceController")) {
+            const Data* bay =
+                Component(m_Tree.Referred(*Component(space, "ParkingSpaceController"), "m_TruckPath"), "TruckPath");
+            const int stop = bay ? m_Tree.Referred(*bay, "m_StopPoint") : -1;
+            for (const Vehicle& truck : m_Trucks) {
+                for (const auto& [index, bounds] : zones) {
+                    if (stop >= 0 && FlatOverlap(bounds, Placed(truck, m_Tree.at(stop))))
+                        Fault(index,
+                              Base::Format("the zone lies under '{0}' parked at {1}", truck.name, m_Tree.PathOf(stop)));
+                }
+            }
+        }
         const std::vector<std::pair<Vec3, Vec3>> lanes = TruckLanes();
         for (const auto& [index, bounds] : zones) {
             if (std::ranges::any_of(lanes,
@@ -723,6 +782,30 @@ private:
     }
 
     // ---- Queue lines
+
+    // The stretches between the waypoints of each forklift road, with the road.
+    std::vector<std::tuple<int, Vec3, Vec3>> RoadStretches() const
+    {
+        std::vector<std::tuple<int, Vec3, Vec3>> stretches;
+        for (const int manager : m_Tree.NodesWith("XTruckPathMgr")) {
+            for (const std::string_view field : {"m_EnterPath", "m_LeavePath"}) {
+                const int road = m_Tree.Referred(*Component(manager, "XTruckPathMgr"), field);
+                const std::vector<int> waypoints = road < 0 ? std::vector<int>() : m_Tree.Children(road);
+                for (std::size_t i = 0; i + 1 < waypoints.size(); ++i)
+                    stretches.emplace_back(road, m_Tree.at(waypoints[i]).position(),
+                                           m_Tree.at(waypoints[i + 1]).position());
+            }
+        }
+        return stretches;
+    }
+
+    float ForkliftDiagonal() const
+    {
+        float diagonal = 0;
+        for (const Vehicle& forklift : m_Forklifts)
+            diagonal = std::max(diagonal, glm::length(glm::vec2(forklift.body.size().x, forklift.body.size().z)));
+        return diagonal;
+    }
 
     // The most carriers that may queue in a building's line: its own workers, or for a take-out line those of the
     // factories that take what it gives.
@@ -745,7 +828,8 @@ private:
         return takers;
     }
 
-    // Workers walk straight to their place in the line: no solid box, such as a traffic zone, may lie on it.
+    // Workers walk straight to their place in the line, and engineers from point to point: no solid box, such as a
+    // traffic zone, and no forklift road may lie there.
     void CheckQueueLines()
     {
         std::vector<std::pair<int, Engine::Bounds>> blocks;
@@ -755,20 +839,37 @@ private:
                     blocks.emplace_back(index, m_Tree.BoxBounds(index, component));
             }
         }
+        // What a worker standing there would be in the way of: a solid box, or a forklift road.
+        const auto inTheWay = [&](Vec3 place) -> std::optional<std::string> {
+            for (const auto& [index, box] : blocks) {
+                if (FlatInside(box, place))
+                    return m_Tree.PathOf(index);
+            }
+            for (const auto& [road, from, to] : RoadStretches()) {
+                if (FlatSegmentDistance(place, from, to) < ForkliftDiagonal() / 2)
+                    return Base::Format("the forklift road {0}", m_Tree.PathOf(road));
+            }
+            return std::nullopt;
+        };
         const auto line = [&](int head, Vec3 step, long long length, std::string_view what) {
             if (head < 0)
                 return;
             for (long long spot = 0; spot < length; ++spot) {
                 const Vec3 place = m_Tree.at(head).position() + step * static_cast<float>(spot);
-                for (const auto& [index, box] : blocks) {
-                    if (FlatInside(box, place)) {
-                        Fault(head, Base::Format("place {0} of the {1} line lies in {2}", spot + 1, what,
-                                                 m_Tree.PathOf(index)));
-                        return;
-                    }
+                if (const std::optional<std::string> blocked = inTheWay(place)) {
+                    Fault(head, Base::Format("place {0} of the {1} line lies in {2}", spot + 1, what, *blocked));
+                    return;
                 }
             }
         };
+        for (int index = 0; index < m_Tree.size(); ++index) {
+            if (m_Tree.at(index).name != Brell::GOCEngineerController::WorkPathRoot)
+                continue;
+            for (const int point : m_Tree.Children(index)) {
+                if (const std::optional<std::string> blocked = inTheWay(m_Tree.at(point).position()))
+                    Fault(point, Base::Format("an engineer's patrol point lies in {0}", *blocked));
+            }
+        }
         for (int index = 0; index < m_Tree.size(); ++index) {
             const Data* controller = Controller(index);
             const CsvRow* row =
