@@ -53,7 +53,14 @@ template Pre_Tree:
     - {name: Stand, CapsuleCollider: {}}
     - {name: Log, children: [{name: Spot}]}
     - {name: Leaves, ParticleEmitter: {}}
-template Pre_Log: {ItemMaterialController: {}}
+template Pre_Log:
+  ItemMaterialController: {}
+  children: [{box: [1, 0.2, 0.2], color: ink}]
+template Pre_Stub:
+  ItemMaterialController: {}
+  children: [{box: [0.5, 0.2, 0.2], color: ink}]
+template Pre_BuildingArea:
+  children: [{plane: [2, 1], color: ink}]
 template Pre_Sign:
   children:
     - {name: Known, Localizer: {m_Key: UI_Known}}
@@ -71,10 +78,14 @@ Ghost,7,Pre_Ghost,Anim_Gone,,ui_none,ui_head
 Log,ui_head,Pre_Log,Axe
 Chip,ui_head,Pre_Log,Blade
 Stone,ui_head,Pre_Stone,
+Stub,ui_head,Pre_Stub,
 )");
-        m_Folder.Write("sheets/building.csv", R"(UID,Script,StarPrefabNames,BuildingIcon,BuildingStarIcon,UnlockCost
-4,Factory,Pre_Log;Pre_Shed,ui_head,ui_head;ui_star,"ItemCash,5;ItemCoins,1"
-5,TrashCan,Pre_Stone,ui_head,,
+        m_Folder.Write("sheets/building.csv",
+                       R"(UID,Script,StarPrefabNames,BuildingIcon,BuildingStarIcon,UnlockCost,InStoreItem1
+4,Factory,Pre_Log;Pre_Shed,ui_head,ui_head;ui_star,"ItemCash,5;ItemCoins,1",
+5,TrashCan,Pre_Stone,ui_head,,,
+6,Store,,ui_head,,,Log
+7,Store,,ui_head,,,Stub
 )");
         m_Folder.Write("sheets/language.csv", "Id,en\nUI_Known,Known\n");
         m_Folder.Write("sheets/prop.csv", R"(ID,PropName,PropIcon,UpgradePropIcon
@@ -126,6 +137,8 @@ TEST_F(TableAssetsTest, EachNameOfTheTablesAndWhatTheCodeNeedsOfEachRolesModelAr
             "tables/building.csv:3: StarPrefabNames: Pre_Stone needs a TrashCanEntity with its lid, or forklifts wait "
             "for ever",
             "tables/building.csv:2: BuildingStarIcon: there is no sprite named 'ui_star'",
+            "tables/item.csv:5: PrefabName: a log lies along x, about 1 by 0.2 by 0.2; Pre_Stub measures 0.5 by 0.2 "
+            "by 0.2",
             "tables/prop.csv:2: UpgradePropIcon: there is no sprite named 'ui_up_speed'",
             "tables/shop_good.csv:2: GoodBg: there is no sprite named 'ui_bg_shop'"));
 }
@@ -145,6 +158,8 @@ TEST_F(TableAssetsTest, WhatTheCodeLoadsByNameMustBePackedAndEveryTreeMustBeChop
                                    "'Pre_Sign': Pre_Sign/Unknown names the language key 'UI_Unknown', which "
                                    "tables/language.csv lacks")));
     EXPECT_THAT(found.lines(), testing::Not(testing::Contains(testing::HasSubstr("'UI_Known'"))));
+    EXPECT_THAT(found.lines(), testing::Contains(testing::EndsWith(
+                                   "'Pre_BuildingArea' is flat, 1 by 1, about its pivot; it measures 2 by 0 by 1")));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "base/Format.h"
 #include "base/Text.h"
+#include "engine/assets/Asset.h"
+#include "engine/render/Mesh.h"
 #include "logic/AvatarModule.h"
 #include "pack/PackedTree.h"
 #include "shell/audio/AudioModule.h"
@@ -48,6 +50,17 @@ constexpr std::array<Named, 14> CodeAssets{{
     {Brell::HomeController::TrialTitleImage, "Sprite"},
 }};
 
+// Meshes read nothing else when they load.
+class NoAssets final : public Engine::AssetSource {
+public:
+    explicit NoAssets(const Engine::Registry& registry) : m_Registry(registry) {}
+    const Engine::Registry& registry() const override { return m_Registry; }
+    std::shared_ptr<Engine::Asset> Find(std::string_view) override { return nullptr; }
+
+private:
+    const Engine::Registry& m_Registry;
+};
+
 // How a fault names an asset class.
 std::string_view Word(std::string_view kind)
 {
@@ -71,14 +84,18 @@ public:
                                                                   Word(named.kind), named.name));
         }
         CheckRideModel();
+        CheckBuildingArea();
         CheckCodeModels();
         CheckTrees();
         if (const std::optional<SourceTable> items = ReadSourceTable(tables, "item"))
             CheckItems(*items);
         if (const std::optional<SourceTable> roles = ReadSourceTable(tables, "role"))
             CheckRoles(*roles);
-        if (const std::optional<SourceTable> buildings = ReadSourceTable(tables, "building"))
+        if (const std::optional<SourceTable> buildings = ReadSourceTable(tables, "building")) {
             CheckBuildings(*buildings);
+            if (const std::optional<SourceTable> items = ReadSourceTable(tables, "item"))
+                CheckLogs(*items, *buildings);
+        }
         if (const std::optional<SourceTable> language = ReadSourceTable(tables, "language"))
             CheckScreenKeys(*language);
         // The icons of the effects and of the shop's goods.
@@ -139,6 +156,61 @@ private:
                                                           asset.name, tree.PathOf(node), key, language.file));
                 }
             }
+        }
+    }
+
+    // The box around a template's meshes, in its own space; nothing when it draws none.
+    std::optional<Engine::Bounds> ModelBounds(std::string_view name) const
+    {
+        const std::optional<PackedTree> model = Load(name);
+        std::optional<Engine::Bounds> bounds;
+        NoAssets source(m_Build.registry());
+        for (int index = 0; model && index < model->size(); ++index) {
+            const Data* renderer = PackedTree::Component(model->at(index), "MeshRenderer");
+            const PackedAsset* mesh = renderer ? m_Build.FindPacked((*renderer)["fields"]["mesh"].text()) : nullptr;
+            if (!mesh || mesh->kind != "Mesh")
+                continue;
+            Engine::Mesh loaded;
+            loaded.FromData(mesh->data, source);
+            const Engine::Bounds placed = loaded.bounds().Transformed(model->at(index).world);
+            if (bounds)
+                bounds->Include(placed);
+            else
+                bounds = placed;
+        }
+        return bounds;
+    }
+
+    // The frame laid over a building's lock area is scaled to it from a flat unit square about its pivot.
+    void CheckBuildingArea()
+    {
+        const std::optional<Engine::Bounds> area = ModelBounds("Pre_BuildingArea");
+        if (!area)
+            return;
+        const Engine::Vec3 size = area->size();
+        const Engine::Vec3 centre = area->center();
+        if (std::abs(size.x - 1) > 0.02f || std::abs(size.z - 1) > 0.02f || size.y > 0.05f ||
+            std::abs(centre.x) > 0.02f || std::abs(centre.z) > 0.02f)
+            Report("Pre_BuildingArea", Base::Format("is flat, 1 by 1, about its pivot; it measures {0} by {1} by {2}",
+                                                    size.x, size.y, size.z));
+    }
+
+    // Logs are stacked and carried as lying along x, about 1 long and 0.2 thick.
+    void CheckLogs(const SourceTable& items, const SourceTable& buildings)
+    {
+        for (const CsvRow& building : buildings.rows) {
+            const CsvRow* item = buildings.Cell(building, "Script") == "Store"
+                                     ? items.FindRow(buildings.Cell(building, "InStoreItem1"))
+                                     : nullptr;
+            const std::optional<Engine::Bounds> log =
+                item ? ModelBounds(items.Cell(*item, "PrefabName")) : std::nullopt;
+            if (!log)
+                continue;
+            const Engine::Vec3 size = log->size();
+            if (size.x < 0.7f || size.x > 1.3f || size.y < 0.1f || size.y > 0.35f || size.z < 0.1f || size.z > 0.35f)
+                Fault(items, *item, "PrefabName",
+                      Base::Format("a log lies along x, about 1 by 0.2 by 0.2; {0} measures {1} by {2} by {3}",
+                                   items.Cell(*item, "PrefabName"), size.x, size.y, size.z));
         }
     }
 
