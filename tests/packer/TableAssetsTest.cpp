@@ -59,6 +59,13 @@ template Pre_Log:
 template Pre_Stub:
   ItemMaterialController: {}
   children: [{box: [0.5, 0.2, 0.2], color: ink}]
+template Pre_Mill:
+  FactoryMachine_Normal: {m_InPos: P1, m_MiddlePos: P2, m_OutPos: P3, m_EndPos: P4}
+  children:
+    - {name: P1, at: [0, 0, -1]}
+    - {name: P2}
+    - {name: P3, at: [0, 0, 0.5]}
+    - {name: P4, at: [0, 0, 1]}
 template Pre_BuildingArea:
   children: [{plane: [2, 1], color: ink}]
 template Pre_Sign:
@@ -82,7 +89,7 @@ Stub,ui_head,Pre_Stub,
 )");
         m_Folder.Write("sheets/building.csv",
                        R"(UID,Script,StarPrefabNames,BuildingIcon,BuildingStarIcon,UnlockCost,InStoreItem1
-4,Factory,Pre_Log;Pre_Shed,ui_head,ui_head;ui_star,"ItemCash,5;ItemCoins,1",
+4,Factory,Pre_Log;Pre_Shed;Pre_Mill,ui_head,ui_head;ui_star,"ItemCash,5;ItemCoins,1",
 5,TrashCan,Pre_Stone,ui_head,,,
 6,Store,,ui_head,,,Log
 7,Store,,ui_head,,,Stub
@@ -137,6 +144,8 @@ TEST_F(TableAssetsTest, EachNameOfTheTablesAndWhatTheCodeNeedsOfEachRolesModelAr
             "tables/building.csv:3: StarPrefabNames: Pre_Stone needs a TrashCanEntity with its lid, or forklifts wait "
             "for ever",
             "tables/building.csv:2: BuildingStarIcon: there is no sprite named 'ui_star'",
+            "tables/building.csv:2: StarPrefabNames: Pre_Mill: a machine's belt runs along z from its first point to "
+            "its last, and its middle point's up runs along the belt, as the goods on it face",
             "tables/item.csv:5: PrefabName: a log lies along x, about 1 by 0.2 by 0.2; Pre_Stub measures 0.5 by 0.2 "
             "by 0.2",
             "tables/prop.csv:2: UpgradePropIcon: there is no sprite named 'ui_up_speed'",

@@ -444,11 +444,41 @@ private:
             if (script == "Factory" && !HasMachine(*model))
                 Fault(buildings, row, "StarPrefabNames",
                       Base::Format("{0} needs a machine with its four points, or nothing is made", name));
+            else if (script == "Factory" && !BeltsRunAlongZ(*model))
+                Fault(
+                    buildings, row, "StarPrefabNames",
+                    Base::Format("{0}: a machine's belt runs along z from its first point to its last, and its middle "
+                                 "point's up runs along the belt, as the goods on it face",
+                                 name));
             const Data* lid = script == "TrashCan" ? model->FindComponent("TrashCanEntity") : nullptr;
             if (script == "TrashCan" && (!lid || model->Referred(*lid, "m_Cover") < 0))
                 Fault(buildings, row, "StarPrefabNames",
                       Base::Format("{0} needs a TrashCanEntity with its lid, or forklifts wait for ever", name));
         }
+    }
+
+    static bool BeltsRunAlongZ(const PackedTree& model)
+    {
+        for (int index = 0; index < model.size(); ++index) {
+            for (const std::string_view kind : {"FactoryMachine_Normal", "FactoryMachine_Plate"}) {
+                const Data* machine = PackedTree::Component(model.at(index), kind);
+                if (!machine)
+                    continue;
+                const int in = model.Referred(*machine, "m_InPos");
+                const int middle = model.Referred(*machine, "m_MiddlePos");
+                const int end = model.Referred(*machine, "m_EndPos");
+                if (in < 0 || middle < 0 || end < 0)
+                    continue;
+                const Engine::Vec3 belt = model.at(end).position() - model.at(in).position();
+                const Engine::Vec3 up = Engine::Vec3(model.at(middle).world[1]);
+                if (glm::length(belt) < 1e-3f || glm::length(up) < 1e-3f)
+                    return false;
+                const Engine::Vec3 along = glm::normalize(belt);
+                if (std::abs(along.z) < 0.99f || std::abs(glm::dot(glm::normalize(up), along)) < 0.99f)
+                    return false;
+            }
+        }
+        return true;
     }
 
     static bool HasMachine(const PackedTree& model)

@@ -13,7 +13,7 @@ namespace Pack {
 // - Items: the model, the icon, and the tool that chopping shows (a direct child of the tool set); logs lie along x.
 // - Roles: the model, the clip set, the mask, the head and picture sprites; and by the role's type what its model
 //   needs (see RoleModelRules in the source).
-// - Buildings: the star models and both icon lists.
+// - Buildings: the star models and both icon lists; a factory's machines with their belts along z.
 // - Effects and shop goods: their icons, and the backgrounds of the goods.
 // - The templates, sounds and sprites that the code loads by name; the building area is a flat unit square.
 // - The language keys that the templates' labels look up.
