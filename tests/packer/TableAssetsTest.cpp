@@ -160,6 +160,8 @@ TEST_F(TableAssetsTest, WhatTheCodeLoadsByNameMustBePackedAndEveryTreeMustBeChop
     EXPECT_THAT(found.lines(),
                 testing::Contains("content: the game loads the template 'Pre_LockFrame', which is missing"));
     EXPECT_THAT(found.lines(), testing::Contains("content: the game loads the sound 'schop_wood', which is missing"));
+    EXPECT_THAT(found.lines(),
+                testing::Contains("content: the game loads the sprite 'ui_role_bg_frame_golden', which is missing"));
     EXPECT_THAT(found.lines(), testing::Not(testing::Contains(testing::HasSubstr("'Pre_Tools'"))));
     EXPECT_THAT(found.lines(), testing::Contains(testing::EndsWith(
                                    "'Pre_Tree' needs a solid collider on its standing part and on its log")));

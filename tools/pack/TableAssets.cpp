@@ -9,6 +9,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/render/Mesh.h"
 #include "logic/AvatarModule.h"
+#include "logic/EngineerModule.h"
 #include "pack/PackedTree.h"
 #include "shell/audio/AudioModule.h"
 #include "world/buildings/BuildingController.h"
@@ -82,6 +83,16 @@ public:
             if (!IsAsset(named.name, named.kind))
                 m_Diagnostics.Report({"content", 0}, Base::Format("the game loads the {0} '{1}', which is missing",
                                                                   Word(named.kind), named.name));
+        }
+        // The engineers' type badges and quality frames.
+        for (int kind = 1; kind <= 4; ++kind) {
+            for (const std::string_view sprite :
+                 {kind <= 3 ? Brell::EngineerHelper::GetEngineerTypeIcon(kind) : std::string_view(),
+                  Brell::EngineerHelper::GetEngineerQualityIcon(kind)}) {
+                if (!sprite.empty() && !IsAsset(sprite, "Sprite"))
+                    m_Diagnostics.Report({"content", 0},
+                                         Base::Format("the game loads the sprite '{0}', which is missing", sprite));
+            }
         }
         CheckRideModel();
         CheckBuildingArea();
