@@ -199,10 +199,14 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
     }
 }
 
-TEST_F(TableRulesTest, TheTablesThatNothingReadsHoldTheirHeaderOnly)
+TEST_F(TableRulesTest, TheSettingsTablesHoldOnlyWhatTheGameReads)
 {
     m_Folder.Write("tables/remote_config.csv", "Id,Value\noffline_max_hours,2\n");
-    EXPECT_THAT(Faults(), HasSubstr("tables/remote_config.csv:2:0: nothing reads this table"));
+    m_Folder.Write("tables/app_config.csv", "Id,Value\nprivacy_url,\nfeedback_mail,\n");
+    const std::string faults = Faults();
+    EXPECT_THAT(faults, HasSubstr("tables/remote_config.csv:2:0: nothing reads this table"));
+    EXPECT_THAT(faults, HasSubstr("tables/app_config.csv:3:1: nothing reads the setting \"feedback_mail\""));
+    EXPECT_THAT(faults, testing::Not(HasSubstr("privacy_url")));
 }
 
 // Trucks are loaded only by forklifts whose class descends from the workers' class, which gives them a bag.

@@ -2,10 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-
-#include "base/Format.h"
 
 namespace Pack {
 namespace {
@@ -181,38 +177,6 @@ Engine::Bounds PackedTree::BoxBounds(int index, const Data& box) const
     const Data& fields = box["fields"];
     return Engine::Bounds::Around(fields["center"].Or(Engine::Vec3(0)), fields["size"].Or(Engine::Vec3(1)))
         .Transformed(at(index).world);
-}
-
-std::string_view SourceTable::Cell(const CsvRow& row, std::string_view column) const
-{
-    const auto at = std::ranges::find(header, column);
-    const auto index = static_cast<std::size_t>(at - header.begin());
-    return at == header.end() || index >= row.cells.size() ? std::string_view() : row.cells[index];
-}
-
-const CsvRow* SourceTable::FindRow(std::string_view key) const
-{
-    const auto found =
-        std::ranges::find_if(rows, [&](const CsvRow& row) { return !row.cells.empty() && row.cells.front() == key; });
-    return found == rows.end() ? nullptr : &*found;
-}
-
-std::optional<SourceTable> ReadSourceTable(const std::filesystem::path& folder, std::string_view name)
-{
-    std::ifstream stream(folder / Base::Format("{0}.csv", name), std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    std::ostringstream text;
-    text << stream.rdbuf();
-    CsvText csv = ParseCsv(text.str());
-    if (csv.fault || csv.rows.empty())
-        return std::nullopt;
-    SourceTable table{Base::Format("tables/{0}.csv", name), std::move(csv.rows.front().cells), {}};
-    for (std::size_t index = 1; index < csv.rows.size(); ++index) {
-        if (!std::ranges::all_of(csv.rows[index].cells, &std::string::empty))
-            table.rows.push_back(std::move(csv.rows[index]));
-    }
-    return table;
 }
 
 } // namespace Pack

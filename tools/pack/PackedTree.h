@@ -1,15 +1,12 @@
 #pragma once
 
 #include <algorithm>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Data.h"
 #include "engine/core/Math.h"
-#include "pack/tables/Csv.h"
 
 namespace Pack {
 
@@ -83,18 +80,5 @@ public:
 private:
     std::vector<Node> m_Nodes;
 };
-
-// One source table: its header and its data rows; `file` is how faults name it.
-struct SourceTable {
-    std::string file;
-    std::vector<std::string> header;
-    std::vector<CsvRow> rows;
-
-    std::string_view Cell(const CsvRow& row, std::string_view column) const;
-    const CsvRow* FindRow(std::string_view key) const;
-};
-
-// "tables/NAME.csv" of the folder, without its empty rows; nothing when it is missing or unsound.
-std::optional<SourceTable> ReadSourceTable(const std::filesystem::path& folder, std::string_view name);
 
 } // namespace Pack

@@ -13,6 +13,7 @@
 #include "engine/core/Registry.h"
 #include "logic/BuildingDefine.h"
 #include "pack/PackedTree.h"
+#include "pack/tables/Csv.h"
 #include "world/QueryLayers.h"
 #include "world/roles/GOCMainPlayerController.h"
 #include "world/vehicles/TruckEntity.h"
@@ -123,8 +124,8 @@ struct Vehicle {
 
 class Checker {
 public:
-    Checker(const Build& build, const PackedAsset& scene, const SourceTable& buildings,
-            const std::optional<SourceTable>& upgrades, Diagnostics& diagnostics)
+    Checker(const Build& build, const PackedAsset& scene, const CsvTable& buildings,
+            const std::optional<CsvTable>& upgrades, Diagnostics& diagnostics)
         : m_Build(build), m_Scene(scene), m_Tree(scene.data), m_Buildings(buildings), m_Upgrades(upgrades),
           m_Diagnostics(diagnostics)
     {
@@ -895,8 +896,8 @@ private:
     const Build& m_Build;
     const PackedAsset& m_Scene;
     const PackedTree m_Tree;
-    const SourceTable& m_Buildings;
-    const std::optional<SourceTable>& m_Upgrades;
+    const CsvTable& m_Buildings;
+    const std::optional<CsvTable>& m_Upgrades;
     Diagnostics& m_Diagnostics;
     std::vector<Vehicle> m_Trucks;
     std::vector<Vehicle> m_Forklifts;
@@ -914,10 +915,10 @@ void CheckSceneRules(const Build& build, const std::filesystem::path& tables, Di
 {
     if (tables.empty() || !std::filesystem::is_directory(tables))
         return;
-    const std::optional<SourceTable> buildings = ReadSourceTable(tables, "building");
+    const std::optional<CsvTable> buildings = ReadCsvTable(tables, "building");
     if (!buildings)
         return;
-    const std::optional<SourceTable> upgrades = ReadSourceTable(tables, "building_upgrade");
+    const std::optional<CsvTable> upgrades = ReadCsvTable(tables, "building_upgrade");
     for (const auto& [name, bundle] : build.bundles()) {
         for (const PackedAsset& asset : bundle.assets) {
             if (asset.kind == "Scene" && HoldsBuildings(asset))

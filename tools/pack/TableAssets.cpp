@@ -11,6 +11,7 @@
 #include "logic/AvatarModule.h"
 #include "logic/EngineerModule.h"
 #include "pack/PackedTree.h"
+#include "pack/tables/Csv.h"
 #include "shell/audio/AudioModule.h"
 #include "world/buildings/BuildingController.h"
 #include "world/roles/GOCRoleChopTrigger.h"
@@ -98,22 +99,22 @@ public:
         CheckBuildingArea();
         CheckCodeModels();
         CheckTrees();
-        if (const std::optional<SourceTable> items = ReadSourceTable(tables, "item"))
+        if (const std::optional<CsvTable> items = ReadCsvTable(tables, "item"))
             CheckItems(*items);
-        if (const std::optional<SourceTable> roles = ReadSourceTable(tables, "role"))
+        if (const std::optional<CsvTable> roles = ReadCsvTable(tables, "role"))
             CheckRoles(*roles);
-        if (const std::optional<SourceTable> buildings = ReadSourceTable(tables, "building")) {
+        if (const std::optional<CsvTable> buildings = ReadCsvTable(tables, "building")) {
             CheckBuildings(*buildings);
-            if (const std::optional<SourceTable> items = ReadSourceTable(tables, "item"))
+            if (const std::optional<CsvTable> items = ReadCsvTable(tables, "item"))
                 CheckLogs(*items, *buildings);
         }
-        if (const std::optional<SourceTable> language = ReadSourceTable(tables, "language"))
+        if (const std::optional<CsvTable> language = ReadCsvTable(tables, "language"))
             CheckScreenKeys(*language);
         // The icons of the effects and of the shop's goods.
         for (const auto& [name, columns] :
              {std::pair<std::string_view, std::array<std::string_view, 2>>{"prop", {"PropIcon", "UpgradePropIcon"}},
               {"shop_good", {"GoodBg", "GoodIcon"}}}) {
-            const std::optional<SourceTable> table = ReadSourceTable(tables, name);
+            const std::optional<CsvTable> table = ReadCsvTable(tables, name);
             for (const CsvRow& row : table ? table->rows : std::vector<CsvRow>()) {
                 for (const std::string_view column : columns)
                     NeedAsset(*table, row, column, "Sprite");
@@ -136,13 +137,13 @@ private:
         return PackedTree(asset->data);
     }
 
-    void Fault(const SourceTable& table, const CsvRow& row, std::string_view column, std::string_view cause)
+    void Fault(const CsvTable& table, const CsvRow& row, std::string_view column, std::string_view cause)
     {
         m_Diagnostics.Report({table.file, row.row}, Base::Format("{0}: {1}", column, cause));
     }
 
     // A cell that names an asset of that kind, or nothing when `optional`.
-    void NeedAsset(const SourceTable& table, const CsvRow& row, std::string_view column, std::string_view kind,
+    void NeedAsset(const CsvTable& table, const CsvRow& row, std::string_view column, std::string_view kind,
                    bool optional = false)
     {
         const std::string_view name = table.Cell(row, column);
@@ -151,7 +152,7 @@ private:
     }
 
     // The keys that the templates' labels look up; the table's rules check that each has every language.
-    void CheckScreenKeys(const SourceTable& language)
+    void CheckScreenKeys(const CsvTable& language)
     {
         for (const auto& [bundleName, bundle] : m_Build.bundles()) {
             for (const PackedAsset& asset : bundle.assets) {
@@ -207,7 +208,7 @@ private:
     }
 
     // Logs are stacked and carried as lying along x, about 1 long and 0.2 thick.
-    void CheckLogs(const SourceTable& items, const SourceTable& buildings)
+    void CheckLogs(const CsvTable& items, const CsvTable& buildings)
     {
         for (const CsvRow& building : buildings.rows) {
             const CsvRow* item = buildings.Cell(building, "Script") == "Store"
@@ -286,7 +287,7 @@ private:
         }
     }
 
-    void CheckItems(const SourceTable& items)
+    void CheckItems(const CsvTable& items)
     {
         const std::optional<PackedTree> tools = Load(Brell::GOCRoleTools::ToolsPrefab);
         for (const CsvRow& row : items.rows) {
@@ -305,7 +306,7 @@ private:
         }
     }
 
-    void CheckRoles(const SourceTable& roles)
+    void CheckRoles(const CsvTable& roles)
     {
         for (const CsvRow& row : roles.rows) {
             NeedAsset(roles, row, "PrefabName", "Template");
@@ -328,7 +329,7 @@ private:
     }
 
     // The clips the role states play; the two chop clips repeat while the state lasts and hit at their first event.
-    void CheckClipSet(const SourceTable& roles, const CsvRow& row)
+    void CheckClipSet(const CsvTable& roles, const CsvRow& row)
     {
         const PackedAsset* set = m_Build.FindPacked(roles.Cell(row, "AnimName"));
         if (!set || set->kind != "RoleAnimSO")
@@ -417,7 +418,7 @@ private:
         return faults;
     }
 
-    void CheckBuildings(const SourceTable& buildings)
+    void CheckBuildings(const CsvTable& buildings)
     {
         std::size_t longestCost = 0;
         for (const CsvRow& row : buildings.rows) {
@@ -445,7 +446,7 @@ private:
     }
 
     // A factory makes nothing without a machine, and forklifts wait for ever at a trash can without a lid.
-    void CheckBuildingModels(const SourceTable& buildings, const CsvRow& row)
+    void CheckBuildingModels(const CsvTable& buildings, const CsvRow& row)
     {
         const std::string_view script = buildings.Cell(row, "Script");
         for (const std::string_view name : Base::Split(buildings.Cell(row, "StarPrefabNames"), ';')) {

@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "pack/tables/Csv.h"
+#include "screens/SettingPanel.h"
 
 #include <algorithm>
 #include <array>
@@ -58,6 +59,8 @@ constexpr std::array<std::string_view, 23> CodeKeys{"Com_OK",
                                                     "Tips_AD_Not_Ready",
                                                     "Tips_UseAdTicket",
                                                     "Tips_UseRemoveADCount"};
+// The application settings that the game reads.
+constexpr std::array<std::string_view, 1> AppSettings{Brell::SettingPanel::PrivacyUrlSetting};
 // The shop's section of each kind of good: only these show their kinds.
 const std::map<long long, long long> ShopGroups{{1, 1}, {2, 1}, {3, 2}, {4, 2}, {8, 2},
                                                 {7, 3}, {9, 3}, {6, 4}, {10, 4}};
@@ -131,48 +134,13 @@ std::vector<std::string_view> Tokens(std::string_view text)
     return text.empty() ? std::vector<std::string_view>() : tokens;
 }
 
-// One source table: its header and its data rows, each with the row number that a spreadsheet shows.
-struct Sheet {
-    struct Row {
-        int number = 0;
-        std::vector<std::string> cells;
-    };
-    std::string file;
-    std::vector<std::string> header;
-    std::vector<Row> rows;
+// One source table, with its cells read as numbers.
+struct Sheet : CsvTable {
+    using Row = CsvRow;
 
-    int Column(std::string_view name) const
-    {
-        const auto found = std::ranges::find(header, name);
-        return found == header.end() ? 0 : static_cast<int>(found - header.begin()) + 1;
-    }
-    std::string_view Cell(const Row& row, std::string_view name) const
-    {
-        const int column = Column(name);
-        return column > 0 && column <= std::ssize(row.cells) ? std::string_view(row.cells[column - 1])
-                                                             : std::string_view();
-    }
     long long Int(const Row& row, std::string_view name) const { return WholeNumber(Cell(row, name)).value_or(0); }
     double Float(const Row& row, std::string_view name) const { return Number(Cell(row, name)).value_or(0); }
 };
-
-std::optional<Sheet> ReadSheet(const std::filesystem::path& folder, std::string_view name)
-{
-    std::ifstream stream(folder / Base::Format("{0}.csv", name), std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    std::ostringstream text;
-    text << stream.rdbuf();
-    CsvText csv = ParseCsv(text.str());
-    if (csv.fault || csv.rows.empty())
-        return std::nullopt;
-    Sheet sheet{Base::Format("{0}/{1}.csv", folder.filename().string(), name), std::move(csv.rows.front().cells), {}};
-    for (std::size_t index = 1; index < csv.rows.size(); ++index) {
-        if (!std::ranges::all_of(csv.rows[index].cells, &std::string::empty))
-            sheet.rows.push_back({csv.rows[index].row, std::move(csv.rows[index].cells)});
-    }
-    return sheet;
-}
 
 // The rows of one (group, type) of the upgrade table, by level.
 using Levels = std::map<long long, const Sheet::Row*>;
@@ -184,8 +152,8 @@ public:
         for (const std::string_view name : {"building", "building_upgrade", "building_pub", "item", "prop", "role",
                                             "role_upgrade", "role_special_effect", "shop_good", "task", "language",
                                             "const", "ad_config", "ad_placement", "app_config", "remote_config"}) {
-            if (std::optional<Sheet> sheet = ReadSheet(folder, name))
-                m_Sheets.emplace(name, std::move(*sheet));
+            if (std::optional<CsvTable> table = ReadCsvTable(folder, name))
+                m_Sheets.emplace(name, Sheet{std::move(*table)});
         }
         // The logic classes lie beside the tables, as in the package; tables packed without them are not checked
         // against them.
@@ -209,11 +177,16 @@ public:
                   "role_special_effect", "shop_good", "task", "language", "const", "ad_config", "ad_placement"}))
             return;
         Index();
-        // Nothing in the game reads these two: a row there would be a setting that changes nothing.
-        for (const std::string_view name : {"app_config", "remote_config"}) {
-            if (m_Sheets.contains(name)) {
-                for (const Sheet::Row& row : Get(name).rows)
-                    Fault(Get(name), &row, "", "nothing reads this table: it holds its header only");
+        // A row that nothing reads would be a setting that changes nothing.
+        if (m_Sheets.contains("remote_config")) {
+            for (const Sheet::Row& row : Get("remote_config").rows)
+                Fault(Get("remote_config"), &row, "", "nothing reads this table: it holds its header only");
+        }
+        if (m_Sheets.contains("app_config")) {
+            for (const Sheet::Row& row : Get("app_config").rows) {
+                if (!Holds(AppSettings, row.cells.front()))
+                    Fault(Get("app_config"), &row, "Id",
+                          Base::Format("nothing reads the setting \"{0}\"", row.cells.front()));
             }
         }
         CheckItems();
@@ -237,7 +210,7 @@ private:
     void Fault(const Sheet& sheet, const Sheet::Row* row, std::string_view column, std::string cause)
     {
         m_Errors.push_back(
-            {sheet.file, row ? row->number : 0, column.empty() ? 0 : sheet.Column(column), std::move(cause)});
+            {sheet.file, row ? row->row : 0, column.empty() ? 0 : sheet.Column(column), std::move(cause)});
     }
 
     void NeedKey(const Sheet& sheet, const Sheet::Row& row, std::string_view column)
