@@ -127,6 +127,10 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
          "{name: ForkliftHome50, use: RoadStop, at: [-13, 0, -7], turn: 270}",
          "ForkliftLeaveRoad/ForkliftHome50/Obstacle: the zone lies under 'Pre_Truck' parked at "
          "Yard/ParkingSpace_50/Bay/Stop"},
+        {SceneFile, "m_CustomAim: CameraAim}", "}", "a CameraFollowTarget with its rig, m_CVC, and its aim"},
+        {SceneFile, "BoxCollider: {size: [9, 2, 19.5], center: [0, 1, 0], isTrigger: true}",
+         "BoxCollider: {size: [9, 2, 19.5], center: [0, 1, 0]}",
+         "Yard/NoRiding: a riding area needs a trigger collider on its node"},
         // The truck road
         {SceneFile, "ParkingSpace_52, ParkingSpace_53]", "ParkingSpace_52]",
          "m_ParkingSpaces does not list Yard/ParkingSpace_53"},

@@ -142,6 +142,7 @@ public:
         CheckBuildings();
         if (m_Tree.Find("GuideTree") < 0 || !m_Tree.IsActive(m_Tree.Find("GuideTree")))
             Fault(-1, "the first task points at an active node \"GuideTree\", which is missing");
+        CheckCamera();
         CheckTruckRoad();
         CheckForkliftRoads();
         CheckQueueLines();
@@ -382,6 +383,22 @@ private:
             Fault(building, Base::Format("\"ActiveRoot/{0}\" needs an ItemStackArea, a BuildingTrigger and a trigger "
                                          "collider on one node",
                                          name));
+    }
+
+    // The camera follows the player through its rig, and the task pointer moves its aim; riding areas are triggers.
+    void CheckCamera()
+    {
+        const std::vector<int> targets = m_Tree.NodesWith("CameraFollowTarget");
+        const Data* target = targets.empty() ? nullptr : Component(targets.front(), "CameraFollowTarget");
+        if (!target || !m_Tree.ReferredComponent(*target, "m_CVC") || m_Tree.Referred(*target, "m_CustomAim") < 0)
+            Fault(targets.empty() ? -1 : targets.front(),
+                  "the yard needs a CameraFollowTarget with its rig, m_CVC, and its aim, m_CustomAim");
+        if (m_Tree.NodesWith("FollowDriver").empty())
+            Fault(-1, "the yard's camera needs a FollowDriver that follows the rig");
+        for (const int area : m_Tree.NodesWith("ProhibitedRidingArea")) {
+            if (PackedTree::Colliders(m_Tree.at(area), true) < 1)
+                Fault(area, "a riding area needs a trigger collider on its node");
+        }
     }
 
     // ---- The truck road
