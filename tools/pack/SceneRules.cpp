@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "base/Format.h"
+#include "base/Parse.h"
 #include "base/Text.h"
 #include "engine/core/Registry.h"
 #include "logic/BuildingDefine.h"
@@ -218,7 +219,7 @@ private:
             if (m_Upgrades->Cell(row, "GroupID") == std::to_string(group) &&
                 m_Upgrades->Cell(row, "UpgradeType") == effect)
                 most = std::max(most, static_cast<long long>(
-                                          std::ceil(std::atof(std::string(m_Upgrades->Cell(row, "Param")).c_str()))));
+                                          std::ceil(Base::Parse<double>(m_Upgrades->Cell(row, "Param")).value_or(0))));
         }
         return most;
     }
@@ -288,14 +289,14 @@ private:
         }
         // Each building is unlocked in one pass over the scene: it comes after the building it needs.
         for (const CsvRow& row : m_Buildings.rows) {
-            const long long uid = std::atoll(row.cells.front().c_str());
+            const long long uid = Base::Parse<long long>(row.cells.front()).value_or(0);
             const auto at = placed.find(uid);
             if (at == placed.end() || at->second.size() != 1) {
                 Fault(-1, Base::Format("building {0} of {1} needs one placed controller, not {2}", uid,
                                        m_Buildings.file, at == placed.end() ? 0 : at->second.size()));
                 continue;
             }
-            const long long pre = std::atoll(std::string(m_Buildings.Cell(row, "PreBuildingUID")).c_str());
+            const long long pre = Base::Parse<long long>(m_Buildings.Cell(row, "PreBuildingUID")).value_or(0);
             const auto before = placed.find(pre);
             if (pre > 0 && before != placed.end() && before->second.front() > at->second.front())
                 Fault(at->second.front(), Base::Format("building {0} stands before its pre-building {1}", uid, pre));
@@ -362,7 +363,9 @@ private:
             Fault(index, "a factory has one or two input piles");
         for (std::size_t at = 0; at < inputs.size(); ++at) {
             const std::string_view record =
-                inputs[at] < 0 ? "" : (*Component(inputs[at], "StoreMono"))["fields"]["m_StoreRecName"].text();
+                inputs[at] < 0
+                    ? std::string_view()
+                    : std::string_view((*Component(inputs[at], "StoreMono"))["fields"]["m_StoreRecName"].text());
             if (record != StoreRecords[at])
                 Fault(inputs[at] < 0 ? index : inputs[at],
                       Base::Format("input pile {0} of a factory shows {1}", at + 1, StoreRecords[at]));
@@ -533,6 +536,7 @@ private:
             return;
         }
         const Engine::Bounds area = m_Tree.BoxBounds(detectNode, *detect);
+        // Trucks drive along the lane towards +z, so the ray meets the block's -z face.
         const Vec3 lane = m_Tree.at(barrier).position();
         for (const Vehicle& truck : m_Trucks) {
             const Vec3 stopped(lane.x, 0, blocked.min.z - truck.sensor);
@@ -830,7 +834,7 @@ private:
     long long MostWorkers(const CsvRow& row) const
     {
         const auto group = [&](std::string_view column) {
-            return std::atoll(std::string(m_Buildings.Cell(row, column)).c_str());
+            return Base::Parse<long long>(m_Buildings.Cell(row, column)).value_or(0);
         };
         return MaxParam(group("LvUpgradeID"), "1003") + MaxParam(group("StarUpgradeID"), "1003");
     }
