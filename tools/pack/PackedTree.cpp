@@ -75,9 +75,15 @@ bool PackedTree::IsUnder(int index, int ancestor) const
 
 std::string PackedTree::PathOf(int index) const
 {
-    std::string path;
+    std::vector<std::string_view> names;
     for (int at = index; at >= 0 && at < size(); at = this->at(at).parent)
-        path = this->at(at).name + (path.empty() ? "" : "/") + path;
+        names.emplace_back(this->at(at).name);
+    std::string path;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        if (!path.empty())
+            path += '/';
+        path += *name;
+    }
     return path;
 }
 

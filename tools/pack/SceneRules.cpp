@@ -796,10 +796,10 @@ private:
             }
         }
         const std::vector<std::pair<Vec3, Vec3>> lanes = TruckLanes();
-        for (const auto& [index, bounds] : zones) {
-            if (std::ranges::any_of(lanes,
-                                    [&](const auto& lane) { return SegmentHits(bounds, lane.first, lane.second); }))
-                Fault(index, "the zone lies on a truck's way: the trucks' rays would stop at it");
+        for (const auto& zone : zones) {
+            if (std::ranges::any_of(
+                    lanes, [&](const auto& lane) { return SegmentHits(zone.second, lane.first, lane.second); }))
+                Fault(zone.first, "the zone lies on a truck's way: the trucks' rays would stop at it");
         }
     }
 
