@@ -14,7 +14,7 @@ using testing::HasSubstr;
 
 constexpr std::string_view SceneFile = "scene/world2.yaml";
 
-// The yard's scene with the models and the two tables it is checked against, copied so that a case can change a line
+// The yard's scene with the models and the three tables it is checked against, copied so that a case can change a line
 // of them. The other tables and the fonts are left out but for the font that the models' labels name, which keeps each
 // pack short.
 class SceneRulesTest : public Testing::ContentFolderTest {
@@ -29,7 +29,7 @@ protected:
         for (const std::string_view part : {"scene", "prefab", "character", "animation", "parts"})
             std::filesystem::copy(Testing::SourcePath("content/" + std::string(part)), content / part);
         std::filesystem::create_directories(content / "tables");
-        for (const std::string_view table : {"building.csv", "building_upgrade.csv"})
+        for (const std::string_view table : {"building.csv", "building_upgrade.csv", "const.csv"})
             std::filesystem::copy(Testing::SourcePath("content/tables/" + std::string(table)),
                                   content / "tables" / table);
         std::filesystem::copy(Testing::SourcePath("content/palette.yaml"), content / "palette.yaml");
@@ -131,6 +131,10 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
         {SceneFile, "BoxCollider: {size: [9, 2, 19.5], center: [0, 1, 0], isTrigger: true}",
          "BoxCollider: {size: [9, 2, 19.5], center: [0, 1, 0]}",
          "Yard/NoRiding: a riding area needs a trigger collider on its node"},
+        {"tables/const.csv", "\"-1,0.05,25,180\"", "\"87,0.05,290,180\"",
+         "MainPlayerInitPos puts the player at (87, 290), away from the yard's buildings"},
+        {"tables/const.csv", "\"-1,0.05,25,180\"", "\"-27.5,0.05,12,180\"",
+         "Bounds/West: MainPlayerInitPos puts the player at (-27.5, 12), inside this box"},
         // The truck road
         {SceneFile, "ParkingSpace_52, ParkingSpace_53]", "ParkingSpace_52]",
          "m_ParkingSpaces does not list Yard/ParkingSpace_53"},

@@ -126,9 +126,9 @@ struct Vehicle {
 class Checker {
 public:
     Checker(const Build& build, const PackedAsset& scene, const CsvTable& buildings,
-            const std::optional<CsvTable>& upgrades, Diagnostics& diagnostics)
+            const std::optional<CsvTable>& upgrades, const std::optional<CsvTable>& constants, Diagnostics& diagnostics)
         : m_Build(build), m_Scene(scene), m_Tree(scene.data), m_Buildings(buildings), m_Upgrades(upgrades),
-          m_Diagnostics(diagnostics)
+          m_Constants(constants), m_Diagnostics(diagnostics)
     {
         for (const auto& [name, bundle] : build.bundles()) {
             for (const PackedAsset& asset : bundle.assets) {
@@ -144,6 +144,7 @@ public:
         if (m_Tree.Find("GuideTree") < 0 || !m_Tree.IsActive(m_Tree.Find("GuideTree")))
             Fault(-1, "the first task points at an active node \"GuideTree\", which is missing");
         CheckCamera();
+        CheckStart();
         CheckTruckRoad();
         CheckForkliftRoads();
         CheckQueueLines();
@@ -401,6 +402,45 @@ private:
         for (const int area : m_Tree.NodesWith("ProhibitedRidingArea")) {
             if (PackedTree::Colliders(m_Tree.at(area), true) < 1)
                 Fault(area, "a riding area needs a trigger collider on its node");
+        }
+    }
+
+    // Where a new game puts the player: "x, y, z, turn" of the constant, among the buildings and in no solid box.
+    void CheckStart()
+    {
+        const CsvRow* row = m_Constants ? m_Constants->FindRow("MainPlayerInitPos") : nullptr;
+        if (!row)
+            return;
+        const std::string_view value = m_Constants->Cell(*row, "Value");
+        const std::vector<std::string_view> parts = Base::Split(value, ',');
+        const std::optional<float> x = parts.size() == 4 ? Base::Parse<float>(parts[0]) : std::nullopt;
+        const std::optional<float> z = parts.size() == 4 ? Base::Parse<float>(parts[2]) : std::nullopt;
+        if (!x || !z) {
+            Fault(-1, Base::Format("the constant MainPlayerInitPos \"{0}\" is not x, y, z and a turn", value));
+            return;
+        }
+        const Vec3 start(*x, 0, *z);
+        std::optional<Engine::Bounds> yard;
+        for (int index = 0; index < m_Tree.size(); ++index) {
+            if (!Controller(index))
+                continue;
+            const Vec3 at = m_Tree.at(index).position();
+            if (yard)
+                yard->Include(at);
+            else
+                yard = Engine::Bounds{at, at};
+        }
+        constexpr float Margin = 10;
+        if (yard && !FlatInside({yard->min - Vec3(Margin), yard->max + Vec3(Margin)}, start))
+            Fault(-1, Base::Format("MainPlayerInitPos puts the player at ({0}, {1}), away from the yard's buildings",
+                                   *x, *z));
+        for (int index = 0; index < m_Tree.size(); ++index) {
+            for (const Data& component : m_Tree.at(index).components->list()) {
+                if (component["class"].text() == "BoxCollider" && !component["fields"]["isTrigger"].Or(false) &&
+                    FlatInside(m_Tree.BoxBounds(index, component), start))
+                    Fault(index,
+                          Base::Format("MainPlayerInitPos puts the player at ({0}, {1}), inside this box", *x, *z));
+            }
         }
     }
 
@@ -919,6 +959,7 @@ private:
     const PackedTree m_Tree;
     const CsvTable& m_Buildings;
     const std::optional<CsvTable>& m_Upgrades;
+    const std::optional<CsvTable>& m_Constants;
     Diagnostics& m_Diagnostics;
     std::vector<Vehicle> m_Trucks;
     std::vector<Vehicle> m_Forklifts;
@@ -940,10 +981,11 @@ void CheckSceneRules(const Build& build, const std::filesystem::path& tables, Di
     if (!buildings)
         return;
     const std::optional<CsvTable> upgrades = ReadCsvTable(tables, "building_upgrade");
+    const std::optional<CsvTable> constants = ReadCsvTable(tables, "const");
     for (const auto& [name, bundle] : build.bundles()) {
         for (const PackedAsset& asset : bundle.assets) {
             if (asset.kind == "Scene" && HoldsBuildings(asset))
-                Checker(build, asset, *buildings, upgrades, diagnostics).Run();
+                Checker(build, asset, *buildings, upgrades, constants, diagnostics).Run();
         }
     }
 }

@@ -15,7 +15,7 @@ namespace Pack {
 //   a node of its own; the records that its piles name; a raw store's four triggers and its grove, whose trees give
 //   the store's log; the money piles of parking spaces and of the coins factory; patrol points on the ground; the
 //   carriers' queue lines and the patrol points clear of solid boxes and forklift roads.
-// - The camera's rig and aim, and the riding areas' triggers.
+// - The camera's rig and aim, the riding areas' triggers, and the player's start among the buildings.
 // - The truck road: every parking space listed, the bays' points and boxes, the waiting line, the barriers.
 // - The forklift roads: a namesake with its zone for every point, the order of the roads, which way each point faces,
 //   one height, the spacing, zones apart from each other, and none on a truck's way or under a parked truck.
