@@ -108,6 +108,32 @@ TEST_F(BundleTest, MadeAssetsAreSharedAfterTheirBytesAreFreedAndFailedOnesMayBeT
     EXPECT_THROW(file.Read(creak), DataError);
 }
 
+// One asset that fills nearly all of its file keeps the file's bytes instead of a copy; each still reads as its own,
+// in whichever order they are freed.
+TEST_F(BundleTest, EveryAssetReadsItsOwnBytesWhenOneFillsNearlyAllOfTheFile)
+{
+    Bytes large(20'000);
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<std::uint8_t>(i * 7);
+    const std::vector<Bytes> contents{{1, 2, 3}, large, {4, 5}};
+    BundleWriter writer("mixed");
+    for (std::size_t i = 0; i < contents.size(); ++i)
+        writer.Add(Base::Format("Asset{0}", i), BinaryAsset(contents[i]));
+    const Bytes bytes = writer.Finish();
+
+    for (const std::size_t firstFreed : {0, 1}) {
+        BundleFile file(bytes);
+        const std::vector<BundleFile::Entry>& entries = file.entries();
+        file.Release(entries[firstFreed]);
+        for (std::size_t i = 0; i < contents.size(); ++i) {
+            if (i != firstFreed) {
+                EXPECT_EQ(file.Read(entries[i]).blob(), contents[i]) << i;
+            }
+        }
+        EXPECT_THROW(file.Read(entries[firstFreed]), DataError);
+    }
+}
+
 TEST_F(BundleTest, AnyFlippedOrMissingByteFailsTheOpening)
 {
     const Bytes sound = SoundBundle();
