@@ -5,6 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+scripts/install-packages.sh tidy
+if ! command -v run-clang-tidy >/dev/null; then
+    echo "tidy: run-clang-tidy is missing, so nothing was checked" >&2
+    exit 1
+fi
+
 # Configured on every run, so that files added since the last one are read too.
 cmake -S . -B build/tidy -G Ninja --log-level=WARNING -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null

@@ -109,16 +109,17 @@ void AdsPlayModule::PlayRewardAd(std::string_view tag, std::string_view inter, s
         ShowToast(HelperExtend::ToLanguage("Tips_UseAdTicket"));
         return;
     }
-    DataBaseModule* const dataBase = m_DataBaseModule;
-    PlayAd(
-        tag,
-        [callBack, dataBase](bool clicked) {
-            if (callBack)
-                callBack(clicked);
-            if (dataBase)
-                dataBase->AddPlayAdCount();
-        },
-        std::move(failedCallBack), inter, placement);
+    PlayAd(tag, CountingPlay(std::move(callBack)), std::move(failedCallBack), inter, placement);
+}
+
+AdsPlayModule::CallBack AdsPlayModule::CountingPlay(CallBack callBack) const
+{
+    return [callBack = std::move(callBack), dataBase = m_DataBaseModule](bool clicked) {
+        if (callBack)
+            callBack(clicked);
+        if (dataBase)
+            dataBase->AddPlayAdCount();
+    };
 }
 
 bool AdsPlayModule::IsRewardReady() const
@@ -221,16 +222,7 @@ void AdsPlayModule::PlayInter(std::string_view tag, std::string_view inter, std:
 {
     if ((m_ShopModule && m_ShopModule->CanRemoveAd()) || !IsAdReady(inter))
         return;
-    DataBaseModule* const dataBase = m_DataBaseModule;
-    PlayAd(
-        tag,
-        [callBack, dataBase](bool clicked) {
-            if (callBack)
-                callBack(clicked);
-            if (dataBase)
-                dataBase->AddPlayAdCount();
-        },
-        std::move(failedCallBack), inter, placement);
+    PlayAd(tag, CountingPlay(std::move(callBack)), std::move(failedCallBack), inter, placement);
 }
 
 void AdsPlayModule::SetFreqTimer(float time)

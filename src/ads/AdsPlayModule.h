@@ -49,6 +49,8 @@ public:
 private:
     void OnInit() override;
     void ShowToast(const std::string& text) const;
+    // Calls `callBack`, then counts one more ad played.
+    CallBack CountingPlay(CallBack callBack) const;
     void ReportNotReady(std::string_view tag, std::string_view inter) const;
     void Broadcast(int commandID, bool withFlag = false, bool flag = false) const;
     std::string MappedGroup(const std::map<std::string, std::string, std::less<>>& map, std::string_view id) const;

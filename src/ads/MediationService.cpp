@@ -17,7 +17,6 @@ namespace {
 
 struct StandInState {
     std::map<std::string, MediationUnitScript, std::less<>> scripts;
-    std::set<std::string, std::less<>> presetAppOpen;
     std::string countryCode = "US";
     bool coverShowing = false;
     bool coverDrawn = false;
@@ -53,10 +52,7 @@ public:
         });
     }
 
-    bool IsAppOpenAdReady(std::string_view unit) const override
-    {
-        return m_AppOpenReady.contains(unit) || s_State->presetAppOpen.contains(unit);
-    }
+    bool IsAppOpenAdReady(std::string_view unit) const override { return m_AppOpenReady.contains(unit); }
     void LoadAppOpenAd(std::string_view unit) override
     {
         Later(0.5f, [this, unit = std::string(unit)] { m_AppOpenReady.insert(unit); });
@@ -65,7 +61,6 @@ public:
     {
         const std::string id(unit);
         m_AppOpenReady.erase(id);
-        s_State->presetAppOpen.erase(id);
         Later(3.0f, [this, id] {
             if (m_AppOpenHidden)
                 m_AppOpenHidden(id);
@@ -271,11 +266,6 @@ MediationUnitScript& script(std::string_view unit)
 void SetCountryCode(std::string countryCode)
 {
     s_State->countryCode = std::move(countryCode);
-}
-
-void PresetAppOpenReady(std::string_view unit)
-{
-    s_State->presetAppOpen.insert(std::string(unit));
 }
 
 std::unique_ptr<IMediationService> Make()

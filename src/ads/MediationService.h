@@ -88,8 +88,6 @@ namespace MediationStandIn {
 // The outcomes still to come, by unit id. Reset with the statics.
 MediationUnitScript& script(std::string_view unit);
 void SetCountryCode(std::string countryCode);
-// An app-open unit that is ready before anything is loaded.
-void PresetAppOpenReady(std::string_view unit);
 std::unique_ptr<IMediationService> Make();
 // While an ad shows; its cover's close button ends it without reward.
 bool isCoverShowing();

@@ -233,7 +233,7 @@ void UploadGameInfo(IKernel& kernel)
 {
     const auto config = SDKConfig::S();
     if (!config || config->uploadUrl.empty()) {
-        DruneEngine::Debugger::LogError(
+        DruneEngine::Debugger::LogWarning(
             "[LocalHelper:UploadGameInfo]no upload address is configured; nothing is sent.");
         return;
     }

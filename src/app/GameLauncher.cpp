@@ -18,6 +18,7 @@
 #include "kernel/log/Debugger.h"
 #include "logic/LocalPurchaseStore.h"
 #include "logic/LogicLinks.h"
+#include "net/GameNetwork.h"
 #include "shell/KernelExtend.h"
 #include "shell/LocalSystem.h"
 #include "shell/SceneMap.h"
@@ -123,6 +124,8 @@ void GameLauncher::InitGameWorld()
     state.modules = std::make_unique<ModuleList>();
     const std::vector<DruneEngine::LogicClassData> classes = LogicClasses::CollectLogicClass();
     state.world = std::make_unique<GameWorld>();
+    // The game needs no server: the session stays idle, connecting nowhere until asked.
+    state.world->SetServerLink(std::make_unique<DruneEngine::GameNetwork>(*state.world));
     state.localSystem = std::make_unique<LocalSystem>(&state.world->kernel());
     state.sceneMap = std::make_unique<SceneMap>();
     state.links = std::make_unique<GameLinks>(state.world->kernel());

@@ -1,6 +1,7 @@
 #include "app/GameLinks.h"
 
 #include "ads/AdsPlayModule.h"
+#include "app/DiagnosticUpload.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Body.h"
@@ -12,6 +13,7 @@
 #include "kernel/log/Debugger.h"
 #include "kernel/values/Var.h"
 #include "logic/ModuleLinks.h"
+#include "screens/SettingPanel.h"
 #include "shell/LocalHelper.h"
 #include "shell/audio/AudioModule.h"
 #include "shell/audio/AudioUnit.h"
@@ -295,6 +297,8 @@ void GameLinks::Install(IPurchaseStore& purchaseStore, IAnalytics& analytics)
     BuildingLinks& buildings = BuildingLinks::Get();
     buildings.sounds = &m_Sounds;
     buildings.offers = &m_Offers;
+
+    SettingPanel::SetDiagnosticUpload([&kernel = m_Kernel] { LocalHelper::UploadGameInfo(kernel); });
     m_Installed = true;
 }
 
@@ -321,6 +325,8 @@ void GameLinks::Uninstall()
     BuildingLinks& buildings = BuildingLinks::Get();
     ClearIfOurs<IBuildingSounds>(buildings.sounds, &m_Sounds);
     ClearIfOurs<IHomeOffers>(buildings.offers, &m_Offers);
+
+    SettingPanel::SetDiagnosticUpload({});
 }
 
 } // namespace Brell

@@ -85,12 +85,13 @@ public:
 };
 
 // Every upward connection of the rules and the world, owned for one run of the game world. Install puts them into
-// LogicLinks, YardLinks, RoleLinks, VehicleLinks and BuildingLinks, and fills the world's kernel components; Uninstall
-// clears what Install set, leaving connections made by others alone. The world labels, the building bubbles and the
-// task page's queries are connected by the world-label screen itself while it exists.
+// LogicLinks, YardLinks, RoleLinks, VehicleLinks and BuildingLinks, fills the world's kernel components and gives the
+// settings screen its diagnostic upload; Uninstall clears what Install set, leaving connections made by others alone.
+// The world labels, the building bubbles and the task page's queries are connected by the world-label screen itself
+// while it exists.
 class GameLinks {
 public:
-    explicit GameLinks(DruneEngine::IKernel& kernel) : m_YardWorld(kernel) {}
+    explicit GameLinks(DruneEngine::IKernel& kernel) : m_Kernel(kernel), m_YardWorld(kernel) {}
     GameLinks(const GameLinks&) = delete;
     GameLinks& operator=(const GameLinks&) = delete;
     ~GameLinks() { Uninstall(); }
@@ -98,9 +99,8 @@ public:
     void Install(IPurchaseStore& purchaseStore, IAnalytics& analytics);
     void Uninstall();
 
-    const YardWorldLink& yardWorld() const { return m_YardWorld; }
-
 private:
+    DruneEngine::IKernel& m_Kernel;
     bool m_Installed = false;
     IPurchaseStore* m_PurchaseStore = nullptr;
     IAnalytics* m_Analytics = nullptr;

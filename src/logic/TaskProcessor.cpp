@@ -122,17 +122,6 @@ void TaskProcessor::GetTaskProgress(int& progress, int& max)
     progress = std::min(taskProgress(), max);
 }
 
-std::string TaskProcessor::GetTextByProgress()
-{
-    const TDTask* task = row();
-    if (!task)
-        return {};
-    int progress = 0;
-    int max = 0;
-    GetTaskProgress(progress, max);
-    return TDLanguageTable::GetFormat(task->text(), progress, max);
-}
-
 bool TaskProcessor::GetBuildingNavPos(ObjectID building, Engine::Vec3& position, Engine::Vec3& screenOffset)
 {
     position = Engine::Vec3(0);
@@ -235,15 +224,9 @@ public:
 
     std::string GetText() override
     {
-        const TDTask* task = row();
         const TaskTargetCarry* carry = target<TaskTargetCarry>();
-        if (!task || !carry)
-            return {};
-        int progress = 0;
-        int max = 0;
-        GetTaskProgress(progress, max);
-        return TDLanguageTable::GetFormat(task->text(), progress, max, TDItemTable::GetItemName(carry->itemId),
-                                          BuildingName(carry->buildingId));
+        return carry ? GetTextByProgress(TDItemTable::GetItemName(carry->itemId), BuildingName(carry->buildingId))
+                     : std::string();
     }
 
     bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset) override
@@ -365,17 +348,13 @@ public:
 
     std::string GetText() override
     {
-        const TDTask* task = row();
         const TaskTargetBuildingUpgrade* upgrade = target<TaskTargetBuildingUpgrade>();
-        if (!task || !upgrade)
+        if (!upgrade)
             return {};
-        int progress = 0;
-        int max = 0;
-        GetTaskProgress(progress, max);
         const TDProp* prop = TDPropTable::GetData(upgrade->upgradeType);
         const std::string propName =
             prop && !prop->propName().empty() ? HelperExtend::ToLanguage(prop->propName()) : std::string();
-        return TDLanguageTable::GetFormat(task->text(), progress, max, BuildingName(upgrade->buildingId), propName);
+        return GetTextByProgress(BuildingName(upgrade->buildingId), propName);
     }
     bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset) override
     {
@@ -417,14 +396,8 @@ public:
 
     std::string GetText() override
     {
-        const TDTask* task = row();
         const TaskTargetBuildingUpStar* star = target<TaskTargetBuildingUpStar>();
-        if (!task || !star)
-            return {};
-        int progress = 0;
-        int max = 0;
-        GetTaskProgress(progress, max);
-        return TDLanguageTable::GetFormat(task->text(), progress, max, BuildingName(star->buildingId));
+        return star ? GetTextByProgress(BuildingName(star->buildingId)) : std::string();
     }
     bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset) override
     {
@@ -524,14 +497,8 @@ public:
 
     std::string GetText() override
     {
-        const TDTask* task = row();
         const TaskTargetEngineer* engineer = target<TaskTargetEngineer>();
-        if (!task || !engineer)
-            return {};
-        int progress = 0;
-        int max = 0;
-        GetTaskProgress(progress, max);
-        return TDLanguageTable::GetFormat(task->text(), progress, max, engineer->level);
+        return engineer ? GetTextByProgress(engineer->level) : std::string();
     }
 
 protected:

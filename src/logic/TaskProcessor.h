@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "foundation/CommandID.h"
 #include "kernel/hooks/CallBacks.h"
+#include "tables/game/TDLanguage.h"
 #include "tables/game/TDTask.h"
 
 #include <memory>
@@ -62,7 +63,18 @@ protected:
     void CheckCompleteByProgress();
     void CompleteTask();
 
-    std::string GetTextByProgress();
+    // The row's text with {0} the progress, {1} the goal, and the `extra` values after them; empty without a row.
+    template <class... Extra>
+    std::string GetTextByProgress(const Extra&... extra)
+    {
+        const TDTask* task = row();
+        if (!task)
+            return {};
+        int progress = 0;
+        int max = 0;
+        GetTaskProgress(progress, max);
+        return TDLanguageTable::GetFormat(task->text(), progress, max, extra...);
+    }
     bool GetBuildingNavPos(DruneEngine::ObjectID building, Engine::Vec3& position, Engine::Vec3& screenOffset);
     bool GetPubNavPos(Engine::Vec3& position, Engine::Vec3& screenOffset);
     bool GetHomeNavPos(Engine::Vec3& position, Engine::Vec3& screenOffset);

@@ -1,5 +1,6 @@
 #include "screens/JoystickTouchPanel.h"
 
+#include "base/Statics.h"
 #include "engine/canvas/Joystick.h"
 #include "engine/input/Input.h"
 #include "kernel/IKernel.h"
@@ -9,8 +10,8 @@ namespace Brell {
 
 JoystickTouchPanel::MoveInput& JoystickTouchPanel::MoveInputSlot()
 {
-    static MoveInput input;
-    return input;
+    static constinit Base::Static<MoveInput> input;
+    return *input;
 }
 
 Engine::Vec2 JoystickTouchPanel::ReadInput()

@@ -2,6 +2,7 @@
 
 #include "ads/AdsPlayModule.h"
 #include "base/Log.h"
+#include "base/Statics.h"
 #include "kernel/GameWorld.h"
 #include "kernel/IKernel.h"
 
@@ -11,23 +12,19 @@ namespace Brell::RewardAds {
 
 namespace {
 
-Player& Slot()
-{
-    static Player player;
-    return player;
-}
+constinit Base::Static<Player> s_Player;
 
 } // namespace
 
 void SetPlayer(Player player)
 {
-    Slot() = std::move(player);
+    *s_Player = std::move(player);
 }
 
 void Play(std::string_view tag, Granted granted, Failed failed)
 {
     // A copy, so that a player that replaces itself while it runs stays alive through the call.
-    if (const Player player = Slot()) {
+    if (const Player player = *s_Player) {
         player(tag, std::move(granted), std::move(failed));
         return;
     }

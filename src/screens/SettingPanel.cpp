@@ -1,6 +1,7 @@
 #include "screens/SettingPanel.h"
 
 #include "base/Log.h"
+#include "base/Statics.h"
 #include "engine/canvas/Controls.h"
 #include "engine/canvas/Label.h"
 #include "engine/scene/Node.h"
@@ -10,6 +11,7 @@
 #include "kernel/log/Debugger.h"
 #include "shell/audio/AudioModule.h"
 #include "tables/I18nModule.h"
+#include "tables/game/TDAppConfig.h"
 #include "tables/game/TDConst.h"
 #include "tables/game/TDLanguage.h"
 
@@ -26,16 +28,10 @@ constexpr std::string_view DefaultLanguages = "English;Danish;German;Spanish;Fre
 
 std::vector<Engine::SystemLanguage> SettingPanel::s_AvailableLangs;
 
-std::string& SettingPanel::PrivacyUrl()
-{
-    static std::string url;
-    return url;
-}
-
 std::function<void()>& SettingPanel::Upload()
 {
-    static std::function<void()> upload;
-    return upload;
+    static constinit Base::Static<std::function<void()>> upload;
+    return *upload;
 }
 
 void SettingPanel::Describe(Engine::Fields<SettingPanel>& fields)
@@ -142,7 +138,8 @@ void SettingPanel::OnMusicBtnEvent(bool isOn)
 
 void SettingPanel::OnPrivaryBtnEvent()
 {
-    const std::string& url = PrivacyUrl();
+    const TDAppConfig* const setting = TDAppConfigTable::GetData(PrivacyUrlSetting);
+    const std::string url = setting ? setting->value() : std::string();
     if (url.empty() || !Engine::Device::OpenUrl(url))
         Base::Log::Warning("[SettingPanel.OnPrivaryBtnEvent] no privacy policy page could be opened");
 }

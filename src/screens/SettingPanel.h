@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -27,8 +28,10 @@ public:
 
     static void Describe(Engine::Fields<SettingPanel>& fields);
 
-    // Where the build keeps its privacy policy, and what uploads the diagnostics; both set by the application.
-    static void SetPrivacyPolicyUrl(std::string url) { PrivacyUrl() = std::move(url); }
+    // The row of the application settings that holds the address of the privacy policy page.
+    static constexpr std::string_view PrivacyUrlSetting = "privacy_url";
+
+    // What uploads the diagnostics; set by the application.
     static void SetDiagnosticUpload(std::function<void()> upload) { Upload() = std::move(upload); }
 
     static const std::vector<Engine::SystemLanguage>& availableLangs() { return s_AvailableLangs; }
@@ -37,7 +40,6 @@ public:
     void OnOpen(ArgSpan args) override;
 
 private:
-    static std::string& PrivacyUrl();
     static std::function<void()>& Upload();
 
     void PlayOpen();

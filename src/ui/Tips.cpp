@@ -374,11 +374,8 @@ void EscModule::OnUpdate()
 
 void EscModule::ProcessBackKey()
 {
-    std::vector<Base::Handle<Engine::Node>> items;
-    for (Engine::Node* node : EscItem::allItems())
-        items.emplace_back(node);
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        Engine::Node* const node = it->get();
+    for (const Base::Handle<Engine::Node>& item : UIHelper::BackKeyItemsNewestFirst()) {
+        Engine::Node* const node = item.get();
         if (!node || !UIHelper::IsClickable(node))
             continue;
         if (auto* tips = node->GetComponent<TipsBehaviour>()) {
@@ -386,15 +383,7 @@ void EscModule::ProcessBackKey()
             return;
         }
         m_PointerData = Engine::PointerEvent();
-        std::vector<Base::Handle<Engine::Component>> handlers;
-        for (Engine::Component& component : node->components()) {
-            if (dynamic_cast<Engine::IPointerClickHandler*>(&component))
-                handlers.emplace_back(&component);
-        }
-        for (const Base::Handle<Engine::Component>& handler : handlers) {
-            if (auto* click = dynamic_cast<Engine::IPointerClickHandler*>(handler.get()))
-                Base::Guard("EscModule", [&] { click->OnPointerClick(m_PointerData); });
-        }
+        UIHelper::SendClick(*node, m_PointerData, "EscModule");
         return;
     }
     // Only the desktop Windows player quits here; this game builds none.

@@ -11,6 +11,7 @@
 #include "engine/render/Drawable.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
+#include "shell/diag/EscItem.h"
 #include "shell/res/ResPath.h"
 #include "shell/res/ResourceMgr.h"
 #include "ui/Tips.h"
@@ -130,6 +131,25 @@ bool IsClickable(const Engine::Node* obj)
         return node == obj || node->parent() == obj;
     }
     return false;
+}
+
+std::vector<Base::Handle<Engine::Node>> BackKeyItemsNewestFirst()
+{
+    const std::vector<Engine::Node*> items = EscItem::allItems();
+    return {items.rbegin(), items.rend()};
+}
+
+void SendClick(Engine::Node& node, Engine::PointerEvent& event, std::string_view where)
+{
+    std::vector<Base::Handle<Engine::Component>> handlers;
+    for (Engine::Component& component : node.components()) {
+        if (dynamic_cast<Engine::IPointerClickHandler*>(&component))
+            handlers.emplace_back(&component);
+    }
+    for (const Base::Handle<Engine::Component>& handler : handlers) {
+        if (auto* click = dynamic_cast<Engine::IPointerClickHandler*>(handler.get()))
+            Base::Guard(where, [&] { click->OnPointerClick(event); });
+    }
 }
 
 bool IsInForbidOperatePanel(UIID uiID)

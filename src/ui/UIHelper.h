@@ -20,6 +20,7 @@ class Canvas;
 class Graphic;
 class Image;
 class Renderer;
+struct PointerEvent;
 } // namespace Engine
 
 namespace Brell {
@@ -53,6 +54,10 @@ void RefreshCell(Engine::Node* container, const std::vector<Item>* items,
 
 // A touch at the node's screen position would reach it or its direct child first.
 bool IsClickable(const Engine::Node* obj);
+// The nodes of the enabled back-key items, newest first: handles, since a click on one may destroy others.
+std::vector<Base::Handle<Engine::Node>> BackKeyItemsNewestFirst();
+// Gives the click to each click handler of the node, each in its own guard named `where`.
+void SendClick(Engine::Node& node, Engine::PointerEvent& event, std::string_view where);
 // The screens that make the HUD hide itself.
 bool IsInForbidOperatePanel(UIID uiID);
 

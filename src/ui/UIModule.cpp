@@ -14,7 +14,6 @@
 #include "kernel/log/Debugger.h"
 #include "kernel/values/VarList.h"
 #include "shell/KernelExtend.h"
-#include "shell/diag/EscItem.h"
 #include "ui/UIDataTable.h"
 #include "ui/UIHelper.h"
 #include "ui/UIPanelActive.h"
@@ -611,23 +610,12 @@ namespace Brell {
 
 void UIModule::RetrunToMainPanel()
 {
-    std::vector<Base::Handle<Engine::Node>> items;
-    for (Engine::Node* node : EscItem::allItems())
-        items.emplace_back(node);
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        Engine::Node* const node = it->get();
+    for (const Base::Handle<Engine::Node>& item : UIHelper::BackKeyItemsNewestFirst()) {
+        Engine::Node* const node = item.get();
         if (!node || !UIHelper::IsClickable(node))
             continue;
         Engine::PointerEvent event;
-        std::vector<Base::Handle<Engine::Component>> handlers;
-        for (Engine::Component& component : node->components()) {
-            if (dynamic_cast<Engine::IPointerClickHandler*>(&component))
-                handlers.emplace_back(&component);
-        }
-        for (const Base::Handle<Engine::Component>& handler : handlers) {
-            if (auto* click = dynamic_cast<Engine::IPointerClickHandler*>(handler.get()))
-                Base::Guard("UIModule:RetrunToMainPanel", [&] { click->OnPointerClick(event); });
-        }
+        UIHelper::SendClick(*node, event, "UIModule:RetrunToMainPanel");
     }
 }
 

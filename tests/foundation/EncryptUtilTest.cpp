@@ -1,15 +1,16 @@
 #include "foundation/files/EncryptUtil.h"
 #include "foundation/net/Digests.h"
+#include "support/Command.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <optional>
 
 namespace Brell::EncryptUtil {
 namespace {
+
+using Testing::RunCommand;
 
 constexpr std::string_view Key = "a key for tests";
 constexpr std::string_view Iv = "an iv for tests";
@@ -23,19 +24,6 @@ TEST(EncryptUtilTest, SaveCipherAgreesWithTheOpensslCommand)
     EXPECT_EQ(UnAesStr(encrypted + "\n", Key, Iv), "Timber 木材 yard!");
     EXPECT_THROW(UnAesStr(encrypted, "another long key", Iv), CryptoError);
     EXPECT_THROW(AesStr("text", "too short", Iv), CryptoError);
-}
-
-// The output of the command, or nothing when it failed.
-std::optional<std::string> RunCommand(const std::string& command)
-{
-    std::FILE* const pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return std::nullopt;
-    std::string output;
-    std::array<char, 256> buffer;
-    for (std::size_t read; (read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        output.append(buffer.data(), read);
-    return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
 }
 
 TEST(EncryptUtilTest, TheOpensslCommandReadsWhatTheSaveCipherWritesAndBack)

@@ -7,11 +7,10 @@
 #include "logic/SaveDataModule.h"
 #include "logic/support/LogicWorld.h"
 #include "shell/KernelExtend.h"
+#include "support/Command.h"
 
 #include <gmock/gmock.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 
 namespace Brell {
@@ -19,22 +18,10 @@ namespace {
 
 using namespace DruneEngine;
 using testing::HasSubstr;
+using Testing::RunCommand;
 
 constexpr int FactoryUID = 12;
 const ObjectID Factory(3, FactoryUID);
-
-// The output of the command, or nothing when it failed.
-std::optional<std::string> RunCommand(const std::string& command)
-{
-    std::FILE* const pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return std::nullopt;
-    std::string output;
-    std::array<char, 256> buffer;
-    for (std::size_t read; (read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        output.append(buffer.data(), read);
-    return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
-}
 
 class SaveDataTest : public Testing::LogicWorld {
 protected:

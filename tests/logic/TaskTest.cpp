@@ -6,7 +6,10 @@
 #include "logic/RoleModule.h"
 #include "logic/TaskModule.h"
 #include "shell/ObjectPropName.h"
+#include "tables/game/TDBuilding.h"
 #include "tables/game/TDBuildingPub.h"
+#include "tables/game/TDItem.h"
+#include "tables/game/TDProp.h"
 #include "tables/game/TDRole.h"
 #include "tables/game/TDRoleUpgrade.h"
 #include "tables/game/TDTask.h"
@@ -156,6 +159,36 @@ TEST_F(TaskTest, ProgressStopsAtTheMaximumAndTheTextNeverShowsMore)
     EXPECT_EQ(m_Tasks->GetTaskProgress(), 3);
     EXPECT_EQ(m_Tasks->GetText(), "Recruited 3/3");
 }
+
+// A task whose target names things shows their names after the progress and the goal, in the target's order.
+struct TaskText {
+    int type;
+    std::string target;
+    std::string text;
+    std::string shown;
+};
+
+class TaskTextTest : public TaskTest, public testing::WithParamInterface<TaskText> {};
+
+TEST_P(TaskTextTest, TheTextNamesTheTargetAfterTheProgressAndTheGoal)
+{
+    LoadRows(TDBuildingTable::metaData(), {"UID", "BuildingName"}, {{5, "Sawmill"}});
+    LoadRows(TDItemTable::metaData(), {"ConfigID", "Name"}, {{"ItemLog", "Log"}});
+    LoadRows(TDPropTable::metaData(), {"ID", "PropName"}, {{1004, "Speed"}});
+    Start({{1, GetParam().type, GetParam().target, "", GetParam().text}});
+    AddBuilding(5, "Store");
+    Broadcast(CommandID::OnSceneReady);
+
+    EXPECT_EQ(m_Tasks->GetText(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindWithNames, TaskTextTest,
+                         testing::Values(TaskText{2, "ItemLog,10,5", "{0}/{1} {2} to the {3}",
+                                                  "0/10 Log to the Sawmill"},
+                                         TaskText{4, "5", "Open the {0}", "Open the Sawmill"},
+                                         TaskText{5, "5,1004,2", "{0}/{1} {3} of the {2}", "0/2 Speed of the Sawmill"},
+                                         TaskText{6, "5,3", "{0}/{1} stars for the {2}", "0/3 stars for the Sawmill"},
+                                         TaskText{10, "2,3", "{0}/{1} at level {2}", "0/2 at level 3"}));
 
 TEST_F(TaskTest, OnlyTheFirstTwoTasksShowTheGuideFinger)
 {

@@ -109,20 +109,31 @@ TEST_F(AutoplayTest, APlayerWhoCannotMoveIsReportedStuckAtTheTaskNamed)
     EXPECT_EQ(TaskId(), task);
 }
 
-// A whole game, the way the pacing is measured: from a new game to the end of the chain within four game hours.
+// A whole game, the way the pacing is measured: from a new game to the end of the chain, at the pace the economy is
+// tuned for. The first truckload sells within three minutes, no stretch of the first twenty goes 90 s without a step
+// of the chain, none later goes ten minutes, and the chain takes two to four game hours.
 TEST_F(AutoplayTest, FromANewGameItPlaysTheWholeChainAndOpensEveryBuilding)
 {
     std::ostringstream milestones;
+    Play::AutoplayFigures figures;
     std::string why;
 
-    EXPECT_TRUE(Play::Autoplay(*m_Game, 4 * 3600, why, {.milestones = &milestones})) << why << '\n' << milestones.str();
+    EXPECT_TRUE(Play::Autoplay(*m_Game, 4 * 3600, why, {.milestones = &milestones, .figures = &figures}))
+        << why << '\n'
+        << milestones.str();
 
     std::cout << milestones.str();
     EXPECT_TRUE(ChainEnded()) << "at task " << TaskId() << '\n' << milestones.str();
     EXPECT_THAT(milestones.str(), HasSubstr("the chain is finished"));
-    EXPECT_THAT(milestones.str(), HasSubstr("first truck sold"));
     EXPECT_THAT(ClosedBuildings(), testing::IsEmpty());
     EXPECT_THAT(m_Game->errors(), testing::IsEmpty());
+
+    EXPECT_GE(figures.firstTruckSold, 0) << milestones.str();
+    EXPECT_LE(figures.firstTruckSold, 3 * 60);
+    EXPECT_LE(figures.longestOpeningStretch, 90);
+    EXPECT_LE(figures.longestStretch, 10 * 60);
+    EXPECT_GE(figures.chainFinished, 2 * 3600);
+    EXPECT_LE(figures.chainFinished, 4 * 3600);
 }
 
 // The same game closed every twenty minutes and opened again a minute later: the progress carries over, and the chain

@@ -1,5 +1,8 @@
 #include "app/GameLauncher.h"
+#include "kernel/GameWorld.h"
+#include "net/GameNetwork.h"
 #include "play/support/PlayGame.h"
+#include "support/LogCapture.h"
 #include "support/Paths.h"
 #include "support/TempFolder.h"
 
@@ -27,11 +30,32 @@ TEST_F(LaunchTest, TheGameLaunchesClosesAndLaunchesAgainInOneProcess)
     std::string why;
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(game.Launch(why)) << why;
-        EXPECT_NE(Brell::GameLauncher::gameWorld(), nullptr);
+        const DruneEngine::GameWorld* world = Brell::GameLauncher::gameWorld();
+        ASSERT_NE(world, nullptr);
+        EXPECT_NE(dynamic_cast<DruneEngine::GameNetwork*>(&world->gameNetwork()), nullptr);
         game.Wait(1);
         game.Close();
         EXPECT_EQ(Brell::GameLauncher::gameWorld(), nullptr);
     }
+}
+
+// The hidden switch behind the version line hands the game's state to the diagnostic upload, which this build
+// gives no address.
+TEST_F(LaunchTest, NineTapsOnTheVersionLineStartTheDiagnosticUpload)
+{
+    Play::PlayGame game(Options());
+    std::string why;
+    ASSERT_TRUE(game.Launch(why)) << why;
+    game.Wait(1);
+    ASSERT_TRUE(game.Tap("MainPanel/Hud/Setting", why)) << why;
+    game.Wait(1);
+    const Testing::LogCapture log;
+    for (int tap = 0; tap < 9; ++tap) {
+        ASSERT_TRUE(game.Tap("SettingPanel/Version", why)) << why;
+        game.RunFrames();
+    }
+    EXPECT_EQ(log.Count("no upload address is configured"), 1);
+    EXPECT_THAT(log.errors(), testing::IsEmpty());
 }
 
 } // namespace

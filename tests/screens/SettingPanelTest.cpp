@@ -1,10 +1,12 @@
 #include "screens/SettingPanel.h"
 #include "engine/canvas/Controls.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Node.h"
 #include "kernel/log/Debugger.h"
 #include "screens/support/ScreensWorld.h"
 #include "shell/audio/AudioModule.h"
 #include "tables/I18nModule.h"
+#include "tables/game/TDAppConfig.h"
 #include "tables/game/TDConst.h"
 #include "tables/support/LoadRows.h"
 #include "ui/UIModule.h"
@@ -35,13 +37,15 @@ std::vector<Testing::TemplateNode> SettingNodes()
                                          {"m_CloseBtn", 3},
                                          {"m_SoundBtn", 4},
                                          {"m_MusicBtn", 5},
-                                         {"m_LoggerBtn", 6}})}},
+                                         {"m_LoggerBtn", 6},
+                                         {"m_PrivaryBtn", 7}})}},
         {"Mask", 0, {RectAt({0, 0}, {1920, 1080}), ComponentData("HitArea"), ComponentData("Button")}},
         {"Root", 0, {RectAt({0, 0}, {800, 600})}},
         tappable("Close", 2, {350, 250}, "Button"),
         tappable("Sound", 2, {-200, 0}, "Toggle"),
         tappable("Music", 2, {200, 0}, "Toggle"),
         tappable("Logger", 2, {0, -200}, "Button"),
+        tappable("Privacy", 2, {-200, -200}, "Button"),
     };
 }
 
@@ -100,6 +104,23 @@ TEST_F(SettingPanelTest, NineLoggerTapsSwitchDebugLoggingOnAndTheNextOneBack)
     Tap(At(0, -200));
     EXPECT_EQ(Debugger::logLevel(), LogLevel::Info);
     SettingPanel::SetDiagnosticUpload({});
+}
+
+TEST_F(SettingPanelTest, ThePrivacyButtonOpensTheAddressOfTheApplicationSettings)
+{
+    std::vector<std::string> opened;
+    Engine::Device::SetUrlOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    ASSERT_TRUE(Open());
+    Tap(At(-200, -200));
+    EXPECT_THAT(opened, testing::IsEmpty()) << "no address is set";
+
+    Testing::LoadRows(TDAppConfigTable::metaData(), {"Id", "Value"},
+                      {{std::string(SettingPanel::PrivacyUrlSetting), "https://example.org/privacy"}});
+    Tap(At(-200, -200));
+    EXPECT_THAT(opened, ElementsAre("https://example.org/privacy"));
 }
 
 TEST_F(SettingPanelTest, ClosingTwiceShrinksOnceAndClosesOnce)

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "base/Format.h"
 #include "base/Text.h"
@@ -48,37 +46,6 @@ constexpr std::array<Named, 12> CodeAssets{{
     {Brell::HomeController::TrialIcon, "Sprite"},
     {Brell::HomeController::TrialTitleImage, "Sprite"},
 }};
-
-struct Table {
-    std::string file;
-    std::vector<std::string> header;
-    std::vector<CsvRow> rows;
-
-    std::string_view Cell(const CsvRow& row, std::string_view column) const
-    {
-        const auto at = std::ranges::find(header, column);
-        const auto index = static_cast<std::size_t>(at - header.begin());
-        return at == header.end() || index >= row.cells.size() ? std::string_view() : row.cells[index];
-    }
-};
-
-std::optional<Table> ReadTable(const std::filesystem::path& folder, std::string_view name)
-{
-    std::ifstream stream(folder / Base::Format("{0}.csv", name), std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    std::ostringstream text;
-    text << stream.rdbuf();
-    CsvText csv = ParseCsv(text.str());
-    if (csv.fault || csv.rows.empty())
-        return std::nullopt;
-    Table table{Base::Format("tables/{0}.csv", name), std::move(csv.rows.front().cells), {}};
-    for (std::size_t index = 1; index < csv.rows.size(); ++index) {
-        if (!std::ranges::all_of(csv.rows[index].cells, &std::string::empty))
-            table.rows.push_back(std::move(csv.rows[index]));
-    }
-    return table;
-}
 
 // A packed template as its stored form has it: nodes in hierarchy order, each after its parent.
 class Model {
@@ -193,11 +160,11 @@ public:
         CheckRideModel();
         CheckCodeModels();
         CheckTrees();
-        if (const std::optional<Table> items = ReadTable(tables, "item"))
+        if (const std::optional<CsvTable> items = ReadCsvTable(tables, "item"))
             CheckItems(*items);
-        if (const std::optional<Table> roles = ReadTable(tables, "role"))
+        if (const std::optional<CsvTable> roles = ReadCsvTable(tables, "role"))
             CheckRoles(*roles);
-        if (const std::optional<Table> buildings = ReadTable(tables, "building"))
+        if (const std::optional<CsvTable> buildings = ReadCsvTable(tables, "building"))
             CheckBuildings(*buildings);
     }
 
@@ -216,13 +183,13 @@ private:
         return Model(asset->data);
     }
 
-    void Fault(const Table& table, const CsvRow& row, std::string_view column, std::string_view cause)
+    void Fault(const CsvTable& table, const CsvRow& row, std::string_view column, std::string_view cause)
     {
         m_Diagnostics.Report({table.file, row.row}, Base::Format("{0}: {1}", column, cause));
     }
 
     // A cell that names an asset of that kind, or nothing when `optional`.
-    void NeedAsset(const Table& table, const CsvRow& row, std::string_view column, std::string_view kind,
+    void NeedAsset(const CsvTable& table, const CsvRow& row, std::string_view column, std::string_view kind,
                    bool optional = false)
     {
         const std::string_view name = table.Cell(row, column);
@@ -291,7 +258,7 @@ private:
         }
     }
 
-    void CheckItems(const Table& items)
+    void CheckItems(const CsvTable& items)
     {
         const std::optional<Model> tools = Load(Brell::GOCRoleTools::ToolsPrefab);
         for (const CsvRow& row : items.rows) {
@@ -310,7 +277,7 @@ private:
         }
     }
 
-    void CheckRoles(const Table& roles)
+    void CheckRoles(const CsvTable& roles)
     {
         for (const CsvRow& row : roles.rows) {
             NeedAsset(roles, row, "PrefabName", "Template");
@@ -332,7 +299,7 @@ private:
     }
 
     // The clips the role states play; the two chop clips repeat while the state lasts and hit at their first event.
-    void CheckClipSet(const Table& roles, const CsvRow& row)
+    void CheckClipSet(const CsvTable& roles, const CsvRow& row)
     {
         const PackedAsset* set = m_Build.FindPacked(roles.Cell(row, "AnimName"));
         if (!set || set->kind != "RoleAnimSO")
@@ -417,7 +384,7 @@ private:
         return faults;
     }
 
-    void CheckBuildings(const Table& buildings)
+    void CheckBuildings(const CsvTable& buildings)
     {
         std::size_t longestCost = 0;
         for (const CsvRow& row : buildings.rows) {
@@ -444,7 +411,7 @@ private:
     }
 
     // A factory makes nothing without a machine, and forklifts wait for ever at a trash can without a lid.
-    void CheckBuildingModels(const Table& buildings, const CsvRow& row)
+    void CheckBuildingModels(const CsvTable& buildings, const CsvRow& row)
     {
         const std::string_view script = buildings.Cell(row, "Script");
         for (const std::string_view name : Base::Split(buildings.Cell(row, "StarPrefabNames"), ';')) {

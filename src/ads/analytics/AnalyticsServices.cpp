@@ -18,7 +18,6 @@ namespace {
 
 constinit Base::Static<AnalyticsRecorder> s_Recorder;
 constinit Base::Static<AnalyticsStandInScript> s_Script;
-constinit Base::Static<std::function<void(bool)>> s_HideGame;
 
 void Record(std::string_view service, std::string_view operation, std::string_view name = {}, EventParams params = {})
 {
@@ -81,16 +80,10 @@ private:
 
 class LocalFacebookService final : public IFacebookService {
 public:
-    ~LocalFacebookService() override
-    {
-        if (auto* hide = s_HideGame.peek())
-            *hide = nullptr;
-    }
-
-    void Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideGame) override
+    // Nothing here hides the game, so the hide-game callback is never called.
+    void Init(std::function<void()> onInitComplete, std::function<void(bool)> /*onHideGame*/) override
     {
         Record("facebook", "init");
-        *s_HideGame = std::move(onHideGame);
         m_Later.Post([this, onInitComplete = std::move(onInitComplete)] {
             m_IsInitialized = !AnalyticsStandIns::script().facebookInitFails;
             if (onInitComplete)
@@ -265,12 +258,6 @@ std::unique_ptr<IFirebaseService> MakeFirebaseService()
 std::unique_ptr<IThinkingDataService> MakeThinkingDataService()
 {
     return std::make_unique<LocalThinkingDataService>();
-}
-
-void FireHideGame(bool isGameShown)
-{
-    if (const auto& hide = *s_HideGame)
-        hide(isGameShown);
 }
 
 } // namespace AnalyticsStandIns

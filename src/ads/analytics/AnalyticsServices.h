@@ -117,8 +117,6 @@ std::unique_ptr<IAttributionService> MakeAttributionService();
 std::unique_ptr<IFacebookService> MakeFacebookService();
 std::unique_ptr<IFirebaseService> MakeFirebaseService();
 std::unique_ptr<IThinkingDataService> MakeThinkingDataService();
-// The stand-in Facebook service's hide-game callback, for a test.
-void FireHideGame(bool isGameShown);
 } // namespace AnalyticsStandIns
 
 } // namespace Brell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tables/core/NamedCellQueries.h"
 #include "tables/core/TDTableMetaData.h"
 #include "tables/format/FieldData.h"
 
@@ -20,7 +21,7 @@ public:
 };
 
 // A row of such a table: a value per column, found by the column's name.
-class TDUniversally {
+class TDUniversally : public NamedCellQueries<TDUniversally> {
 public:
     TDUniversally(std::shared_ptr<const TDUniversallySchemeHeader> schemeHeader, IDataStreamReader& dataR);
 
@@ -28,38 +29,13 @@ public:
     void ReadRow(IDataStreamReader& dataR);
     const std::vector<FieldData>& listData() const { return m_ListData; }
 
-    // The default is for a name that is no column; a value of another type reads as zero.
-    bool GetBool(std::string_view fieldName, bool defaultValue) const { return Get(fieldName, defaultValue); }
-    int GetInt(std::string_view fieldName, int defaultValue) const { return Get(fieldName, defaultValue); }
-    std::int64_t GetInt64(std::string_view fieldName, std::int64_t defaultValue) const
-    {
-        return Get(fieldName, defaultValue);
-    }
-    float GetFloat(std::string_view fieldName, float defaultValue) const { return Get(fieldName, defaultValue); }
-    glm::vec2 GetVector2(std::string_view fieldName, glm::vec2 defaultValue) const
-    {
-        return Get(fieldName, defaultValue);
-    }
-    glm::vec3 GetVector3(std::string_view fieldName, glm::vec3 defaultValue) const
-    {
-        return Get(fieldName, defaultValue);
-    }
-    std::string GetString(std::string_view fieldName, const std::string& defaultValue) const
-    {
-        return Get(fieldName, defaultValue);
-    }
     // The column's declared type; Unkown for a name that is no column.
     FieldType GetFieldData(std::string_view fieldName) const;
 
 private:
-    const FieldData* Find(std::string_view fieldName) const;
+    friend NamedCellQueries<TDUniversally>;
 
-    template <class T>
-    T Get(std::string_view fieldName, const T& defaultValue) const
-    {
-        const FieldData* value = Find(fieldName);
-        return value ? value->As<T>() : defaultValue;
-    }
+    const FieldData* Find(std::string_view fieldName) const;
 
     std::vector<FieldData> m_ListData;
     std::shared_ptr<const TDUniversallySchemeHeader> m_SchemeHeader;

@@ -341,11 +341,14 @@ private:
     std::string m_SavingFor;
     std::int64_t m_Allowance = 0;
     std::size_t m_NextEngineer = 0;
-    // The longest stretch without a step of the chain within the opening minutes, and the task it held up.
-    struct {
+    // The longest stretch without a step of the chain, and the task it held up: within the opening minutes, and over
+    // the whole game.
+    struct Gap {
         double seconds = 0;
         int task = 0;
-    } m_LongestGap;
+    };
+    Gap m_LongestGap;
+    Gap m_LongestGapOverall;
     // Trees that would not give way, until when they are left alone.
     std::map<const Brell::IMineable*, double> m_Shunned;
 };
@@ -395,6 +398,8 @@ void Bot::Observe()
             if (kernel && (kernel->GetInt(space, "AccumulateCoinsCount") > 0 ||
                            kernel->GetInt(space, "AccumulateGemsCount") > 0)) {
                 m_SoldTruck = true;
+                if (m_Options.figures)
+                    m_Options.figures->firstTruckSold = m_Played;
                 Milestone(fmt::format("first truck sold (at parking space {})", uid));
                 break;
             }
@@ -408,6 +413,9 @@ void Bot::NoteGap()
     const double gap = std::min(m_Played, PacingSeconds) - m_LastMoveAt;
     if (gap > m_LongestGap.seconds)
         m_LongestGap = {gap, m_LastMark.id};
+    const double overall = m_Played - m_LastMoveAt;
+    if (overall > m_LongestGapOverall.seconds)
+        m_LongestGapOverall = {overall, m_LastMark.id};
 }
 
 void Bot::Note(const std::string& text)
@@ -1307,10 +1315,17 @@ void Bot::Summary()
 {
     // The stretch still open counts too.
     NoteGap();
+    if (m_Options.figures) {
+        m_Options.figures->longestOpeningStretch = m_LongestGap.seconds;
+        m_Options.figures->longestStretch = m_LongestGapOverall.seconds;
+    }
     if (m_LongestGap.task != 0)
         Milestone(
             fmt::format("longest stretch without a step of the chain in the first {} minutes: {:.0f} s, at task {}",
                         PacingSeconds / 60, m_LongestGap.seconds, m_LongestGap.task));
+    if (m_LongestGapOverall.task != 0 && m_Played > PacingSeconds)
+        Milestone(fmt::format("longest stretch without a step of the chain in the whole game: {:.0f} s, at task {}",
+                              m_LongestGapOverall.seconds, m_LongestGapOverall.task));
 }
 
 bool Bot::Run(double seconds, std::string& why)
@@ -1342,6 +1357,8 @@ bool Bot::Run(double seconds, std::string& why)
         }
         if (mark.state == static_cast<int>(Brell::TaskState::Received)) {
             if (task == chain.back()) {
+                if (m_Options.figures)
+                    m_Options.figures->chainFinished = m_Played;
                 Milestone("the chain is finished");
                 return true;
             }

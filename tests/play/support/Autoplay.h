@@ -7,6 +7,15 @@
 
 namespace Play {
 
+// What the bot measured of the pacing, in game seconds since it started; negative for what did not happen.
+struct AutoplayFigures {
+    double firstTruckSold = -1;
+    double chainFinished = -1;
+    // The longest stretch without a step of the task chain within the opening twenty minutes, and over the whole play.
+    double longestOpeningStretch = 0;
+    double longestStretch = 0;
+};
+
 struct AutoplayOptions {
     // Game seconds without a step of the task chain after which the bot gives up.
     double stuckSeconds = 900;
@@ -16,6 +25,8 @@ struct AutoplayOptions {
     std::ostream* trace = nullptr;
     // Whether the trace also tells each move.
     bool verbose = false;
+    // Where the figures go; none when null.
+    AutoplayFigures* figures = nullptr;
 };
 
 // Plays the task chain for that many game seconds as a player would: by the joystick and taps alone, reading the game

@@ -1,5 +1,11 @@
 #include "pack/tables/Csv.h"
 
+#include "base/Format.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
 namespace Pack {
 
 CsvText ParseCsv(std::string_view text)
@@ -54,6 +60,36 @@ CsvText ParseCsv(std::string_view text)
         parsed.rows.push_back(std::move(row));
     }
     return parsed;
+}
+
+int CsvTable::Column(std::string_view name) const
+{
+    const auto found = std::ranges::find(header, name);
+    return found == header.end() ? 0 : static_cast<int>(found - header.begin()) + 1;
+}
+
+std::string_view CsvTable::Cell(const CsvRow& row, std::string_view name) const
+{
+    const int column = Column(name);
+    return column > 0 && column <= std::ssize(row.cells) ? std::string_view(row.cells[column - 1]) : std::string_view();
+}
+
+std::optional<CsvTable> ReadCsvTable(const std::filesystem::path& folder, std::string_view name)
+{
+    std::ifstream stream(folder / Base::Format("{0}.csv", name), std::ios::binary);
+    if (!stream)
+        return std::nullopt;
+    std::ostringstream text;
+    text << stream.rdbuf();
+    CsvText csv = ParseCsv(text.str());
+    if (csv.fault || csv.rows.empty())
+        return std::nullopt;
+    CsvTable table{Base::Format("tables/{0}.csv", name), std::move(csv.rows.front().cells), {}};
+    for (std::size_t index = 1; index < csv.rows.size(); ++index) {
+        if (!std::ranges::all_of(csv.rows[index].cells, &std::string::empty))
+            table.rows.push_back(std::move(csv.rows[index]));
+    }
+    return table;
 }
 
 } // namespace Pack

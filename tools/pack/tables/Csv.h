@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,5 +29,21 @@ struct CsvText {
 };
 
 CsvText ParseCsv(std::string_view text);
+
+// One table file: its header and its data rows; records whose cells are all empty are left out.
+struct CsvTable {
+    // As the content holds it, "tables/item.csv".
+    std::string file;
+    std::vector<std::string> header;
+    std::vector<CsvRow> rows;
+
+    // From 1; 0 for a name that is no column.
+    int Column(std::string_view name) const;
+    // Empty for a name that is no column, or a row that is shorter.
+    std::string_view Cell(const CsvRow& row, std::string_view name) const;
+};
+
+// Reads "NAME.csv" of the content's table folder; nothing when it is missing, damaged or has no header.
+std::optional<CsvTable> ReadCsvTable(const std::filesystem::path& folder, std::string_view name);
 
 } // namespace Pack

@@ -8,13 +8,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <utility>
 
 namespace Pack {
@@ -123,48 +121,13 @@ std::vector<std::string_view> Tokens(std::string_view text)
     return text.empty() ? std::vector<std::string_view>() : tokens;
 }
 
-// One source table: its header and its data rows, each with the row number that a spreadsheet shows.
-struct Sheet {
-    struct Row {
-        int number = 0;
-        std::vector<std::string> cells;
-    };
-    std::string file;
-    std::vector<std::string> header;
-    std::vector<Row> rows;
+// One source table, with its cells read as numbers.
+struct Sheet : CsvTable {
+    using Row = CsvRow;
 
-    int Column(std::string_view name) const
-    {
-        const auto found = std::ranges::find(header, name);
-        return found == header.end() ? 0 : static_cast<int>(found - header.begin()) + 1;
-    }
-    std::string_view Cell(const Row& row, std::string_view name) const
-    {
-        const int column = Column(name);
-        return column > 0 && column <= std::ssize(row.cells) ? std::string_view(row.cells[column - 1])
-                                                             : std::string_view();
-    }
     long long Int(const Row& row, std::string_view name) const { return WholeNumber(Cell(row, name)).value_or(0); }
     double Float(const Row& row, std::string_view name) const { return Number(Cell(row, name)).value_or(0); }
 };
-
-std::optional<Sheet> ReadSheet(const std::filesystem::path& folder, std::string_view name)
-{
-    std::ifstream stream(folder / Base::Format("{0}.csv", name), std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    std::ostringstream text;
-    text << stream.rdbuf();
-    CsvText csv = ParseCsv(text.str());
-    if (csv.fault || csv.rows.empty())
-        return std::nullopt;
-    Sheet sheet{Base::Format("{0}/{1}.csv", folder.filename().string(), name), std::move(csv.rows.front().cells), {}};
-    for (std::size_t index = 1; index < csv.rows.size(); ++index) {
-        if (!std::ranges::all_of(csv.rows[index].cells, &std::string::empty))
-            sheet.rows.push_back({csv.rows[index].row, std::move(csv.rows[index].cells)});
-    }
-    return sheet;
-}
 
 // The rows of one (group, type) of the upgrade table, by level.
 using Levels = std::map<long long, const Sheet::Row*>;
@@ -176,8 +139,8 @@ public:
         for (const std::string_view name :
              {"building", "building_upgrade", "building_pub", "item", "prop", "role", "role_upgrade",
               "role_special_effect", "shop_good", "task", "language", "const", "ad_config", "ad_placement"}) {
-            if (std::optional<Sheet> sheet = ReadSheet(folder, name))
-                m_Sheets.emplace(name, std::move(*sheet));
+            if (std::optional<CsvTable> table = ReadCsvTable(folder, name))
+                m_Sheets.emplace(name, Sheet{std::move(*table)});
         }
     }
 
@@ -210,7 +173,7 @@ private:
     void Fault(const Sheet& sheet, const Sheet::Row* row, std::string_view column, std::string cause)
     {
         m_Errors.push_back(
-            {sheet.file, row ? row->number : 0, column.empty() ? 0 : sheet.Column(column), std::move(cause)});
+            {sheet.file, row ? row->row : 0, column.empty() ? 0 : sheet.Column(column), std::move(cause)});
     }
 
     void NeedKey(const Sheet& sheet, const Sheet::Row& row, std::string_view column)
