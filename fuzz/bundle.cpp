@@ -7,32 +7,18 @@
 #include "engine/assets/Bundle.h"
 #include "Fuzzing.h"
 #include "base/Statics.h"
+#include "engine/assets/BundleFile.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
-
-#include <bit>
-#include <cstring>
 
 namespace {
 
 constexpr std::string_view Signature = "TYB1";
 
-// The bundle format's checksum of everything after it.
-std::uint64_t Checksum(Fuzzing::Input bytes)
-{
-    std::uint64_t sum = 0xcbf29ce484222325 ^ bytes.size();
-    for (std::size_t offset = 0; offset < bytes.size(); offset += sizeof sum) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, &bytes[offset], std::min(sizeof word, bytes.size() - offset));
-        sum = std::rotl((sum ^ word) * 0x100000001b3, 29);
-    }
-    return sum;
-}
-
 Engine::Bytes Sealed(Fuzzing::Input rest)
 {
     Engine::Bytes file(Signature.begin(), Signature.end());
-    const std::uint64_t sum = Checksum(rest);
+    const std::uint64_t sum = Engine::BundleChecksum(rest);
     const auto* sumBytes = reinterpret_cast<const std::uint8_t*>(&sum);
     file.insert(file.end(), sumBytes, sumBytes + sizeof sum);
     file.insert(file.end(), rest.begin(), rest.end());

@@ -6,6 +6,7 @@
 #include "engine/assets/BundleFile.h"
 #include "foundation/files/EncryptUtil.h"
 #include "kernel/values/ObjectID.h"
+#include "net/Wire.h"
 #include "pack/BundleList.h"
 #include "tables/format/TableWriter.h"
 
@@ -16,61 +17,9 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using Testing::Bytes;
+using Testing::Wire;
 namespace fs = std::filesystem;
-
-// Little-endian numbers and raw pieces, appended in order.
-class Wire {
-public:
-    Wire& u8(std::uint8_t value)
-    {
-        m_Bytes.push_back(value);
-        return *this;
-    }
-    Wire& i16(std::int16_t value) { return number(value); }
-    Wire& i32(std::int32_t value) { return number(value); }
-    Wire& f32(float value) { return number(value); }
-    Wire& id(std::uint32_t ident, std::uint32_t serial) { return number(ident).number(serial); }
-    Wire& raw(std::string_view text)
-    {
-        m_Bytes.insert(m_Bytes.end(), text.begin(), text.end());
-        return *this;
-    }
-    Wire& raw(const Bytes& bytes)
-    {
-        m_Bytes.insert(m_Bytes.end(), bytes.begin(), bytes.end());
-        return *this;
-    }
-    Wire& cstr(std::string_view text) { return raw(text).u8(0); }
-    Wire& str(std::string_view text) { return i32(static_cast<std::int32_t>(text.size() + 1)).cstr(text); }
-    Wire& pos() { return i16(0).f32(0).i16(0).i16(0); }
-
-    const Bytes& bytes() const { return m_Bytes; }
-
-    // Each 0xEE followed by 0x00, then the end marker.
-    Bytes frame() const
-    {
-        Bytes framed;
-        for (const std::uint8_t byte : m_Bytes) {
-            framed.push_back(byte);
-            if (byte == 0xEE)
-                framed.push_back(0);
-        }
-        framed.insert(framed.end(), {0xEE, 0xEE});
-        return framed;
-    }
-
-private:
-    template <class T>
-    Wire& number(T value)
-    {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
-        m_Bytes.insert(m_Bytes.end(), bytes, bytes + sizeof value);
-        return *this;
-    }
-
-    Bytes m_Bytes;
-};
 
 Bytes Join(std::initializer_list<Bytes> parts)
 {
@@ -135,13 +84,13 @@ void Decompression(Corpus& corpus)
 // A session's start: the property and record tables, a scene, the main player and one object, then changes.
 void NetworkFrames(Corpus& corpus)
 {
-    const auto noDest = [](Wire wire) { return wire.pos().i16(0).i16(0).i16(0).i16(0).i16(0); };
+    const auto noDest = [](Wire wire) { return wire.pos(0, 0, 0, 0).i16(0).i16(0).i16(0).i16(0).i16(0); };
     const Bytes tables = Join({Wire().u8(10).i16(2).cstr("Script").u8(7).cstr("Hp").u8(3).frame(),
                                Wire().u8(11).i16(1).cstr("Bag").i16(1).u8(3).frame()});
     const Bytes world =
         Join({tables, Wire().u8(12).i32(0).id(7, 1).i16(1).i16(0).str("scene").i16(0).frame(),
-              noDest(Wire().u8(14).id(7, 1).pos()).i16(1).i16(0).str("player").i16(0).frame(),
-              noDest(Wire().u8(14).id(8, 1).pos()).i16(2).i16(0).str("Thing").i16(1).i32(10).i16(0).frame()});
+              noDest(Wire().u8(14).id(7, 1).pos(0, 0, 0, 0)).i16(1).i16(0).str("player").i16(0).frame(),
+              noDest(Wire().u8(14).id(8, 1).pos(0, 0, 0, 0)).i16(2).i16(0).str("Thing").i16(1).i32(10).i16(0).frame()});
     corpus.Add("net_frames", "enter", world);
     corpus.Add(
         "net_frames", "property",

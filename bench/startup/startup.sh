@@ -2,7 +2,8 @@
 # Start-up time of the shipped game on the software renderer, in a virtual display of 1280x720: from the start of the
 # process to the frame on which the yard becomes playable, less the wait that the loading screen makes on purpose
 # before it closes (the game logs how long that took). Each run starts from the data folder given as the first
-# argument (copied), or from a new game.
+# argument (copied), or from a new game. STARTUP_PROGRAM names another build of the program to time (with its package
+# beside it), so that two builds can be run in turn.
 #
 #   bench/startup/startup.sh [SAVE_FOLDER] [RUNS]
 set -euo pipefail
@@ -10,8 +11,8 @@ cd "$(dirname "$0")/../.."
 
 save=${1:-}
 runs=${2:-5}
-program=build/release/bin/timberyard
-[[ -x $program && -f build/release/bin/assets.zip ]] || {
+program=${STARTUP_PROGRAM:-build/release/bin/timberyard}
+[[ -x $program && -f $(dirname "$program")/assets.zip ]] || {
     echo "build the targets timberyard and package_assets first" >&2
     exit 1
 }

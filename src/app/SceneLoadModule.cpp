@@ -181,7 +181,13 @@ public:
     bool isDone() override { return true; }
 
 private:
-    void OnStart() override { Broadcast(CommandID::OnEngineSceneLoaded); }
+    void OnStart() override
+    {
+        // From here to the closing wait the bar stands still and only the world behind the loading screen changes,
+        // so no picture is drawn: the first with the yard in it, which costs the most, falls into the wait.
+        m_Context->heldPictures.emplace();
+        Broadcast(CommandID::OnEngineSceneLoaded);
+    }
 };
 
 class LoadGlobalResNode final : public BaseNode {
@@ -314,6 +320,7 @@ public:
 private:
     void OnStart() override
     {
+        m_Context->heldPictures.reset();
         m_Context->busyFrames.reset();
         const LoadingModule* module = loading();
         m_Total = std::clamp(module ? module->finishWaitTime() : MinWait, MinWait, MaxWait);

@@ -44,6 +44,8 @@ struct Context {
     bool engineSceneFailed = false;
     // Held until the loading screen's closing wait, which runs at the usual frame rate.
     std::optional<Engine::Runtime::BusyFrames> busyFrames;
+    // Held while the bar stands still behind the loading screen, from the engine scene's arrival to the closing wait.
+    std::optional<Engine::Runtime::HeldPictures> heldPictures;
 };
 
 } // namespace SceneLoadNode

@@ -140,6 +140,7 @@ void WorldNormalUIPanel::Describe(Engine::Fields<WorldNormalUIPanel>& fields)
         .Add("m_UpgradeDesc", &WorldNormalUIPanel::m_UpgradeDesc)
         .Add("m_HelpDesc", &WorldNormalUIPanel::m_HelpDesc)
         .Add("m_PopupItem", &WorldNormalUIPanel::m_PopupItem)
+        .Add("m_PopupRoot", &WorldNormalUIPanel::m_PopupRoot)
         .Add("m_CashBoxDesc", &WorldNormalUIPanel::m_CashBoxDesc)
         .Add("m_PosGuide", &WorldNormalUIPanel::m_PosGuide)
         .Add("m_BuildingHeadUI", &WorldNormalUIPanel::m_BuildingHeadUI)
@@ -260,7 +261,8 @@ Brell::PopupItem* WorldNormalUIPanel::PopupItem(Engine::Vec3 pos, std::string_vi
 {
     if (!m_PopupItem)
         return nullptr;
-    Engine::Node* const object = Engine::InstancePool::Spawn(m_PopupItem->node(), &node());
+    Engine::Node* const parent = m_PopupRoot ? m_PopupRoot.get() : &node();
+    Engine::Node* const object = Engine::InstancePool::Spawn(m_PopupItem->node(), parent);
     Brell::PopupItem* const popup = object ? object->GetComponent<Brell::PopupItem>() : nullptr;
     if (!popup)
         return nullptr;

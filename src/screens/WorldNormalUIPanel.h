@@ -90,6 +90,8 @@ private:
     Base::Handle<UpgradeDesc> m_UpgradeDesc;
     Base::Handle<HelpDesc> m_HelpDesc;
     Base::Handle<Brell::PopupItem> m_PopupItem;
+    // Where popups rise: a canvas of its own, so that the labels' canvas is not rebuilt while they move.
+    Base::Handle<Engine::Node> m_PopupRoot;
     Base::Handle<CashBoxDesc> m_CashBoxDesc;
     Base::Handle<WorldPosGuide> m_PosGuide;
     Base::Handle<BuildingHeadUI> m_BuildingHeadUI;

@@ -34,7 +34,6 @@ public:
 
     // Runs the handler of the line's name, if any; the line is kept as lastCommand either way.
     void ProcessCommand(std::string_view command);
-    void RegisterProcess(std::string name, Process process) { m_Processes[std::move(name)] = std::move(process); }
 
     std::string lastCommand;
 

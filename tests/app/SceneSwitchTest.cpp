@@ -1,6 +1,7 @@
 #include "app/LoadingModule.h"
 #include "app/SceneLoadModule.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Template.h"
 #include "foundation/timing/ScheduleModule.h"
@@ -36,19 +37,25 @@ protected:
             for (const CommandID command : {CommandID::OnSceneSwitchStart, CommandID::LoadSaveDataFinish,
                                             CommandID::OnCreateAllStaticObjectFinish, CommandID::OnSceneReady,
                                             CommandID::OnSceneSwitchEnd, CommandID::OnLoadingProgressChanged}) {
-                KernelExtend::AddDynamicCommand(kernel(), command,
-                                                [this, command](ObjectID, ObjectID, const IVarList& args) {
-                                                    if (command == CommandID::OnLoadingProgressChanged)
-                                                        m_Progress.push_back(args.GetFloat(0));
-                                                    else
-                                                        m_Heard.push_back(command);
-                                                });
+                KernelExtend::AddDynamicCommand(
+                    kernel(), command, [this, command](ObjectID, ObjectID, const IVarList& args) {
+                        if (command == CommandID::OnLoadingProgressChanged) {
+                            m_Progress.push_back(args.GetFloat(0));
+                            m_ProgressWhilePicturesHeld += Engine::Runtime::arePicturesHeld();
+                        } else {
+                            m_Heard.push_back(command);
+                            m_PicturesHeld.push_back(Engine::Runtime::arePicturesHeld());
+                        }
+                    });
             }
         });
     }
 
     std::vector<CommandID> m_Heard;
+    // Whether pictures were held as each of m_Heard was heard.
+    std::vector<bool> m_PicturesHeld;
     std::vector<float> m_Progress;
+    int m_ProgressWhilePicturesHeld = 0;
     SceneLoadModule* m_SceneLoad = nullptr;
     LoadingModule* m_Loading = nullptr;
 };
@@ -68,6 +75,12 @@ TEST_F(SceneSwitchTest, ASwitchLoadsTheYardAndAnnouncesItsStepsInOrder)
     EXPECT_TRUE(std::ranges::is_sorted(m_Progress));
     EXPECT_FLOAT_EQ(m_Progress.back(), 1);
     EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
+
+    // No picture is drawn while the bar stands still behind the loading screen, from the yard's arrival to the
+    // closing wait; the bar moves only outside that stretch.
+    EXPECT_EQ(m_PicturesHeld, (std::vector{false, true, true, false, false}));
+    EXPECT_EQ(m_ProgressWhilePicturesHeld, 0);
+    EXPECT_FALSE(Engine::Runtime::arePicturesHeld());
 }
 
 TEST_F(SceneSwitchTest, ASceneCreatedDuringASwitchWaitsForItsEnd)

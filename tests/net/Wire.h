@@ -29,17 +29,18 @@ public:
         m_Bytes.insert(m_Bytes.end(), bytes);
         return *this;
     }
+    Wire& raw(std::string_view text)
+    {
+        m_Bytes.insert(m_Bytes.end(), text.begin(), text.end());
+        return *this;
+    }
     Wire& raw(const Bytes& bytes)
     {
         m_Bytes.insert(m_Bytes.end(), bytes.begin(), bytes.end());
         return *this;
     }
     // A zero-terminated text without a length.
-    Wire& cstr(std::string_view text)
-    {
-        m_Bytes.insert(m_Bytes.end(), text.begin(), text.end());
-        return u8(0);
-    }
+    Wire& cstr(std::string_view text) { return raw(text).u8(0); }
     // A 32-bit length (bytes + 1), the bytes, a zero byte.
     Wire& str(std::string_view text) { return i32(static_cast<std::int32_t>(text.size() + 1)).cstr(text); }
     // ASCII as UTF-16LE, closed by a zero unit; with its 32-bit byte length in front when `withLength`.

@@ -53,7 +53,25 @@ template Pre_Tree:
     - {name: Stand, CapsuleCollider: {}}
     - {name: Log, children: [{name: Spot}]}
     - {name: Leaves, ParticleEmitter: {}}
-template Pre_Log: {ItemMaterialController: {}}
+template Pre_Log:
+  ItemMaterialController: {}
+  children: [{box: [1, 0.2, 0.2], color: ink}]
+template Pre_Stub:
+  ItemMaterialController: {}
+  children: [{box: [0.5, 0.2, 0.2], color: ink}]
+template Pre_Mill:
+  FactoryMachine_Normal: {m_InPos: P1, m_MiddlePos: P2, m_OutPos: P3, m_EndPos: P4}
+  children:
+    - {name: P1, at: [0, 0, -1]}
+    - {name: P2}
+    - {name: P3, at: [0, 0, 0.5]}
+    - {name: P4, at: [0, 0, 1]}
+template Pre_BuildingArea:
+  children: [{plane: [2, 1], color: ink}]
+template Pre_Sign:
+  children:
+    - {name: Known, Localizer: {m_Key: UI_Known}}
+    - {name: Unknown, Localizer: {m_Key: UI_Unknown}}
 template Pre_Stone: {}
 )");
         m_Folder.Write("sheets/role.csv", R"(ConfigID,Type,PrefabName,AnimName,MaskName,RoleIcon,RolePic
@@ -67,10 +85,21 @@ Ghost,7,Pre_Ghost,Anim_Gone,,ui_none,ui_head
 Log,ui_head,Pre_Log,Axe
 Chip,ui_head,Pre_Log,Blade
 Stone,ui_head,Pre_Stone,
+Stub,ui_head,Pre_Stub,
 )");
-        m_Folder.Write("sheets/building.csv", R"(UID,Script,StarPrefabNames,BuildingIcon,BuildingStarIcon,UnlockCost
-4,Factory,Pre_Log;Pre_Shed,ui_head,ui_head;ui_star,"ItemCash,5;ItemCoins,1"
-5,TrashCan,Pre_Stone,ui_head,,
+        m_Folder.Write("sheets/building.csv",
+                       R"(UID,Script,StarPrefabNames,BuildingIcon,BuildingStarIcon,UnlockCost,InStoreItem1
+4,Factory,Pre_Log;Pre_Shed;Pre_Mill,ui_head,ui_head;ui_star,"ItemCash,5;ItemCoins,1",
+5,TrashCan,Pre_Stone,ui_head,,,
+6,Store,,ui_head,,,Log
+7,Store,,ui_head,,,Stub
+)");
+        m_Folder.Write("sheets/language.csv", "Id,en\nUI_Known,Known\n");
+        m_Folder.Write("sheets/prop.csv", R"(ID,PropName,PropIcon,UpgradePropIcon
+1001,Prop_Speed,ui_head,ui_up_speed
+)");
+        m_Folder.Write("sheets/shop_good.csv", R"(ProductID,GoodBg,GoodIcon
+bike,ui_bg_shop,ui_head
 )");
     }
 
@@ -114,7 +143,13 @@ TEST_F(TableAssetsTest, EachNameOfTheTablesAndWhatTheCodeNeedsOfEachRolesModelAr
             "tables/building.csv:2: StarPrefabNames: Pre_Log needs a machine with its four points, or nothing is made",
             "tables/building.csv:3: StarPrefabNames: Pre_Stone needs a TrashCanEntity with its lid, or forklifts wait "
             "for ever",
-            "tables/building.csv:2: BuildingStarIcon: there is no sprite named 'ui_star'"));
+            "tables/building.csv:2: BuildingStarIcon: there is no sprite named 'ui_star'",
+            "tables/building.csv:2: StarPrefabNames: Pre_Mill: a machine's belt runs along z from its first point to "
+            "its last, and its middle point's up runs along the belt, as the goods on it face",
+            "tables/item.csv:5: PrefabName: a log lies along x, about 1 by 0.2 by 0.2; Pre_Stub measures 0.5 by 0.2 "
+            "by 0.2",
+            "tables/prop.csv:2: UpgradePropIcon: there is no sprite named 'ui_up_speed'",
+            "tables/shop_good.csv:2: GoodBg: there is no sprite named 'ui_bg_shop'"));
 }
 
 TEST_F(TableAssetsTest, WhatTheCodeLoadsByNameMustBePackedAndEveryTreeMustBeChoppable)
@@ -125,9 +160,17 @@ TEST_F(TableAssetsTest, WhatTheCodeLoadsByNameMustBePackedAndEveryTreeMustBeChop
     EXPECT_THAT(found.lines(),
                 testing::Contains("content: the game loads the template 'Pre_LockFrame', which is missing"));
     EXPECT_THAT(found.lines(), testing::Contains("content: the game loads the sound 'schop_wood', which is missing"));
+    EXPECT_THAT(found.lines(),
+                testing::Contains("content: the game loads the sprite 'ui_role_bg_frame_golden', which is missing"));
     EXPECT_THAT(found.lines(), testing::Not(testing::Contains(testing::HasSubstr("'Pre_Tools'"))));
     EXPECT_THAT(found.lines(), testing::Contains(testing::EndsWith(
                                    "'Pre_Tree' needs a solid collider on its standing part and on its log")));
+    EXPECT_THAT(found.lines(), testing::Contains(testing::EndsWith(
+                                   "'Pre_Sign': Pre_Sign/Unknown names the language key 'UI_Unknown', which "
+                                   "tables/language.csv lacks")));
+    EXPECT_THAT(found.lines(), testing::Not(testing::Contains(testing::HasSubstr("'UI_Known'"))));
+    EXPECT_THAT(found.lines(), testing::Contains(testing::EndsWith(
+                                   "'Pre_BuildingArea' is flat, 1 by 1, about its pivot; it measures 2 by 0 by 1")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/Format.h"
+#include "base/Text.h"
 #include "pack/tables/Csv.h"
 #include "support/Paths.h"
 #include "support/TempFolder.h"
@@ -31,8 +32,10 @@ protected:
 
     void Reset() const
     {
-        std::filesystem::remove_all(m_Folder.path() / "tables");
-        std::filesystem::copy(Testing::SourcePath("content/tables"), m_Folder.path() / "tables");
+        for (const std::string_view folder : {"tables", "struct"}) {
+            std::filesystem::remove_all(m_Folder.path() / folder);
+            std::filesystem::copy(Testing::SourcePath("content/" + std::string(folder)), m_Folder.path() / folder);
+        }
     }
 
     // Sets the cell of a column in the row of a key, and gives the row's number; 0 when there is no such cell.
@@ -97,6 +100,9 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
          "no building that unlocks before this one gives ItemWoodBoard_03"},
         {"building.csv", "36", "MaterialStoreCapacity", "40",
          "a factory of two inputs needs room for its most porters"},
+        // An engineer of the factories' type who brings two porters more.
+        {"role_upgrade.csv", "1201", "Props", "1002,150;1003,2",
+         "needs room for its most porters with their largest bags (126)", Where::Elsewhere},
         {"building.csv", "60", "StarUpgradeID", "2020", "only stores, factories and the forklift factory take stars"},
         {"building.csv", "20", "StarPrefabNames", "Pre_Store_01_1;Pre_Store_01_2", "an entry for each of the 3 stars"},
         {"building.csv", "20", "UnlockCost", "ItemCash,10", "no building that is free at the start earns cash",
@@ -110,7 +116,7 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"building_upgrade.csv", "103001", "Param", "12",
          "a production cycle takes more than 0 and at most 10 seconds"},
         {"building_upgrade.csv", "102016", "Param", "0", "effect 1004 needs a value above 0"},
-        {"building_upgrade.csv", "102046", "Param", "50", "trees grow back after 60 seconds at the earliest"},
+        {"building_upgrade.csv", "102046", "Param", "60", "trees grow back after more than 60 seconds"},
         {"building_upgrade.csv", "107021", "UpgradeCost", "ItemCoins,1",
          "effect 1013 of the coins factory needs the levels and costs of effect 1011"},
         {"building_upgrade.csv", "102002", "UpgradeCost", "", "a level below the top needs the cost of its next step"},
@@ -119,6 +125,7 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"building_upgrade.csv", "104046", "Param", "2", "the first order price (2, effect 1016) buys no good",
          Where::Elsewhere},
         {"item.csv", "ItemAdTicket", "PrefabName", "Pre_AdTicket", "\"Pre_AdTicket\" is none of the 15 item models"},
+        {"prop.csv", "1014", "ShowType", "1", "a bonus shows as a percentage: ShowType 2"},
         {"role.csv", "Engineer_001", "ManagerQuality", "1", "an engineer's quality is 2, 3 or 4"},
         {"role.csv", "Engineer_001", "UpgradeGroupId", "99", "the role upgrade table has no group 99"},
         {"role_upgrade.csv", "1102", "Level", "3", "an engineer's step n has level n"},
@@ -127,6 +134,9 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
          Where::Elsewhere},
         {"role_upgrade.csv", "102", "CostMoneyValue", "0", "a price of 0 can never be bought"},
         {"role_special_effect.csv", "111", "BuildingId", "20;21;99", "there is no building 99"},
+        {"role_upgrade.csv", "1102", "CostChip", "0", "an engineer's step costs at least one piece"},
+        {"building_pub.csv", "2", "RecruitCost3", "", "every recruit has a price"},
+        {"building_pub.csv", "2", "LvupCost", "", "a level below the top needs the price of the next"},
         {"building_pub.csv", "1", "Probability1", "8100", "the three weights are above 0 and sum to 10000"},
         {"building_pub.csv", "2", "RecruitTimes", "4", "the recruit counts add up over the levels and rise"},
         {"building_pub.csv", "2", "PubLv", "7", "the pub's levels run from 1 without gaps", Where::Elsewhere},
@@ -140,14 +150,30 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"task.csv", "6", "Type", "12", "12 is no task kind from 1 to 11"},
         {"task.csv", "53", "Type", "6", "the chain ends with building 38 still locked", Where::File},
         {"task.csv", "1", "Text", "Task_Nowhere", "the language table has no key Task_Nowhere"},
+        {"role.csv", "Porter_001", "Script", "PorterNPC", "struct/logic_class.xml has no logic class \"PorterNPC\""},
+        {"building.csv", "70", "Script", "Porter", "the logic class \"Porter\" does not descend from StaticBuilding"},
         {"shop_good.csv", "vip", "ProductID", "vipp", "the first good of kind 2 is the VIP good \"vip\""},
         {"shop_good.csv", "coins_small", "BuyCost", "20.5", "an exchange costs a whole number of gems"},
         {"shop_good.csv", "gems_80", "FirstBouns", "100", "the first-time bonus is a multiple of the reward"},
         {"ad_placement.csv", "RewardCommon", "AdGroup", "Reward9", "no usable ad unit serves the group"},
-        {"const.csv", "TreeMaxHP", "Value", "600.0", "TreeMaxHP is read as a whole number"},
+        {"ad_placement.csv", "RewardCommon", "AdGroup", "Inter0", "the placement RewardCommon shows the group Reward0"},
+        {"ad_placement.csv", "RewardCommon", "IsEnable", "false", "the placement RewardCommon is enabled"},
+        {"ad_placement.csv", "RewardCommon", "TimeInterval", "30", "a rewarded ad waits no interval"},
+        {"ad_config.csv", "reward_backup", "AdType", "1", "the units of the group Reward0 are of the ad type 2"},
+        {"ad_config.csv", "inter_main", "AdPlatform", "other", "the ad platform is"},
+        {"shop_good.csv", "vip", "DayReward", "0", "the VIP good pays a daily reward above 0"},
+        {"shop_good.csv", "adticket_10", "GroupId", "1", "a good of kind 3 shows in section 2"},
+        {"shop_good.csv", "gems_80", "ProductID", "gems;80", "a product id may not hold a list separator"},
+        {"const.csv", "CashBoxDurationTime", "Value", "60.0", "CashBoxDurationTime is read as a whole number"},
+        {"const.csv", "PubRecruitRate", "Value", "120;100;80", "without the fourth, golden cards always come last"},
+        {"const.csv", "DailyFreeCash", "Value", "50;3", "a daily free good is its amount, the claims a day"},
+        {"const.csv", "TrunkShopTypeValue", "Value", "-3", "TrunkShopTypeValue needs a value above 0"},
+        {"const.csv", "CashBoxPointerMoveTime", "Value", "-0.5", "CashBoxPointerMoveTime needs a value above 0"},
         {"const.csv", "BigTruckChance", "Value", "", "the constant BigTruckChance needs a value", Where::File},
         {"const.csv", "InitItemInfo", "Value", "ItemCash;150|ItemWood;5", "there is no item ItemWood"},
         {"language.csv", "Name_Pub", "sv", " ", "Name_Pub has no sv text"},
+        // A key that only a screen names.
+        {"language.csv", "UI_GMPanel_Run", "da", "", "UI_GMPanel_Run has no da text"},
         {"language.csv", "Task_Chop", "de", "Fälle Bäume {0}/{2}",
          "the text's placeholders differ from the English ones"},
         {"language.csv", "Task_Chop", "de", "Fälle Bäume { 0}/{1}", "a brace opens no placeholder"},
@@ -171,6 +197,29 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
             EXPECT_THAT(faults, HasSubstr(Base::Format("tables/{0}:{1}:", test.table, shown)));
         }
     }
+}
+
+TEST_F(TableRulesTest, TheSettingsTablesHoldOnlyWhatTheGameReads)
+{
+    m_Folder.Write("tables/remote_config.csv", "Id,Value\noffline_max_hours,2\n");
+    m_Folder.Write("tables/app_config.csv", "Id,Value\nprivacy_url,\nfeedback_mail,\n");
+    const std::string faults = Faults();
+    EXPECT_THAT(faults, HasSubstr("tables/remote_config.csv:2:0: nothing reads this table"));
+    EXPECT_THAT(faults, HasSubstr("tables/app_config.csv:3:1: nothing reads the setting \"feedback_mail\""));
+    EXPECT_THAT(faults, testing::Not(HasSubstr("privacy_url")));
+}
+
+// Trucks are loaded only by forklifts whose class descends from the workers' class, which gives them a bag.
+TEST_F(TableRulesTest, TheWorkersClassesDescendFromTheEmployeesClass)
+{
+    const std::string classes = m_Folder.Read("struct/logic_class.xml");
+    const std::string moved =
+        Base::ReplaceAll(Base::ReplaceAll(classes, "      <class id=\"XTruckNpc\"/>\n", ""), "<class id=\"TruckNpc\"/>",
+                         "<class id=\"TruckNpc\"/><class id=\"XTruckNpc\"/>");
+    ASSERT_NE(moved, classes);
+    m_Folder.Write("struct/logic_class.xml", moved);
+    EXPECT_THAT(Faults(), HasSubstr("struct/logic_class.xml:0:0: the logic class \"XTruckNpc\" does not descend from "
+                                    "EmployeeNpc"));
 }
 
 } // namespace

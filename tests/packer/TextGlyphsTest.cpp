@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/Text.h"
 #include "engine/core/Registry.h"
 #include "engine/support/EngineTest.h"
 #include "pack/Build.h"
@@ -55,6 +56,17 @@ TEST_F(TextGlyphsTest, ACharacterNoFontHasIsReportedOnceWithItsRow)
         faults,
         HasSubstr("column 2: the font Quicksand and its fallbacks have no glyph for U+0E01 '\xE0\xB8\x81' (en)"));
     EXPECT_EQ(faults.find("U+0E01"), faults.rfind("U+0E01"));
+}
+
+// The font has a glyph for the mark, but the game draws one glyph per code point.
+TEST_F(TextGlyphsTest, ALetterStoredApartFromItsAccentIsReported)
+{
+    const std::string table = m_Folder.Read("content/tables/language.csv");
+    const std::string decomposed = Base::ReplaceAll(table, ",Développeur,", ",De\xCC\x81veloppeur,");
+    ASSERT_NE(decomposed, table);
+    m_Folder.Write("content/tables/language.csv", decomposed);
+    EXPECT_THAT(Pack(), HasSubstr("column 6: U+0301 is a mark apart from its letter: store the text precomposed (NFC), "
+                                  "or it draws as two glyphs (fr)"));
 }
 
 TEST_F(TextGlyphsTest, AFontWithoutItsFallbackLacksTheHanCharacters)

@@ -25,8 +25,9 @@ namespace {
 
 using namespace Brell;
 
-// The shipped yard as the game loads it. A breach of these rules shows no error: the yard just stalls, so each is
-// checked on the real scene.
+// The shipped yard as the game loads it. A breach of these rules shows no error: the yard just stalls. The packer
+// checks them on the packed scene (tools/pack/SceneRules.cpp), where a fault names its node; here they are seen through
+// the game's own components, routes and zones as they stand once the yard has loaded.
 class YardSceneTest : public testing::Test {
 protected:
     void SetUp() override

@@ -1,3 +1,4 @@
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Controls.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Graphic.h"
@@ -189,6 +190,29 @@ TEST_F(PackedYardScreensTest, OnlyTheButtonsOfTheWorldLabelsTakeTaps)
         EXPECT_EQ(hitsOf(*label), 0) << label->node().name();
     }
     EXPECT_GT(hitsOf(*bubble), 0);
+}
+
+// Popups rise on a canvas of their own, which draws over the labels, so that the labels' canvas is not rebuilt for
+// them.
+TEST_F(PackedYardScreensTest, PopupsRiseOnACanvasOfTheirOwn)
+{
+    ui().OpenPanel(UIID::WorldNormalUIPanel);
+    ASSERT_TRUE(RunUntil([] { return WorldNormalUIPanel::S() != nullptr; }, 5));
+    WorldNormalUIPanel& labels = *WorldNormalUIPanel::S();
+    labels.ShowStoreDesc(ObjectID(3, StoreUID), {0, 0, 10}, "ItemCash", 24, 40, 1);
+    const PopupItem* const popup = labels.PopupItem({0, 0, 10}, "ItemCash", 25, 1);
+    ASSERT_NE(popup, nullptr);
+    RunFrames(10);
+    Shoot("popup_over_label");
+
+    const auto* icon = popup->node().Find("Root/Icon")->GetComponent<Engine::Graphic>();
+    ASSERT_NE(icon, nullptr);
+    const Engine::Canvas* own = icon->canvas();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, labels.node().GetComponent<Engine::Canvas>());
+    EXPECT_EQ(own->parentCanvas(), labels.node().GetComponent<Engine::Canvas>());
+    EXPECT_GE(icon->depth(), 0) << "drawn";
+    EXPECT_TRUE(m_Log.errors().empty());
 }
 
 // The name over the coin works and its upgrade bubble hang from the same point of the building; neither covers the

@@ -70,7 +70,10 @@ TEST(ExportTest, TheShippedSourcesBecomeTheTablesAndBothReadersAgreeOnThem)
         EXPECT_EQ(inMemory.GetFieldTypes(), streamed.GetFieldTypes()) << file.path;
         const std::vector<std::string> cells = Cells(inMemory);
         EXPECT_EQ(cells, Cells(streamed)) << file.path;
-        EXPECT_GT(cells.size(), 3u) << file.path;
+        // The settings tables hold only what the game reads: the remote settings nothing.
+        if (file.path != "config/app_config.xc" && file.path != "config/remote_config.xc") {
+            EXPECT_GT(cells.size(), 3u) << file.path;
+        }
     }
 }
 

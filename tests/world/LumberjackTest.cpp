@@ -96,6 +96,36 @@ TEST_F(LumberjackTest, ALumberjackFellsTheNearestTreeDigsTheLogAndCarriesTheLogs
     EXPECT_THAT(GameErrors(), testing::IsEmpty());
 }
 
+// With no free tree the lumberjack waits where it stands, and takes one on the frame after one is free: released and
+// grown back, or newly gathered into the grove.
+TEST_F(LumberjackTest, ALumberjackWithNoFreeTreeTakesOneAsSoonAsOneIsFree)
+{
+    const ObjectID other(40, 9);
+    m_Tree->SetAiOwner(other);
+    const ObjectID jack = Jack(300, 2);
+    RunFrames(20);
+    m_Tree->SetState(TreeState::Waiting);
+    m_Tree->SetAiOwner({});
+    RunFrames(20);
+    EXPECT_TRUE(m_Tree->aiOwner.isZero()) << "released, but still growing";
+    m_Tree->SetState(TreeState::Stand);
+    RunFrames(2);
+    EXPECT_EQ(m_Tree->aiOwner, jack) << "grown back";
+    EXPECT_THAT(GameErrors(), testing::IsEmpty());
+}
+
+TEST_F(LumberjackTest, ALumberjackWithNoFreeTreeTakesANewOneOfItsGrove)
+{
+    m_Tree->SetAiOwner(ObjectID(40, 9));
+    const ObjectID jack = Jack(300, 2);
+    RunFrames(20);
+    TreeController& added = AddTree({-5, 0, 0}, &m_Store->trees->node());
+    m_Store->trees->CollectTrees();
+    RunFrames(2);
+    EXPECT_EQ(added.aiOwner, jack);
+    EXPECT_THAT(GameErrors(), testing::IsEmpty());
+}
+
 TEST_F(LumberjackTest, ALumberjackAlreadyAtItsSpotHandsInWithoutWalking)
 {
     const ObjectID jack(40, 1);

@@ -15,6 +15,7 @@
 #include "pack/Icons.h"
 #include "pack/Nodes.h"
 #include "pack/Preview.h"
+#include "pack/SceneRules.h"
 #include "pack/Shapes.h"
 #include "pack/Sound.h"
 #include "pack/TableAssets.h"
@@ -403,6 +404,13 @@ void CheckNamedAssets(const Build& build, Diagnostics& diagnostics)
         CheckTableAssets(build, build.content().folder() / "tables", diagnostics);
 }
 
+// The yard's scene against what its code expects, and against the building table.
+void CheckScenes(const Build& build, Diagnostics& diagnostics)
+{
+    if (!build.content().folder().empty())
+        CheckSceneRules(build, build.content().folder() / "tables", diagnostics);
+}
+
 std::string InPackage(std::string_view path)
 {
     std::string whole(PackageFolder);
@@ -436,10 +444,8 @@ Pipeline StandardPipeline()
         // clang-format on
     };
     pipeline.checks = {
-        {"dependency cycles", CheckCycles},
-        {"loading", CheckAssetsLoad},
-        {"text glyphs", CheckTextGlyphs},
-        {"table assets", CheckNamedAssets},
+        {"dependency cycles", CheckCycles}, {"loading", CheckAssetsLoad}, {"text glyphs", CheckTextGlyphs},
+        {"table assets", CheckNamedAssets}, {"scene rules", CheckScenes},
     };
     return pipeline;
 }

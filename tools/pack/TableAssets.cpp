@@ -6,7 +6,11 @@
 
 #include "base/Format.h"
 #include "base/Text.h"
+#include "engine/assets/Asset.h"
+#include "engine/render/Mesh.h"
 #include "logic/AvatarModule.h"
+#include "logic/EngineerModule.h"
+#include "pack/PackedTree.h"
 #include "pack/tables/Csv.h"
 #include "shell/audio/AudioModule.h"
 #include "world/buildings/BuildingController.h"
@@ -23,7 +27,6 @@ enum RoleType { MainPlayer = 1, Lumberjack, Porter, Forklift, Truck, SuperTruck,
 constexpr int PlayerLayer = 3;
 constexpr int NpcLayer = 7;
 
-constexpr std::array<std::string_view, 3> ColliderClasses{"BoxCollider", "SphereCollider", "CapsuleCollider"};
 // Walking roles are driven by their action host; these model-side hosts would drive them twice.
 constexpr std::array<std::string_view, 3> ModelHosts{"RoleBaseController", "RoleWorkerController", "XTruckController"};
 
@@ -32,7 +35,7 @@ struct Named {
     std::string_view name;
     std::string_view kind;
 };
-constexpr std::array<Named, 12> CodeAssets{{
+constexpr std::array<Named, 14> CodeAssets{{
     {Brell::GOCRoleTools::ToolsPrefab, "Template"},
     {Brell::AvatarModule::RideModel, "Template"},
     {"Pre_LockFrame", "Template"},
@@ -43,96 +46,21 @@ constexpr std::array<Named, 12> CodeAssets{{
     {Brell::AudioID::AUDIO_MACHINE1, "AudioClip"},
     {Brell::AudioID::AUDIO_CHOP, "AudioClip"},
     {Brell::AudioID::AUDIO_TREE_FALL, "AudioClip"},
+    {Brell::AudioID::BGM, "AudioClip"},
+    {Brell::AudioID::BTN, "AudioClip"},
     {Brell::HomeController::TrialIcon, "Sprite"},
     {Brell::HomeController::TrialTitleImage, "Sprite"},
 }};
 
-// A packed template as its stored form has it: nodes in hierarchy order, each after its parent.
-class Model {
+// Meshes read nothing else when they load.
+class NoAssets final : public Engine::AssetSource {
 public:
-    struct Node {
-        std::string name;
-        int parent = -1;
-        int layer = 0;
-        bool unitScale = true;
-        const Data* components = nullptr;
-    };
-
-    explicit Model(const Data& data)
-    {
-        for (const Data& entry : data["nodes"].list()) {
-            const Data& scale = entry["scale"];
-            m_Nodes.push_back({entry["name"].text(), entry["parent"].Or<int>(-1), entry["layer"].Or<int>(0),
-                               scale.isNull() || scale.As<Engine::Vec3>() == Engine::Vec3(1), &entry["components"]});
-        }
-    }
-
-    int size() const { return static_cast<int>(m_Nodes.size()); }
-    const Node& at(int index) const { return m_Nodes[static_cast<std::size_t>(index)]; }
-
-    // The first node of that name in hierarchy order, as a depth-first search finds it; -1 for none.
-    int Find(std::string_view name) const
-    {
-        const auto found = std::ranges::find(m_Nodes, name, &Node::name);
-        return found == m_Nodes.end() ? -1 : static_cast<int>(found - m_Nodes.begin());
-    }
-    bool IsUnder(int index, int ancestor) const
-    {
-        for (int at = index; at >= 0; at = this->at(at).parent) {
-            if (at == ancestor)
-                return true;
-        }
-        return false;
-    }
-
-    static const Data* Component(const Node& node, std::string_view className)
-    {
-        for (const Data& component : node.components->list()) {
-            if (component["class"].text() == className)
-                return &component;
-        }
-        return nullptr;
-    }
-    // The node's colliders that are solid, or triggers.
-    static int Colliders(const Node& node, bool triggers)
-    {
-        return static_cast<int>(std::ranges::count_if(node.components->list(), [&](const Data& component) {
-            return std::ranges::find(ColliderClasses, component["class"].text()) != ColliderClasses.end() &&
-                   component["fields"]["isTrigger"].Or<bool>(false) == triggers;
-        }));
-    }
-    int CountNodes(auto&& test) const { return static_cast<int>(std::ranges::count_if(m_Nodes, test)); }
-    // The node that a component's field refers to, as a node or as a component; -1 for none.
-    int Referred(const Data& component, std::string_view field) const
-    {
-        const Data& value = component["fields"][field];
-        const Data& node = value.kind() == Data::Kind::List ? value.At(0) : value;
-        const int index = node.kind() == Data::Kind::Integer ? node.As<int>() : -1;
-        return index >= 0 && index < size() ? index : -1;
-    }
-    // Whether any node at or under `index` passes.
-    bool AnyUnder(int index, auto&& test) const
-    {
-        for (int at = index; at >= 0 && at < size(); ++at) {
-            if (at > index && !IsUnder(at, index))
-                break;
-            if (test(this->at(at)))
-                return true;
-        }
-        return false;
-    }
-    // The first component of that class on any node; null for none.
-    const Data* FindComponent(std::string_view className) const
-    {
-        for (const Node& node : m_Nodes) {
-            if (const Data* found = Component(node, className))
-                return found;
-        }
-        return nullptr;
-    }
+    explicit NoAssets(const Engine::Registry& registry) : m_Registry(registry) {}
+    const Engine::Registry& registry() const override { return m_Registry; }
+    std::shared_ptr<Engine::Asset> Find(std::string_view) override { return nullptr; }
 
 private:
-    std::vector<Node> m_Nodes;
+    const Engine::Registry& m_Registry;
 };
 
 // How a fault names an asset class.
@@ -141,9 +69,9 @@ std::string_view Word(std::string_view kind)
     return kind == "AudioClip" ? "sound" : kind == "Template" ? "template" : kind == "Sprite" ? "sprite" : kind;
 }
 
-bool HasCollider(const Model::Node& node)
+bool HasCollider(const PackedTree::Node& node)
 {
-    return Model::Colliders(node, false) + Model::Colliders(node, true) > 0;
+    return PackedTree::Colliders(node, false) + PackedTree::Colliders(node, true) > 0;
 }
 
 class Checker {
@@ -157,15 +85,41 @@ public:
                 m_Diagnostics.Report({"content", 0}, Base::Format("the game loads the {0} '{1}', which is missing",
                                                                   Word(named.kind), named.name));
         }
+        // The engineers' type badges and quality frames.
+        for (int kind = 1; kind <= 4; ++kind) {
+            for (const std::string_view sprite :
+                 {kind <= 3 ? Brell::EngineerHelper::GetEngineerTypeIcon(kind) : std::string_view(),
+                  Brell::EngineerHelper::GetEngineerQualityIcon(kind)}) {
+                if (!sprite.empty() && !IsAsset(sprite, "Sprite"))
+                    m_Diagnostics.Report({"content", 0},
+                                         Base::Format("the game loads the sprite '{0}', which is missing", sprite));
+            }
+        }
         CheckRideModel();
+        CheckBuildingArea();
         CheckCodeModels();
         CheckTrees();
         if (const std::optional<CsvTable> items = ReadCsvTable(tables, "item"))
             CheckItems(*items);
         if (const std::optional<CsvTable> roles = ReadCsvTable(tables, "role"))
             CheckRoles(*roles);
-        if (const std::optional<CsvTable> buildings = ReadCsvTable(tables, "building"))
+        if (const std::optional<CsvTable> buildings = ReadCsvTable(tables, "building")) {
             CheckBuildings(*buildings);
+            if (const std::optional<CsvTable> items = ReadCsvTable(tables, "item"))
+                CheckLogs(*items, *buildings);
+        }
+        if (const std::optional<CsvTable> language = ReadCsvTable(tables, "language"))
+            CheckScreenKeys(*language);
+        // The icons of the effects and of the shop's goods.
+        for (const auto& [name, columns] :
+             {std::pair<std::string_view, std::array<std::string_view, 2>>{"prop", {"PropIcon", "UpgradePropIcon"}},
+              {"shop_good", {"GoodBg", "GoodIcon"}}}) {
+            const std::optional<CsvTable> table = ReadCsvTable(tables, name);
+            for (const CsvRow& row : table ? table->rows : std::vector<CsvRow>()) {
+                for (const std::string_view column : columns)
+                    NeedAsset(*table, row, column, "Sprite");
+            }
+        }
     }
 
 private:
@@ -175,12 +129,12 @@ private:
         return entry && entry->kind == kind;
     }
 
-    std::optional<Model> Load(std::string_view name) const
+    std::optional<PackedTree> Load(std::string_view name) const
     {
         const PackedAsset* asset = m_Build.FindPacked(name);
         if (!asset || asset->kind != "Template")
             return std::nullopt;
-        return Model(asset->data);
+        return PackedTree(asset->data);
     }
 
     void Fault(const CsvTable& table, const CsvRow& row, std::string_view column, std::string_view cause)
@@ -197,10 +151,85 @@ private:
             Fault(table, row, column, Base::Format("there is no {0} named '{1}'", Word(kind), name));
     }
 
+    // The keys that the templates' labels look up; the table's rules check that each has every language.
+    void CheckScreenKeys(const CsvTable& language)
+    {
+        for (const auto& [bundleName, bundle] : m_Build.bundles()) {
+            for (const PackedAsset& asset : bundle.assets) {
+                if (asset.kind != "Template" && asset.kind != "Scene")
+                    continue;
+                const PackedTree tree(asset.data);
+                for (const int node : tree.NodesWith("Localizer")) {
+                    const std::string_view key =
+                        (*PackedTree::Component(tree.at(node), "Localizer"))["fields"]["m_Key"].text();
+                    if (!key.empty() && !language.FindRow(key))
+                        m_Diagnostics.Report(asset.where,
+                                             Base::Format("'{0}': {1} names the language key '{2}', which {3} lacks",
+                                                          asset.name, tree.PathOf(node), key, language.file));
+                }
+            }
+        }
+    }
+
+    // The box around a template's meshes, in its own space; nothing when it draws none.
+    std::optional<Engine::Bounds> ModelBounds(std::string_view name) const
+    {
+        const std::optional<PackedTree> model = Load(name);
+        std::optional<Engine::Bounds> bounds;
+        NoAssets source(m_Build.registry());
+        for (int index = 0; model && index < model->size(); ++index) {
+            const Data* renderer = PackedTree::Component(model->at(index), "MeshRenderer");
+            const PackedAsset* mesh = renderer ? m_Build.FindPacked((*renderer)["fields"]["mesh"].text()) : nullptr;
+            if (!mesh || mesh->kind != "Mesh")
+                continue;
+            Engine::Mesh loaded;
+            loaded.FromData(mesh->data, source);
+            const Engine::Bounds placed = loaded.bounds().Transformed(model->at(index).world);
+            if (bounds)
+                bounds->Include(placed);
+            else
+                bounds = placed;
+        }
+        return bounds;
+    }
+
+    // The frame laid over a building's lock area is scaled to it from a flat unit square about its pivot.
+    void CheckBuildingArea()
+    {
+        const std::optional<Engine::Bounds> area = ModelBounds("Pre_BuildingArea");
+        if (!area)
+            return;
+        const Engine::Vec3 size = area->size();
+        const Engine::Vec3 centre = area->center();
+        if (std::abs(size.x - 1) > 0.02f || std::abs(size.z - 1) > 0.02f || size.y > 0.05f ||
+            std::abs(centre.x) > 0.02f || std::abs(centre.z) > 0.02f)
+            Report("Pre_BuildingArea", Base::Format("is flat, 1 by 1, about its pivot; it measures {0} by {1} by {2}",
+                                                    size.x, size.y, size.z));
+    }
+
+    // Logs are stacked and carried as lying along x, about 1 long and 0.2 thick.
+    void CheckLogs(const CsvTable& items, const CsvTable& buildings)
+    {
+        for (const CsvRow& building : buildings.rows) {
+            const CsvRow* item = buildings.Cell(building, "Script") == "Store"
+                                     ? items.FindRow(buildings.Cell(building, "InStoreItem1"))
+                                     : nullptr;
+            const std::optional<Engine::Bounds> log =
+                item ? ModelBounds(items.Cell(*item, "PrefabName")) : std::nullopt;
+            if (!log)
+                continue;
+            const Engine::Vec3 size = log->size();
+            if (size.x < 0.7f || size.x > 1.3f || size.y < 0.1f || size.y > 0.35f || size.z < 0.1f || size.z > 0.35f)
+                Fault(items, *item, "PrefabName",
+                      Base::Format("a log lies along x, about 1 by 0.2 by 0.2; {0} measures {1} by {2} by {3}",
+                                   items.Cell(*item, "PrefabName"), size.x, size.y, size.z));
+        }
+    }
+
     void CheckRideModel()
     {
         const std::string_view name = Brell::AvatarModule::RideModel;
-        const std::optional<Model> ride = Load(name);
+        const std::optional<PackedTree> ride = Load(name);
         if (!ride)
             return;
         const Location where = m_Build.FindPacked(name)->where;
@@ -222,9 +251,9 @@ private:
         for (const auto& [name, component] :
              {std::pair<std::string_view, std::string_view>{"Pre_LockFrame", "BuildingTrigger"},
               {"Pre_MoneyBag001", "CashBoxController"}}) {
-            const std::optional<Model> model = Load(name);
+            const std::optional<PackedTree> model = Load(name);
             if (model && model->size() > 0 &&
-                (!Model::Component(model->at(0), component) || Model::Colliders(model->at(0), true) < 1))
+                (!PackedTree::Component(model->at(0), component) || PackedTree::Colliders(model->at(0), true) < 1))
                 Report(name, Base::Format("needs a {0} and a trigger collider on its root", component));
         }
     }
@@ -237,14 +266,14 @@ private:
             for (const PackedAsset& asset : bundle.assets) {
                 if (asset.kind != "Template")
                     continue;
-                const Model model(asset.data);
-                const Data* tree = model.size() > 0 ? Model::Component(model.at(0), "TreeController") : nullptr;
+                const PackedTree model(asset.data);
+                const Data* tree = model.size() > 0 ? PackedTree::Component(model.at(0), "TreeController") : nullptr;
                 if (!tree)
                     continue;
                 const int stand = model.Referred(*tree, "m_StandRoot");
                 const int log = model.Referred(*tree, "m_FallRoot");
                 const int stump = model.Referred(*tree, "m_StumpRoot");
-                const auto solid = [](const Model::Node& node) { return Model::Colliders(node, false) > 0; };
+                const auto solid = [](const PackedTree::Node& node) { return PackedTree::Colliders(node, false) > 0; };
                 if (stand <= 0 || log <= 0 || stump <= 0 || model.Referred(*tree, "m_PsShake") < 0 ||
                     model.Referred(*tree, "m_PsDown") < 0)
                     Report(asset.name, "needs its standing part, log, stump and both effects");
@@ -260,12 +289,12 @@ private:
 
     void CheckItems(const CsvTable& items)
     {
-        const std::optional<Model> tools = Load(Brell::GOCRoleTools::ToolsPrefab);
+        const std::optional<PackedTree> tools = Load(Brell::GOCRoleTools::ToolsPrefab);
         for (const CsvRow& row : items.rows) {
             NeedAsset(items, row, "PrefabName", "Template");
             NeedAsset(items, row, "Icon", "Sprite");
-            if (const std::optional<Model> model = Load(items.Cell(row, "PrefabName"));
-                model && model->size() > 0 && !Model::Component(model->at(0), "ItemMaterialController"))
+            if (const std::optional<PackedTree> model = Load(items.Cell(row, "PrefabName"));
+                model && model->size() > 0 && !PackedTree::Component(model->at(0), "ItemMaterialController"))
                 Fault(items, row, "PrefabName", "an item model needs an ItemMaterialController on its root");
             const std::string_view tool = items.Cell(row, "NeedTools");
             if (tool.empty() || !tools)
@@ -291,7 +320,8 @@ private:
                 Fault(roles, row, "AnimName", "a walking role needs a clip set and a mask");
             else if (walks)
                 CheckClipSet(roles, row);
-            if (const std::optional<Model> model = Load(roles.Cell(row, "PrefabName")); model && model->size() > 0) {
+            if (const std::optional<PackedTree> model = Load(roles.Cell(row, "PrefabName"));
+                model && model->size() > 0) {
                 for (const std::string& fault : RoleModelRules(*model, type))
                     Fault(roles, row, "PrefabName", Base::Format("{0} {1}", roles.Cell(row, "PrefabName"), fault));
             }
@@ -320,20 +350,23 @@ private:
     }
 
     // What the yard's code needs of a role's model, by the role's type.
-    static std::vector<std::string> RoleModelRules(const Model& model, long long type)
+    static std::vector<std::string> RoleModelRules(const PackedTree& model, long long type)
     {
         std::vector<std::string> faults;
-        const Model::Node& root = model.at(0);
+        const PackedTree::Node& root = model.at(0);
         const bool walks = type == MainPlayer || type == Lumberjack || type == Porter || type == Engineer;
         if (walks) {
-            if (model.CountNodes([](const Model::Node& node) { return Model::Component(node, "Animator"); }) == 0)
+            if (model.CountNodes(
+                    [](const PackedTree::Node& node) { return PackedTree::Component(node, "Animator"); }) == 0)
                 faults.emplace_back("needs an Animator for its clips");
             for (const std::string_view host : ModelHosts) {
-                if (model.CountNodes([&](const Model::Node& node) { return Model::Component(node, host); }) > 0)
+                if (model.CountNodes([&](const PackedTree::Node& node) { return PackedTree::Component(node, host); }) >
+                    0)
                     faults.push_back(Base::Format("must not carry a {0}: its action host drives it", host));
             }
             const int layer = type == MainPlayer ? PlayerLayer : NpcLayer;
-            if (model.CountNodes([&](const Model::Node& node) { return HasCollider(node) && node.layer != layer; }))
+            if (model.CountNodes(
+                    [&](const PackedTree::Node& node) { return HasCollider(node) && node.layer != layer; }))
                 faults.push_back(Base::Format("needs its colliders on layer {0}", layer));
         }
         if (type >= MainPlayer && type <= Forklift && model.Find("BagPosition") < 0)
@@ -344,15 +377,16 @@ private:
             int first = 0;
             while (first < model.size() && !HasCollider(model.at(first)))
                 ++first;
-            const int solids = model.CountNodes([](const Model::Node& node) { return Model::Colliders(node, false); });
-            if (first == model.size() || solids != 1 || Model::Colliders(model.at(first), false) != 1 ||
-                Model::Colliders(model.at(first), true) < 1)
+            const int solids =
+                model.CountNodes([](const PackedTree::Node& node) { return PackedTree::Colliders(node, false); });
+            if (first == model.size() || solids != 1 || PackedTree::Colliders(model.at(first), false) != 1 ||
+                PackedTree::Colliders(model.at(first), true) < 1)
                 faults.emplace_back("needs one solid collider, with the chop trigger on the first node that has one");
         }
         if (type == Forklift) {
-            const Data* controller = Model::Component(root, "XTruckController");
+            const Data* controller = PackedTree::Component(root, "XTruckController");
             if (!controller || !controller->Has("fields") || !(*controller)["fields"].Has("m_BoxCollider") ||
-                !Model::Component(root, "BoxCollider") || Model::Colliders(root, false) < 1)
+                !PackedTree::Component(root, "BoxCollider") || PackedTree::Colliders(root, false) < 1)
                 faults.emplace_back("needs an XTruckController and its solid body box on the root");
             if (root.layer != NpcLayer || !root.unitScale)
                 faults.push_back(Base::Format("needs its root on layer {0} at scale 1", NpcLayer));
@@ -363,21 +397,21 @@ private:
             if (seat >= 0 && bag > seat)
                 faults.emplace_back("needs \"BagPosition\" before \"Seat001\", or the driver's own is found first");
             for (int index = 0; seat >= 0 && index < seat; ++index) {
-                if (Model::Component(model.at(index), "Animator")) {
+                if (PackedTree::Component(model.at(index), "Animator")) {
                     faults.emplace_back("must have no Animator before \"Seat001\": the driver's is its animation");
                     break;
                 }
             }
         }
         if (type == Truck || type == SuperTruck) {
-            const Data* entity = Model::Component(root, "TruckEntity");
+            const Data* entity = PackedTree::Component(root, "TruckEntity");
             const Data& fields = entity ? (*entity)["fields"] : Data();
             if (!entity || !fields.Has("m_GoodsArea") || !fields.Has("m_HeadPos"))
                 faults.emplace_back("needs a TruckEntity with its goods pile and head point on the root");
-            if (!Model::Component(root, "SphereCollider") || Model::Colliders(root, true) < 1)
+            if (!PackedTree::Component(root, "SphereCollider") || PackedTree::Colliders(root, true) < 1)
                 faults.emplace_back("needs the sphere trigger of its hand-in on the root");
-            if (model.CountNodes([](const Model::Node& node) {
-                    return node.layer == NpcLayer && Model::Colliders(node, false) > 0;
+            if (model.CountNodes([](const PackedTree::Node& node) {
+                    return node.layer == NpcLayer && PackedTree::Colliders(node, false) > 0;
                 }) == 0)
                 faults.push_back(Base::Format("needs a solid body on layer {0}", NpcLayer));
         }
@@ -401,9 +435,10 @@ private:
                 }
             }
         }
-        if (const std::optional<Model> icons = Load("Pre_UnlockNeedItems")) {
-            const int slots = icons->CountNodes(
-                [](const Model::Node& node) { return Model::Component(node, "BuildingLockItem") != nullptr; });
+        if (const std::optional<PackedTree> icons = Load("Pre_UnlockNeedItems")) {
+            const int slots = icons->CountNodes([](const PackedTree::Node& node) {
+                return PackedTree::Component(node, "BuildingLockItem") != nullptr;
+            });
             if (static_cast<std::size_t>(slots) < longestCost)
                 Report("Pre_UnlockNeedItems",
                        Base::Format("holds {0} cost icons, but a building's cost has {1} entries", slots, longestCost));
@@ -415,12 +450,18 @@ private:
     {
         const std::string_view script = buildings.Cell(row, "Script");
         for (const std::string_view name : Base::Split(buildings.Cell(row, "StarPrefabNames"), ';')) {
-            const std::optional<Model> model = Load(name);
+            const std::optional<PackedTree> model = Load(name);
             if (!model)
                 continue;
             if (script == "Factory" && !HasMachine(*model))
                 Fault(buildings, row, "StarPrefabNames",
                       Base::Format("{0} needs a machine with its four points, or nothing is made", name));
+            else if (script == "Factory" && !BeltsRunAlongZ(*model))
+                Fault(
+                    buildings, row, "StarPrefabNames",
+                    Base::Format("{0}: a machine's belt runs along z from its first point to its last, and its middle "
+                                 "point's up runs along the belt, as the goods on it face",
+                                 name));
             const Data* lid = script == "TrashCan" ? model->FindComponent("TrashCanEntity") : nullptr;
             if (script == "TrashCan" && (!lid || model->Referred(*lid, "m_Cover") < 0))
                 Fault(buildings, row, "StarPrefabNames",
@@ -428,12 +469,36 @@ private:
         }
     }
 
-    static bool HasMachine(const Model& model)
+    static bool BeltsRunAlongZ(const PackedTree& model)
+    {
+        for (int index = 0; index < model.size(); ++index) {
+            for (const std::string_view kind : {"FactoryMachine_Normal", "FactoryMachine_Plate"}) {
+                const Data* machine = PackedTree::Component(model.at(index), kind);
+                if (!machine)
+                    continue;
+                const int in = model.Referred(*machine, "m_InPos");
+                const int middle = model.Referred(*machine, "m_MiddlePos");
+                const int end = model.Referred(*machine, "m_EndPos");
+                if (in < 0 || middle < 0 || end < 0)
+                    continue;
+                const Engine::Vec3 belt = model.at(end).position() - model.at(in).position();
+                const Engine::Vec3 up = Engine::Vec3(model.at(middle).world[1]);
+                if (glm::length(belt) < 1e-3f || glm::length(up) < 1e-3f)
+                    return false;
+                const Engine::Vec3 along = glm::normalize(belt);
+                if (std::abs(along.z) < 0.99f || std::abs(glm::dot(glm::normalize(up), along)) < 0.99f)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    static bool HasMachine(const PackedTree& model)
     {
         constexpr std::array<std::string_view, 4> Points{"m_InPos", "m_MiddlePos", "m_OutPos", "m_EndPos"};
         for (int index = 0; index < model.size(); ++index) {
             for (const std::string_view kind : {"FactoryMachine_Normal", "FactoryMachine_Plate"}) {
-                const Data* machine = Model::Component(model.at(index), kind);
+                const Data* machine = PackedTree::Component(model.at(index), kind);
                 if (machine && std::ranges::all_of(Points, [&](std::string_view point) {
                         return model.Referred(*machine, point) >= 0;
                     }))

@@ -7,12 +7,33 @@ namespace Engine {
 
 namespace {
 
-Vec3 SampleKeys(const std::vector<AnimationKey>& keys, float time, bool loop, bool linear, Vec3 neutral)
+// The index of the first key later than `time`, as a search would give it, tried first where the cursor points and
+// one key on.
+std::size_t NextKey(const std::vector<AnimationKey>& keys, float time, std::uint32_t& cursor)
+{
+    const std::size_t count = keys.size();
+    const auto fits = [&](std::size_t next) {
+        return (next == 0 || keys[next - 1].time <= time) && (next == count || keys[next].time > time);
+    };
+    std::size_t next = cursor;
+    if (next > count || !fits(next)) {
+        if (next < count && fits(next + 1))
+            ++next;
+        else
+            next =
+                static_cast<std::size_t>(std::ranges::upper_bound(keys, time, {}, &AnimationKey::time) - keys.begin());
+    }
+    cursor = static_cast<std::uint32_t>(next);
+    return next;
+}
+
+Vec3 SampleKeys(const std::vector<AnimationKey>& keys, float time, bool loop, bool linear, Vec3 neutral,
+                std::uint32_t& cursor)
 {
     if (keys.empty())
         return neutral;
 
-    const auto next = std::ranges::upper_bound(keys, time, {}, &AnimationKey::time);
+    const auto next = keys.begin() + static_cast<std::ptrdiff_t>(NextKey(keys, time, cursor));
     const bool beforeFirst = next == keys.begin();
     const bool afterLast = next == keys.end();
     if (!loop && (beforeFirst || afterLast))
@@ -60,8 +81,15 @@ void BoneTrack::Describe(Fields<BoneTrack>& fields)
 
 BonePose BoneTrack::Sample(float time, bool loop) const
 {
-    return {SampleKeys(at, time, loop, linear, Vec3(0)), Turn(SampleKeys(turn, time, loop, linear, Vec3(0))),
-            SampleKeys(scale, time, loop, linear, Vec3(1))};
+    Cursor cursor;
+    return Sample(time, loop, cursor);
+}
+
+BonePose BoneTrack::Sample(float time, bool loop, Cursor& cursor) const
+{
+    return {SampleKeys(at, time, loop, linear, Vec3(0), cursor.at),
+            Turn(SampleKeys(turn, time, loop, linear, Vec3(0), cursor.turn)),
+            SampleKeys(scale, time, loop, linear, Vec3(1), cursor.scale)};
 }
 
 void AnimationClip::Describe(Fields<AnimationClip>& fields)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,18 @@ struct AnimationKey {
 struct BoneTrack {
     static void Describe(Fields<BoneTrack>& fields);
 
+    // Where each list of keys was last sampled: the index of the first key after that time.
+    struct Cursor {
+        std::uint32_t at = 0;
+        std::uint32_t turn = 0;
+        std::uint32_t scale = 0;
+    };
+
     // With `loop`, the last key leads on to the first.
     BonePose Sample(float time, bool loop) const;
+    // The same, looking for the keys first where the cursor found them last: a clip that plays on finds them there
+    // or one key further, without a search.
+    BonePose Sample(float time, bool loop, Cursor& cursor) const;
 
     std::string bone;
     std::vector<AnimationKey> at;

@@ -3,15 +3,19 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Layers.h"
 
 namespace Engine {
 
+class AnimationSystem;
+class AnimationViews;
 struct Registry;
 
 using ClipPtr = std::shared_ptr<const AnimationClip>;
@@ -45,8 +49,13 @@ private:
     ClipPtr m_Clip;
     int m_Layer;
     std::vector<Base::Delegate<void()>> m_Callbacks;
-    // For each of the animator's bones, its track in the clip or null.
-    std::vector<const BoneTrack*> m_Tracks;
+    struct BoundTrack {
+        const BoneTrack* track = nullptr;
+        BoneTrack::Cursor cursor;
+    };
+
+    // For each of the animator's bones, its track in the clip (or null) and where it was sampled last.
+    std::vector<BoundTrack> m_Tracks;
     double m_Time = 0;
     std::uint64_t m_EventsPassed = 0;
     float m_Weight = 0;
@@ -56,6 +65,11 @@ private:
 // Plays clips on its own node and the nodes below it, on scaled time, while it is enabled. Layer 0 moves the whole
 // body; layer 1 starts at weight 0 and overrides the bones of its mask. A bone's rest pose is where it stands when a
 // clip first names it.
+//
+// The bones show only in what a camera draws, so while no camera can see the animator's meshes, nor their shadows,
+// the frame's posing waits: the clips still move on and fire their events, and the bones take the frame's pose as
+// soon as a camera could see them, before anything is drawn. Without a camera, and wherever a bone carries a
+// collider, every frame poses.
 class Animator final : public Component {
 public:
     static constexpr int LayerCount = 2;
@@ -85,6 +99,8 @@ public:
     void Advance(float seconds);
 
 private:
+    friend class AnimationSystem;
+
     struct Layer {
         std::vector<std::unique_ptr<AnimationState>> states;
         AnimationState* current = nullptr;
@@ -103,7 +119,7 @@ private:
 
     // A state that has weight, as every bone samples it in one posing.
     struct Sample {
-        const AnimationState* state;
+        AnimationState* state;
         float time;
         // Of what the layer's earlier states and this one give together.
         float share;
@@ -121,14 +137,30 @@ private:
     void ApplyMasks();
     static void AdvanceLayer(Layer& layer, float seconds);
     static BonePose SampleLayer(std::span<const Sample> samples, std::size_t bone);
+    // Posing is in two halves: which states are sampled, at what times and with what shares, and then the bones.
+    void TakeSamples();
+    void PoseFromSamples();
     void PoseBones();
+    // The frame's step; false when the posing waits for a camera.
+    bool Step(float seconds, const AnimationViews& views);
+    bool MayBeSeen(const AnimationViews& views);
+    void MeasureReach();
     void FireEvents(Layer& layer);
 
     ClipPtr m_Clip;
     std::array<Layer, LayerCount> m_Layers;
     std::vector<Bone> m_Bones;
-    // Kept for its capacity: each layer's samples in turn.
+    // Kept for its capacity: each layer's samples in turn, where each layer's begin, and the layers' weights then.
     std::vector<Sample> m_Samples;
+    std::array<std::size_t, LayerCount + 1> m_FirstSample{};
+    std::array<float, LayerCount> m_SampledWeights{};
+    bool m_PoseOwed = false;
+
+    // How far from the node the meshes below it may reach while the bones move, and the layers they are drawn on, as
+    // of the subtree version measured. A reach of 0 poses every frame.
+    float m_Reach = 0;
+    LayerMask m_MeshLayers = 0;
+    std::optional<std::uint64_t> m_ReachVersion;
 };
 
 void RegisterAnimation(Registry& registry);

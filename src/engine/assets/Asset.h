@@ -34,6 +34,8 @@ public:
     virtual Data ToData() const = 0;
     // Fills a newly made asset. Throws DataError when the data is unsound.
     virtual void FromData(const Data& data, AssetSource& source) = 0;
+    // The same, from data that is the asset's to take apart: a kind that holds a large blob moves it out.
+    virtual void TakeData(Data data, AssetSource& source) { FromData(data, source); }
 
 private:
     std::string m_Name;

@@ -114,7 +114,7 @@ std::shared_ptr<Asset> Bundle::Make(const BundleFile::Entry& entry)
             throw DataError(Base::Format("its kind '{0}' is unknown", entry.kind));
         std::shared_ptr<Asset> asset = kind->create();
         asset->SetName(std::string(entry.shortName()));
-        asset->FromData(m_File.Read(entry), *this);
+        asset->TakeData(m_File.Read(entry), *this);
         return asset;
     } catch (const std::exception& error) {
         Base::Log::Error("The asset '{0}' of the bundle '{1}' cannot be loaded: {2}", entry.name, name(), error.what());

@@ -44,6 +44,11 @@ void WriteNumber(Bytes& bytes, std::size_t offset, std::uint64_t number)
 
 } // namespace
 
+std::uint64_t BundleChecksum(std::span<const std::uint8_t> bytes)
+{
+    return Checksum(bytes);
+}
+
 void BundleWriter::AddDependency(std::string bundleName)
 {
     m_Dependencies.emplace_back(std::move(bundleName));
@@ -82,6 +87,7 @@ BundleFile::BundleFile(Bytes bytes)
     if (ReadNumber(file, ChecksumOffset) != Checksum(file.subspan(LengthOffset)) || length > file.size() - IndexOffset)
         throw DataError("it is damaged");
     ReadIndex(Data::Decode(file.subspan(IndexOffset, length)), IndexOffset + length, file);
+    LendFileToLargest(std::move(bytes));
 }
 
 void BundleFile::ReadIndex(const Data& index, std::size_t firstOffset, ByteView file)
@@ -96,9 +102,17 @@ void BundleFile::ReadIndex(const Data& index, std::size_t firstOffset, ByteView 
             throw DataError("an asset lies beyond its end");
         m_Indices.emplace(Base::ToLower(asset["name"].text()), m_Entries.size());
         m_Entries.push_back({asset["name"].text(), asset["kind"].text(), offset, size});
-        const ByteView contents = file.subspan(offset, size);
-        m_Contents.emplace_back(contents.begin(), contents.end());
         offset += size;
+    }
+    const auto largest = std::ranges::max_element(m_Entries, {}, &Entry::size);
+    if (largest != m_Entries.end() && largest->size >= file.size() / 8 * 7)
+        m_Lender = static_cast<std::size_t>(largest - m_Entries.begin());
+    m_Contents.resize(m_Entries.size());
+    for (std::size_t i = 0; i < m_Entries.size(); ++i) {
+        if (i != m_Lender) {
+            const ByteView contents = file.subspan(m_Entries[i].offset, m_Entries[i].size);
+            m_Contents[i].bytes.assign(contents.begin(), contents.end());
+        }
     }
     m_Released.assign(m_Entries.size(), false);
     // Afterwards, so that a short name never hides a whole one.
@@ -127,14 +141,21 @@ Data BundleFile::Read(const Entry& entry) const
     const std::size_t index = Position(entry);
     if (m_Released[index])
         throw DataError(Base::Format("the bytes of '{0}' were already freed", entry.name));
-    return Data::Decode(m_Contents[index]);
+    const Stored& stored = m_Contents[index];
+    return Data::Decode(std::span(stored.bytes).subspan(stored.offset, m_Entries[index].size));
 }
 
 void BundleFile::Release(const Entry& entry)
 {
     const std::size_t index = Position(entry);
-    Bytes().swap(m_Contents[index]);
+    m_Contents[index] = {};
     m_Released[index] = true;
+}
+
+void BundleFile::LendFileToLargest(Bytes file)
+{
+    if (m_Lender < m_Entries.size())
+        m_Contents[m_Lender] = {std::move(file), m_Entries[m_Lender].offset};
 }
 
 } // namespace Engine

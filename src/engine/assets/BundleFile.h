@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,9 @@
 //     index      Data: {"name", "dependencies": [name...], "assets": [{"name", "kind", "size"}...]}
 //     contents   the encoded Data of each asset, one after another in the order of the index
 namespace Engine {
+
+// The checksum that a bundle file holds of everything after it.
+std::uint64_t BundleChecksum(std::span<const std::uint8_t> bytes);
 
 // Builds a bundle file. The same calls give the same bytes.
 class BundleWriter {
@@ -40,7 +44,7 @@ private:
 };
 
 // A bundle file in memory, checked and indexed. Each asset's encoded bytes are kept apart, so that they can be freed
-// once the asset is made.
+// once the asset is made; an asset that fills nearly all of the file keeps the file's own bytes instead of a copy.
 class BundleFile {
 public:
     struct Entry {
@@ -68,10 +72,19 @@ public:
     void Release(const Entry& entry);
 
 private:
+    // An entry's bytes: a copy of its own, or the whole file with the entry at `offset`.
+    struct Stored {
+        Bytes bytes;
+        std::size_t offset = 0;
+    };
+
     void ReadIndex(const Data& index, std::size_t firstOffset, std::span<const std::uint8_t> file);
+    void LendFileToLargest(Bytes file);
     std::size_t Position(const Entry& entry) const;
 
-    std::vector<Bytes> m_Contents;
+    std::vector<Stored> m_Contents;
+    // The entry that keeps the file, when one fills at least seven eighths of it; otherwise past the last entry.
+    std::size_t m_Lender = SIZE_MAX;
     std::vector<bool> m_Released;
     std::string m_Name;
     std::vector<std::string> m_Dependencies;

@@ -64,6 +64,19 @@ const Bytes& Data::blob() const
     return GetOrEmpty<Bytes>(m_Value, *this, "a blob");
 }
 
+Bytes Data::TakeBlob(std::string_view key)
+{
+    Map* entries = std::get_if<Map>(&m_Value);
+    if (!entries)
+        return Bytes((*this)[key].blob());
+    const auto found = std::ranges::find(*entries, key, &Map::value_type::first);
+    if (found == entries->end())
+        return {};
+    (void)found->second.blob();
+    Bytes* held = std::get_if<Bytes>(&found->second.m_Value);
+    return held ? std::exchange(*held, {}) : Bytes();
+}
+
 const Data::List& Data::list() const
 {
     return GetOrEmpty<List>(m_Value, *this, "a list");

@@ -101,6 +101,8 @@ public:
     // Null reads as empty in these four.
     const std::string& text() const;
     const Bytes& blob() const;
+    // The blob at `key` of a map, moved out: the entry is left an empty blob. Checked like blob().
+    Bytes TakeBlob(std::string_view key);
     const List& list() const;
     const Map& map() const;
 

@@ -1,5 +1,10 @@
 #include "engine/core/Data.h"
 
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 namespace Engine {
@@ -32,63 +37,171 @@ Json ToJson(const Data& data)
     return nullptr;
 }
 
-// Builds the tree as the parser reports its pieces, without trusting the sizes that the bytes claim.
-class TreeBuilder final : public Json::json_sax_t {
+// Reads CBOR as Encode writes it, and any other well-formed CBOR of the same kinds: definite and indefinite lengths,
+// half, single and double floats; tags, simple values other than false, true and null, map keys that are not texts,
+// nesting deeper than MaxDepth and bytes after the value are damage. No size that the bytes claim is trusted before
+// that many bytes are there, so a damaged file cannot make it reserve much.
+class CborReader {
 public:
-    Data TakeResult() { return std::move(m_Result); }
+    explicit CborReader(std::span<const std::uint8_t> bytes) : m_Bytes(bytes) {}
 
-    bool null() override { return Add({}); }
-    bool boolean(bool value) override { return Add(value); }
-    bool number_integer(std::int64_t value) override { return Add(value); }
-    bool number_unsigned(std::uint64_t value) override { return std::in_range<std::int64_t>(value) && Add(value); }
-    bool number_float(double value, const std::string&) override { return Add(value); }
-    bool string(std::string& value) override { return Add(std::move(value)); }
-    bool binary(binary_t& value) override { return Add(Bytes(std::move(value))); }
-    bool start_object(std::size_t) override { return Open(Data::Map()); }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(Data::List()); }
-    bool end_array() override { return Close(); }
-    bool key(std::string& key) override
+    Data ReadWhole()
     {
-        m_Open.back().key = std::move(key);
-        return true;
+        Data value = ReadValue(0);
+        if (m_Position != m_Bytes.size())
+            Fail();
+        return value;
     }
-    bool parse_error(std::size_t, const std::string&, const Json::exception&) override { return false; }
 
 private:
     static constexpr std::size_t MaxDepth = 128;
+    static constexpr std::uint8_t Break = 0xff;
+    static constexpr std::uint8_t Indefinite = 31;
 
-    struct Container {
-        Data data;
-        std::string key;
-    };
+    enum Major : std::uint8_t { Unsigned, Negative, ByteString, TextString, Array, MapOf, Tag, Simple };
 
-    bool Add(Data value)
+    [[noreturn]] static void Fail() { throw DataError("the stored data is damaged"); }
+
+    std::uint8_t Next()
     {
-        if (m_Open.empty())
-            m_Result = std::move(value);
-        else if (Container& top = m_Open.back(); top.data.kind() == Data::Kind::Map)
-            top.data.Set(top.key, std::move(value));
+        if (m_Position >= m_Bytes.size())
+            Fail();
+        return m_Bytes[m_Position++];
+    }
+
+    std::span<const std::uint8_t> Take(std::uint64_t count)
+    {
+        if (count > m_Bytes.size() - m_Position)
+            Fail();
+        const auto taken = m_Bytes.subspan(m_Position, static_cast<std::size_t>(count));
+        m_Position += taken.size();
+        return taken;
+    }
+
+    std::uint64_t ReadBigEndian(std::size_t size)
+    {
+        std::uint64_t value = 0;
+        for (const std::uint8_t byte : Take(size))
+            value = value << 8 | byte;
+        return value;
+    }
+
+    // The number that follows an initial byte's major type; indefinite lengths are handled by the callers.
+    std::uint64_t ReadArgument(std::uint8_t info)
+    {
+        if (info < 24)
+            return info;
+        if (info > 27)
+            Fail();
+        return ReadBigEndian(std::size_t{1} << (info - 24));
+    }
+
+    // A text or byte string, whole or in definite chunks of its own major type up to a break.
+    template <class Chars>
+    Chars ReadString(Major major, std::uint8_t info)
+    {
+        Chars chars;
+        const auto append = [&chars](std::span<const std::uint8_t> piece) {
+            chars.insert(chars.end(), piece.begin(), piece.end());
+        };
+        if (info != Indefinite) {
+            append(Take(ReadArgument(info)));
+            return chars;
+        }
+        for (std::uint8_t initial = Next(); initial != Break; initial = Next()) {
+            if (initial >> 5 != major || (initial & 0x1f) == Indefinite)
+                Fail();
+            append(Take(ReadArgument(initial & 0x1f)));
+        }
+        return chars;
+    }
+
+    // Calls `readItem` for each item of an array or map, whose count is `info`'s argument or runs to a break.
+    template <class ReadItem>
+    void ReadItems(std::uint8_t info, ReadItem readItem)
+    {
+        if (info == Indefinite) {
+            while (m_Position < m_Bytes.size() && m_Bytes[m_Position] != Break)
+                readItem();
+            Next();
+            return;
+        }
+        for (std::uint64_t count = ReadArgument(info); count > 0; --count)
+            readItem();
+    }
+
+    static double HalfToDouble(std::uint16_t half)
+    {
+        const int exponent = half >> 10 & 0x1f;
+        const int mantissa = half & 0x3ff;
+        double value = 0;
+        if (exponent == 0)
+            value = std::ldexp(mantissa, -24);
+        else if (exponent != 31)
+            value = std::ldexp(mantissa + 1024, exponent - 25);
         else
-            top.data.Append(std::move(value));
-        return true;
+            value = mantissa == 0 ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
+        return half & 0x8000 ? -value : value;
     }
 
-    bool Open(Data container)
+    Data ReadValue(std::size_t depth)
     {
-        m_Open.push_back({std::move(container), {}});
-        return m_Open.size() <= MaxDepth;
+        const std::uint8_t initial = Next();
+        const auto major = static_cast<Major>(initial >> 5);
+        const std::uint8_t info = initial & 0x1f;
+        switch (major) {
+        case Unsigned: {
+            const std::uint64_t value = ReadArgument(info);
+            if (!std::in_range<std::int64_t>(value))
+                Fail();
+            return static_cast<std::int64_t>(value);
+        }
+        case Negative: {
+            const std::uint64_t value = ReadArgument(info);
+            if (!std::in_range<std::int64_t>(value))
+                Fail();
+            return -1 - static_cast<std::int64_t>(value);
+        }
+        case ByteString: return ReadString<Bytes>(major, info);
+        case TextString: return ReadString<std::string>(major, info);
+        case Array: {
+            if (depth >= MaxDepth)
+                Fail();
+            Data::List items;
+            ReadItems(info, [&] { items.push_back(ReadValue(depth + 1)); });
+            return items;
+        }
+        case MapOf: {
+            if (depth >= MaxDepth)
+                Fail();
+            Data map = Data::Map();
+            ReadItems(info, [&] {
+                const std::uint8_t keyInitial = Next();
+                if (keyInitial >> 5 != TextString)
+                    Fail();
+                const std::string key = ReadString<std::string>(TextString, keyInitial & 0x1f);
+                map.Set(key, ReadValue(depth + 1));
+            });
+            return map;
+        }
+        case Tag: break;
+        case Simple:
+            switch (initial) {
+            case 0xf4: return false;
+            case 0xf5: return true;
+            case 0xf6: return {};
+            case 0xf9: return HalfToDouble(static_cast<std::uint16_t>(ReadBigEndian(2)));
+            case 0xfa: return static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(ReadBigEndian(4))));
+            case 0xfb: return std::bit_cast<double>(ReadBigEndian(8));
+            default: break;
+            }
+            break;
+        }
+        Fail();
     }
 
-    bool Close()
-    {
-        Data finished = std::move(m_Open.back().data);
-        m_Open.pop_back();
-        return Add(std::move(finished));
-    }
-
-    std::vector<Container> m_Open;
-    Data m_Result;
+    std::span<const std::uint8_t> m_Bytes;
+    std::size_t m_Position = 0;
 };
 
 } // namespace
@@ -100,10 +213,7 @@ Bytes Data::Encode() const
 
 Data Data::Decode(std::span<const std::uint8_t> bytes)
 {
-    TreeBuilder builder;
-    if (!Json::sax_parse(bytes.data(), bytes.data() + bytes.size(), &builder, Json::input_format_t::cbor))
-        throw DataError("the stored data is damaged");
-    return builder.TakeResult();
+    return CborReader(bytes).ReadWhole();
 }
 
 } // namespace Engine

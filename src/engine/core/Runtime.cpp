@@ -33,6 +33,7 @@ struct State {
     Base::Handle<Node> firstToGo;
     int targetFrameRate = DefaultFrameRate;
     int busyHolders = 0;
+    int pictureHolders = 0;
     bool keepsScreenAwake = false;
     bool paused = false;
     bool stepping = false;
@@ -198,6 +199,21 @@ Runtime::BusyFrames::~BusyFrames()
 bool Runtime::isBusy()
 {
     return s_State->busyHolders > 0;
+}
+
+Runtime::HeldPictures::HeldPictures()
+{
+    ++s_State->pictureHolders;
+}
+
+Runtime::HeldPictures::~HeldPictures()
+{
+    s_State->pictureHolders = std::max(s_State->pictureHolders - 1, 0);
+}
+
+bool Runtime::arePicturesHeld()
+{
+    return s_State->pictureHolders > 0;
 }
 
 } // namespace Engine

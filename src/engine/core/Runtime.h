@@ -78,6 +78,17 @@ public:
     };
     static constexpr double BusyDrawInterval = 0.5;
     static bool isBusy();
+
+    // While any is held, busy frames draw no picture at all and the last one stays on the screen: for stretches in
+    // which a loading screen has nothing new to show and only the work behind it changes. Counted like BusyFrames.
+    class HeldPictures {
+    public:
+        HeldPictures();
+        ~HeldPictures();
+        HeldPictures(const HeldPictures&) = delete;
+        HeldPictures& operator=(const HeldPictures&) = delete;
+    };
+    static bool arePicturesHeld();
 };
 
 } // namespace Engine

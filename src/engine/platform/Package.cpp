@@ -1,5 +1,6 @@
 #include "engine/platform/Package.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
@@ -20,24 +21,57 @@ struct ShippedPackage {
 
 constinit Base::Static<ShippedPackage> s_Shipped;
 
-// Reads to the end rather than trusting the recorded size; that is also when libzip checks the CRC.
+// What a recorded size may make a read set aside before any byte has come: deflate packs at most 1032 bytes into one,
+// and no entry of a package comes near this.
+constexpr zip_uint64_t MostBytesPerPackedByte = 1032;
+constexpr zip_uint64_t LargestTrustedSize = zip_uint64_t{512} * 1024 * 1024;
+
+// The size the central directory records for an entry, as far as it can be believed; 0 when it cannot.
+std::size_t RecordedSize(zip_t* zip, zip_uint64_t index)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(zip, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+        !(stat.valid & ZIP_STAT_COMP_SIZE))
+        return 0;
+    const zip_uint64_t bound = stat.comp_size < LargestTrustedSize / MostBytesPerPackedByte
+                                   ? (stat.comp_size + 1) * MostBytesPerPackedByte
+                                   : LargestTrustedSize;
+    return static_cast<std::size_t>(std::min(stat.size, bound));
+}
+
+// Reads to the end rather than trusting the recorded size, which only sizes the buffer; the end is also when libzip
+// checks the CRC.
 std::optional<Bytes> ReadEntry(zip_t* zip, zip_uint64_t index)
 {
     constexpr std::size_t ChunkSize = std::size_t{64} * 1024;
     const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(zip, index, 0), zip_fclose);
-    for (Bytes bytes; file;) {
-        const std::size_t size = bytes.size();
-        bytes.resize(size + ChunkSize);
-        const zip_int64_t count = zip_fread(file.get(), &bytes[size], ChunkSize);
+    if (!file)
+        return std::nullopt;
+    Bytes bytes(RecordedSize(zip, index));
+    std::size_t size = 0;
+    for (;;) {
+        std::uint8_t probe[256];
+        // Once the buffer is full, a little is asked for beside it: the end then costs no copy of what came before.
+        const bool full = size == bytes.size();
+        const zip_int64_t count = full ? zip_fread(file.get(), probe, sizeof probe)
+                                       : zip_fread(file.get(), &bytes[size], bytes.size() - size);
         if (count < 0)
+            return std::nullopt;
+        if (count == 0)
             break;
-        bytes.resize(size + static_cast<std::size_t>(count));
-        if (count == 0) {
-            bytes.shrink_to_fit();
-            return bytes;
+        if (full) {
+            bytes.reserve(std::max(bytes.size() + ChunkSize, bytes.size() * 2));
+            bytes.insert(bytes.end(), probe, probe + count);
+            bytes.resize(bytes.capacity());
         }
+        size += static_cast<std::size_t>(count);
     }
-    return std::nullopt;
+    if (size != bytes.size()) {
+        bytes.resize(size);
+        bytes.shrink_to_fit();
+    }
+    return bytes;
 }
 
 } // namespace

@@ -119,12 +119,22 @@ Data Texture::ToData() const
 
 void Texture::FromData(const Data& data, AssetSource&)
 {
+    Fill(data, data["pixels"].blob());
+}
+
+void Texture::TakeData(Data data, AssetSource&)
+{
+    Bytes pixels = data.TakeBlob("pixels");
+    Fill(data, std::move(pixels));
+}
+
+void Texture::Fill(const Data& data, Bytes pixels)
+{
     const int width = data["width"].As<int>();
     const int height = data["height"].As<int>();
     const Format format = data.Has("format") ? ReadFormat(data["format"]) : Format::Rgba8;
     if (!IsSide(width) || !IsSide(height))
         throw DataError(Base::Format("a texture of {0} x {1} pixels is not possible", width, height));
-    const Bytes& pixels = data["pixels"].blob();
     const std::size_t expected =
         static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (format == Format::Rgba8 ? 4u : 1u);
     if (pixels.size() != expected)
@@ -134,7 +144,7 @@ void Texture::FromData(const Data& data, AssetSource&)
     m_Height = height;
     m_Format = format;
     m_Wrap = data["wrap"].Or(false) ? Wrap::Repeat : Wrap::Clamp;
-    m_Pixels = pixels;
+    m_Pixels = std::move(pixels);
     ++m_Revision;
 }
 

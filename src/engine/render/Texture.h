@@ -47,8 +47,10 @@ public:
 
     Data ToData() const override;
     void FromData(const Data& data, AssetSource& source) override;
+    void TakeData(Data data, AssetSource& source) override;
 
 private:
+    void Fill(const Data& data, Bytes pixels);
     std::size_t OffsetOf(int x, int y) const;
 
     std::vector<std::uint8_t> m_Pixels;

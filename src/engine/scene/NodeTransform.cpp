@@ -28,6 +28,27 @@ Vec3 Divide(Vec3 value, Vec3 divisor, Vec3 fallback)
     return value;
 }
 
+// Stores a part of a node's transform; false when it is the same or refused.
+bool Take(const Node& node, Vec3& held, Vec3 value)
+{
+    if (value == held || !Accept(node, value))
+        return false;
+    held = value;
+    return true;
+}
+
+// A rotation is kept normalised, so one that normalises to the rotation held changes nothing.
+bool TakeRotation(const Node& node, Quat& held, Quat value)
+{
+    if (value == held || !Accept(node, value))
+        return false;
+    const Quat unit = glm::normalize(value);
+    if (unit == held)
+        return false;
+    held = unit;
+    return true;
+}
+
 bool IsTurned(const Node* node)
 {
     return node && node->rotation() != NoRotation;
@@ -44,27 +65,22 @@ Vec3 Node::localEulerAngles() const
 
 void Node::SetLocalPosition(Vec3 position)
 {
-    if (position == m_LocalPosition || !Accept(*this, position))
-        return;
-    m_LocalPosition = position;
-    MarkWorldStale();
+    if (Take(*this, m_LocalPosition, position))
+        MarkWorldStale();
 }
 
 void Node::SetLocalRotation(Quat rotation)
 {
-    if (rotation == m_LocalRotation || !Accept(*this, rotation))
-        return;
-    m_LocalRotation = glm::normalize(rotation);
-    m_EulerStale = true;
-    MarkWorldStale();
+    if (TakeRotation(*this, m_LocalRotation, rotation)) {
+        m_EulerStale = true;
+        MarkWorldStale();
+    }
 }
 
 void Node::SetLocalScale(Vec3 scale)
 {
-    if (scale == m_LocalScale || !Accept(*this, scale))
-        return;
-    m_LocalScale = scale;
-    MarkWorldStale();
+    if (Take(*this, m_LocalScale, scale))
+        MarkWorldStale();
 }
 
 void Node::SetLocalEulerAngles(Vec3 degrees)
@@ -84,9 +100,12 @@ void Node::SetLocalYaw(float degrees)
 
 void Node::SetLocalTransform(Vec3 position, Quat rotation, Vec3 scale)
 {
-    SetLocalPosition(position);
-    SetLocalRotation(rotation);
-    SetLocalScale(scale);
+    // Each part is taken or refused on its own; what listens hears of the change once, when all three are in.
+    const bool moved = Take(*this, m_LocalPosition, position);
+    const bool turned = TakeRotation(*this, m_LocalRotation, rotation);
+    m_EulerStale = m_EulerStale || turned;
+    if (Take(*this, m_LocalScale, scale) || moved || turned)
+        MarkWorldStale();
 }
 
 Vec3 Node::eulerAngles() const

@@ -415,7 +415,7 @@ void Window::Run()
         last = now;
         const bool busy = Runtime::isBusy();
         const auto drawInterval = std::chrono::duration<double>(busy ? Runtime::BusyDrawInterval : 0);
-        if (!lastPicture || Clock::now() - *lastPicture >= drawInterval) {
+        if (!(busy && Runtime::arePicturesHeld()) && (!lastPicture || Clock::now() - *lastPicture >= drawInterval)) {
             Present();
             lastPicture = Clock::now();
         }

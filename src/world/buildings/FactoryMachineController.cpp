@@ -4,6 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Node.h"
+#include "shell/audio/AudioModule.h"
 #include "world/buildings/BuildingLinks.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@ using Engine::Vec3;
 
 namespace {
 
-constexpr std::string_view MachineSound = "audio_machine1";
 constexpr float AudibleSpeed = 0.1f;
 constexpr float BeltWrap = 100;
 
@@ -126,7 +126,7 @@ void FactoryMachine_Normal::Describe(Engine::Fields<FactoryMachine_Normal>& fiel
 
 void FactoryMachine_Normal::OnEnable()
 {
-    m_MachineAudioName = MachineSound;
+    m_MachineAudioName = AudioID::AUDIO_MACHINE1;
 }
 
 void FactoryMachine_Normal::UpdateParts(float dt)
@@ -153,7 +153,7 @@ void FactoryMachine_Plate::Describe(Engine::Fields<FactoryMachine_Plate>& fields
 
 void FactoryMachine_Plate::OnEnable()
 {
-    m_MachineAudioName = MachineSound;
+    m_MachineAudioName = AudioID::AUDIO_MACHINE1;
 }
 
 void FactoryMachine_Plate::UpdateParts(float dt)

@@ -79,6 +79,7 @@ void GOCLumberjackController::Reset2Cache()
     SetTargetTree(nullptr);
     m_Employer = {};
     m_BagModule = nullptr;
+    m_NoFreeTreeAt.reset();
 }
 
 IWoodStore* GOCLumberjackController::employer() const
@@ -107,10 +108,10 @@ void GOCLumberjackController::RequestMainState(int state)
 void GOCLumberjackController::SetTargetTree(IMineable* tree)
 {
     if (IMineable* claimed = m_TargetTree.get())
-        claimed->aiOwner = {};
+        claimed->SetAiOwner({});
     m_TargetTree = Base::Handle<IMineable>(tree);
     if (tree)
-        tree->aiOwner = m_Self;
+        tree->SetAiOwner(m_Self);
 }
 
 bool GOCLumberjackController::IsReached(Vec3 position) const
@@ -143,11 +144,14 @@ Routine GOCLumberjackController::ChooseSearchOrCarry()
 Routine GOCLumberjackController::StartSearch()
 {
     MineableGroupMgr* trees = grove();
-    if (!trees)
+    if (!trees || m_NoFreeTreeAt == IMineable::changeCount())
         co_return;
     IMineable* tree = trees->GetNearestAvailableTree(KernelExtend::GetPosition(*m_Kernel, m_Self));
-    if (!tree)
+    if (!tree) {
+        m_NoFreeTreeAt = IMineable::changeCount();
         co_return;
+    }
+    m_NoFreeTreeAt.reset();
     SetTargetTree(tree);
     if (const Engine::Node* spot = tree->GetTrsInteract())
         co_await RunToPos(spot->position(), TreeDistance);

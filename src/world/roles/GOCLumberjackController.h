@@ -5,6 +5,9 @@
 #include "engine/scene/Routine.h"
 #include "shell/GOComponentBase.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace Brell {
 
 class BagModule;
@@ -62,6 +65,8 @@ private:
     Base::Handle<IMineable> m_TargetTree;
     Engine::RoutineHandle m_Coroutine;
     BagModule* m_BagModule = nullptr;
+    // The trees' change count when the grove last had no free tree: until it moves on, none has become free.
+    std::optional<std::uint64_t> m_NoFreeTreeAt;
 };
 
 } // namespace Brell

@@ -1,5 +1,6 @@
 #include "world/roles/TreeController.h"
 
+#include "base/Statics.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleEmitter.h"
@@ -23,6 +24,12 @@ using Engine::Vec3;
 
 namespace {
 
+struct TreeChanges {
+    std::uint64_t count = 0;
+};
+
+constinit Base::Static<TreeChanges> s_TreeChanges;
+
 constexpr std::string_view MineableTag = "Mineable";
 constexpr float MinRegrowSeconds = 60;
 constexpr float FallSeconds = 1;
@@ -42,6 +49,23 @@ constexpr float FallSoundMax = 15;
 } // namespace
 
 // ---- IMineable
+
+void IMineable::SetState(TreeStateEnum next)
+{
+    if (std::exchange(state, next) != next)
+        ++s_TreeChanges->count;
+}
+
+void IMineable::SetAiOwner(DruneEngine::ObjectID owner)
+{
+    if (std::exchange(aiOwner, owner) != owner)
+        ++s_TreeChanges->count;
+}
+
+std::uint64_t IMineable::changeCount()
+{
+    return s_TreeChanges->count;
+}
 
 void IMineable::Describe(Engine::Fields<IMineable>& fields)
 {
@@ -90,7 +114,7 @@ void TreeController::OnCreate()
 
 void TreeController::OnStart()
 {
-    state = TreeStateEnum::Stand;
+    SetState(TreeStateEnum::Stand);
     Show(m_StandRoot, true);
     Show(m_FallRoot, false);
 }
@@ -121,7 +145,7 @@ bool TreeController::OnChop(float dmg)
         m_StateHp -= dmg;
         if (m_StateHp > m_OriginHp / 2)
             return false;
-        state = TreeStateEnum::Waiting;
+        SetState(TreeStateEnum::Waiting);
         if (Engine::Node* fall = m_FallRoot.get())
             fall->SetLocalEulerAngles(LogTurn);
         PlayFallSound();
@@ -141,7 +165,7 @@ bool TreeController::OnChop(float dmg)
         m_StateHp -= dmg;
         if (m_StateHp > 0)
             return false;
-        state = TreeStateEnum::Stump;
+        SetState(TreeStateEnum::Stump);
         PlayEffect(m_PsDown);
         Show(m_FallRoot, false);
         StartRegrowTimer();
@@ -174,11 +198,11 @@ void TreeController::FinishFall()
         down->Play();
     }
     if (m_StateHp <= 0) {
-        state = TreeStateEnum::Stump;
+        SetState(TreeStateEnum::Stump);
         StartRegrowTimer();
         HopLog(true);
     } else {
-        state = TreeStateEnum::Fallen;
+        SetState(TreeStateEnum::Fallen);
         HopLog(false);
     }
 }
@@ -221,7 +245,7 @@ void TreeController::OnRegrowTimer(int)
 
 void TreeController::Regrow()
 {
-    state = TreeStateEnum::Waiting;
+    SetState(TreeStateEnum::Waiting);
     Show(m_FallRoot, false);
     m_StateHp = m_OriginHp;
     Engine::Node* stand = m_StandRoot.get();
@@ -238,7 +262,7 @@ void TreeController::Regrow()
 
 void TreeController::OnGrown()
 {
-    state = TreeStateEnum::Stand;
+    SetState(TreeStateEnum::Stand);
 }
 
 Vec3 TreeController::GetChoppedPosition()
@@ -296,6 +320,8 @@ void MineableGroupMgr::CollectTrees()
     m_AllTrees.clear();
     for (IMineable* tree : node().GetComponentsInChildren<IMineable>(Engine::Inactive::Include))
         m_AllTrees.emplace_back(tree);
+    // New trees may be free ones.
+    ++s_TreeChanges->count;
 }
 
 void MineableGroupMgr::Create()

@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "kernel/values/ObjectID.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,16 @@ public:
     // Units per felled tree, from the constant table.
     static int outputItemNum();
 
+    // Both are read freely but written through SetState and SetAiOwner, which count the change, so that a lumberjack
+    // that found no free tree looks again only once some tree has changed.
     TreeStateEnum state = TreeStateEnum::Stand;
     // The lumberjack that has claimed the tree; zero when free.
     DruneEngine::ObjectID aiOwner;
+
+    void SetState(TreeStateEnum next);
+    void SetAiOwner(DruneEngine::ObjectID owner);
+    // Rises whenever the state or the claim of any tree changes, and when a grove gathers its trees.
+    static std::uint64_t changeCount();
 
     virtual bool IsTreeChoppable() const = 0;
     // One hit; true when it used up the last hit points, which is when the hitting role takes the drop.

@@ -31,7 +31,6 @@ constexpr float MinLengthProduct = 1e-15f;
 constexpr float DegToRad = 0.017453292f;
 constexpr float RadToDeg = 57.29578f;
 constexpr float RightAngle = 90;
-constexpr float RayHeight = 0.5f;
 constexpr float RestBeforeTurn = 0.5f;
 const Engine::Vec3 Down{0, -1, 0};
 
@@ -405,7 +404,7 @@ bool TruckEntity::IsHitObstacle(Engine::Vec3 position, Engine::Vec3 direction, f
 {
     if (direction == Engine::Vec3(0))
         return false;
-    const Engine::Ray ray{position + Engine::Vec3(0, RayHeight, 0), direction};
+    const Engine::Ray ray{position + Engine::Vec3(0, SensorHeight, 0), direction};
     return Engine::Physics::Raycast(ray, m_SensorLength + move, QueryLayers::PlayerNpcAndObstacles).has_value();
 }
 

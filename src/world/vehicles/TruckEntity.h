@@ -27,6 +27,9 @@ class TruckPath;
 // It keeps nothing that is saved.
 class TruckEntity : public Engine::Component {
 public:
+    // The height above the truck's origin at which it looks ahead for obstacles.
+    static constexpr float SensorHeight = 0.5f;
+
     enum class MoveState {
         None,
         ToWait,

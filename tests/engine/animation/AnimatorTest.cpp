@@ -3,9 +3,13 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/Bundle.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/support/EngineTest.h"
+#include "engine/support/RenderScene.h"
 
 namespace Engine {
 namespace {
@@ -87,6 +91,28 @@ TEST(BoneTrack, TurnsAsTheEulerAnglesDo)
     }
 }
 
+// A kept cursor finds the same keys however time moves: on by one key or more, back, and round the loop; two keys at
+// one time give the later one from that time on.
+TEST(BoneTrack, ACursorFindsTheKeysWhereverTimeMoves)
+{
+    const BoneTrack track{.bone = "arm",
+                          .at = {{0.2f, {1, 0, 0}}, {0.5f, {3, 0, 0}}, {0.5f, {-2, 0, 0}}, {0.9f, {5, 0, 0}}},
+                          .linear = true};
+    struct Step {
+        float time;
+        float once;
+        float looped;
+    };
+    const Step steps[] = {{0, 1, 11 / 3.0f},     {0.1f, 1, 7 / 3.0f}, {0.35f, 2, 2}, {0.5f, -2, -2}, {0.7f, 1.5f, 1.5f},
+                          {0.95f, 5, 13 / 3.0f}, {0.35f, 2, 2},       {0.2f, 1, 1},  {0.9f, 5, 5},   {0, 1, 11 / 3.0f}};
+    for (const bool loop : {false, true}) {
+        BoneTrack::Cursor cursor;
+        for (const Step& step : steps)
+            EXPECT_NEAR(track.Sample(step.time, loop, cursor).offset.x, loop ? step.looped : step.once, 1e-5f)
+                << step.time << (loop ? " looped" : "");
+    }
+}
+
 TEST_F(AnimatorTest, CrossFadesAndRestartsOnlyWhenAsked)
 {
     animator.Play(idle);
@@ -151,6 +177,80 @@ TEST_F(AnimatorTest, AnEventMayEndItsOwnStateAndNode)
     Runtime::Step(0.25);
     Runtime::Step(0.25);
     EXPECT_EQ(hits, 1);
+}
+
+// Turns its camera to look at `target` in the late update of the next frame, as a camera that follows would.
+class LateCut final : public Component {
+public:
+    Node* target = nullptr;
+
+    void OnLateUpdate() override
+    {
+        if (Node* aim = std::exchange(target, nullptr)) {
+            node().SetPosition(aim->position() + Vec3(0, 10, -10));
+            node().LookAt(aim->position());
+        }
+    }
+};
+
+class UnseenAnimatorTest : public Testing::EngineTest {
+protected:
+    // A body whose clip moves its small leg along x by 1 a second, with an event half way.
+    Node& Body(Vec3 position)
+    {
+        Node& body = Node::Create("body");
+        body.SetPosition(position);
+        Node::Create("leg", &body).AddComponent<MeshRenderer>().SetMesh(Testing::BoxMesh(Vec3(0.2f), Color::White));
+        auto clip = std::make_shared<AnimationClip>();
+        clip->events = {0.5f};
+        clip->tracks = {{.bone = "leg", .at = {{0, {0, 0, 0}}, {1, {1, 0, 0}}}, .linear = true}};
+        body.AddComponent<Animator>().Play(clip);
+        return body;
+    }
+    static float Leg(const Node& body) { return body.Find("leg")->localPosition().x; }
+};
+
+TEST_F(UnseenAnimatorTest, ABodyNoCameraSeesIsPosedOnceOneCouldBeforeTheFrameEnds)
+{
+    Node& eye = Node::Create("eye");
+    eye.AddComponent<Camera>();
+    eye.SetPosition({0, 10, -10});
+    eye.LookAt(Vec3(0));
+    const Node& seen = Body(Vec3(0));
+    Node& far = Body({500, 0, 0});
+    const Node& held = Body({-500, 0, 0});
+    held.Find("leg")->AddComponent<SphereCollider>();
+    int events = 0;
+    far.GetComponent<Animator>()->currentState()->SetEventCallback(0, [&] { ++events; });
+
+    RunFrames(30);
+    EXPECT_NEAR(Leg(seen), 0.6f, 1e-4f);
+    EXPECT_EQ(Leg(far), 0) << "nothing sees it";
+    EXPECT_NEAR(far.GetComponent<Animator>()->currentState()->normalizedTime(), 0.6, 1e-4);
+    EXPECT_EQ(events, 1) << "its clip plays on";
+    EXPECT_NEAR(Leg(held), 0.6f, 1e-4f) << "a bone that carries a collider is always posed";
+
+    eye.AddComponent<LateCut>().target = &far;
+    RunFrames(1);
+    EXPECT_NEAR(Leg(far), 0.62f, 1e-4f);
+    EXPECT_EQ(Leg(far), Leg(seen));
+    EXPECT_EQ(Leg(seen), Leg(held));
+}
+
+// The sun falls towards +z: the body beyond the view's near edge shadows into it, the one beyond the far edge does not.
+TEST_F(UnseenAnimatorTest, ABodyWhoseShadowFallsIntoTheViewIsPosed)
+{
+    Node::Create("sun").AddComponent<Light>().node().SetForward({0, -1, 1});
+    Node& eye = Node::Create("eye");
+    eye.AddComponent<Camera>().SetOrthographic(5);
+    eye.SetPosition({0, 20, 0});
+    eye.SetForward({0, -1, 0}, Axis::Forward);
+    const Node& sunward = Body({0, 0, -7});
+    const Node& away = Body({0, 0, 7});
+
+    RunFrames(5);
+    EXPECT_NEAR(Leg(sunward), 0.1f, 1e-4f);
+    EXPECT_EQ(Leg(away), 0);
 }
 
 using AnimationLoadTest = Testing::EngineTest;

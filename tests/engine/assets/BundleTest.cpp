@@ -2,6 +2,9 @@
 
 #include <zip.h>
 
+#include <cstring>
+
+#include "engine/assets/BundleFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Runtime.h"
@@ -108,6 +111,32 @@ TEST_F(BundleTest, MadeAssetsAreSharedAfterTheirBytesAreFreedAndFailedOnesMayBeT
     EXPECT_THROW(file.Read(creak), DataError);
 }
 
+// One asset that fills nearly all of its file keeps the file's bytes instead of a copy; each still reads as its own,
+// in whichever order they are freed.
+TEST_F(BundleTest, EveryAssetReadsItsOwnBytesWhenOneFillsNearlyAllOfTheFile)
+{
+    Bytes large(20'000);
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<std::uint8_t>(i * 7);
+    const std::vector<Bytes> contents{{1, 2, 3}, large, {4, 5}};
+    BundleWriter writer("mixed");
+    for (std::size_t i = 0; i < contents.size(); ++i)
+        writer.Add(Base::Format("Asset{0}", i), BinaryAsset(contents[i]));
+    const Bytes bytes = writer.Finish();
+
+    for (const std::size_t firstFreed : {0, 1}) {
+        BundleFile file(bytes);
+        const std::vector<BundleFile::Entry>& entries = file.entries();
+        file.Release(entries[firstFreed]);
+        for (std::size_t i = 0; i < contents.size(); ++i) {
+            if (i != firstFreed) {
+                EXPECT_EQ(file.Read(entries[i]).blob(), contents[i]) << i;
+            }
+        }
+        EXPECT_THROW(file.Read(entries[firstFreed]), DataError);
+    }
+}
+
 TEST_F(BundleTest, AnyFlippedOrMissingByteFailsTheOpening)
 {
     const Bytes sound = SoundBundle();
@@ -119,6 +148,16 @@ TEST_F(BundleTest, AnyFlippedOrMissingByteFailsTheOpening)
         EXPECT_FALSE(Bundle::FromBytes(damaged, "cut"));
     }
     EXPECT_EQ(m_Log.errors().size(), 2 * sound.size());
+}
+
+// What the bundle fuzzer relies on to seal its inputs.
+TEST_F(BundleTest, TheChecksumAfterTheSignatureIsThatOfTheRestOfTheFile)
+{
+    const Bytes sound = SoundBundle();
+    constexpr std::size_t SumOffset = 4;
+    std::uint64_t stored = 0;
+    std::memcpy(&stored, &sound[SumOffset], sizeof stored);
+    EXPECT_EQ(stored, BundleChecksum(std::span(sound).subspan(SumOffset + sizeof stored)));
 }
 
 TEST_F(BundleTest, PackageServesBundlesAndResourcesIgnoringCase)

@@ -1,3 +1,5 @@
+#include <climits>
+#include <cmath>
 #include <set>
 
 #include "engine/core/Data.h"
@@ -56,6 +58,65 @@ TEST(DataTest, SurvivesEncodingAndRefusesDamage)
     EXPECT_THROW(Data::Decode(Bytes(100'000, ListOfOne)), DataError);
     EXPECT_THROW(data["z"].As<unsigned>(), DataError);
     EXPECT_THROW(data["a"].As<Vec2>(), DataError);
+}
+
+TEST(DataTest, ABlobTakenOutLeavesAnEmptyOneAndOtherKindsAreRefused)
+{
+    Data data = Data::Map{{"pixels", Bytes{1, 2, 3}}, {"name", "atlas"}};
+    EXPECT_EQ(data.TakeBlob("pixels"), (Bytes{1, 2, 3}));
+    EXPECT_TRUE(data["pixels"].blob().empty());
+    EXPECT_TRUE(data.TakeBlob("missing").empty());
+    EXPECT_THROW(data.TakeBlob("name"), DataError);
+    EXPECT_EQ(data["name"].text(), "atlas");
+    EXPECT_THROW(Data(Data::List{1}).TakeBlob("pixels"), DataError);
+}
+
+// Well-formed CBOR that the encoder does not write itself, and damage that a reader must refuse.
+TEST(DataTest, ReadsOtherFormsOfCborAndRefusesWhatItCannotHold)
+{
+    struct Case {
+        Bytes bytes;
+        Data expected;
+    };
+    const Case read[] = {
+        {{0x1b, 0x7f, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, INT64_MAX},
+        {{0x3b, 0x7f, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, INT64_MIN},
+        {{0x38, 0x63}, -100},
+        {{0xf9, 0x3e, 0x00}, 1.5},
+        {{0xf9, 0x00, 0x01}, std::ldexp(1.0, -24)},
+        {{0xfa, 0x3f, 0xc0, 0x00, 0x00}, 1.5},
+        {{0xfb, 0x3f, 0xf8, 0, 0, 0, 0, 0, 0}, 1.5},
+        {{0x7f, 0x61, 'a', 0x62, 'b', 'c', 0xff}, "abc"},
+        {{0x5f, 0x41, 1, 0x40, 0x42, 2, 3, 0xff}, Bytes{1, 2, 3}},
+        {{0x9f, 0x01, 0x9f, 0xff, 0xff}, Data::List{1, Data::List{}}},
+        {{0xbf, 0x61, 'k', 0xf5, 0x61, 'k', 0xf6, 0xff}, Data::Map{{"k", Data()}}},
+        {{0xa0}, Data::Map{}},
+    };
+    for (const Case& item : read) {
+        EXPECT_TRUE(Data::Decode(item.bytes) == item.expected) << testing::PrintToString(item.bytes);
+        EXPECT_TRUE(Data::Decode(item.expected.Encode()) == item.expected) << testing::PrintToString(item.bytes);
+    }
+
+    const Bytes refused[] = {
+        {},
+        {0x1b, 0x80, 0, 0, 0, 0, 0, 0, 0}, // beyond the integers a Data holds
+        {0x3b, 0x80, 0, 0, 0, 0, 0, 0, 0},
+        {0x1c},                                                 // a reserved length
+        {0x1f},                                                 // an indefinite number
+        {0xc1, 0x01},                                           // a tag
+        {0xf7},                                                 // undefined
+        {0xf0},                                                 // a simple value
+        {0xff},                                                 // a break outside anything indefinite
+        {0x01, 0x01},                                           // bytes after the value
+        {0xa1, 0x01, 0x01},                                     // a key that is not a text
+        {0x7f, 0x41, 'a', 0xff},                                // a text in byte chunks
+        {0x7f, 0x7f, 0xff, 0xff},                               // a chunk that is itself indefinite
+        {0x9f, 0x01},                                           // no break
+        {0x5b, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}, // a length far beyond the bytes
+        {0x9b, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff},
+    };
+    for (const Bytes& bytes : refused)
+        EXPECT_THROW(Data::Decode(bytes), DataError) << testing::PrintToString(bytes);
 }
 
 using TimeTest = Testing::EngineTest;

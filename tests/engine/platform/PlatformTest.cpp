@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -177,6 +178,52 @@ TEST_F(PlatformTest, DownloadSpeaksHttpOnLoopbackAndNeverFollowsIntoFiles)
         EXPECT_EQ(held.progress(), 0);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+}
+
+// The size the package records only sizes the buffer: an entry is read to its end whatever it claims.
+TEST_F(PlatformTest, PackageEntriesAreReadWholeWhateverSizeTheyRecord)
+{
+    const std::size_t sizes[] = {0, 1, 256, 257, 65'536, 300'001};
+    // The archive reads the contents when it is closed, so they must not move before.
+    std::vector<std::string> contents;
+    contents.reserve(std::size(sizes));
+    zip_t* zip = zip_open(Paths::packageFile().c_str(), ZIP_CREATE, nullptr);
+    for (std::size_t index = 0; index < std::size(sizes); ++index) {
+        std::string& content = contents.emplace_back(sizes[index], 'x');
+        for (std::size_t at = 0; at < content.size(); at += 7)
+            content[at] = static_cast<char>('a' + at % 26);
+        const std::string name = Base::Format("assets/entry{0}", index);
+        zip_file_add(zip, name.c_str(), zip_source_buffer(zip, content.data(), content.size(), 0), 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+
+    // The central directory's record of each entry's size (little-endian, 24 bytes into the record), made to lie:
+    // entry 4 claims a tenth of its size, entry 5 ten times it.
+    std::optional<Bytes> file = Files::ReadFromDisk(Paths::packageFile());
+    ASSERT_TRUE(file);
+    int entry = 0;
+    for (std::size_t at = 0; at + 46 <= file->size(); ++at) {
+        if (std::memcmp(&(*file)[at], "PK\x01\x02", 4) != 0)
+            continue;
+        std::uint32_t recorded = 0;
+        std::memcpy(&recorded, &(*file)[at + 24], sizeof recorded);
+        if (entry == 4)
+            recorded /= 10;
+        else if (entry == 5)
+            recorded *= 10;
+        std::memcpy(&(*file)[at + 24], &recorded, sizeof recorded);
+        ++entry;
+    }
+    ASSERT_EQ(entry, 6);
+    ASSERT_TRUE(Files::Replace(Paths::packageFile(), *file));
+
+    const std::shared_ptr<Package> package = Package::Shipped();
+    ASSERT_TRUE(package);
+    for (std::size_t index = 0; index < std::size(sizes); ++index) {
+        const std::optional<Bytes> bytes = package->Read(Base::Format("assets/entry{0}", index));
+        ASSERT_TRUE(bytes) << index;
+        EXPECT_TRUE(std::ranges::equal(*bytes, contents[index])) << index;
+    }
 }
 
 TEST_F(PlatformTest, PackageServesTwoThreadsAtOnceIgnoringCase)

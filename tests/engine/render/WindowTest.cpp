@@ -196,6 +196,32 @@ TEST_F(WindowTest, WhileFramesAreBusyTheyFollowEachOtherAndFewArePictured)
     EXPECT_TRUE(Runtime::isBusy());
 }
 
+TEST_F(WindowTest, HeldPicturesKeepBusyFramesFromDrawingUntilReleased)
+{
+    Node::Create("camera").AddComponent<Camera>();
+    int pictures = 0;
+    const auto picture = [&pictures](RenderContext&) { ++pictures; };
+    Rendering::afterOpaque().Add(Base::Delegate<void(RenderContext&)>(picture));
+    std::optional<Runtime::BusyFrames> busy(std::in_place);
+    std::optional<Runtime::HeldPictures> held(std::in_place);
+    EXPECT_TRUE(Runtime::arePicturesHeld());
+    int frames = 0;
+    int picturesWhileHeld = -1;
+    const auto step = [&] {
+        if (++frames == 20) {
+            picturesWhileHeld = pictures;
+            held.reset();
+        } else if (frames == 25) {
+            Runtime::RequestQuit();
+        }
+    };
+    Runtime::AddSystem(Phase::EndOfFrame, Base::Delegate<void()>(step));
+    window.Run();
+    EXPECT_EQ(picturesWhileHeld, 0);
+    EXPECT_GE(pictures, 1);
+    EXPECT_FALSE(Runtime::arePicturesHeld());
+}
+
 TEST(WindowErrorTest, WithoutADisplayOrPackageItSaysSoClearly)
 {
     // Without a display SDL falls back on its off-screen driver, which the shared window has already chosen; starting

@@ -146,6 +146,31 @@ TEST_F(LifeCycleTest, RepeatingCallKeepsItsBeatUntilCancelled)
     EXPECT_EQ(calls, 5);
 }
 
+// What a node holds is what it is told, normalised: telling it the same again moves nothing below it, and a part that
+// is refused leaves the others to be taken.
+TEST_F(LifeCycleTest, ATransformThatChangesNothingMovesNothing)
+{
+    Node& arm = Node::Create("arm");
+    Node& hand = Node::Create("hand", &arm);
+    const Quat turn = FromEuler({0, 40, 10});
+    arm.SetLocalTransform({1, 2, 3}, turn, Vec3(2));
+    const std::uint32_t version = hand.transformVersion();
+
+    const Quat doubled(turn.w * 2, turn.x * 2, turn.y * 2, turn.z * 2);
+    arm.SetLocalTransform({1, 2, 3}, doubled, Vec3(2));
+    arm.SetLocalRotation(doubled);
+    EXPECT_EQ(hand.transformVersion(), version);
+    EXPECT_TRUE(m_Log.errors().empty());
+
+    arm.SetLocalTransform({NAN, 0, 0}, NoRotation, Vec3(2));
+    EXPECT_EQ(arm.localPosition(), Vec3(1, 2, 3));
+    EXPECT_EQ(arm.localRotation(), NoRotation);
+    EXPECT_NE(hand.transformVersion(), version);
+    EXPECT_TRUE(IsNear(hand.position(), {1, 2, 3}));
+    EXPECT_EQ(m_Log.errors().size(), 1u);
+    m_Log.Clear();
+}
+
 TEST_F(LifeCycleTest, ReparentingKeepsWorldOrLocalValuesAndSurvivesZeroScale)
 {
     Node& cart = Node::Create("cart");

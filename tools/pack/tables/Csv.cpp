@@ -74,6 +74,13 @@ std::string_view CsvTable::Cell(const CsvRow& row, std::string_view name) const
     return column > 0 && column <= std::ssize(row.cells) ? std::string_view(row.cells[column - 1]) : std::string_view();
 }
 
+const CsvRow* CsvTable::FindRow(std::string_view key) const
+{
+    const auto found =
+        std::ranges::find_if(rows, [&](const CsvRow& row) { return !row.cells.empty() && row.cells.front() == key; });
+    return found == rows.end() ? nullptr : &*found;
+}
+
 std::optional<CsvTable> ReadCsvTable(const std::filesystem::path& folder, std::string_view name)
 {
     std::ifstream stream(folder / Base::Format("{0}.csv", name), std::ios::binary);

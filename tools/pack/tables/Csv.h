@@ -41,6 +41,8 @@ struct CsvTable {
     int Column(std::string_view name) const;
     // Empty for a name that is no column, or a row that is shorter.
     std::string_view Cell(const CsvRow& row, std::string_view name) const;
+    // The row whose first cell is the key; null for none.
+    const CsvRow* FindRow(std::string_view key) const;
 };
 
 // Reads "NAME.csv" of the content's table folder; nothing when it is missing, damaged or has no header.

@@ -1,18 +1,23 @@
 #include "pack/tables/TableRules.h"
 
+#include "app/CommonResHolderModule.h"
+#include "app/LogicClasses.h"
 #include "base/Format.h"
 #include "base/Text.h"
 #include "pack/tables/Csv.h"
+#include "screens/SettingPanel.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <utility>
 
 namespace Pack {
@@ -20,11 +25,7 @@ namespace {
 
 // The item models that the game loads before the yard: nothing loads any other, so an item shown with another
 // model never lands.
-constexpr std::array<std::string_view, 15> PreloadedItemModels{
-    "Pre_ItemWood_01",      "Pre_ItemWood_02",         "Pre_ItemWood_03",         "Pre_ItemWoodBlock_01",
-    "Pre_ItemWoodBlock_02", "Pre_ItemWoodBlock_03",    "Pre_ItemWoodBoard_01",    "Pre_ItemWoodBoard_02",
-    "Pre_ItemWoodBoard_03", "Pre_ItemWoodBoard_01_02", "Pre_ItemWoodBoard_01_03", "Pre_ItemWoodBoard_02_03",
-    "Pre_ItemCash_01",      "Pre_ItemCoins_01",        "Pre_ItemGems_01"};
+constexpr const auto& PreloadedItemModels = Brell::CommonResHolderModule::m_PrefabNames;
 
 constexpr std::array<std::string_view, 4> RequiredItems{"ItemCash", "ItemCoins", "ItemGems", "ItemAdTicket"};
 constexpr std::array<std::string_view, 3> Currencies{"ItemCash", "ItemCoins", "ItemGems"};
@@ -58,13 +59,25 @@ constexpr std::array<std::string_view, 23> CodeKeys{"Com_OK",
                                                     "Tips_AD_Not_Ready",
                                                     "Tips_UseAdTicket",
                                                     "Tips_UseRemoveADCount"};
+// The application settings that the game reads.
+constexpr std::array<std::string_view, 1> AppSettings{Brell::SettingPanel::PrivacyUrlSetting};
+// The shop's section of each kind of good: only these show their kinds.
+const std::map<long long, long long> ShopGroups{{1, 1}, {2, 1}, {3, 2}, {4, 2}, {8, 2},
+                                                {7, 3}, {9, 3}, {6, 4}, {10, 4}};
+// The ad placements that the code shows, each with the unit group and the kind of ad it serves.
+struct Placement {
+    std::string_view id, group;
+    long long adType;
+};
+constexpr std::array<Placement, 2> Placements{{{"RewardCommon", "Reward0", 2}, {"InterCommon", "Inter0", 1}}};
+constexpr std::string_view AdPlatform = "max";
 // Constants that the game reads as whole numbers: "5.0" would read 0.
-constexpr std::array<std::string_view, 13> IntConstants{
-    "TreeDropItemNum",       "TrunkShopTypeValue",      "TreeMaxHP",
+constexpr std::array<std::string_view, 14> IntConstants{
+    "TreeDropItemNum",       "TrunkShopTypeValue",      "CashBoxDurationTime",
     "IdleCashMaxTimes",      "IdleCashMinShowTimes",    "ad_max_loading_count",
     "ad_max_loaded_count",   "ad_failed_wait_duration", "ad_failed_wait_add_offset",
     "PubRecruitRefreshTime", "DailyCancelAd",           "VehiclesAddBagNum",
-    "CashBoxTimes"};
+    "CashBoxTimes",          "VehiclesProbationTime"};
 
 constexpr int Int32Max = std::numeric_limits<std::int32_t>::max();
 enum Kind {
@@ -136,11 +149,21 @@ class Checker {
 public:
     Checker(const std::filesystem::path& folder, std::vector<TableError>& errors) : m_Errors(errors)
     {
-        for (const std::string_view name :
-             {"building", "building_upgrade", "building_pub", "item", "prop", "role", "role_upgrade",
-              "role_special_effect", "shop_good", "task", "language", "const", "ad_config", "ad_placement"}) {
+        for (const std::string_view name : {"building", "building_upgrade", "building_pub", "item", "prop", "role",
+                                            "role_upgrade", "role_special_effect", "shop_good", "task", "language",
+                                            "const", "ad_config", "ad_placement", "app_config", "remote_config"}) {
             if (std::optional<CsvTable> table = ReadCsvTable(folder, name))
                 m_Sheets.emplace(name, Sheet{std::move(*table)});
+        }
+        // The logic classes lie beside the tables, as in the package; tables packed without them are not checked
+        // against them.
+        m_HasClasses = std::filesystem::is_regular_file(folder.parent_path() / Brell::LogicClasses::MainFile);
+        for (const std::string_view file : {Brell::LogicClasses::MainFile, Brell::LogicClasses::ClientFile}) {
+            std::ifstream stream(folder.parent_path() / file, std::ios::binary);
+            std::ostringstream text;
+            text << stream.rdbuf();
+            if (stream)
+                Brell::LogicClasses::Collect(file, text.str(), m_Classes);
         }
     }
 
@@ -154,6 +177,18 @@ public:
                   "role_special_effect", "shop_good", "task", "language", "const", "ad_config", "ad_placement"}))
             return;
         Index();
+        // A row that nothing reads would be a setting that changes nothing.
+        if (m_Sheets.contains("remote_config")) {
+            for (const Sheet::Row& row : Get("remote_config").rows)
+                Fault(Get("remote_config"), &row, "", "nothing reads this table: it holds its header only");
+        }
+        if (m_Sheets.contains("app_config")) {
+            for (const Sheet::Row& row : Get("app_config").rows) {
+                if (!Holds(AppSettings, row.cells.front()))
+                    Fault(Get("app_config"), &row, "Id",
+                          Base::Format("nothing reads the setting \"{0}\"", row.cells.front()));
+            }
+        }
         CheckItems();
         CheckBuildings();
         CheckUpgrades();
@@ -165,6 +200,8 @@ public:
         CheckAds();
         CheckConstants();
         CheckLanguages();
+        if (m_HasClasses)
+            CheckLogicClasses();
     }
 
 private:
@@ -309,6 +346,43 @@ private:
         return most;
     }
 
+    // The most that one engineer of the type can add to an effect of a building: the top of its steps, and of its
+    // special effects on that building.
+    long long MostFromEngineer(long long building, long long managerType, long long effect) const
+    {
+        const auto valueIn = [&](std::string_view props) {
+            long long most = 0;
+            for (const std::string_view pair : Base::Split(props, ';')) {
+                const std::vector<std::string_view> parts = Base::Split(pair, ',');
+                if (parts.size() == 2 && WholeNumber(parts[0]) == effect)
+                    most = std::max(most, static_cast<long long>(std::ceil(Number(parts[1]).value_or(0))));
+            }
+            return most;
+        };
+        const Sheet& roles = Get("role");
+        const Sheet& steps = Get("role_upgrade");
+        const Sheet& effects = Get("role_special_effect");
+        long long most = 0;
+        for (const Sheet::Row& role : roles.rows) {
+            if (roles.Int(role, "Type") != 7 || roles.Int(role, "ManagerType") != managerType)
+                continue;
+            long long own = 0;
+            if (const auto found = m_Steps.find(roles.Int(role, "UpgradeGroupId")); found != m_Steps.end()) {
+                for (const auto& [step, row] : found->second)
+                    own = std::max(own, valueIn(steps.Cell(*row, "Props")));
+            }
+            long long special = 0;
+            for (const Sheet::Row& row : effects.rows) {
+                const std::vector<std::string_view> uids = Tokens(effects.Cell(row, "BuildingId"));
+                if (effects.Int(row, "GroupID") == roles.Int(role, "EffectGroupID") &&
+                    std::ranges::find(uids, std::to_string(building)) != uids.end())
+                    special = std::max(special, valueIn(effects.Cell(row, "Props")));
+            }
+            most = std::max(most, own + special);
+        }
+        return most;
+    }
+
     void CheckBuildings()
     {
         const Sheet& buildings = Get("building");
@@ -369,8 +443,10 @@ private:
             if ((script == "Store" || script == "Factory") && buildings.Int(row, "MaterialStoreCapacity") < 1)
                 Fault(buildings, &row, "MaterialStoreCapacity", "the input store needs room");
             if (script == "Factory" && !buildings.Cell(row, "InStoreItem2").empty() && levelGroup != 0) {
+                const long long engineers = buildings.Int(row, "LimitEngineerTyps");
                 const long long need =
-                    MaxParam(levelGroup, 1003) * (MaxParam(levelGroup, 1004) + MaxParam(starGroup, 1004));
+                    (MaxParam(levelGroup, 1003) + MaxParam(starGroup, 1003) + MostFromEngineer(uid, engineers, 1003)) *
+                    (MaxParam(levelGroup, 1004) + MaxParam(starGroup, 1004) + MostFromEngineer(uid, engineers, 1004));
                 if (buildings.Int(row, "MaterialStoreCapacity") < need)
                     Fault(buildings, &row, "MaterialStoreCapacity",
                           Base::Format(
@@ -522,8 +598,8 @@ private:
                 Fault(upgrades, &row, "Param", "a production cycle takes more than 0 and at most 10 seconds");
             if ((type == 1004 && param < 1) || ((type == 1005 || type == 1006 || type == 1012) && param <= 0))
                 Fault(upgrades, &row, "Param", Base::Format("effect {0} needs a value above 0", type));
-            if (type == 1015 && param < 60)
-                Fault(upgrades, &row, "Param", "trees grow back after 60 seconds at the earliest");
+            if (type == 1015 && param <= 60)
+                Fault(upgrades, &row, "Param", "trees grow back after more than 60 seconds");
             if (type == 1013 && param >= 16777216)
                 Fault(upgrades, &row, "Param", "the coin store holds less than 2^24 coins");
         }
@@ -600,9 +676,13 @@ private:
     {
         const Sheet& props = Get("prop");
         std::set<long long> ids;
+        // The bonuses are given in 1/10000 and shown as percentages.
+        constexpr std::array<long long, 5> Bonuses{1002, 1009, 1010, 1014, 1017};
         for (const Sheet::Row& row : props.rows) {
             ids.insert(props.Int(row, "ID"));
             NeedKey(props, row, "PropName");
+            if (std::ranges::find(Bonuses, props.Int(row, "ID")) != Bonuses.end() && props.Int(row, "ShowType") != 2)
+                Fault(props, &row, "ShowType", "a bonus shows as a percentage: ShowType 2");
         }
         for (int id = 1001; id <= 1017; ++id) {
             if (!ids.contains(id))
@@ -646,9 +726,13 @@ private:
                 Fault(roles, &row, "ManagerType", "an engineer's type is 1, 2 or 3");
             if (group == 0 || !m_Steps.contains(group))
                 continue;
-            for (const auto& [step, stepRow] : m_Steps.at(group)) {
+            const auto& byStep = m_Steps.at(group);
+            for (const auto& [step, stepRow] : byStep) {
                 if (steps.Int(*stepRow, "Level") != step)
                     Fault(steps, stepRow, "Level", "an engineer's step n has level n");
+                if (step < byStep.rbegin()->first && steps.Int(*stepRow, "CostChip") < 1)
+                    Fault(steps, stepRow, "CostChip",
+                          "an engineer's step costs at least one piece: a price of 0 can never be bought");
             }
         }
         if (!hasPlayer)
@@ -725,6 +809,15 @@ private:
             if (sum != 10000 || pub.Int(row, "Probability1") <= 0 || pub.Int(row, "Probability2") <= 0 ||
                 pub.Int(row, "Probability3") <= 0)
                 Fault(pub, &row, "Probability1", "the three weights are above 0 and sum to 10000");
+        }
+        // Each level's recruits and the step to the next are bought: an empty price can never be paid.
+        for (const auto& [level, row] : levels) {
+            for (const std::string_view column : {"RecruitCost1", "RecruitCost2", "RecruitCost3"}) {
+                if (pub.Cell(*row, column).empty())
+                    Fault(pub, row, column, "every recruit has a price");
+            }
+            if (level < levels.rbegin()->first && pub.Cell(*row, "LvupCost").empty())
+                Fault(pub, row, "LvupCost", "a level below the top needs the price of the next");
         }
         long long expected = 1;
         long long recruits = 0;
@@ -946,8 +1039,19 @@ private:
                 Fault(shop, &row, "IAPType", Base::Format("{0} is no kind of good", kind));
             if (shop.Int(row, "GroupId") < 1 || shop.Int(row, "GroupId") > 4)
                 Fault(shop, &row, "GroupId", "the shop has the sections 1 to 4");
-            if (kind == 2 && std::exchange(firstRemoveAd, false) && row.cells.front() != vip)
-                Fault(shop, &row, "ProductID", Base::Format("the first good of kind 2 is the VIP good \"{0}\"", vip));
+            if (kind == 2 && std::exchange(firstRemoveAd, false)) {
+                if (row.cells.front() != vip)
+                    Fault(shop, &row, "ProductID",
+                          Base::Format("the first good of kind 2 is the VIP good \"{0}\"", vip));
+                else if (shop.Int(row, "DayReward") <= 0)
+                    Fault(shop, &row, "DayReward", "the VIP good pays a daily reward above 0");
+            }
+            if (row.cells.front().find_first_of(",;:|^\n") != std::string::npos)
+                Fault(shop, &row, "ProductID", "a product id may not hold a list separator");
+            if (const auto group = ShopGroups.find(kind);
+                group != ShopGroups.end() && shop.Int(row, "GroupId") != group->second)
+                Fault(shop, &row, "GroupId",
+                      Base::Format("a good of kind {0} shows in section {1}", kind, group->second));
             const double cost = shop.Float(row, "BuyCost");
             if ((kind == 6 || kind == 7) && (cost < 1 || cost != std::floor(cost)))
                 Fault(shop, &row, "BuyCost", "an exchange costs a whole number of gems");
@@ -976,9 +1080,31 @@ private:
             if (!group.empty() && !groups.contains(group))
                 Fault(placements, &row, "AdGroup", Base::Format("no usable ad unit serves the group \"{0}\"", group));
         }
-        for (const std::string_view id : {"RewardCommon", "InterCommon"}) {
-            if (std::ranges::none_of(placements.rows, [&](const Sheet::Row& row) { return row.cells.front() == id; }))
-                Fault(placements, nullptr, "", Base::Format("the placement {0} is missing", id));
+        for (const Sheet::Row& row : units.rows) {
+            if (units.Cell(row, "AdPlatform") != AdPlatform)
+                Fault(units, &row, "AdPlatform", Base::Format("the ad platform is \"{0}\"", AdPlatform));
+        }
+        for (const Placement& wanted : Placements) {
+            const auto row = std::ranges::find_if(
+                placements.rows, [&](const Sheet::Row& each) { return each.cells.front() == wanted.id; });
+            if (row == placements.rows.end()) {
+                Fault(placements, nullptr, "", Base::Format("the placement {0} is missing", wanted.id));
+                continue;
+            }
+            if (placements.Cell(*row, "AdGroup") != wanted.group)
+                Fault(placements, &*row, "AdGroup",
+                      Base::Format("the placement {0} shows the group {1}", wanted.id, wanted.group));
+            const std::string enabled = Base::ToLower(placements.Cell(*row, "IsEnable"));
+            if (enabled != "true" && enabled != "1")
+                Fault(placements, &*row, "IsEnable", Base::Format("the placement {0} is enabled", wanted.id));
+            if (wanted.adType == 2 && placements.Int(*row, "TimeInterval") != 0)
+                Fault(placements, &*row, "TimeInterval", "a rewarded ad waits no interval: the player asked for it");
+            for (const Sheet::Row& unit : units.rows) {
+                if (units.Cell(unit, "AdGroup") == wanted.group && units.Int(unit, "AdType") != wanted.adType)
+                    Fault(
+                        units, &unit, "AdType",
+                        Base::Format("the units of the group {0} are of the ad type {1}", wanted.group, wanted.adType));
+            }
         }
     }
 
@@ -1010,6 +1136,24 @@ private:
                         NeedItem(constants, row, "Value", parts[0]);
                 }
             }
+            if (id == "PubRecruitRate") {
+                const std::vector<std::string_view> weights = Base::Split(value, ';');
+                if (weights.size() != 4 || !std::ranges::all_of(weights, [](std::string_view weight) {
+                        return WholeNumber(weight).value_or(0) > 0;
+                    }))
+                    Fault(constants, &row, "Value",
+                          "the recruit weights of the qualities 1 to 4 are four whole numbers above 0: without the "
+                          "fourth, golden cards always come last");
+            }
+            if (id.starts_with("DailyFree")) {
+                const std::vector<std::string_view> parts = Base::Split(value, ';');
+                if (parts.size() != 3 || !std::ranges::all_of(parts, [](std::string_view part) {
+                        return WholeNumber(part).value_or(0) > 0;
+                    }))
+                    Fault(constants, &row, "Value",
+                          "a daily free good is its amount, the claims a day and the seconds between them: three whole "
+                          "numbers above 0");
+            }
             if (id == "BigTruckChance" && Tokens(value).size() % 3 != 0)
                 Fault(constants, &row, "Value", "big trucks are given as chance, gems and budget, three numbers each");
             if (id == "LanguageList")
@@ -1022,11 +1166,21 @@ private:
             {"TrunkShopTypeValue", "goods out of stock would hardly be ordered"},
             {"InitItemInfo", "a new game would start with a million cash"},
             {"CashBoxPointerMoveTime", "the cash box wheel would not turn"},
-            {"MainPlayerInitPos", "the player would start where the default puts them"}};
+            {"MainPlayerInitPos", "the player would start where the default puts them"},
+            {"PubRecruitRate", "golden cards would always come last"},
+            {"DailyFreeCash", "the shop would show another amount than it grants"}};
         for (const auto& [id, why] : needed) {
             const std::optional<std::string> value = ConstValue(id);
             if (!value || value->empty() || value == "0")
                 Fault(constants, nullptr, "", Base::Format("the constant {0} needs a value, or {1}", id, why));
+        }
+        // These are counts and times: a value of 0 or below hides their branch as the default does.
+        for (const std::string_view id : {"DailyCancelAd", "TrunkShopTypeValue", "CashBoxPointerMoveTime"}) {
+            const std::optional<std::string> value = ConstValue(id);
+            const auto row =
+                std::ranges::find_if(constants.rows, [&](const Sheet::Row& each) { return each.cells.front() == id; });
+            if (value && !value->empty() && !(Number(*value).value_or(0) > 0))
+                Fault(constants, &*row, "Value", Base::Format("{0} needs a value above 0, not \"{1}\"", id, *value));
         }
     }
 
@@ -1074,12 +1228,16 @@ private:
             if (english && wanted != m_Placeholders.end() && std::ssize(*english) != wanted->second)
                 Fault(language, &row, "en",
                       Base::Format("the text needs {0} placeholders, one per effect", wanted->second));
+        }
+        // Every text in every language, whoever names its key: the screens' templates name theirs too.
+        for (const Sheet::Row& row : language.rows) {
+            const std::optional<std::set<int>> english = Placeholders(language.Cell(row, "en"));
             for (const std::string_view prefix : Languages) {
                 const std::string_view text = language.Cell(row, prefix);
                 if (language.Column(prefix) == 0)
                     continue;
                 if (Base::Trim(text).empty())
-                    Fault(language, &row, prefix, Base::Format("{0} has no {1} text", key, prefix));
+                    Fault(language, &row, prefix, Base::Format("{0} has no {1} text", row.cells.front(), prefix));
                 else if (const std::optional<std::set<int>> own = Placeholders(text); !own)
                     Fault(language, &row, prefix, "a brace opens no placeholder such as {0}");
                 else if (english && *own != *english)
@@ -1088,8 +1246,55 @@ private:
         }
     }
 
+    // Whether a logic class is, or descends from, another.
+    bool IsA(std::string_view name, std::string_view ancestor) const
+    {
+        for (std::size_t depth = 0; depth <= m_Classes.size() && !name.empty(); ++depth) {
+            if (name == ancestor)
+                return true;
+            const auto found = std::ranges::find(m_Classes, name, &DruneEngine::LogicClassData::name);
+            if (found == m_Classes.end())
+                return false;
+            name = found->parent;
+        }
+        return false;
+    }
+
+    // A role's or a building's class is made by name; the code reaches some of them through the class above.
+    void CheckLogicClasses()
+    {
+        const std::string file(Brell::LogicClasses::MainFile);
+        const auto where = [&](const Sheet& sheet, const Sheet::Row& row, std::string_view column,
+                               std::string_view name, std::string_view ancestor, std::string_view why) {
+            if (!IsA(name, ancestor))
+                Fault(sheet, &row, column,
+                      Base::Format("the logic class \"{0}\" does not descend from {1} in {2}: {3}", name, ancestor,
+                                   file, why));
+        };
+        const Sheet& roles = Get("role");
+        for (const Sheet::Row& row : roles.rows) {
+            const std::string_view script = roles.Cell(row, "Script");
+            if (std::ranges::none_of(m_Classes, [&](const auto& known) { return known.name == script; }))
+                Fault(roles, &row, "Script",
+                      Base::Format("{0} has no logic class \"{1}\": no object of the role can be made", file, script));
+        }
+        for (const std::string_view worker : {"LumberjackNpc", "PorterNpc", "XTruckNpc"}) {
+            if (!IsA(worker, "EmployeeNpc"))
+                m_Errors.push_back({file, 0, 0,
+                                    Base::Format("the logic class \"{0}\" does not descend from EmployeeNpc: its "
+                                                 "workers get no bag, and trucks are never loaded",
+                                                 worker)});
+        }
+        const Sheet& buildings = Get("building");
+        for (const Sheet::Row& row : buildings.rows)
+            where(buildings, row, "Script", buildings.Cell(row, "Script"), "StaticBuilding",
+                  "the building's hooks would not run");
+    }
+
     std::vector<TableError>& m_Errors;
     std::map<std::string, Sheet, std::less<>> m_Sheets;
+    std::vector<DruneEngine::LogicClassData> m_Classes;
+    bool m_HasClasses = false;
     std::set<std::string, std::less<>> m_Items;
     std::map<long long, const Sheet::Row*> m_Buildings;
     std::map<long long, std::map<long long, Levels>> m_Upgrades;

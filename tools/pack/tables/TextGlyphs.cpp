@@ -73,6 +73,21 @@ std::vector<FontChain> Chains(const Build& build)
     return chains;
 }
 
+// A mark that the text shaper would have to join to the letter before it: the game draws one glyph per code point, so a
+// letter stored with its accent apart draws as two.
+bool IsCombining(char32_t code)
+{
+    constexpr std::array<std::pair<char32_t, char32_t>, 8> Marks{{{0x0300, 0x036F},
+                                                                  {0x1AB0, 0x1AFF},
+                                                                  {0x1DC0, 0x1DFF},
+                                                                  {0x20D0, 0x20FF},
+                                                                  {0xFE20, 0xFE2F},
+                                                                  {0x3099, 0x309A},
+                                                                  {0x1160, 0x11FF},
+                                                                  {0xD7B0, 0xD7FF}}};
+    return std::ranges::any_of(Marks, [&](const auto& range) { return code >= range.first && code <= range.second; });
+}
+
 } // namespace
 
 void CheckTextGlyphs(const Build& build, Diagnostics& diagnostics)
@@ -110,6 +125,14 @@ void CheckTextGlyphs(const Build& build, Diagnostics& diagnostics)
                 const char32_t code = Base::TakeCodePoint(text);
                 if (code < 0x20)
                     continue;
+                if (IsCombining(code)) {
+                    diagnostics.Report({"tables/language.csv", row.row},
+                                       Base::Format("column {0}: {1} is a mark apart from its letter: store the text "
+                                                    "precomposed (NFC), or it draws as two glyphs ({2})",
+                                                    column + 1, CodeName(code),
+                                                    header.size() > column ? header[column] : std::string()));
+                    continue;
+                }
                 check(row, column, code == ' ' ? NoBreakSpace : code);
             }
         }
