@@ -61,6 +61,14 @@ double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// Processor time the whole process has used, in seconds, the renderer's threads included.
+double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 double Microseconds(Clock::duration duration)
 {
     return std::chrono::duration<double, std::micro>(duration).count();
@@ -228,6 +236,7 @@ void GameDrawing(benchmark::State& state)
     std::vector<double> frames;
     Engine::RenderStats most{};
     std::vector<double> placeFps(places.size() + 1, 0);
+    double processSeconds = 0;
     for ([[maybe_unused]] const auto iteration : state) {
         for (std::size_t place = 0; place <= places.size(); ++place) {
             if (place > 0) {
@@ -237,6 +246,7 @@ void GameDrawing(benchmark::State& state)
                 state.ResumeTiming();
             }
             const auto placeStart = Clock::now();
+            const double placeProcessStart = ProcessSeconds();
             constexpr int Frames = 2 * Fps;
             for (int frame = 0; frame < Frames; ++frame) {
                 const auto start = Clock::now();
@@ -249,6 +259,7 @@ void GameDrawing(benchmark::State& state)
                 most.shadowTriangles = std::max(most.shadowTriangles, drawn.shadowTriangles);
             }
             placeFps[place] = Frames / (Microseconds(Clock::now() - placeStart) / 1e6);
+            processSeconds += ProcessSeconds() - placeProcessStart;
             if (shots) {
                 state.PauseTiming();
                 std::string why;
@@ -267,6 +278,10 @@ void GameDrawing(benchmark::State& state)
     state.counters["fps_median"] = 1e6 / Percentile(frames, 0.5);
     state.counters["fps_worst_place"] = *std::ranges::min_element(placeFps);
     state.counters["p99_ms"] = Percentile(frames, 0.99) / 1e3;
+    // What the machine's load moves less than the wall clock: processor time of all threads per drawn frame.
+    state.counters["cpu_ms_per_frame"] = processSeconds * 1e3 / static_cast<double>(frames.size());
+    for (std::size_t place = 0; place < placeFps.size(); ++place)
+        state.counters["fps_place_" + std::to_string(place)] = placeFps[place];
     state.counters["draw_calls_most"] = most.drawCalls;
     state.counters["triangles_most"] = most.triangles;
     state.counters["shadow_draw_calls_most"] = most.shadowDrawCalls;

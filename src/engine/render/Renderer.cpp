@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -211,16 +212,24 @@ private:
     void ClearStaleDepth();
     void CollectMeshes(const Camera& camera, const Frustum& frustum);
     void RenderShadowMap(const Camera& camera, const Lighting& lighting);
-    void DrawMeshes(std::span<const MeshItem* const> items, Gpu::Program& program, bool blended);
+    void DrawMeshes(std::span<const MeshItem* const> items, bool blended);
+    Gpu::Program& LitProgramOf(const BatchKey& key);
     void DrawInstances(const std::shared_ptr<const Mesh>& mesh, std::size_t first, std::size_t count);
     void UploadInstances(std::span<const MeshItem* const> items);
-    void UseLitProgram(const Lighting& lighting);
+    // The camera's matrix, the light and the shadow map, for every lit program.
+    void SetLighting(const Lighting& lighting);
+    void ApplyLighting(Gpu::Program& program);
     void CollectLists(const Camera& camera, const Frustum& frustum);
     void DrawBlended();
     void DrawQuads(const ListItem& item);
 
     Gpu::Resources m_Resources;
-    Gpu::Program m_Lit;
+    // For one-sided faces; the yard has no other. Those for textured ones and for double-sided ones are built when
+    // first needed, so that starting costs no more programs.
+    Gpu::Program m_FacetLit;
+    std::optional<Gpu::Program> m_TexturedFacetLit;
+    std::optional<Gpu::Program> m_Lit;
+    Lighting m_Lighting;
     Gpu::Program m_Depth;
     Gpu::Program m_SolidDepth;
     Gpu::Program m_Flat;
@@ -265,7 +274,8 @@ private:
 };
 
 Renderer::Pipeline::Pipeline(RenderQuality wanted)
-    : quality(wanted), m_Lit("lit", {Shaders::MeshInputs, Shaders::LitVertex}, {Shaders::LitFragment}),
+    : quality(wanted), m_FacetLit("facet lit", {Shaders::MeshInputs, Shaders::FacetLitVertex},
+                                  {Shaders::Version, Shaders::FacetLitFragment}),
       m_Depth("depth", {Shaders::MeshInputs, Shaders::DepthVertex}, {Shaders::DepthFragment}),
       m_SolidDepth("solid depth", {Shaders::MeshInputs, Shaders::SolidDepthVertex}, {Shaders::SolidDepthFragment}),
       m_Flat("flat", {Shaders::MeshInputs, Shaders::DepthVertex}, {Shaders::FlatFragment}),
@@ -440,14 +450,14 @@ void Renderer::Pipeline::RenderCamera(const Camera& camera)
 
     glBindFramebuffer(GL_FRAMEBUFFER, m_Scene.framebuffer);
     glViewport(0, 0, m_Scene.size.x, m_Scene.size.y);
-    UseLitProgram(lighting);
+    SetLighting(lighting);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     if (!m_Opaque.empty()) {
         ClearStaleDepth();
-        DrawMeshes(m_Opaque, m_Lit, false);
+        DrawMeshes(m_Opaque, false);
     }
 
     if (!Rendering::afterOpaque().empty()) {
@@ -456,7 +466,7 @@ void Renderer::Pipeline::RenderCamera(const Camera& camera)
     }
 
     CollectLists(camera, frustum);
-    UseLitProgram(lighting);
+    SetLighting(lighting);
     DrawBlended();
 
     glDisable(GL_BLEND);
@@ -570,13 +580,31 @@ void Renderer::Pipeline::DrawInstances(const std::shared_ptr<const Mesh>& mesh, 
     glBindVertexArray(0);
 }
 
-void Renderer::Pipeline::DrawMeshes(std::span<const MeshItem* const> items, Gpu::Program& program, bool blended)
+Gpu::Program& Renderer::Pipeline::LitProgramOf(const BatchKey& key)
+{
+    const auto built = [&](std::optional<Gpu::Program>& program, auto&&... sources) -> Gpu::Program& {
+        if (!program) {
+            program.emplace(sources...);
+            ApplyLighting(*program);
+        }
+        return *program;
+    };
+    if (key.doubleSided)
+        return built(m_Lit, "lit", Gpu::Source{Shaders::MeshInputs, Shaders::LitVertex},
+                     Gpu::Source{Shaders::LitFragment});
+    if (key.texture)
+        return built(m_TexturedFacetLit, "textured facet lit",
+                     Gpu::Source{Shaders::MeshInputs, Shaders::Textured, Shaders::FacetLitVertex},
+                     Gpu::Source{Shaders::Version, Shaders::Textured, Shaders::FacetLitFragment});
+    return m_FacetLit;
+}
+
+void Renderer::Pipeline::DrawMeshes(std::span<const MeshItem* const> items, bool blended)
 {
     if (items.empty())
         return;
     UploadInstances(items);
-    glUseProgram(program.id());
-    glUniformMatrix4fv(program["u_ViewProjection"], 1, GL_FALSE, glm::value_ptr(m_ViewProjection));
+    const Gpu::Program* used = nullptr;
     for (std::size_t first = 0; first < items.size();) {
         const BatchKey& key = items[first]->key;
         std::size_t end = first + 1;
@@ -584,6 +612,11 @@ void Renderer::Pipeline::DrawMeshes(std::span<const MeshItem* const> items, Gpu:
         while (end < items.size() && items[end]->key == key && items[end]->glows == items[first]->glows)
             ++end;
 
+        Gpu::Program& program = LitProgramOf(key);
+        if (used != &program) {
+            glUseProgram(program.id());
+            used = &program;
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_Resources.Get(*items[first]->texture));
         glUniform1f(program["u_Lit"], key.lit ? 1.0f : 0.0f);
@@ -607,24 +640,36 @@ void Renderer::Pipeline::DrawMeshes(std::span<const MeshItem* const> items, Gpu:
     }
 }
 
-void Renderer::Pipeline::UseLitProgram(const Lighting& lighting)
+void Renderer::Pipeline::SetLighting(const Lighting& lighting)
 {
-    glUseProgram(m_Lit.id());
-    glUniform1i(m_Lit["u_Texture"], 0);
-    glUniform1i(m_Lit["u_ShadowMap"], 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_ShadowMap);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1f(m_Lit["u_Shadows"], m_HasShadows ? 1.0f : 0.0f);
-    glUniformMatrix4fv(m_Lit["u_ShadowMatrix"], 1, GL_FALSE, glm::value_ptr(m_ShadowMatrix));
-    glUniform1f(m_Lit["u_ShadowTexel"], m_ShadowTexel);
+    m_Lighting = lighting;
+    ApplyLighting(m_FacetLit);
+    for (std::optional<Gpu::Program>* program : {&m_TexturedFacetLit, &m_Lit}) {
+        if (*program)
+            ApplyLighting(**program);
+    }
+}
+
+void Renderer::Pipeline::ApplyLighting(Gpu::Program& lit)
+{
+    const Lighting& lighting = m_Lighting;
     const Vec3 toSun = -Normalized(lighting.direction);
-    glUniform3f(m_Lit["u_ToSun"], toSun.x, toSun.y, toSun.z);
-    glUniform3f(m_Lit["u_Sun"], lighting.sun.r, lighting.sun.g, lighting.sun.b);
-    glUniform3f(m_Lit["u_Sky"], lighting.sky.r, lighting.sky.g, lighting.sky.b);
-    glUniform3f(m_Lit["u_Ground"], lighting.ground.r, lighting.ground.g, lighting.ground.b);
     const Vec3 eye = m_Camera->node().position();
-    glUniform3f(m_Lit["u_Eye"], eye.x, eye.y, eye.z);
+    glUseProgram(lit.id());
+    glUniformMatrix4fv(lit["u_ViewProjection"], 1, GL_FALSE, glm::value_ptr(m_ViewProjection));
+    glUniform1i(lit["u_Texture"], 0);
+    glUniform1i(lit["u_ShadowMap"], 1);
+    glUniform1f(lit["u_Shadows"], m_HasShadows ? 1.0f : 0.0f);
+    glUniformMatrix4fv(lit["u_ShadowMatrix"], 1, GL_FALSE, glm::value_ptr(m_ShadowMatrix));
+    glUniform1f(lit["u_ShadowTexel"], m_ShadowTexel);
+    glUniform3f(lit["u_ToSun"], toSun.x, toSun.y, toSun.z);
+    glUniform3f(lit["u_Sun"], lighting.sun.r, lighting.sun.g, lighting.sun.b);
+    glUniform3f(lit["u_Sky"], lighting.sky.r, lighting.sky.g, lighting.sky.b);
+    glUniform3f(lit["u_Ground"], lighting.ground.r, lighting.ground.g, lighting.ground.b);
+    glUniform3f(lit["u_Eye"], eye.x, eye.y, eye.z);
 }
 
 void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& lighting)
@@ -894,7 +939,7 @@ void Renderer::Pipeline::DrawBlended()
         ClearStaleDepth();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        DrawMeshes(run, m_Lit, true);
+        DrawMeshes(run, true);
     }
     glDepthMask(GL_TRUE);
 }

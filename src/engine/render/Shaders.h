@@ -19,6 +19,7 @@ layout(location = 9) in vec4 i_UvTransform;
 layout(location = 10) in vec4 i_Cut;
 )";
 
+// The program for double-sided faces, which may be seen from either side, and so are lit for each pixel.
 inline constexpr const char* LitVertex = R"(
 uniform mat4 u_ViewProjection;
 out vec3 v_World;
@@ -109,6 +110,114 @@ void main()
     o_Color = vec4(albedo.rgb * light + rim * u_Sky * albedo.rgb, albedo.a);
 }
 )";
+
+// The program for one-sided faces. Every face is flat, so its light from the sun and the sky is the same all over it
+// and is worked out at its corners, as is where it falls in the shadow map, a straight mapping of the world, and how
+// far the eye is from its plane; what is left for each pixel is the shadow's taps and the rim light, which changes
+// with the direction to the eye. With TEXTURED defined it multiplies the colour by its texture.
+inline constexpr const char* FacetLitVertex = R"(
+uniform mat4 u_ViewProjection;
+uniform mat4 u_ShadowMatrix;
+uniform float u_ShadowTexel;
+uniform float u_Lit;
+uniform vec3 u_ToSun;
+uniform vec3 u_Sun;
+uniform vec3 u_Sky;
+uniform vec3 u_Ground;
+uniform vec3 u_Eye;
+out float v_Cut;
+out vec4 v_Color;
+#ifdef TEXTURED
+out vec2 v_Uv;
+#endif
+out vec3 v_Shadow;
+out vec3 v_Fill;
+out vec3 v_SunLight;
+out vec3 v_ToEye;
+out float v_EyeHeight;
+
+void main()
+{
+    mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
+    vec4 world = model * vec4(a_Position, 1.0);
+    // The inverse transpose of a scaled rotation, without inverting it.
+    vec3 squares = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
+                        dot(model[2].xyz, model[2].xyz));
+    vec3 normal = normalize(mat3(model) * (a_Normal / max(squares, vec3(1e-12))));
+    v_Color = a_Color * i_Color;
+#ifdef TEXTURED
+    v_Uv = a_Uv * i_UvTransform.xy + i_UvTransform.zw;
+#endif
+    v_Cut = dot(i_Cut.xyz, world.xyz) - i_Cut.w;
+    float facing = max(dot(normal, u_ToSun), 0.0);
+    // Offset along the normal, more so on slopes that face away, against acne.
+    vec3 offset = normal * u_ShadowTexel * (1.5 + 2.0 * (1.0 - facing));
+    v_Shadow = (u_ShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
+    v_Fill = u_Lit < 0.5 ? vec3(1.0) : mix(u_Ground, u_Sky, normal.y * 0.5 + 0.5);
+    v_SunLight = u_Lit < 0.5 ? vec3(0.0) : u_Sun * facing;
+    v_ToEye = u_Eye - world.xyz;
+    v_EyeHeight = dot(normal, v_ToEye);
+    gl_Position = u_ViewProjection * world;
+}
+)";
+
+inline constexpr const char* FacetLitFragment = R"(
+precision highp float;
+precision highp sampler2DShadow;
+
+in float v_Cut;
+in vec4 v_Color;
+#ifdef TEXTURED
+in vec2 v_Uv;
+uniform sampler2D u_Texture;
+#endif
+in vec3 v_Shadow;
+in vec3 v_Fill;
+in vec3 v_SunLight;
+in vec3 v_ToEye;
+in float v_EyeHeight;
+
+uniform sampler2DShadow u_ShadowMap;
+uniform float u_Shadows;
+uniform float u_Lit;
+uniform vec3 u_Sky;
+
+out vec4 o_Color;
+
+float SunShare()
+{
+    if (u_Shadows < 0.5)
+        return 1.0;
+    vec3 p = v_Shadow;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
+        return 1.0;
+    // Four filtered taps, each of which compares four texels.
+    float step = 0.75 / float(textureSize(u_ShadowMap, 0).x);
+    float lit = texture(u_ShadowMap, vec3(p.xy + vec2(-step, -step), p.z));
+    lit += texture(u_ShadowMap, vec3(p.xy + vec2(step, -step), p.z));
+    lit += texture(u_ShadowMap, vec3(p.xy + vec2(-step, step), p.z));
+    lit += texture(u_ShadowMap, vec3(p.xy + vec2(step, step), p.z));
+    return lit * 0.25;
+}
+
+void main()
+{
+    if (v_Cut > 0.0)
+        discard;
+#ifdef TEXTURED
+    vec4 albedo = v_Color * texture(u_Texture, v_Uv);
+#else
+    vec4 albedo = v_Color;
+#endif
+    // A faint brightening at grazing angles keeps dark sides from going flat.
+    float grazing = 1.0 - max(v_EyeHeight / length(v_ToEye), 0.0);
+    float rim = grazing * grazing * grazing * 0.12 * u_Lit;
+    o_Color = vec4(albedo.rgb * (v_Fill + rim * u_Sky + v_SunLight * SunShare()), albedo.a);
+}
+)";
+
+inline constexpr const char* Version = "#version 300 es\n";
+inline constexpr const char* Textured = "#define TEXTURED\n";
 
 inline constexpr const char* DepthVertex = R"(
 uniform mat4 u_ViewProjection;

@@ -543,6 +543,26 @@ TEST_F(RendererTest, TheSunLightsTopsShadesSidesAndCastsCoolShadows)
     EXPECT_EQ(renderer().stats().shadowDrawCalls, 0);
 }
 
+// Faces are lit at their corners but for the rim light, which follows the eye across a face: ground far larger than
+// the view, a small one-sided tile on it and a small double-sided one all come out in the colour of the same spot.
+TEST_F(RendererTest, AFaceIsLitTheSameWhateverItsSizeAndWhicheverSidesItHas)
+{
+    const Color ground = Color::FromBytes(122, 196, 84);
+    AddModel(PlaneMesh({400, 400}, ground), {0, 0, 0});
+    AddModel(PlaneMesh({2, 2}, ground), {-3, 0.01f, 0});
+    AddModel(PlaneMesh({2, 2}, ground), {3, 0.01f, 0}).material()->doubleSided = true;
+    const Camera& camera = AddYardCamera();
+    const Texture picture = Shoot();
+    const auto at = [&](Vec3 world) {
+        const Vec3 screen = camera.WorldToScreenPoint(world);
+        return MeanAround(picture, static_cast<int>(screen.x), Height - 1 - static_cast<int>(screen.y), 1);
+    };
+    for (const float x : {-3.0f, 3.0f}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(IsNear(at({x, 0, 0}), at({x, 0, 2}), 0.01f));
+    }
+}
+
 TEST_F(RendererTest, ShadowsComeFromTheSidesThatFaceAwayFromTheSun)
 {
     AddModel(BoxMesh({40, 0.2f, 20}, Color::FromBytes(200, 200, 200)), {0, -0.2f, 0});
