@@ -16,6 +16,7 @@
 #include "shell/LocalHelper.h"
 #include "support/Paths.h"
 #include "tables/game/TDBuilding.h"
+#include "tables/game/TDBuildingUpgrade.h"
 #include "world/buildings/BuildingController.h"
 #include "world/roles/TreeController.h"
 #include "world/vehicles/XTruckPath.h"
@@ -231,6 +232,50 @@ TEST_F(WorldByPlayTest, ByJoystickAloneThePlayerChopsCarriesPaysLoadsATruckColle
         pile->position(), 0.5f, 10, [&] { return Kernel().GetInt(spaceObject, "AccumulateCoinsCount") == 0; }, why))
         << why;
     EXPECT_GT(Purse(*m_Game, "ItemCoins"), purse);
+    EXPECT_THAT(m_Game->errors(), IsEmpty());
+}
+
+// Raised as far as the tables go, every building stands at its top star with each upgrade at its top level, and the
+// stores and the forklift factory show that star's model without waiting for a new launch.
+TEST_F(WorldByPlayTest, TheRaisedYardStandsAtTheTopOfEveryTableAndShowsItsTopStars)
+{
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    std::string why;
+    ASSERT_TRUE(Play::BuildWholeYard(*m_Game, why, 1)) << why;
+    ASSERT_TRUE(Play::RaiseWholeYard(*m_Game, why, 2)) << why;
+    DruneEngine::IKernel& kernel = Kernel();
+    BuildingModule& buildings = *kernel.GetModule<BuildingModule>();
+    int starred = 0;
+    for (const ObjectID building : buildings.activeBuildingList()) {
+        const int uid = BuildingModule::GetBuildingId(building);
+        const TDBuilding* row = TDBuildingTable::GetData(uid);
+        ASSERT_NE(row, nullptr) << uid;
+        std::vector<int> types;
+        TDBuildingUpgradeTable::GetUpgradeTypeData(row->lvUpgradeID(), types);
+        for (const int type : types) {
+            EXPECT_EQ(buildings.GetUpgradeTypeLevel(building, static_cast<PropType>(type)),
+                      TDBuildingUpgradeTable::GetUpgradeTypeMaxLevel(row->lvUpgradeID(), type))
+                << "building " << uid << ", effect " << type;
+        }
+        if (row->starUpgradeID() == 0)
+            continue;
+        ++starred;
+        EXPECT_EQ(kernel.GetInt(building, BuildingDefine::STAR_LEVEL),
+                  TDBuildingUpgradeTable::GetUpgradeStarMaxLevel(row->starUpgradeID()))
+            << "building " << uid;
+    }
+    EXPECT_GE(starred, 13) << "the stores, the factories and the forklift factory";
+    int shown = 0;
+    for (const ModelBuildingController* site : Engine::Scenes::FindComponents<ModelBuildingController>()) {
+        const TDBuilding* row = TDBuildingTable::GetData(site->UID());
+        if (!row || row->starUpgradeID() == 0)
+            continue;
+        const int star = kernel.GetInt(BuildingModule::GetBuildingObject(site->UID()), BuildingDefine::STAR_LEVEL);
+        ASSERT_NE(site->buildingModel(), nullptr) << "building " << site->UID();
+        EXPECT_EQ(site->buildingModel()->name(), row->GetModePrefabName(star)) << "building " << site->UID();
+        ++shown;
+    }
+    EXPECT_GE(shown, 4) << "the three stores and the forklift factory";
     EXPECT_THAT(m_Game->errors(), IsEmpty());
 }
 

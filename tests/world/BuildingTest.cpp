@@ -28,6 +28,7 @@ constexpr int House = 10;
 constexpr int Shed = 11;
 constexpr int Mansion = 12;
 constexpr int Cabin = 13;
+constexpr int Barn = 14;
 
 class BuildingTest : public Testing::BuildingWorld {
 protected:
@@ -39,8 +40,10 @@ protected:
                            {House, "Factory", 0, "ItemCash,100", "Pre_House_0"},
                            {Shed, "Factory", House, "", "Pre_House_0"},
                            {Mansion, "Factory", 0, "ItemCash,1000000;ItemCoins,1000", "Pre_House_0"},
-                           {Cabin, "Factory", 0, "", "Pre_House_0;Pre_Gone"}});
+                           {Cabin, "Factory", 0, "", "Pre_House_0;Pre_Gone"},
+                           {Barn, "Factory", 0, "", "Pre_House_0;Pre_House_1"}});
         AddModel("Pre_House_0");
+        AddModel("Pre_House_1");
         Node& frame = AddModel("Pre_LockFrame");
         auto& box = frame.AddComponent<Engine::BoxCollider>();
         box.SetTrigger(true);
@@ -205,6 +208,24 @@ TEST_F(BuildingTest, ARefreshWhoseModelDoesNotLoadLeavesTheActiveRootEmpty)
     m_Log.Clear();
     EXPECT_EQ(cabin.buildingModel(), nullptr) << "the star's model is not in the package";
     EXPECT_EQ(cabin.activeRoot()->childCount(), 0) << "the old star's model is gone too";
+}
+
+// The star screen only writes the star; the building changes its look by itself, and only its own.
+TEST_F(BuildingTest, ANewStarShowsItsModelAndLeavesOtherBuildingsAlone)
+{
+    Start();
+    ModelBuildingController& barn = Place(Barn);
+    ModelBuildingController& home = Place(Home, Vec3(10, 0, 0));
+    ASSERT_TRUE(RunUntil([&] { return barn.buildingModel() && home.buildingModel(); }, 2));
+    const Node* homeModel = home.buildingModel();
+
+    kernel().SetInt(BuildingModule::GetBuildingObject(Barn), "StarLevel", 1);
+    ASSERT_TRUE(RunUntil([&] { return barn.buildingModel() && barn.buildingModel()->name() == "Pre_House_1"; }, 2))
+        << "the barn still shows " << (barn.buildingModel() ? barn.buildingModel()->name() : "nothing");
+    RunSeconds(0.1);
+    EXPECT_EQ(barn.activeRoot()->childCount(), 1) << "the earlier star's model is gone";
+    EXPECT_EQ(home.buildingModel(), homeModel);
+    EXPECT_THAT(m_Log.errors(), testing::IsEmpty());
 }
 
 TEST_F(BuildingTest, TheAutomaticCashPopsUpOnlyOverItsOwnBuilding)

@@ -95,6 +95,14 @@ bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream
             return why = "buildyard takes nothing, or the seconds to let the yard settle", false;
         return BuildWholeYard(game, why, *seconds);
     }
+    if (verb == "raiseyard") {
+        if (words.size() == 1)
+            return RaiseWholeYard(game, why);
+        const auto seconds = Seconds(words);
+        if (!seconds)
+            return why = "raiseyard takes nothing, or the seconds to let the yard settle", false;
+        return RaiseWholeYard(game, why, *seconds);
+    }
     if (verb == "autoplay") {
         const bool moves = words.size() == 3 && words[2] == "moves";
         const bool trace = words.size() == 3 && (words[2] == "trace" || moves);
@@ -112,7 +120,7 @@ bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream
         out << game.State() << '\n';
         return true;
     }
-    why = "no such step (wait, walk, tap, ui, restart, monkey, autoplay, buildyard, shot, state)";
+    why = "no such step (wait, walk, tap, ui, restart, monkey, autoplay, buildyard, raiseyard, shot, state)";
     return false;
 }
 

@@ -16,6 +16,7 @@ namespace Play {
 //     restart SECONDS         closes, lets that much wall-clock time pass, launches again
 //     monkey SECONDS          plays at random for that long (see Monkey.h), seeded with --seed
 //     buildyard [SECONDS]     opens every building and hires every worker (see Yard.h), then waits that long
+//     raiseyard [SECONDS]     raises every open building's upgrades and stars to the top (see Yard.h), then waits
 //     autoplay SECONDS [trace] follows the task chain for that long, or to its end (see Autoplay.h), one line a
 //                             milestone; with trace also what holds each task up
 //     shot FILE.png

@@ -4,6 +4,7 @@
 #include "engine/scene/Scenes.h"
 #include "kernel/GameWorld.h"
 #include "kernel/IKernel.h"
+#include "logic/BuildingDefine.h"
 #include "logic/BuildingModule.h"
 #include "logic/DataBaseModule.h"
 #include "logic/EngineerModule.h"
@@ -50,6 +51,57 @@ void PayOpen(DruneEngine::IKernel& kernel, BuildingModule& buildings, DataBaseMo
     args << building;
     KernelExtend::CommandDynamic(kernel, CommandID::OnBuildingUnlock, args);
     KernelExtend::Command(kernel, building, CommandID::OnBuildingUnlock);
+}
+
+void GrantAndPay(DataBaseModule& purse, const ItemGroup& price)
+{
+    if (price.itemID.empty() || price.count <= 0)
+        return;
+    purse.AddCurrency(price.itemID, price.count, Source);
+    purse.UseCurrency(price.itemID, price.count, Source);
+}
+
+// Each upgrade of the building one level at a time to the top of its table; a level's row holds the price of leaving
+// it.
+void RaiseLevels(BuildingModule& buildings, DataBaseModule& purse, ObjectID building, int group)
+{
+    std::vector<int> types;
+    TDBuildingUpgradeTable::GetUpgradeTypeData(group, types);
+    for (const int type : types) {
+        const auto effect = static_cast<PropType>(type);
+        for (int level = buildings.GetUpgradeTypeLevel(building, effect);
+             TDBuildingUpgradeTable::GetData(group, type, level + 1); ++level) {
+            if (const TDBuildingUpgrade* row = TDBuildingUpgradeTable::GetData(group, type, level))
+                GrantAndPay(purse, row->costData());
+            if (!buildings.AddUpgradeTypeLevel(building, effect, level + 1))
+                break;
+        }
+    }
+}
+
+// The building's stars one step at a time to the top, as the star screen takes them: the step's conditions met, its
+// price charged from the group's first effect. False, with the reason, at a step whose conditions are unmet.
+bool RaiseStars(DruneEngine::IKernel& kernel, BuildingModule& buildings, DataBaseModule& purse, ObjectID building,
+                int group, std::string& why)
+{
+    std::vector<int> types;
+    TDBuildingUpgradeTable::GetUpgradeTypeData(group, types);
+    const int top = TDBuildingUpgradeTable::GetUpgradeStarMaxLevel(group);
+    for (int star = kernel.GetInt(building, BuildingDefine::STAR_LEVEL); star < top && !types.empty(); ++star) {
+        const TDBuildingUpgrade* step = TDBuildingUpgradeTable::GetData(group, types.front(), star);
+        if (!step)
+            return why = fmt::format("star group {} has no step {}", group, star), false;
+        for (const BuildingStarLimitData& limit : step->starLimitDataList()) {
+            if (buildings.GetUpgradeTypeLevel(building, static_cast<PropType>(limit.limitType)) < limit.limitLv) {
+                why = fmt::format("building {} cannot leave star {}: effect {} is below level {}",
+                                  BuildingModule::GetBuildingId(building), star, limit.limitType, limit.limitLv);
+                return false;
+            }
+        }
+        kernel.SetInt(building, BuildingDefine::STAR_LEVEL, star + 1);
+        GrantAndPay(purse, step->costData());
+    }
+    return true;
 }
 
 void HireWorkers(BuildingModule& buildings, ObjectID building)
@@ -134,6 +186,29 @@ bool BuildWholeYard(PlayGame& game, std::string& why, double settleSeconds)
     for (const ObjectID building : std::vector<ObjectID>(buildings->activeBuildingList()))
         HireWorkers(*buildings, building);
     AssignEngineers(*buildings, *roles, *engineers);
+    game.Wait(settleSeconds);
+    return true;
+}
+
+bool RaiseWholeYard(PlayGame& game, std::string& why, double settleSeconds)
+{
+    DruneEngine::GameWorld* world = GameLauncher::gameWorld();
+    DruneEngine::IKernel* kernel = world ? &world->kernel() : nullptr;
+    auto* buildings = kernel ? kernel->GetModule<BuildingModule>() : nullptr;
+    auto* purse = kernel ? kernel->GetModule<DataBaseModule>() : nullptr;
+    if (!buildings || !purse) {
+        why = "the game is not running";
+        return false;
+    }
+    for (const ObjectID building : std::vector<ObjectID>(buildings->activeBuildingList())) {
+        const TDBuilding* row = TDBuildingTable::GetData(BuildingModule::GetBuildingId(building));
+        if (!row)
+            continue;
+        if (row->lvUpgradeID() != 0)
+            RaiseLevels(*buildings, *purse, building, row->lvUpgradeID());
+        if (row->starUpgradeID() != 0 && !RaiseStars(*kernel, *buildings, *purse, building, row->starUpgradeID(), why))
+            return false;
+    }
     game.Wait(settleSeconds);
     return true;
 }
