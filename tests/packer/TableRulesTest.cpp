@@ -104,6 +104,15 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"role_upgrade.csv", "1201", "Props", "1002,150;1003,2",
          "needs room for its most porters with their largest bags (126)", Where::Elsewhere},
         {"building.csv", "60", "StarUpgradeID", "2020", "only stores, factories and the forklift factory take stars"},
+        {"building.csv", "60", "LimitEngineerTyps", "1",
+         "only stores, factories and the forklift factory take engineers"},
+        {"building.csv", "30", "StoreCapacity", "0", "the product store needs room, or the factory makes nothing"},
+        {"building.csv", "30", "LvUpgradeID", "1020",
+         "a building of the class Factory needs the effect 1001 in its level group 1020"},
+        {"building.csv", "40", "LvUpgradeID", "1030",
+         "a building of the class ForkliftFactory needs the effect 1006 in its level group 1030"},
+        {"building.csv", "20", "LvUpgradeID", "1030",
+         "a building of the class Store needs the effect 1005 in its level group 1030"},
         {"building.csv", "20", "StarPrefabNames", "Pre_Store_01_1;Pre_Store_01_2", "an entry for each of the 3 stars"},
         {"building.csv", "20", "UnlockCost", "ItemCash,10", "no building that is free at the start earns cash",
          Where::File},
@@ -122,8 +131,20 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"building_upgrade.csv", "102002", "UpgradeCost", "", "a level below the top needs the cost of its next step"},
         {"item.csv", "ItemWood_01", "IsShip", "true", "trucks may order only what a factory makes"},
         {"item.csv", "ItemWoodBlock_01", "Price", "0", "a good that trucks order needs a price above 0"},
-        {"building_upgrade.csv", "104046", "Param", "2", "the first order price (2, effect 1016) buys no good",
+        {"building_upgrade.csv", "104046", "Param", "2", "the first order price (2, effect 1016) buys no product",
          Where::Elsewhere},
+        // The cheap block comes from a factory that is still locked when the first trucks come.
+        {"item.csv", "ItemWoodBlock_01", "Price", "200", "buys no product of a factory open when the trucks come",
+         Where::Elsewhere},
+        {"building_upgrade.csv", "104046", "Param", "1000", "every shipped good costs at most the first order price",
+         Where::Elsewhere},
+        {"building_upgrade.csv", "102002", "UpgradeLevel", "1", "group 1020, effect 1003 has level 1 twice"},
+        {"role_upgrade.csv", "102", "Step", "1", "group 1 has step 1 twice"},
+        {"building_pub.csv", "2", "PubLv", "1", "the pub has level 1 twice"},
+        {"building_upgrade.csv", "202005", "UpgradeLevel", "3",
+         "group 2020, effect 1017 has other stars than its first effect 1008", Where::Elsewhere},
+        {"building_upgrade.csv", "107025", "UpgradeCost", "ItemCoins,1",
+         "effect 1013 of the coins factory needs the levels and costs of effect 1011"},
         {"item.csv", "ItemAdTicket", "PrefabName", "Pre_AdTicket", "\"Pre_AdTicket\" is none of the 15 item models"},
         {"prop.csv", "1014", "ShowType", "1", "a bonus shows as a percentage: ShowType 2"},
         {"role.csv", "Engineer_001", "ManagerQuality", "1", "an engineer's quality is 2, 3 or 4"},
@@ -197,6 +218,18 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
             EXPECT_THAT(faults, HasSubstr(Base::Format("tables/{0}:{1}:", test.table, shown)));
         }
     }
+}
+
+// The pub draws a quality first and then an engineer of it, so each quality needs one.
+TEST_F(TableRulesTest, TheEngineersCoverEveryQualityTheyAreDrawnFrom)
+{
+    for (const std::string_view engineer : {"Engineer_010", "Engineer_011", "Engineer_012"})
+        ASSERT_GT(Edit("role.csv", engineer, "ManagerQuality", "3"), 0);
+    EXPECT_THAT(Faults(), HasSubstr("tables/role.csv:0:11: no engineer is of quality 4"));
+    Reset();
+    for (int engineer = 1; engineer <= 9; ++engineer)
+        ASSERT_GT(Edit("role.csv", Base::Format("Engineer_00{0}", engineer), "Type", "2"), 0);
+    EXPECT_THAT(Faults(), HasSubstr("the yard needs at least 4 engineers, not 3"));
 }
 
 TEST_F(TableRulesTest, TheSettingsTablesHoldOnlyWhatTheGameReads)

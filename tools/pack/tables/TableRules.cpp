@@ -232,11 +232,19 @@ private:
         const Sheet& upgrades = Get("building_upgrade");
         for (const Sheet::Row& row : upgrades.rows) {
             auto& levels = m_Upgrades[upgrades.Int(row, "GroupID")][upgrades.Int(row, "UpgradeType")];
-            levels.emplace(upgrades.Int(row, "UpgradeLevel"), &row);
+            if (!levels.emplace(upgrades.Int(row, "UpgradeLevel"), &row).second)
+                Fault(upgrades, &row, "UpgradeLevel",
+                      Base::Format("group {0}, effect {1} has level {2} twice: the game reads only one of them",
+                                   upgrades.Int(row, "GroupID"), upgrades.Int(row, "UpgradeType"),
+                                   upgrades.Int(row, "UpgradeLevel")));
         }
         const Sheet& steps = Get("role_upgrade");
-        for (const Sheet::Row& row : steps.rows)
-            m_Steps[steps.Int(row, "GroupID")].emplace(steps.Int(row, "Step"), &row);
+        for (const Sheet::Row& row : steps.rows) {
+            if (!m_Steps[steps.Int(row, "GroupID")].emplace(steps.Int(row, "Step"), &row).second)
+                Fault(steps, &row, "Step",
+                      Base::Format("group {0} has step {1} twice: the game reads only one of them",
+                                   steps.Int(row, "GroupID"), steps.Int(row, "Step")));
+        }
         const Sheet& effects = Get("role_special_effect");
         for (const Sheet::Row& row : effects.rows)
             m_EffectGroups.insert(effects.Int(row, "GroupID"));
@@ -410,9 +418,11 @@ private:
             if (starGroup != 0 && !m_Upgrades.contains(starGroup))
                 Fault(buildings, &row, "StarUpgradeID", Base::Format("the upgrade table has no group {0}", starGroup));
             const bool works = Holds(WorkBuildings, script);
-            if ((starGroup != 0 || buildings.Int(row, "LimitEngineerTyps") != 0) && !works)
-                Fault(buildings, &row, "StarUpgradeID",
-                      "only stores, factories and the forklift factory take stars and engineers");
+            if (starGroup != 0 && !works)
+                Fault(buildings, &row, "StarUpgradeID", "only stores, factories and the forklift factory take stars");
+            if (buildings.Int(row, "LimitEngineerTyps") != 0 && !works)
+                Fault(buildings, &row, "LimitEngineerTyps",
+                      "only stores, factories and the forklift factory take engineers");
             if (works && (levelGroup == 0 || buildings.Int(row, "LimitEngineerTyps") < 1 ||
                           buildings.Int(row, "LimitEngineerTyps") > 3))
                 Fault(buildings, &row, "LimitEngineerTyps",
@@ -442,6 +452,9 @@ private:
                 Fault(buildings, &row, "InStoreItem1", "a store takes its log in InStoreItem1 and has no product");
             if ((script == "Store" || script == "Factory") && buildings.Int(row, "MaterialStoreCapacity") < 1)
                 Fault(buildings, &row, "MaterialStoreCapacity", "the input store needs room");
+            if (script == "Factory" && buildings.Int(row, "StoreCapacity") < 1)
+                Fault(buildings, &row, "StoreCapacity", "the product store needs room, or the factory makes nothing");
+            CheckLevelEffects(row, script, levelGroup);
             if (script == "Factory" && !buildings.Cell(row, "InStoreItem2").empty() && levelGroup != 0) {
                 const long long engineers = buildings.Int(row, "LimitEngineerTyps");
                 const long long need =
@@ -471,6 +484,26 @@ private:
         CheckChain();
     }
 
+    // The effects that the building's logic reads from its level group; without one it works at 0.
+    void CheckLevelEffects(const Sheet::Row& row, std::string_view script, long long levelGroup)
+    {
+        static const std::map<std::string_view, std::vector<long long>> Needed{
+            {"Store", {1003, 1004, 1005, 1015, 1017}},
+            {"Factory", {1001, 1002, 1003, 1004}},
+            {"ForkliftFactory", {1004, 1006, 1014, 1016}},
+        };
+        const auto needed = Needed.find(script);
+        const auto group = m_Upgrades.find(levelGroup);
+        if (needed == Needed.end() || group == m_Upgrades.end())
+            return;
+        for (const long long effect : needed->second) {
+            if (!group->second.contains(effect))
+                Fault(Get("building"), &row, "LvUpgradeID",
+                      Base::Format("a building of the class {0} needs the effect {1} in its level group {2}", script,
+                                   effect, levelGroup));
+        }
+    }
+
     // A truck's budget is the forklift factory's order price; goods dearer than that are never ordered, so at the
     // first level some good must be cheap enough, or the first orders are empty.
     void CheckFirstOrder(const Sheet::Row& forklift)
@@ -485,17 +518,36 @@ private:
         };
         const double budget =
             param(buildings.Int(forklift, "LvUpgradeID"), 1) + param(buildings.Int(forklift, "StarUpgradeID"), 0);
+        // Trucks order only the products of factories that are open when the forklift factory opens.
+        const long long forkliftUid = buildings.Int(forklift, "UID");
         const Sheet& items = Get("item");
-        const bool affordable = std::ranges::any_of(items.rows, [&](const Sheet::Row& item) {
+        bool affordable = false;
+        bool dearer = false;
+        for (const Sheet::Row& item : items.rows) {
             const std::string isShip = Base::ToLower(items.Cell(item, "IsShip"));
-            return (isShip == "true" || isShip == "1") && items.Int(item, "Price") > 0 &&
-                   static_cast<double>(items.Int(item, "Price")) <= budget;
-        });
+            if (!(isShip == "true" || isShip == "1") || items.Int(item, "Price") <= 0)
+                continue;
+            const double price = static_cast<double>(items.Int(item, "Price"));
+            dearer = dearer || price > budget;
+            const bool offered = std::ranges::any_of(buildings.rows, [&](const Sheet::Row& factory) {
+                const long long uid = buildings.Int(factory, "UID");
+                return buildings.Cell(factory, "Script") == "Factory" &&
+                       buildings.Cell(factory, "OutStoreItem") == item.cells.front() &&
+                       (IsBefore(uid, forkliftUid) || (buildings.Cell(factory, "UnlockCost").empty() &&
+                                                       buildings.Int(factory, "PreBuildingUID") == forkliftUid));
+            });
+            affordable = affordable || (offered && price <= budget);
+        }
         if (!affordable)
             Fault(buildings, &forklift, "LvUpgradeID",
-                  Base::Format(
-                      "the first order price ({0}, effect 1016) buys no good: the first trucks would order nothing",
-                      budget));
+                  Base::Format("the first order price ({0}, effect 1016) buys no product of a factory open when the "
+                               "trucks come: the first trucks would order nothing",
+                               budget));
+        if (!dearer)
+            Fault(buildings, &forklift, "LvUpgradeID",
+                  Base::Format("every shipped good costs at most the first order price ({0}, effect 1016): some good "
+                               "costs more, for the orders to choose",
+                               budget));
     }
 
     // Each input comes from a building that unlocks before the factory.
@@ -628,7 +680,15 @@ private:
             const auto& firstType = std::ranges::find_if(upgrades.rows, [&, group = group](const Sheet::Row& row) {
                 return upgrades.Int(row, "GroupID") == group;
             });
-            const auto& levels = types.at(upgrades.Int(*firstType, "UpgradeType"));
+            const long long firstTypeId = upgrades.Int(*firstType, "UpgradeType");
+            const auto& levels = types.at(firstTypeId);
+            for (const auto& [type, other] : types) {
+                if (!std::ranges::equal(other, levels, {}, &Levels::value_type::first, &Levels::value_type::first))
+                    Fault(upgrades, other.begin()->second, "UpgradeLevel",
+                          Base::Format("group {0}, effect {1} has other stars than its first effect {2}: the stars "
+                                       "are bought by the first effect's rows",
+                                       group, type, firstTypeId));
+            }
             const long long levelGroup = levelGroupOfStars[group];
             for (const auto& [level, row] : levels) {
                 if (level < levels.rbegin()->first && upgrades.Cell(*row, "UpgradeCost").empty())
@@ -659,13 +719,12 @@ private:
             const Levels& count = found->second.at(1011);
             for (const int type : {1012, 1013}) {
                 const Levels& other = found->second.at(type);
-                const bool same =
-                    other.size() == count.size() && std::ranges::equal(count, other, [&](const auto& a, const auto& b) {
-                        return a.first == b.first &&
-                               upgrades.Cell(*a.second, "UpgradeCost") == upgrades.Cell(*b.second, "UpgradeCost");
-                    });
-                if (!same)
-                    Fault(upgrades, other.begin()->second, "UpgradeCost",
+                const auto [mine, theirs] = std::ranges::mismatch(other, count, [&](const auto& a, const auto& b) {
+                    return a.first == b.first &&
+                           upgrades.Cell(*a.second, "UpgradeCost") == upgrades.Cell(*b.second, "UpgradeCost");
+                });
+                if (mine != other.end() || theirs != count.end())
+                    Fault(upgrades, mine != other.end() ? mine->second : other.rbegin()->second, "UpgradeCost",
                           Base::Format("effect {0} of the coins factory needs the levels and costs of effect 1011",
                                        type));
             }
@@ -745,6 +804,15 @@ private:
             if (kinds.contains(7) && !managerTypes.contains(manager))
                 Fault(roles, nullptr, "ManagerType", Base::Format("no engineer is of type {0}", manager));
         }
+        for (const long long quality : {2, 3, 4}) {
+            if (kinds.contains(7) && !qualities.contains(quality))
+                Fault(roles, nullptr, "ManagerQuality",
+                      Base::Format("no engineer is of quality {0}: the pub would draw from an empty pool", quality));
+        }
+        if (const auto engineers =
+                std::ranges::count_if(roles.rows, [&](const Sheet::Row& row) { return roles.Int(row, "Type") == 7; });
+            kinds.contains(7) && engineers < 4)
+            Fault(roles, nullptr, "Type", Base::Format("the yard needs at least 4 engineers, not {0}", engineers));
         for (const auto& [group, byStep] : m_Steps) {
             long long expected = 1;
             long long level = 0;
@@ -799,7 +867,10 @@ private:
         const Sheet& pub = Get("building_pub");
         std::map<long long, const Sheet::Row*> levels;
         for (const Sheet::Row& row : pub.rows) {
-            levels.emplace(pub.Int(row, "PubLv"), &row);
+            if (!levels.emplace(pub.Int(row, "PubLv"), &row).second)
+                Fault(pub, &row, "PubLv",
+                      Base::Format("the pub has level {0} twice: the game reads only one of them",
+                                   pub.Int(row, "PubLv")));
             if (pub.Int(row, "UID") == 0)
                 Fault(pub, &row, "UID", "a pub row's UID may not be 0");
             for (const std::string_view column : {"RecruitCost1", "RecruitCost2", "RecruitCost3", "LvupCost"})
