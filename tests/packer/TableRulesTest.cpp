@@ -9,6 +9,9 @@
 #include "support/TempFolder.h"
 
 #include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 namespace Pack {
 namespace {
@@ -200,6 +203,10 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"language.csv", "Task_Chop", "de", "Fälle Bäume { 0}/{1}", "a brace opens no placeholder"},
         {"language.csv", "Task_Unlock", "en", "Unlock the {0} ({1})",
          "a task's text has the placeholders {0} to {0} only"},
+        {"language.csv", "UI_Car_Probation_Content", "en", "Try the motorbike!",
+         "the text needs 1 placeholders, the seconds of the trial ride"},
+        {"language.csv", "Name_Pub", "fr", "La\nTaverne", "the text holds a real line break: write line breaks as \\n"},
+        {"language.csv", "Name_Pub", "de", "<b >Kneipe</b>", "a tag such as <color=#fff> holds no blanks"},
         {"language.csv", "Des_Effect_1002", "en", "Machines run faster",
          "the text needs 1 placeholders, one per effect"},
     };
@@ -218,6 +225,32 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
             EXPECT_THAT(faults, HasSubstr(Base::Format("tables/{0}:{1}:", test.table, shown)));
         }
     }
+}
+
+// A key that the code looks up by name and the language table lacks shows as the bare key.
+TEST_F(TableRulesTest, EveryLanguageKeyThatTheCodeNamesIsChecked)
+{
+    const std::regex literal(R"re("((?:MSG|UI|Tips|Com)_\w+)")re");
+    const std::span<const std::string_view> keys = CodeLanguageKeys();
+    int seen = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Testing::SourcePath("src"))) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string source = text.str();
+        for (auto match = std::sregex_iterator(source.begin(), source.end(), literal); match != std::sregex_iterator();
+             ++match) {
+            const std::string key = (*match)[1];
+            // A prefix that the code completes with a number; the list names each full key.
+            if (key.ends_with("_"))
+                continue;
+            ++seen;
+            EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key << " in " << entry.path().filename();
+        }
+    }
+    EXPECT_GT(seen, 0);
 }
 
 // The pub draws a quality first and then an engineer of it, so each quality needs one.

@@ -36,7 +36,7 @@ constexpr std::array<std::string_view, 3> WorkBuildings{"Store", "Factory", "For
 // The language prefixes of the languages offered, and the keys that the game's code looks up.
 constexpr std::array<std::string_view, 13> Languages{"en", "da", "de", "es", "fr", "id", "zh",
                                                      "tw", "ja", "ko", "nn", "pt", "sv"};
-constexpr std::array<std::string_view, 23> CodeKeys{"Com_OK",
+constexpr std::array<std::string_view, 43> CodeKeys{"Com_OK",
                                                     "Com_Cancel",
                                                     "Com_Title",
                                                     "MSG_BuySuccess_GetTips",
@@ -58,7 +58,27 @@ constexpr std::array<std::string_view, 23> CodeKeys{"Com_OK",
                                                     "Tips_TrashHelp",
                                                     "Tips_AD_Not_Ready",
                                                     "Tips_UseAdTicket",
-                                                    "Tips_UseRemoveADCount"};
+                                                    "Tips_UseRemoveADCount",
+                                                    "MSG_EngineerSelectPanel_AssignSuccessd",
+                                                    "MSG_NotEnoughUpgrade",
+                                                    "MSG_PubUpgradePanel_NotEnoughToUpgrade",
+                                                    "MSG_RecruitPanel_NotEnoughToRecruit",
+                                                    "MSG_ShopPanel_PurchaseDefeated",
+                                                    "MSG_StarUpgradePanel_LimitCondiNotEnough",
+                                                    "UI_BuildingUpgradePanel_UpgradeTypeLevelTips",
+                                                    "UI_EngineerUpgradePanel_SpecialUpgradeDes",
+                                                    "UI_PubUpgradePanel_CannotReachTips",
+                                                    "UI_RecruitPanel_CanUpgradeTips",
+                                                    "UI_RecruitPanel_MaxTips",
+                                                    "UI_RecruitPanel_UpgradeTips",
+                                                    "UI_RolePanel_MaxTips",
+                                                    "UI_RolePanel_StrengthBtnTxt",
+                                                    "UI_RolePanel_StrengthenTips",
+                                                    "UI_RolePanel_UpgradeBtnTxt",
+                                                    "UI_ShopPanel_SkipAdsTips",
+                                                    "UI_ShopPanel_SkipedAdsTips",
+                                                    "UI_ShopPanel_SpecialBuyBtnTxt",
+                                                    "UI_StarUpgradePanel_UpgradeTypeDes"};
 // The application settings that the game reads.
 constexpr std::array<std::string_view, 1> AppSettings{Brell::SettingPanel::PrivacyUrlSetting};
 // The shop's section of each kind of good: only these show their kinds.
@@ -844,7 +864,7 @@ private:
             }
             const std::size_t pairs = Tokens(effects.Cell(row, "Props")).size() / 2;
             NeedKey(effects, row, "Des");
-            m_Placeholders[std::string(effects.Cell(row, "Des"))] = static_cast<int>(pairs);
+            m_Placeholders[std::string(effects.Cell(row, "Des"))] = {static_cast<int>(pairs), "one per effect"};
         }
     }
 
@@ -1270,6 +1290,20 @@ private:
         return found;
     }
 
+    // Whether a text's markup, such as "<b>" or "<color=#ffcc00>", holds a blank, which the text renderer does not
+    // read.
+    static bool HasBlankInTag(std::string_view text)
+    {
+        for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+            const std::size_t end = text.find('>', at);
+            if (end == std::string_view::npos)
+                return false;
+            if (text.substr(at + 1, end - at - 1).find_first_of(" \t") != std::string_view::npos)
+                return true;
+        }
+        return false;
+    }
+
     void CheckLanguages()
     {
         const Sheet& language = Get("language");
@@ -1282,6 +1316,7 @@ private:
             rows.emplace(row.cells.front(), &row);
         for (const std::string_view key : CodeKeys)
             m_UsedKeys.emplace(std::string(key), std::pair(&language, nullptr));
+        m_Placeholders.emplace("UI_Car_Probation_Content", std::pair(1, "the seconds of the trial ride"));
         for (const auto& [key, where] : m_UsedKeys) {
             const auto found = rows.find(key);
             if (found == rows.end()) {
@@ -1296,9 +1331,10 @@ private:
                 *english->rbegin() >= limit->second)
                 Fault(language, &row, "en",
                       "a task's text has the placeholders {0} to {" + std::to_string(limit->second - 1) + "} only");
-            if (english && wanted != m_Placeholders.end() && std::ssize(*english) != wanted->second)
-                Fault(language, &row, "en",
-                      Base::Format("the text needs {0} placeholders, one per effect", wanted->second));
+            if (english && wanted != m_Placeholders.end() && std::ssize(*english) != wanted->second.first)
+                Fault(
+                    language, &row, "en",
+                    Base::Format("the text needs {0} placeholders, {1}", wanted->second.first, wanted->second.second));
         }
         // Every text in every language, whoever names its key: the screens' templates name theirs too.
         for (const Sheet::Row& row : language.rows) {
@@ -1309,6 +1345,10 @@ private:
                     continue;
                 if (Base::Trim(text).empty())
                     Fault(language, &row, prefix, Base::Format("{0} has no {1} text", row.cells.front(), prefix));
+                else if (text.find_first_of("\r\n") != std::string_view::npos)
+                    Fault(language, &row, prefix, "the text holds a real line break: write line breaks as \\n");
+                else if (HasBlankInTag(text))
+                    Fault(language, &row, prefix, "a tag such as <color=#fff> holds no blanks");
                 else if (const std::optional<std::set<int>> own = Placeholders(text); !own)
                     Fault(language, &row, prefix, "a brace opens no placeholder such as {0}");
                 else if (english && *own != *english)
@@ -1374,12 +1414,18 @@ private:
     long long m_PubLevels = 0;
     // Each key that a table names, with the first place that names it.
     std::map<std::string, std::pair<const Sheet*, const Sheet::Row*>, std::less<>> m_UsedKeys;
-    std::map<std::string, int, std::less<>> m_Placeholders;
+    // The placeholders that the code fills into a text, and what they hold.
+    std::map<std::string, std::pair<int, std::string_view>, std::less<>> m_Placeholders;
     // For the texts of tasks, the number of values they are formatted with.
     std::map<std::string, int, std::less<>> m_PlaceholderLimits;
 };
 
 } // namespace
+
+std::span<const std::string_view> CodeLanguageKeys()
+{
+    return CodeKeys;
+}
 
 std::vector<TableError> CheckTableRules(const std::filesystem::path& folder)
 {
