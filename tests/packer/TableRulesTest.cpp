@@ -175,6 +175,8 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"task.csv", "53", "Type", "6", "the chain ends with building 38 still locked", Where::File},
         {"task.csv", "1", "Text", "Task_Nowhere", "the language table has no key Task_Nowhere"},
         {"role.csv", "Porter_001", "Script", "PorterNPC", "struct/logic_class.xml has no logic class \"PorterNPC\""},
+        {"role.csv", "Truck_001", "Script", "EngineerNpc",
+         "the logic class \"EngineerNpc\" does not descend from TruckNpc in struct/logic_class.xml"},
         {"building.csv", "70", "Script", "Porter", "the logic class \"Porter\" does not descend from StaticBuilding"},
         {"shop_good.csv", "vip", "ProductID", "vipp", "the first good of kind 2 is the VIP good \"vip\""},
         {"shop_good.csv", "coins_small", "BuyCost", "20.5", "an exchange costs a whole number of gems"},
@@ -276,6 +278,19 @@ TEST_F(TableRulesTest, TheSettingsTablesHoldOnlyWhatTheGameReads)
 }
 
 // Trucks are loaded only by forklifts whose class descends from the workers' class, which gives them a bag.
+TEST_F(TableRulesTest, TheTrucksRecordDeclaresTheGoodsColumns)
+{
+    const std::string record = m_Folder.Read("struct/TruckNpc.xml");
+    const std::string shortened =
+        Base::ReplaceAll(record, "      <col type=\"int32\"/>\n    </record>", "    </record>");
+    ASSERT_NE(shortened, record);
+    m_Folder.Write("struct/TruckNpc.xml", shortened);
+    EXPECT_THAT(Faults(), HasSubstr("struct/TruckNpc.xml:0:0: the record truck_goods_rec has the columns string, "
+                                    "int32, int32, not string, int32"));
+    m_Folder.Write("struct/TruckNpc.xml", Base::ReplaceAll(record, "truck_goods_rec", "truck_goods"));
+    EXPECT_THAT(Faults(), HasSubstr("it is not declared"));
+}
+
 TEST_F(TableRulesTest, TheWorkersClassesDescendFromTheEmployeesClass)
 {
     const std::string classes = m_Folder.Read("struct/logic_class.xml");

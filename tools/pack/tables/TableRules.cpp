@@ -20,6 +20,8 @@
 #include <sstream>
 #include <utility>
 
+#include <pugixml.hpp>
+
 namespace Pack {
 namespace {
 
@@ -167,7 +169,8 @@ using Levels = std::map<long long, const Sheet::Row*>;
 
 class Checker {
 public:
-    Checker(const std::filesystem::path& folder, std::vector<TableError>& errors) : m_Errors(errors)
+    Checker(const std::filesystem::path& folder, std::vector<TableError>& errors)
+        : m_Errors(errors), m_Content(folder.parent_path())
     {
         for (const std::string_view name : {"building", "building_upgrade", "building_pub", "item", "prop", "role",
                                             "role_upgrade", "role_special_effect", "shop_good", "task", "language",
@@ -1383,12 +1386,26 @@ private:
                                    file, why));
         };
         const Sheet& roles = Get("role");
+        // What the code does with a role's object depends on the class it descends from.
+        const std::map<long long, std::pair<std::string_view, std::string_view>> ancestors{
+            {1, {"MainPlayer", "the player would have no strength or bag"}},
+            {2, {"EmployeeNpc", "the worker would get no bag"}},
+            {3, {"EmployeeNpc", "the worker would get no bag"}},
+            {4, {"EmployeeNpc", "the forklift would get no bag, and trucks are never loaded"}},
+            {5, {"TruckNpc", "the truck would have no goods to wait for"}},
+            {6, {"TruckNpc", "the truck would have no goods to wait for"}},
+            {7, {"EngineerNpc", "the engineer would never be assigned"}}};
         for (const Sheet::Row& row : roles.rows) {
             const std::string_view script = roles.Cell(row, "Script");
-            if (std::ranges::none_of(m_Classes, [&](const auto& known) { return known.name == script; }))
+            if (std::ranges::none_of(m_Classes, [&](const auto& known) { return known.name == script; })) {
                 Fault(roles, &row, "Script",
                       Base::Format("{0} has no logic class \"{1}\": no object of the role can be made", file, script));
+                continue;
+            }
+            if (const auto ancestor = ancestors.find(roles.Int(row, "Type")); ancestor != ancestors.end())
+                where(roles, row, "Script", script, ancestor->second.first, ancestor->second.second);
         }
+        CheckTruckRecord();
         for (const std::string_view worker : {"LumberjackNpc", "PorterNpc", "XTruckNpc"}) {
             if (!IsA(worker, "EmployeeNpc"))
                 m_Errors.push_back({file, 0, 0,
@@ -1402,7 +1419,42 @@ private:
                   "the building's hooks would not run");
     }
 
+    // A truck keeps the goods it waits for in a record that its class's file declares: id, loaded, needed.
+    void CheckTruckRecord()
+    {
+        const std::string file = "struct/TruckNpc.xml";
+        pugi::xml_document document;
+        const pugi::xml_parse_result parsed = document.load_file((m_Content / file).c_str());
+        std::vector<std::string> types;
+        bool declared = false;
+        for (const pugi::xml_node record : document.child("object").child("records").children("record")) {
+            if (std::string_view(record.attribute("name").value()) != "truck_goods_rec")
+                continue;
+            declared = true;
+            for (const pugi::xml_node column : record.children()) {
+                if (const pugi::xml_attribute type = column.attribute("type"))
+                    types.emplace_back(type.value());
+            }
+            break;
+        }
+        const std::vector<std::string> wanted{"string", "int32", "int32"};
+        if (parsed && declared && types == wanted)
+            return;
+        std::string found;
+        for (const std::string& type : types)
+            found += (found.empty() ? "" : ", ") + type;
+        const std::string why = !parsed     ? "the file does not read"
+                                : !declared ? "it is not declared"
+                                            : "not " + (found.empty() ? std::string("none") : found);
+        m_Errors.push_back(
+            {file, 0, 0,
+             Base::Format("the record truck_goods_rec has the columns string, int32, int32, {0}: trucks would order "
+                          "nothing",
+                          why)});
+    }
+
     std::vector<TableError>& m_Errors;
+    std::filesystem::path m_Content;
     std::map<std::string, Sheet, std::less<>> m_Sheets;
     std::vector<DruneEngine::LogicClassData> m_Classes;
     bool m_HasClasses = false;
