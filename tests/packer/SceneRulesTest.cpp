@@ -76,6 +76,17 @@ TEST_F(SceneRulesTest, TheShippedYardKeepsEveryRule)
     EXPECT_EQ(SceneFaults(), "");
 }
 
+// A box high over the start point, such as a sign, does not hold the player.
+TEST_F(SceneRulesTest, TheStartPointMayLieUnderABoxOverhead)
+{
+    ASSERT_TRUE(Edit(SceneFile, "        - {name: GuideTree,",
+                     "        - {name: Sign, at: [-1, 3, 25], BoxCollider: {size: [2, 0.5, 2]}}\n"
+                     "        - {name: GuideTree,"));
+    EXPECT_EQ(SceneFaults(), "");
+    ASSERT_TRUE(Edit(SceneFile, "{name: Sign, at: [-1, 3, 25]", "{name: Sign, at: [-1, 1, 25]"));
+    EXPECT_THAT(SceneFaults(), HasSubstr("Yard/Sign: MainPlayerInitPos puts the player at (-1, 25), inside this box"));
+}
+
 TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
 {
     struct Case {

@@ -156,6 +156,7 @@ TEST_F(TableAssetsTest, EachNameOfTheTablesAndWhatTheCodeNeedsOfEachRolesModelAr
             "its last, and its middle point's up runs along the belt, as the goods on it face",
             "tables/item.csv:5: PrefabName: a log lies along x, about 1 by 0.2 by 0.2; Pre_Stub measures 0.5 by 0.2 "
             "by 0.2",
+            "tables/item.csv:5: NeedTools: a log names the tool that chops it, a child of Pre_Tools",
             "tables/prop.csv:2: UpgradePropIcon: there is no sprite named 'ui_up_speed'",
             "tables/shop_good.csv:2: GoodBg: there is no sprite named 'ui_bg_shop'"));
 }

@@ -278,6 +278,15 @@ TEST_F(TableRulesTest, TheSettingsTablesHoldOnlyWhatTheGameReads)
 }
 
 // Trucks are loaded only by forklifts whose class descends from the workers' class, which gives them a bag.
+// Quality 1 is never drawn, so a weight of 0 for it is no fault; one for a drawn quality is.
+TEST_F(TableRulesTest, TheRecruitWeightOfTheUndrawnQualityMayBeZero)
+{
+    ASSERT_GT(Edit("const.csv", "PubRecruitRate", "Value", "0;100;80;60"), 0);
+    EXPECT_EQ(Faults(), "");
+    ASSERT_GT(Edit("const.csv", "PubRecruitRate", "Value", "120;100;0;60"), 0);
+    EXPECT_THAT(Faults(), HasSubstr("above 0 from quality 2"));
+}
+
 TEST_F(TableRulesTest, TheTrucksRecordDeclaresTheGoodsColumns)
 {
     const std::string record = m_Folder.Read("struct/TruckNpc.xml");

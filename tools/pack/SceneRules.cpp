@@ -54,6 +54,8 @@ constexpr float WaitSpacing = 5;
 constexpr Vec3 OutLineStep(0, 0, -1);
 constexpr Vec3 PutLineStep(0, 0, 1);
 constexpr float Tolerance = 1e-3f;
+// The player stands about this high, and fits under anything higher.
+constexpr float PlayerHeight = 2;
 
 bool Near(float a, float b)
 {
@@ -434,6 +436,7 @@ private:
         const std::string_view value = m_Constants->Cell(*row, "Value");
         const std::vector<std::string_view> parts = Base::Split(value, ',');
         const std::optional<float> x = parts.size() == 4 ? Base::Parse<float>(parts[0]) : std::nullopt;
+        const float y = parts.size() == 4 ? Base::Parse<float>(parts[1]).value_or(0) : 0;
         const std::optional<float> z = parts.size() == 4 ? Base::Parse<float>(parts[2]) : std::nullopt;
         if (!x || !z) {
             Fault(-1, Base::Format("the constant MainPlayerInitPos \"{0}\" is not x, y, z and a turn", value));
@@ -456,8 +459,11 @@ private:
                                    *x, *z));
         for (int index = 0; index < m_Tree.size(); ++index) {
             for (const Data& component : m_Tree.at(index).components->list()) {
-                if (component["class"].text() == "BoxCollider" && !component["fields"]["isTrigger"].Or(false) &&
-                    FlatInside(m_Tree.BoxBounds(index, component), start))
+                if (component["class"].text() != "BoxCollider" || component["fields"]["isTrigger"].Or(false))
+                    continue;
+                // A box over the player's head, such as a roof or a sign, leaves the start free.
+                const Engine::Bounds box = m_Tree.BoxBounds(index, component);
+                if (FlatInside(box, start) && box.min.y < y + PlayerHeight && box.max.y > y)
                     Fault(index,
                           Base::Format("MainPlayerInitPos puts the player at ({0}, {1}), inside this box", *x, *z));
             }

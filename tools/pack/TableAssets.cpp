@@ -218,6 +218,8 @@ private:
                                      : nullptr;
             const std::optional<Engine::Bounds> log =
                 item ? ModelBounds(items.Cell(*item, "PrefabName")) : std::nullopt;
+            if (item && items.Cell(*item, "NeedTools").empty())
+                Fault(items, *item, "NeedTools", "a log names the tool that chops it, a child of Pre_Tools");
             if (!log)
                 continue;
             const Engine::Vec3 size = log->size();

@@ -1231,13 +1231,15 @@ private:
                 }
             }
             if (id == "PubRecruitRate") {
+                // Quality 1 is never drawn, so its weight may be 0.
                 const std::vector<std::string_view> weights = Base::Split(value, ';');
-                if (weights.size() != 4 || !std::ranges::all_of(weights, [](std::string_view weight) {
-                        return WholeNumber(weight).value_or(0) > 0;
-                    }))
+                bool drawn = weights.size() == 4 && WholeNumber(weights.front()).value_or(-1) >= 0;
+                for (std::size_t quality = 1; drawn && quality < weights.size(); ++quality)
+                    drawn = WholeNumber(weights[quality]).value_or(0) > 0;
+                if (!drawn)
                     Fault(constants, &row, "Value",
-                          "the recruit weights of the qualities 1 to 4 are four whole numbers above 0: without the "
-                          "fourth, golden cards always come last");
+                          "the recruit weights of the qualities 1 to 4 are four whole numbers, above 0 from quality 2: "
+                          "without the fourth, golden cards always come last");
             }
             if (id.starts_with("DailyFree")) {
                 const std::vector<std::string_view> parts = Base::Split(value, ';');
