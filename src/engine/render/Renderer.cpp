@@ -233,7 +233,9 @@ private:
     Gpu::Program m_Depth;
     Gpu::Program m_SolidDepth;
     Gpu::Program m_Flat;
+    // Images, and distance fields (texts), which are built when first needed.
     Gpu::Program m_Quads;
+    std::optional<Gpu::Program> m_FieldQuads;
 
     Target m_Scene;
     Target m_Resolved;
@@ -279,7 +281,7 @@ Renderer::Pipeline::Pipeline(RenderQuality wanted)
       m_Depth("depth", {Shaders::MeshInputs, Shaders::DepthVertex}, {Shaders::DepthFragment}),
       m_SolidDepth("solid depth", {Shaders::MeshInputs, Shaders::SolidDepthVertex}, {Shaders::SolidDepthFragment}),
       m_Flat("flat", {Shaders::MeshInputs, Shaders::DepthVertex}, {Shaders::FlatFragment}),
-      m_Quads("quads", {Shaders::QuadVertex}, {Shaders::QuadFragment})
+      m_Quads("quads", {Shaders::QuadVertex}, {Shaders::Version, Shaders::QuadFragment})
 {
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -947,11 +949,25 @@ void Renderer::Pipeline::DrawBlended()
 void Renderer::Pipeline::DrawQuads(const ListItem& item)
 {
     const Engine::DrawList& list = *item.list;
-    glUseProgram(m_Quads.id());
     const Mat4 matrix = m_ViewProjection * list.toWorld;
-    glUniformMatrix4fv(m_Quads["u_Matrix"], 1, GL_FALSE, glm::value_ptr(matrix));
-    glUniform1i(m_Quads["u_Texture"], 0);
-    glUniform4f(m_Quads["u_Tint"], item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+    Gpu::Program* current = nullptr;
+    const auto use = [&](DrawStyle::Mode mode) -> Gpu::Program& {
+        Gpu::Program* wanted = &m_Quads;
+        if (mode == DrawStyle::Mode::DistanceField) {
+            if (!m_FieldQuads)
+                m_FieldQuads.emplace("distance field quads", Gpu::Source{Shaders::QuadVertex},
+                                     Gpu::Source{Shaders::Version, Shaders::DistanceField, Shaders::QuadFragment});
+            wanted = &*m_FieldQuads;
+        }
+        if (wanted != current) {
+            current = wanted;
+            glUseProgram(current->id());
+            glUniformMatrix4fv((*current)["u_Matrix"], 1, GL_FALSE, glm::value_ptr(matrix));
+            glUniform1i((*current)["u_Texture"], 0);
+            glUniform4f((*current)["u_Tint"], item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+        }
+        return *current;
+    };
     glDisable(GL_CULL_FACE);
     if (list.isDepthTested) {
         ClearStaleDepth();
@@ -968,14 +984,14 @@ void Renderer::Pipeline::DrawQuads(const ListItem& item)
         const DrawStyle& style = batch.style;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_Resources.Get(style.texture));
-        glUniform1i(m_Quads["u_Mode"], style.mode == DrawStyle::Mode::DistanceField ? 1 : 0);
+        Gpu::Program& program = use(style.mode);
         if (style.mode == DrawStyle::Mode::Glow)
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUniform1f(m_Quads["u_Clipped"], style.clip ? 1.0f : 0.0f);
+        glUniform1f(program["u_Clipped"], style.clip ? 1.0f : 0.0f);
         if (style.clip)
-            glUniform4f(m_Quads["u_Clip"], style.clip->x, style.clip->y, style.clip->x + style.clip->width,
+            glUniform4f(program["u_Clip"], style.clip->x, style.clip->y, style.clip->x + style.clip->width,
                         style.clip->y + style.clip->height);
 
         const std::size_t quads = batch.vertices.size() / 4;

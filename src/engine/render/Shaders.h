@@ -306,7 +306,9 @@ void main()
 }
 )";
 
-inline constexpr const char* QuadFragment = R"(#version 300 es
+// Quads: images (the texture times the vertex colour) by default, distance fields with DISTANCE_FIELD defined. Two
+// programs rather than a branch on a uniform, since the software renderer runs both sides of a branch.
+inline constexpr const char* QuadFragment = R"(
 precision highp float;
 in vec2 v_Local;
 in vec2 v_Uv;
@@ -314,7 +316,6 @@ in vec4 v_Color;
 in vec4 v_Outline;
 in vec2 v_Edges;
 uniform sampler2D u_Texture;
-uniform int u_Mode;
 uniform vec4 u_Clip;
 uniform float u_Clipped;
 uniform vec4 u_Tint;
@@ -326,23 +327,24 @@ void main()
                             v_Local.y >= u_Clip.w))
         discard;
     vec4 texel = texture(u_Texture, v_Uv);
-    vec4 color;
-    if (u_Mode == 1) {
-        float field = texel.a;
-        float soft = max(fwidth(field) * 0.5, 1e-4);
-        float fill = v_Color.a * smoothstep(v_Edges.x - soft, v_Edges.x + soft, field);
-        float under = v_Outline.a * smoothstep(v_Edges.y - soft, v_Edges.y + soft, field) * (1.0 - fill);
-        float alpha = fill + under;
-        vec3 rgb = alpha > 0.0 ? (v_Color.rgb * fill + v_Outline.rgb * under) / alpha : v_Color.rgb;
-        color = vec4(rgb, alpha);
-    } else {
-        color = v_Color * texel;
-    }
+#ifdef DISTANCE_FIELD
+    float field = texel.a;
+    float soft = max(fwidth(field) * 0.5, 1e-4);
+    float fill = v_Color.a * smoothstep(v_Edges.x - soft, v_Edges.x + soft, field);
+    float under = v_Outline.a * smoothstep(v_Edges.y - soft, v_Edges.y + soft, field) * (1.0 - fill);
+    float alpha = fill + under;
+    vec3 rgb = alpha > 0.0 ? (v_Color.rgb * fill + v_Outline.rgb * under) / alpha : v_Color.rgb;
+    vec4 color = vec4(rgb, alpha);
+#else
+    vec4 color = v_Color * texel;
+#endif
     color *= u_Tint;
     if (color.a <= 0.0)
         discard;
     o_Color = color;
 }
 )";
+
+inline constexpr const char* DistanceField = "#define DISTANCE_FIELD\n";
 
 } // namespace Engine::Shaders
