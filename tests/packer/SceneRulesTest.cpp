@@ -76,6 +76,17 @@ TEST_F(SceneRulesTest, TheShippedYardKeepsEveryRule)
     EXPECT_EQ(SceneFaults(), "");
 }
 
+// A box high over the start point, such as a sign, does not hold the player.
+TEST_F(SceneRulesTest, TheStartPointMayLieUnderABoxOverhead)
+{
+    ASSERT_TRUE(Edit(SceneFile, "        - {name: GuideTree,",
+                     "        - {name: Sign, at: [-1, 3, 25], BoxCollider: {size: [2, 0.5, 2]}}\n"
+                     "        - {name: GuideTree,"));
+    EXPECT_EQ(SceneFaults(), "");
+    ASSERT_TRUE(Edit(SceneFile, "{name: Sign, at: [-1, 3, 25]", "{name: Sign, at: [-1, 1, 25]"));
+    EXPECT_THAT(SceneFaults(), HasSubstr("Yard/Sign: MainPlayerInitPos puts the player at (-1, 25), inside this box"));
+}
+
 TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
 {
     struct Case {
@@ -88,6 +99,17 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
         {SceneFile, "tree: Pre_GroveOak, at: [3, 0, 32]", "tree: Pre_GrovePine, at: [3, 0, 32]",
          "Yard/Store_20/ActiveRoot/Grove: the tree 'Pre_GrovePine' gives \"ItemWood_02\", but the store takes "
          "ItemWood_01"},
+        {SceneFile, "uid: 30, index: 0, at: [2, 0, 9]",
+         "uid: 30, index: 0, mixed: true, inputs: [ActiveRoot/InPile1, ActiveRoot/InPile2], at: [2, 0, 9]",
+         "Yard/Factory_30: its row in tables/building.csv names 1 input(s), so m_InStores names 1 pile(s), not 2"},
+        {"scene/yard_sites.yaml",
+         "        - {name: WorkPathRoot, use: WorkPath, spots: [[-2.6, -2.9], [-0.6, -2.9], [-2.8, 2.9]]}\n", "",
+         "Yard/Factory_30: a building of the class Factory needs a \"WorkPathRoot\" with at least one point"},
+        {"scene/yard_sites.yaml", "MineableGroupMgr: {m_TreePrefabs: [$tree]", "MineableGroupMgr: {m_TreePrefabs: []",
+         "Store_20/ActiveRoot/Grove: the grove names no tree templates in m_TreePrefabs"},
+        {"prefab/vehicles.yaml", "BoxCollider: {size: [2.0, 2.2, $length], center: [0, 1.1, 0]}",
+         "BoxCollider: {size: [2.0, 2.2, $length], center: [0, 1.1, 0], isTrigger: true}",
+         "'Pre_Truck': a truck's body is a solid BoxCollider on layer Npc"},
         {SceneFile, "{name: GuideTree,", "{name: GuidingTree,", "an active node \"GuideTree\", which is missing"},
         {"scene/yard_sites.yaml", "spots: [[-2.6, -3.3], [2.8, -3.3], [3.6, 1.8]]}",
          "spots: [[-2.6, -3.3], [2.8, -3.3], [3.6, 1.8]], at: [0, 0.3, 0]}",
@@ -194,6 +216,13 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
          "        - {name: TrashPoint, use: RoadStop, at: [-5, 0, -11.5]}\n"
          "        - {name: ForkliftHome50, use: RoadStop, at: [-5, 0, -7]}\n"},
         {SceneFile, "uid: 30, index: 0", "uid: 30, index: 9", "Factory_30: child 9 of m_Factories holds no loading"},
+        {SceneFile, "uid: 31, index: 1", "uid: 31, index: 0",
+         "Yard/Factory_31: m_XTruckIndex 0 is taken by Yard/Factory_30"},
+        {"scene/yard_roads.yaml",
+         "  XTruckPathMgr: {m_EnterPath: ForkliftEnterRoad, m_LeavePath: ForkliftLeaveRoad, m_Factories: "
+         "Points/Loading,\n"
+         "                  m_TrashPoint: Points/TrashPoint}\n",
+         "", "World2: the parking spaces need an XTruckPathMgr, or no forklift loads a truck"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(Base::Format("{0}: \"{1}\" -> \"{2}\"", test.file, test.from, test.to));

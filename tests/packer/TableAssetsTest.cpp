@@ -20,6 +20,7 @@ clip idle: {length: 1, bones: {body: {turn: [0, 0, 0]}}}
 clip chop: {length: 1, events: [0.5], bones: {body: {turn: [0, 0, 0]}}}
 RoleAnimSO Anim_Worker: {idleClip: idle, walkClip: idle, runClip: idle, ridingClip: idle, ridingIdleClip: idle,
                          driveClip: idle, checkClips: [idle], chopWoodClip: chop, chopRockClip: idle}
+RoleAnimSO Anim_Seated: {idleClip: idle}
 BoneMask Mask_Upper: {bones: [body]}
 )");
         m_Folder.Write("content/prefab/models.yaml", R"(
@@ -38,7 +39,7 @@ template Pre_Lift:
   layer: 7
   BoxCollider: {}
   Animator: {clip: idle}
-  XTruckController: {m_BoxCollider: .}
+  XTruckController: {m_BoxCollider: ., m_AnimSO: Anim_Seated}
   children:
     - {name: Seat001, children: [{name: BagPosition}]}
 template Pre_Lorry:
@@ -66,6 +67,7 @@ template Pre_Mill:
     - {name: P2}
     - {name: P3, at: [0, 0, 0.5]}
     - {name: P4, at: [0, 0, 1]}
+    - {name: WorkPathRoot}
 template Pre_BuildingArea:
   children: [{plane: [2, 1], color: ink}]
 template Pre_Sign:
@@ -133,6 +135,12 @@ TEST_F(TableAssetsTest, EachNameOfTheTablesAndWhatTheCodeNeedsOfEachRolesModelAr
             "tables/role.csv:5: PrefabName: Pre_Lorry needs a TruckEntity with its goods pile and head point on the "
             "root",
             "tables/role.csv:5: PrefabName: Pre_Lorry needs the sphere trigger of its hand-in on the root",
+            "tables/role.csv:5: PrefabName: Pre_Lorry needs its solid body across the trucks' sensor height 0.5, not "
+            "from -0.5 to 0.5: trucks would run into it",
+            "tables/role.csv:4: PrefabName: Pre_Lift: m_AnimSO 'Anim_Seated' is no clip set with a driveClip",
+            "tables/role.csv:4: PrefabName: Pre_Lift: m_UpperMask '' is no bone mask",
+            "tables/building.csv:2: StarPrefabNames: Pre_Mill holds a \"WorkPathRoot\": an engineer's walk belongs "
+            "in the scene, where it stays when the star model changes",
             "tables/role.csv:6: PrefabName: there is no template named 'Pre_Ghost'",
             "tables/role.csv:6: AnimName: there is no RoleAnimSO named 'Anim_Gone'",
             "tables/role.csv:6: RoleIcon: there is no sprite named 'ui_none'",
@@ -148,6 +156,7 @@ TEST_F(TableAssetsTest, EachNameOfTheTablesAndWhatTheCodeNeedsOfEachRolesModelAr
             "its last, and its middle point's up runs along the belt, as the goods on it face",
             "tables/item.csv:5: PrefabName: a log lies along x, about 1 by 0.2 by 0.2; Pre_Stub measures 0.5 by 0.2 "
             "by 0.2",
+            "tables/item.csv:5: NeedTools: a log names the tool that chops it, a child of Pre_Tools",
             "tables/prop.csv:2: UpgradePropIcon: there is no sprite named 'ui_up_speed'",
             "tables/shop_good.csv:2: GoodBg: there is no sprite named 'ui_bg_shop'"));
 }

@@ -9,6 +9,9 @@
 #include "support/TempFolder.h"
 
 #include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 namespace Pack {
 namespace {
@@ -104,6 +107,15 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"role_upgrade.csv", "1201", "Props", "1002,150;1003,2",
          "needs room for its most porters with their largest bags (126)", Where::Elsewhere},
         {"building.csv", "60", "StarUpgradeID", "2020", "only stores, factories and the forklift factory take stars"},
+        {"building.csv", "60", "LimitEngineerTyps", "1",
+         "only stores, factories and the forklift factory take engineers"},
+        {"building.csv", "30", "StoreCapacity", "0", "the product store needs room, or the factory makes nothing"},
+        {"building.csv", "30", "LvUpgradeID", "1020",
+         "a building of the class Factory needs the effect 1001 in its level group 1020"},
+        {"building.csv", "40", "LvUpgradeID", "1030",
+         "a building of the class ForkliftFactory needs the effect 1006 in its level group 1030"},
+        {"building.csv", "20", "LvUpgradeID", "1030",
+         "a building of the class Store needs the effect 1005 in its level group 1030"},
         {"building.csv", "20", "StarPrefabNames", "Pre_Store_01_1;Pre_Store_01_2", "an entry for each of the 3 stars"},
         {"building.csv", "20", "UnlockCost", "ItemCash,10", "no building that is free at the start earns cash",
          Where::File},
@@ -122,8 +134,20 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"building_upgrade.csv", "102002", "UpgradeCost", "", "a level below the top needs the cost of its next step"},
         {"item.csv", "ItemWood_01", "IsShip", "true", "trucks may order only what a factory makes"},
         {"item.csv", "ItemWoodBlock_01", "Price", "0", "a good that trucks order needs a price above 0"},
-        {"building_upgrade.csv", "104046", "Param", "2", "the first order price (2, effect 1016) buys no good",
+        {"building_upgrade.csv", "104046", "Param", "2", "the first order price (2, effect 1016) buys no product",
          Where::Elsewhere},
+        // The cheap block comes from a factory that is still locked when the first trucks come.
+        {"item.csv", "ItemWoodBlock_01", "Price", "200", "buys no product of a factory open when the trucks come",
+         Where::Elsewhere},
+        {"building_upgrade.csv", "104046", "Param", "1000", "every shipped good costs at most the first order price",
+         Where::Elsewhere},
+        {"building_upgrade.csv", "102002", "UpgradeLevel", "1", "group 1020, effect 1003 has level 1 twice"},
+        {"role_upgrade.csv", "102", "Step", "1", "group 1 has step 1 twice"},
+        {"building_pub.csv", "2", "PubLv", "1", "the pub has level 1 twice"},
+        {"building_upgrade.csv", "202005", "UpgradeLevel", "3",
+         "group 2020, effect 1017 has other stars than its first effect 1008", Where::Elsewhere},
+        {"building_upgrade.csv", "107025", "UpgradeCost", "ItemCoins,1",
+         "effect 1013 of the coins factory needs the levels and costs of effect 1011"},
         {"item.csv", "ItemAdTicket", "PrefabName", "Pre_AdTicket", "\"Pre_AdTicket\" is none of the 15 item models"},
         {"prop.csv", "1014", "ShowType", "1", "a bonus shows as a percentage: ShowType 2"},
         {"role.csv", "Engineer_001", "ManagerQuality", "1", "an engineer's quality is 2, 3 or 4"},
@@ -151,6 +175,8 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"task.csv", "53", "Type", "6", "the chain ends with building 38 still locked", Where::File},
         {"task.csv", "1", "Text", "Task_Nowhere", "the language table has no key Task_Nowhere"},
         {"role.csv", "Porter_001", "Script", "PorterNPC", "struct/logic_class.xml has no logic class \"PorterNPC\""},
+        {"role.csv", "Truck_001", "Script", "EngineerNpc",
+         "the logic class \"EngineerNpc\" does not descend from TruckNpc in struct/logic_class.xml"},
         {"building.csv", "70", "Script", "Porter", "the logic class \"Porter\" does not descend from StaticBuilding"},
         {"shop_good.csv", "vip", "ProductID", "vipp", "the first good of kind 2 is the VIP good \"vip\""},
         {"shop_good.csv", "coins_small", "BuyCost", "20.5", "an exchange costs a whole number of gems"},
@@ -179,6 +205,10 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"language.csv", "Task_Chop", "de", "Fälle Bäume { 0}/{1}", "a brace opens no placeholder"},
         {"language.csv", "Task_Unlock", "en", "Unlock the {0} ({1})",
          "a task's text has the placeholders {0} to {0} only"},
+        {"language.csv", "UI_Car_Probation_Content", "en", "Try the motorbike!",
+         "the text needs 1 placeholders, the seconds of the trial ride"},
+        {"language.csv", "Name_Pub", "fr", "La\nTaverne", "the text holds a real line break: write line breaks as \\n"},
+        {"language.csv", "Name_Pub", "de", "<b >Kneipe</b>", "a tag such as <color=#fff> holds no blanks"},
         {"language.csv", "Des_Effect_1002", "en", "Machines run faster",
          "the text needs 1 placeholders, one per effect"},
     };
@@ -199,6 +229,44 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
     }
 }
 
+// A key that the code looks up by name and the language table lacks shows as the bare key.
+TEST_F(TableRulesTest, EveryLanguageKeyThatTheCodeNamesIsChecked)
+{
+    const std::regex literal(R"re("((?:MSG|UI|Tips|Com)_\w+)")re");
+    const std::span<const std::string_view> keys = CodeLanguageKeys();
+    int seen = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Testing::SourcePath("src"))) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string source = text.str();
+        for (auto match = std::sregex_iterator(source.begin(), source.end(), literal); match != std::sregex_iterator();
+             ++match) {
+            const std::string key = (*match)[1];
+            // A prefix that the code completes with a number; the list names each full key.
+            if (key.ends_with("_"))
+                continue;
+            ++seen;
+            EXPECT_NE(std::ranges::find(keys, key), keys.end()) << key << " in " << entry.path().filename();
+        }
+    }
+    EXPECT_GT(seen, 0);
+}
+
+// The pub draws a quality first and then an engineer of it, so each quality needs one.
+TEST_F(TableRulesTest, TheEngineersCoverEveryQualityTheyAreDrawnFrom)
+{
+    for (const std::string_view engineer : {"Engineer_010", "Engineer_011", "Engineer_012"})
+        ASSERT_GT(Edit("role.csv", engineer, "ManagerQuality", "3"), 0);
+    EXPECT_THAT(Faults(), HasSubstr("tables/role.csv:0:11: no engineer is of quality 4"));
+    Reset();
+    for (int engineer = 1; engineer <= 9; ++engineer)
+        ASSERT_GT(Edit("role.csv", Base::Format("Engineer_00{0}", engineer), "Type", "2"), 0);
+    EXPECT_THAT(Faults(), HasSubstr("the yard needs at least 4 engineers, not 3"));
+}
+
 TEST_F(TableRulesTest, TheSettingsTablesHoldOnlyWhatTheGameReads)
 {
     m_Folder.Write("tables/remote_config.csv", "Id,Value\noffline_max_hours,2\n");
@@ -210,6 +278,28 @@ TEST_F(TableRulesTest, TheSettingsTablesHoldOnlyWhatTheGameReads)
 }
 
 // Trucks are loaded only by forklifts whose class descends from the workers' class, which gives them a bag.
+// Quality 1 is never drawn, so a weight of 0 for it is no fault; one for a drawn quality is.
+TEST_F(TableRulesTest, TheRecruitWeightOfTheUndrawnQualityMayBeZero)
+{
+    ASSERT_GT(Edit("const.csv", "PubRecruitRate", "Value", "0;100;80;60"), 0);
+    EXPECT_EQ(Faults(), "");
+    ASSERT_GT(Edit("const.csv", "PubRecruitRate", "Value", "120;100;0;60"), 0);
+    EXPECT_THAT(Faults(), HasSubstr("above 0 from quality 2"));
+}
+
+TEST_F(TableRulesTest, TheTrucksRecordDeclaresTheGoodsColumns)
+{
+    const std::string record = m_Folder.Read("struct/TruckNpc.xml");
+    const std::string shortened =
+        Base::ReplaceAll(record, "      <col type=\"int32\"/>\n    </record>", "    </record>");
+    ASSERT_NE(shortened, record);
+    m_Folder.Write("struct/TruckNpc.xml", shortened);
+    EXPECT_THAT(Faults(), HasSubstr("struct/TruckNpc.xml:0:0: the record truck_goods_rec has the columns string, "
+                                    "int32, int32, not string, int32"));
+    m_Folder.Write("struct/TruckNpc.xml", Base::ReplaceAll(record, "truck_goods_rec", "truck_goods"));
+    EXPECT_THAT(Faults(), HasSubstr("it is not declared"));
+}
+
 TEST_F(TableRulesTest, TheWorkersClassesDescendFromTheEmployeesClass)
 {
     const std::string classes = m_Folder.Read("struct/logic_class.xml");

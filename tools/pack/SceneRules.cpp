@@ -54,6 +54,8 @@ constexpr float WaitSpacing = 5;
 constexpr Vec3 OutLineStep(0, 0, -1);
 constexpr Vec3 PutLineStep(0, 0, 1);
 constexpr float Tolerance = 1e-3f;
+// The player stands about this high, and fits under anything higher.
+constexpr float PlayerHeight = 2;
 
 bool Near(float a, float b)
 {
@@ -194,6 +196,10 @@ private:
             }
             if (any)
                 m_Trucks.push_back(vehicle);
+            else
+                Fault(-1, Base::Format("'{0}': a truck's body is a solid BoxCollider on layer Npc, which it has not: "
+                                       "barriers and the trucks behind would not stop at it",
+                                       asset.name));
         }
         if (const Data* lift = PackedTree::Component(model.at(0), "XTruckController")) {
             const int body = model.Referred(*lift, "m_BoxCollider");
@@ -268,12 +274,12 @@ private:
                 if (car < 0 || car == index || (active >= 0 && car == m_Tree.Referred(*controller, "m_MainTrigger")))
                     Fault(index, "the home needs its car trigger, m_CarTrigger, on a node of its own");
             }
-            CheckPatrol(index);
+            CheckPatrol(index, script);
             if (Component(index, "RawStoreController"))
                 CheckRawStore(index, *controller, row, active);
             for (const std::string_view factory : FactoryClasses) {
                 if (Component(index, factory))
-                    CheckFactoryPiles(index, *controller);
+                    CheckFactoryPiles(index, *controller, row);
             }
             if (Component(index, "ParkingSpaceController")) {
                 for (const std::string_view pile : BayPiles)
@@ -305,16 +311,24 @@ private:
     }
 
     // An engineer walks between the points of the "WorkPathRoot" under its building, and arrives in three dimensions.
-    void CheckPatrol(int building)
+    // Stores, factories and the forklift factory take engineers, who need somewhere to walk.
+    void CheckPatrol(int building, std::string_view script)
     {
+        const bool staffed = script == "Store" || script == "Factory" || script == "ForkliftFactory";
+        bool walkable = false;
         for (int index = building + 1; index < m_Tree.size() && m_Tree.IsUnder(index, building); ++index) {
             if (m_Tree.at(index).name != Brell::GOCEngineerController::WorkPathRoot)
                 continue;
+            walkable = walkable || !m_Tree.Children(index).empty();
             for (const int point : m_Tree.Children(index)) {
                 if (!Near(m_Tree.at(point).position().y, 0))
                     Fault(point, "an engineer's patrol point lies on the ground, at y = 0");
             }
         }
+        if (staffed && !walkable)
+            Fault(building, Base::Format("a building of the class {0} needs a \"{1}\" with at least one point: its "
+                                         "engineers walk there",
+                                         script, Brell::GOCEngineerController::WorkPathRoot));
     }
 
     void CheckRawStore(int index, const Data& controller, const CsvRow* row, int active)
@@ -343,6 +357,8 @@ private:
             Fault(grove, "the grove plants its trees under its root, which has no children of its own");
         const std::string_view log = row ? m_Buildings.Cell(*row, "InStoreItem1") : std::string_view();
         const Data& trees = (*Component(grove, "MineableGroupMgr"))["fields"]["m_TreePrefabs"];
+        if (trees.list().empty())
+            Fault(grove, "the grove names no tree templates in m_TreePrefabs: nothing grows there");
         for (const Data& name : trees.list()) {
             const PackedAsset* tree = m_Build.FindPacked(name.text());
             const PackedTree model = tree ? PackedTree(tree->data) : PackedTree(Data());
@@ -357,11 +373,17 @@ private:
         }
     }
 
-    void CheckFactoryPiles(int index, const Data& controller)
+    void CheckFactoryPiles(int index, const Data& controller, const CsvRow* row)
     {
         const std::vector<int> inputs = m_Tree.ReferredList(controller, "m_InStores");
         if (inputs.empty() || inputs.size() > 2)
             Fault(index, "a factory has one or two input piles");
+        // The factory makes something only once every input pile holds its share.
+        const std::size_t wanted = row && m_Buildings.Cell(*row, "InStoreItem2").empty() ? 1 : 2;
+        if (row && !inputs.empty() && inputs.size() <= 2 && inputs.size() != wanted)
+            Fault(index, Base::Format("its row in {0} names {1} input(s), so m_InStores names {1} pile(s), not {2}: "
+                                      "a pile never filled stops the factory",
+                                      m_Buildings.file, wanted, inputs.size()));
         for (std::size_t at = 0; at < inputs.size(); ++at) {
             const std::string_view record =
                 inputs[at] < 0
@@ -414,6 +436,7 @@ private:
         const std::string_view value = m_Constants->Cell(*row, "Value");
         const std::vector<std::string_view> parts = Base::Split(value, ',');
         const std::optional<float> x = parts.size() == 4 ? Base::Parse<float>(parts[0]) : std::nullopt;
+        const float y = parts.size() == 4 ? Base::Parse<float>(parts[1]).value_or(0) : 0;
         const std::optional<float> z = parts.size() == 4 ? Base::Parse<float>(parts[2]) : std::nullopt;
         if (!x || !z) {
             Fault(-1, Base::Format("the constant MainPlayerInitPos \"{0}\" is not x, y, z and a turn", value));
@@ -436,8 +459,11 @@ private:
                                    *x, *z));
         for (int index = 0; index < m_Tree.size(); ++index) {
             for (const Data& component : m_Tree.at(index).components->list()) {
-                if (component["class"].text() == "BoxCollider" && !component["fields"]["isTrigger"].Or(false) &&
-                    FlatInside(m_Tree.BoxBounds(index, component), start))
+                if (component["class"].text() != "BoxCollider" || component["fields"]["isTrigger"].Or(false))
+                    continue;
+                // A box over the player's head, such as a roof or a sign, leaves the start free.
+                const Engine::Bounds box = m_Tree.BoxBounds(index, component);
+                if (FlatInside(box, start) && box.min.y < y + PlayerHeight && box.max.y > y)
                     Fault(index,
                           Base::Format("MainPlayerInitPos puts the player at ({0}, {1}), inside this box", *x, *z));
             }
@@ -602,8 +628,11 @@ private:
     void CheckForkliftRoads()
     {
         const std::vector<int> managers = m_Tree.NodesWith("XTruckPathMgr");
-        if (managers.empty())
+        if (managers.empty()) {
+            if (!m_Tree.NodesWith("ParkingSpaceController").empty())
+                Fault(-1, "the parking spaces need an XTruckPathMgr, or no forklift loads a truck");
             return;
+        }
         const int at = managers.front();
         const Data& manager = *Component(at, "XTruckPathMgr");
         Roads roads{m_Tree.Referred(manager, "m_EnterPath"),
@@ -626,12 +655,17 @@ private:
             for (const int point : m_Tree.Children(group))
                 roads.loading.push_back(point);
         }
+        std::map<long long, int> slotOwners;
         for (const std::string_view factory : FactoryClasses) {
             for (const int index : m_Tree.NodesWith(factory)) {
                 const long long slot = (*Component(index, factory))["fields"]["m_XTruckIndex"].Or<long long>(-1);
                 if (slot < 0 || slot >= std::ssize(groups) || m_Tree.Children(groups[slot]).empty())
                     Fault(index,
                           Base::Format("child {0} of m_Factories holds no loading point for this factory", slot));
+                if (const auto [owner, fresh] = slotOwners.emplace(slot, index); !fresh)
+                    Fault(index, Base::Format("m_XTruckIndex {0} is taken by {1}: both factories would share their "
+                                              "loading points",
+                                              slot, m_Tree.PathOf(owner->second)));
             }
         }
         std::vector<int> points = roads.homes;

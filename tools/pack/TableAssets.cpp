@@ -14,7 +14,9 @@
 #include "pack/tables/Csv.h"
 #include "shell/audio/AudioModule.h"
 #include "world/buildings/BuildingController.h"
+#include "world/roles/GOCMainPlayerController.h"
 #include "world/roles/GOCRoleChopTrigger.h"
+#include "world/vehicles/TruckEntity.h"
 
 namespace Pack {
 namespace {
@@ -216,6 +218,8 @@ private:
                                      : nullptr;
             const std::optional<Engine::Bounds> log =
                 item ? ModelBounds(items.Cell(*item, "PrefabName")) : std::nullopt;
+            if (item && items.Cell(*item, "NeedTools").empty())
+                Fault(items, *item, "NeedTools", "a log names the tool that chops it, a child of Pre_Tools");
             if (!log)
                 continue;
             const Engine::Vec3 size = log->size();
@@ -324,6 +328,8 @@ private:
                 model && model->size() > 0) {
                 for (const std::string& fault : RoleModelRules(*model, type))
                     Fault(roles, row, "PrefabName", Base::Format("{0} {1}", roles.Cell(row, "PrefabName"), fault));
+                if (type == Forklift)
+                    CheckForkliftClips(roles, row, *model);
             }
         }
     }
@@ -347,6 +353,61 @@ private:
                 Fault(roles, row, "AnimName",
                       Base::Format("{0} needs a looping {1} with a hit event", set->name, chop));
         }
+    }
+
+    // The forklift plays its driver's drive clip on the upper body through the set and mask it names.
+    void CheckForkliftClips(const CsvTable& roles, const CsvRow& row, const PackedTree& model)
+    {
+        const Data* controller = PackedTree::Component(model.at(0), "XTruckController");
+        if (!controller)
+            return;
+        const std::string_view clips = (*controller)["fields"]["m_AnimSO"].text();
+        const PackedAsset* set = m_Build.FindPacked(clips);
+        if (!set || set->kind != "RoleAnimSO" || set->data["driveClip"].text().empty())
+            Fault(roles, row, "PrefabName",
+                  Base::Format("{0}: m_AnimSO '{1}' is no clip set with a driveClip", roles.Cell(row, "PrefabName"),
+                               clips));
+        const std::string_view mask = (*controller)["fields"]["m_UpperMask"].text();
+        const PackedAsset* bones = m_Build.FindPacked(mask);
+        if (!bones || bones->kind != "BoneMask")
+            Fault(roles, row, "PrefabName",
+                  Base::Format("{0}: m_UpperMask '{1}' is no bone mask", roles.Cell(row, "PrefabName"), mask));
+    }
+
+    // The height that a model's solid colliders on a layer span, for the rays that trucks cast at their sensor height.
+    static std::optional<Engine::Bounds> SolidBody(const PackedTree& model, int layer)
+    {
+        std::optional<Engine::Bounds> body;
+        for (int index = 0; index < model.size(); ++index) {
+            const PackedTree::Node& node = model.at(index);
+            if (node.layer != layer)
+                continue;
+            for (const Data& component : node.components->list()) {
+                const Data& fields = component["fields"];
+                if (fields["isTrigger"].Or(false))
+                    continue;
+                const std::string_view kind = component["class"].text();
+                const Engine::Vec3 center = fields["center"].Or(Engine::Vec3(0));
+                std::optional<Engine::Bounds> box;
+                if (kind == "BoxCollider")
+                    box = model.BoxBounds(index, component);
+                else if (kind == "SphereCollider")
+                    box = Engine::Bounds::Around(center, Engine::Vec3(2 * fields["radius"].Or(0.5f)))
+                              .Transformed(node.world);
+                else if (kind == "CapsuleCollider")
+                    box = Engine::Bounds::Around(center,
+                                                 Engine::Vec3(2 * fields["radius"].Or(0.5f), fields["height"].Or(2.0f),
+                                                              2 * fields["radius"].Or(0.5f)))
+                              .Transformed(node.world);
+                if (!box)
+                    continue;
+                if (body)
+                    body->Include(*box);
+                else
+                    body = box;
+            }
+        }
+        return body;
     }
 
     // What the yard's code needs of a role's model, by the role's type.
@@ -373,6 +434,14 @@ private:
             faults.emplace_back("needs a node \"BagPosition\" for its load");
         if ((type == MainPlayer || type == Lumberjack) && model.Find(Brell::GOCRoleTools::ToolsBone) < 0)
             faults.push_back(Base::Format("needs a node \"{0}\" for its tools", Brell::GOCRoleTools::ToolsBone));
+        if (type == MainPlayer || type == Truck || type == SuperTruck) {
+            const std::optional<Engine::Bounds> body = SolidBody(model, type == MainPlayer ? PlayerLayer : NpcLayer);
+            constexpr float Sensor = Brell::TruckEntity::SensorHeight;
+            if (body && !(body->min.y < Sensor && body->max.y > Sensor))
+                faults.push_back(Base::Format("needs its solid body across the trucks' sensor height {0}, not from "
+                                              "{1} to {2}: trucks would run into it",
+                                              Sensor, body->min.y, body->max.y));
+        }
         if (type == MainPlayer) {
             int first = 0;
             while (first < model.size() && !HasCollider(model.at(first)))
@@ -462,6 +531,11 @@ private:
                     Base::Format("{0}: a machine's belt runs along z from its first point to its last, and its middle "
                                  "point's up runs along the belt, as the goods on it face",
                                  name));
+            if (model->Find(Brell::GOCEngineerController::WorkPathRoot) >= 0)
+                Fault(buildings, row, "StarPrefabNames",
+                      Base::Format("{0} holds a \"{1}\": an engineer's walk belongs in the scene, where it stays "
+                                   "when the star model changes",
+                                   name, Brell::GOCEngineerController::WorkPathRoot));
             const Data* lid = script == "TrashCan" ? model->FindComponent("TrashCanEntity") : nullptr;
             if (script == "TrashCan" && (!lid || model->Referred(*lid, "m_Cover") < 0))
                 Fault(buildings, row, "StarPrefabNames",

@@ -20,6 +20,8 @@
 #include <sstream>
 #include <utility>
 
+#include <pugixml.hpp>
+
 namespace Pack {
 namespace {
 
@@ -36,7 +38,7 @@ constexpr std::array<std::string_view, 3> WorkBuildings{"Store", "Factory", "For
 // The language prefixes of the languages offered, and the keys that the game's code looks up.
 constexpr std::array<std::string_view, 13> Languages{"en", "da", "de", "es", "fr", "id", "zh",
                                                      "tw", "ja", "ko", "nn", "pt", "sv"};
-constexpr std::array<std::string_view, 23> CodeKeys{"Com_OK",
+constexpr std::array<std::string_view, 43> CodeKeys{"Com_OK",
                                                     "Com_Cancel",
                                                     "Com_Title",
                                                     "MSG_BuySuccess_GetTips",
@@ -58,7 +60,27 @@ constexpr std::array<std::string_view, 23> CodeKeys{"Com_OK",
                                                     "Tips_TrashHelp",
                                                     "Tips_AD_Not_Ready",
                                                     "Tips_UseAdTicket",
-                                                    "Tips_UseRemoveADCount"};
+                                                    "Tips_UseRemoveADCount",
+                                                    "MSG_EngineerSelectPanel_AssignSuccessd",
+                                                    "MSG_NotEnoughUpgrade",
+                                                    "MSG_PubUpgradePanel_NotEnoughToUpgrade",
+                                                    "MSG_RecruitPanel_NotEnoughToRecruit",
+                                                    "MSG_ShopPanel_PurchaseDefeated",
+                                                    "MSG_StarUpgradePanel_LimitCondiNotEnough",
+                                                    "UI_BuildingUpgradePanel_UpgradeTypeLevelTips",
+                                                    "UI_EngineerUpgradePanel_SpecialUpgradeDes",
+                                                    "UI_PubUpgradePanel_CannotReachTips",
+                                                    "UI_RecruitPanel_CanUpgradeTips",
+                                                    "UI_RecruitPanel_MaxTips",
+                                                    "UI_RecruitPanel_UpgradeTips",
+                                                    "UI_RolePanel_MaxTips",
+                                                    "UI_RolePanel_StrengthBtnTxt",
+                                                    "UI_RolePanel_StrengthenTips",
+                                                    "UI_RolePanel_UpgradeBtnTxt",
+                                                    "UI_ShopPanel_SkipAdsTips",
+                                                    "UI_ShopPanel_SkipedAdsTips",
+                                                    "UI_ShopPanel_SpecialBuyBtnTxt",
+                                                    "UI_StarUpgradePanel_UpgradeTypeDes"};
 // The application settings that the game reads.
 constexpr std::array<std::string_view, 1> AppSettings{Brell::SettingPanel::PrivacyUrlSetting};
 // The shop's section of each kind of good: only these show their kinds.
@@ -147,7 +169,8 @@ using Levels = std::map<long long, const Sheet::Row*>;
 
 class Checker {
 public:
-    Checker(const std::filesystem::path& folder, std::vector<TableError>& errors) : m_Errors(errors)
+    Checker(const std::filesystem::path& folder, std::vector<TableError>& errors)
+        : m_Errors(errors), m_Content(folder.parent_path())
     {
         for (const std::string_view name : {"building", "building_upgrade", "building_pub", "item", "prop", "role",
                                             "role_upgrade", "role_special_effect", "shop_good", "task", "language",
@@ -232,11 +255,19 @@ private:
         const Sheet& upgrades = Get("building_upgrade");
         for (const Sheet::Row& row : upgrades.rows) {
             auto& levels = m_Upgrades[upgrades.Int(row, "GroupID")][upgrades.Int(row, "UpgradeType")];
-            levels.emplace(upgrades.Int(row, "UpgradeLevel"), &row);
+            if (!levels.emplace(upgrades.Int(row, "UpgradeLevel"), &row).second)
+                Fault(upgrades, &row, "UpgradeLevel",
+                      Base::Format("group {0}, effect {1} has level {2} twice: the game reads only one of them",
+                                   upgrades.Int(row, "GroupID"), upgrades.Int(row, "UpgradeType"),
+                                   upgrades.Int(row, "UpgradeLevel")));
         }
         const Sheet& steps = Get("role_upgrade");
-        for (const Sheet::Row& row : steps.rows)
-            m_Steps[steps.Int(row, "GroupID")].emplace(steps.Int(row, "Step"), &row);
+        for (const Sheet::Row& row : steps.rows) {
+            if (!m_Steps[steps.Int(row, "GroupID")].emplace(steps.Int(row, "Step"), &row).second)
+                Fault(steps, &row, "Step",
+                      Base::Format("group {0} has step {1} twice: the game reads only one of them",
+                                   steps.Int(row, "GroupID"), steps.Int(row, "Step")));
+        }
         const Sheet& effects = Get("role_special_effect");
         for (const Sheet::Row& row : effects.rows)
             m_EffectGroups.insert(effects.Int(row, "GroupID"));
@@ -410,9 +441,11 @@ private:
             if (starGroup != 0 && !m_Upgrades.contains(starGroup))
                 Fault(buildings, &row, "StarUpgradeID", Base::Format("the upgrade table has no group {0}", starGroup));
             const bool works = Holds(WorkBuildings, script);
-            if ((starGroup != 0 || buildings.Int(row, "LimitEngineerTyps") != 0) && !works)
-                Fault(buildings, &row, "StarUpgradeID",
-                      "only stores, factories and the forklift factory take stars and engineers");
+            if (starGroup != 0 && !works)
+                Fault(buildings, &row, "StarUpgradeID", "only stores, factories and the forklift factory take stars");
+            if (buildings.Int(row, "LimitEngineerTyps") != 0 && !works)
+                Fault(buildings, &row, "LimitEngineerTyps",
+                      "only stores, factories and the forklift factory take engineers");
             if (works && (levelGroup == 0 || buildings.Int(row, "LimitEngineerTyps") < 1 ||
                           buildings.Int(row, "LimitEngineerTyps") > 3))
                 Fault(buildings, &row, "LimitEngineerTyps",
@@ -442,6 +475,9 @@ private:
                 Fault(buildings, &row, "InStoreItem1", "a store takes its log in InStoreItem1 and has no product");
             if ((script == "Store" || script == "Factory") && buildings.Int(row, "MaterialStoreCapacity") < 1)
                 Fault(buildings, &row, "MaterialStoreCapacity", "the input store needs room");
+            if (script == "Factory" && buildings.Int(row, "StoreCapacity") < 1)
+                Fault(buildings, &row, "StoreCapacity", "the product store needs room, or the factory makes nothing");
+            CheckLevelEffects(row, script, levelGroup);
             if (script == "Factory" && !buildings.Cell(row, "InStoreItem2").empty() && levelGroup != 0) {
                 const long long engineers = buildings.Int(row, "LimitEngineerTyps");
                 const long long need =
@@ -471,6 +507,26 @@ private:
         CheckChain();
     }
 
+    // The effects that the building's logic reads from its level group; without one it works at 0.
+    void CheckLevelEffects(const Sheet::Row& row, std::string_view script, long long levelGroup)
+    {
+        static const std::map<std::string_view, std::vector<long long>> Needed{
+            {"Store", {1003, 1004, 1005, 1015, 1017}},
+            {"Factory", {1001, 1002, 1003, 1004}},
+            {"ForkliftFactory", {1004, 1006, 1014, 1016}},
+        };
+        const auto needed = Needed.find(script);
+        const auto group = m_Upgrades.find(levelGroup);
+        if (needed == Needed.end() || group == m_Upgrades.end())
+            return;
+        for (const long long effect : needed->second) {
+            if (!group->second.contains(effect))
+                Fault(Get("building"), &row, "LvUpgradeID",
+                      Base::Format("a building of the class {0} needs the effect {1} in its level group {2}", script,
+                                   effect, levelGroup));
+        }
+    }
+
     // A truck's budget is the forklift factory's order price; goods dearer than that are never ordered, so at the
     // first level some good must be cheap enough, or the first orders are empty.
     void CheckFirstOrder(const Sheet::Row& forklift)
@@ -485,17 +541,36 @@ private:
         };
         const double budget =
             param(buildings.Int(forklift, "LvUpgradeID"), 1) + param(buildings.Int(forklift, "StarUpgradeID"), 0);
+        // Trucks order only the products of factories that are open when the forklift factory opens.
+        const long long forkliftUid = buildings.Int(forklift, "UID");
         const Sheet& items = Get("item");
-        const bool affordable = std::ranges::any_of(items.rows, [&](const Sheet::Row& item) {
+        bool affordable = false;
+        bool dearer = false;
+        for (const Sheet::Row& item : items.rows) {
             const std::string isShip = Base::ToLower(items.Cell(item, "IsShip"));
-            return (isShip == "true" || isShip == "1") && items.Int(item, "Price") > 0 &&
-                   static_cast<double>(items.Int(item, "Price")) <= budget;
-        });
+            if (!(isShip == "true" || isShip == "1") || items.Int(item, "Price") <= 0)
+                continue;
+            const double price = static_cast<double>(items.Int(item, "Price"));
+            dearer = dearer || price > budget;
+            const bool offered = std::ranges::any_of(buildings.rows, [&](const Sheet::Row& factory) {
+                const long long uid = buildings.Int(factory, "UID");
+                return buildings.Cell(factory, "Script") == "Factory" &&
+                       buildings.Cell(factory, "OutStoreItem") == item.cells.front() &&
+                       (IsBefore(uid, forkliftUid) || (buildings.Cell(factory, "UnlockCost").empty() &&
+                                                       buildings.Int(factory, "PreBuildingUID") == forkliftUid));
+            });
+            affordable = affordable || (offered && price <= budget);
+        }
         if (!affordable)
             Fault(buildings, &forklift, "LvUpgradeID",
-                  Base::Format(
-                      "the first order price ({0}, effect 1016) buys no good: the first trucks would order nothing",
-                      budget));
+                  Base::Format("the first order price ({0}, effect 1016) buys no product of a factory open when the "
+                               "trucks come: the first trucks would order nothing",
+                               budget));
+        if (!dearer)
+            Fault(buildings, &forklift, "LvUpgradeID",
+                  Base::Format("every shipped good costs at most the first order price ({0}, effect 1016): some good "
+                               "costs more, for the orders to choose",
+                               budget));
     }
 
     // Each input comes from a building that unlocks before the factory.
@@ -628,7 +703,15 @@ private:
             const auto& firstType = std::ranges::find_if(upgrades.rows, [&, group = group](const Sheet::Row& row) {
                 return upgrades.Int(row, "GroupID") == group;
             });
-            const auto& levels = types.at(upgrades.Int(*firstType, "UpgradeType"));
+            const long long firstTypeId = upgrades.Int(*firstType, "UpgradeType");
+            const auto& levels = types.at(firstTypeId);
+            for (const auto& [type, other] : types) {
+                if (!std::ranges::equal(other, levels, {}, &Levels::value_type::first, &Levels::value_type::first))
+                    Fault(upgrades, other.begin()->second, "UpgradeLevel",
+                          Base::Format("group {0}, effect {1} has other stars than its first effect {2}: the stars "
+                                       "are bought by the first effect's rows",
+                                       group, type, firstTypeId));
+            }
             const long long levelGroup = levelGroupOfStars[group];
             for (const auto& [level, row] : levels) {
                 if (level < levels.rbegin()->first && upgrades.Cell(*row, "UpgradeCost").empty())
@@ -659,13 +742,12 @@ private:
             const Levels& count = found->second.at(1011);
             for (const int type : {1012, 1013}) {
                 const Levels& other = found->second.at(type);
-                const bool same =
-                    other.size() == count.size() && std::ranges::equal(count, other, [&](const auto& a, const auto& b) {
-                        return a.first == b.first &&
-                               upgrades.Cell(*a.second, "UpgradeCost") == upgrades.Cell(*b.second, "UpgradeCost");
-                    });
-                if (!same)
-                    Fault(upgrades, other.begin()->second, "UpgradeCost",
+                const auto [mine, theirs] = std::ranges::mismatch(other, count, [&](const auto& a, const auto& b) {
+                    return a.first == b.first &&
+                           upgrades.Cell(*a.second, "UpgradeCost") == upgrades.Cell(*b.second, "UpgradeCost");
+                });
+                if (mine != other.end() || theirs != count.end())
+                    Fault(upgrades, mine != other.end() ? mine->second : other.rbegin()->second, "UpgradeCost",
                           Base::Format("effect {0} of the coins factory needs the levels and costs of effect 1011",
                                        type));
             }
@@ -745,6 +827,15 @@ private:
             if (kinds.contains(7) && !managerTypes.contains(manager))
                 Fault(roles, nullptr, "ManagerType", Base::Format("no engineer is of type {0}", manager));
         }
+        for (const long long quality : {2, 3, 4}) {
+            if (kinds.contains(7) && !qualities.contains(quality))
+                Fault(roles, nullptr, "ManagerQuality",
+                      Base::Format("no engineer is of quality {0}: the pub would draw from an empty pool", quality));
+        }
+        if (const auto engineers =
+                std::ranges::count_if(roles.rows, [&](const Sheet::Row& row) { return roles.Int(row, "Type") == 7; });
+            kinds.contains(7) && engineers < 4)
+            Fault(roles, nullptr, "Type", Base::Format("the yard needs at least 4 engineers, not {0}", engineers));
         for (const auto& [group, byStep] : m_Steps) {
             long long expected = 1;
             long long level = 0;
@@ -776,7 +867,7 @@ private:
             }
             const std::size_t pairs = Tokens(effects.Cell(row, "Props")).size() / 2;
             NeedKey(effects, row, "Des");
-            m_Placeholders[std::string(effects.Cell(row, "Des"))] = static_cast<int>(pairs);
+            m_Placeholders[std::string(effects.Cell(row, "Des"))] = {static_cast<int>(pairs), "one per effect"};
         }
     }
 
@@ -799,7 +890,10 @@ private:
         const Sheet& pub = Get("building_pub");
         std::map<long long, const Sheet::Row*> levels;
         for (const Sheet::Row& row : pub.rows) {
-            levels.emplace(pub.Int(row, "PubLv"), &row);
+            if (!levels.emplace(pub.Int(row, "PubLv"), &row).second)
+                Fault(pub, &row, "PubLv",
+                      Base::Format("the pub has level {0} twice: the game reads only one of them",
+                                   pub.Int(row, "PubLv")));
             if (pub.Int(row, "UID") == 0)
                 Fault(pub, &row, "UID", "a pub row's UID may not be 0");
             for (const std::string_view column : {"RecruitCost1", "RecruitCost2", "RecruitCost3", "LvupCost"})
@@ -1137,13 +1231,15 @@ private:
                 }
             }
             if (id == "PubRecruitRate") {
+                // Quality 1 is never drawn, so its weight may be 0.
                 const std::vector<std::string_view> weights = Base::Split(value, ';');
-                if (weights.size() != 4 || !std::ranges::all_of(weights, [](std::string_view weight) {
-                        return WholeNumber(weight).value_or(0) > 0;
-                    }))
+                bool drawn = weights.size() == 4 && WholeNumber(weights.front()).value_or(-1) >= 0;
+                for (std::size_t quality = 1; drawn && quality < weights.size(); ++quality)
+                    drawn = WholeNumber(weights[quality]).value_or(0) > 0;
+                if (!drawn)
                     Fault(constants, &row, "Value",
-                          "the recruit weights of the qualities 1 to 4 are four whole numbers above 0: without the "
-                          "fourth, golden cards always come last");
+                          "the recruit weights of the qualities 1 to 4 are four whole numbers, above 0 from quality 2: "
+                          "without the fourth, golden cards always come last");
             }
             if (id.starts_with("DailyFree")) {
                 const std::vector<std::string_view> parts = Base::Split(value, ';');
@@ -1199,6 +1295,20 @@ private:
         return found;
     }
 
+    // Whether a text's markup, such as "<b>" or "<color=#ffcc00>", holds a blank, which the text renderer does not
+    // read.
+    static bool HasBlankInTag(std::string_view text)
+    {
+        for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+            const std::size_t end = text.find('>', at);
+            if (end == std::string_view::npos)
+                return false;
+            if (text.substr(at + 1, end - at - 1).find_first_of(" \t") != std::string_view::npos)
+                return true;
+        }
+        return false;
+    }
+
     void CheckLanguages()
     {
         const Sheet& language = Get("language");
@@ -1211,6 +1321,7 @@ private:
             rows.emplace(row.cells.front(), &row);
         for (const std::string_view key : CodeKeys)
             m_UsedKeys.emplace(std::string(key), std::pair(&language, nullptr));
+        m_Placeholders.emplace("UI_Car_Probation_Content", std::pair(1, "the seconds of the trial ride"));
         for (const auto& [key, where] : m_UsedKeys) {
             const auto found = rows.find(key);
             if (found == rows.end()) {
@@ -1225,9 +1336,10 @@ private:
                 *english->rbegin() >= limit->second)
                 Fault(language, &row, "en",
                       "a task's text has the placeholders {0} to {" + std::to_string(limit->second - 1) + "} only");
-            if (english && wanted != m_Placeholders.end() && std::ssize(*english) != wanted->second)
-                Fault(language, &row, "en",
-                      Base::Format("the text needs {0} placeholders, one per effect", wanted->second));
+            if (english && wanted != m_Placeholders.end() && std::ssize(*english) != wanted->second.first)
+                Fault(
+                    language, &row, "en",
+                    Base::Format("the text needs {0} placeholders, {1}", wanted->second.first, wanted->second.second));
         }
         // Every text in every language, whoever names its key: the screens' templates name theirs too.
         for (const Sheet::Row& row : language.rows) {
@@ -1238,6 +1350,10 @@ private:
                     continue;
                 if (Base::Trim(text).empty())
                     Fault(language, &row, prefix, Base::Format("{0} has no {1} text", row.cells.front(), prefix));
+                else if (text.find_first_of("\r\n") != std::string_view::npos)
+                    Fault(language, &row, prefix, "the text holds a real line break: write line breaks as \\n");
+                else if (HasBlankInTag(text))
+                    Fault(language, &row, prefix, "a tag such as <color=#fff> holds no blanks");
                 else if (const std::optional<std::set<int>> own = Placeholders(text); !own)
                     Fault(language, &row, prefix, "a brace opens no placeholder such as {0}");
                 else if (english && *own != *english)
@@ -1272,12 +1388,26 @@ private:
                                    file, why));
         };
         const Sheet& roles = Get("role");
+        // What the code does with a role's object depends on the class it descends from.
+        const std::map<long long, std::pair<std::string_view, std::string_view>> ancestors{
+            {1, {"MainPlayer", "the player would have no strength or bag"}},
+            {2, {"EmployeeNpc", "the worker would get no bag"}},
+            {3, {"EmployeeNpc", "the worker would get no bag"}},
+            {4, {"EmployeeNpc", "the forklift would get no bag, and trucks are never loaded"}},
+            {5, {"TruckNpc", "the truck would have no goods to wait for"}},
+            {6, {"TruckNpc", "the truck would have no goods to wait for"}},
+            {7, {"EngineerNpc", "the engineer would never be assigned"}}};
         for (const Sheet::Row& row : roles.rows) {
             const std::string_view script = roles.Cell(row, "Script");
-            if (std::ranges::none_of(m_Classes, [&](const auto& known) { return known.name == script; }))
+            if (std::ranges::none_of(m_Classes, [&](const auto& known) { return known.name == script; })) {
                 Fault(roles, &row, "Script",
                       Base::Format("{0} has no logic class \"{1}\": no object of the role can be made", file, script));
+                continue;
+            }
+            if (const auto ancestor = ancestors.find(roles.Int(row, "Type")); ancestor != ancestors.end())
+                where(roles, row, "Script", script, ancestor->second.first, ancestor->second.second);
         }
+        CheckTruckRecord();
         for (const std::string_view worker : {"LumberjackNpc", "PorterNpc", "XTruckNpc"}) {
             if (!IsA(worker, "EmployeeNpc"))
                 m_Errors.push_back({file, 0, 0,
@@ -1291,7 +1421,42 @@ private:
                   "the building's hooks would not run");
     }
 
+    // A truck keeps the goods it waits for in a record that its class's file declares: id, loaded, needed.
+    void CheckTruckRecord()
+    {
+        const std::string file = "struct/TruckNpc.xml";
+        pugi::xml_document document;
+        const pugi::xml_parse_result parsed = document.load_file((m_Content / file).c_str());
+        std::vector<std::string> types;
+        bool declared = false;
+        for (const pugi::xml_node record : document.child("object").child("records").children("record")) {
+            if (std::string_view(record.attribute("name").value()) != "truck_goods_rec")
+                continue;
+            declared = true;
+            for (const pugi::xml_node column : record.children()) {
+                if (const pugi::xml_attribute type = column.attribute("type"))
+                    types.emplace_back(type.value());
+            }
+            break;
+        }
+        const std::vector<std::string> wanted{"string", "int32", "int32"};
+        if (parsed && declared && types == wanted)
+            return;
+        std::string found;
+        for (const std::string& type : types)
+            found += (found.empty() ? "" : ", ") + type;
+        const std::string why = !parsed     ? "the file does not read"
+                                : !declared ? "it is not declared"
+                                            : "not " + (found.empty() ? std::string("none") : found);
+        m_Errors.push_back(
+            {file, 0, 0,
+             Base::Format("the record truck_goods_rec has the columns string, int32, int32, {0}: trucks would order "
+                          "nothing",
+                          why)});
+    }
+
     std::vector<TableError>& m_Errors;
+    std::filesystem::path m_Content;
     std::map<std::string, Sheet, std::less<>> m_Sheets;
     std::vector<DruneEngine::LogicClassData> m_Classes;
     bool m_HasClasses = false;
@@ -1303,12 +1468,18 @@ private:
     long long m_PubLevels = 0;
     // Each key that a table names, with the first place that names it.
     std::map<std::string, std::pair<const Sheet*, const Sheet::Row*>, std::less<>> m_UsedKeys;
-    std::map<std::string, int, std::less<>> m_Placeholders;
+    // The placeholders that the code fills into a text, and what they hold.
+    std::map<std::string, std::pair<int, std::string_view>, std::less<>> m_Placeholders;
     // For the texts of tasks, the number of values they are formatted with.
     std::map<std::string, int, std::less<>> m_PlaceholderLimits;
 };
 
 } // namespace
+
+std::span<const std::string_view> CodeLanguageKeys()
+{
+    return CodeKeys;
+}
 
 std::vector<TableError> CheckTableRules(const std::filesystem::path& folder)
 {

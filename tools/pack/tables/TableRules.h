@@ -3,6 +3,8 @@
 #include "pack/tables/TableExport.h"
 
 #include <filesystem>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace Pack {
@@ -14,5 +16,8 @@ namespace Pack {
 // ends. Each fault names the file, the row and the column (0 for the whole row or file) as TableError does.
 // Reads the same sources as ExportTables; run it on sources whose cells that exporter accepted.
 std::vector<TableError> CheckTableRules(const std::filesystem::path& folder);
+
+// The language keys that the game's code looks up by name, which the language table must hold.
+std::span<const std::string_view> CodeLanguageKeys();
 
 } // namespace Pack
