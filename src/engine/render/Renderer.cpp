@@ -276,8 +276,9 @@ private:
 };
 
 Renderer::Pipeline::Pipeline(RenderQuality wanted)
-    : quality(wanted), m_FacetLit("facet lit", {Shaders::MeshInputs, Shaders::FacetLitVertex},
-                                  {Shaders::Version, Shaders::FacetLitFragment}),
+    : quality(wanted),
+      m_FacetLit("facet lit", {Shaders::MeshInputs, Shaders::Lighting, Shaders::FacetLitVertex},
+                 {Shaders::Version, Shaders::ShadowTaps, Shaders::Lighting, Shaders::FacetLitFragment}),
       m_Depth("depth", {Shaders::MeshInputs, Shaders::DepthVertex}, {Shaders::DepthFragment}),
       m_SolidDepth("solid depth", {Shaders::MeshInputs, Shaders::SolidDepthVertex}, {Shaders::SolidDepthFragment}),
       m_Flat("flat", {Shaders::MeshInputs, Shaders::DepthVertex}, {Shaders::FlatFragment}),
@@ -593,11 +594,12 @@ Gpu::Program& Renderer::Pipeline::LitProgramOf(const BatchKey& key)
     };
     if (key.doubleSided)
         return built(m_Lit, "lit", Gpu::Source{Shaders::MeshInputs, Shaders::LitVertex},
-                     Gpu::Source{Shaders::LitFragment});
+                     Gpu::Source{Shaders::Version, Shaders::ShadowTaps, Shaders::Lighting, Shaders::LitFragment});
     if (key.texture)
         return built(m_TexturedFacetLit, "textured facet lit",
-                     Gpu::Source{Shaders::MeshInputs, Shaders::Textured, Shaders::FacetLitVertex},
-                     Gpu::Source{Shaders::Version, Shaders::Textured, Shaders::FacetLitFragment});
+                     Gpu::Source{Shaders::MeshInputs, Shaders::Textured, Shaders::Lighting, Shaders::FacetLitVertex},
+                     Gpu::Source{Shaders::Version, Shaders::Textured, Shaders::ShadowTaps, Shaders::Lighting,
+                                 Shaders::FacetLitFragment});
     return m_FacetLit;
 }
 

@@ -4,7 +4,8 @@
 
 namespace Engine::Shaders {
 
-// Mesh attributes 0 to 3 and instance attributes 4 to 10, shared by the mesh programs.
+// Mesh attributes 0 to 3 and instance attributes 4 to 10, and how an instance places a mesh, shared by the mesh
+// programs.
 inline constexpr const char* MeshInputs = R"(#version 300 es
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
@@ -17,6 +18,52 @@ layout(location = 7) in vec4 i_Model3;
 layout(location = 8) in vec4 i_Color;
 layout(location = 9) in vec4 i_UvTransform;
 layout(location = 10) in vec4 i_Cut;
+
+mat4 InstanceModel()
+{
+    return mat4(i_Model0, i_Model1, i_Model2, i_Model3);
+}
+
+// The normal in the world, by the inverse transpose of a scaled rotation without inverting it; not normalised.
+vec3 WorldNormal(mat4 model)
+{
+    vec3 squares = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
+                        dot(model[2].xyz, model[2].xyz));
+    return mat3(model) * (a_Normal / max(squares, vec3(1e-12)));
+}
+)";
+
+// The light of the sun and the sky, shared by the lit programs' stages that work it out. After the shadow taps in a
+// fragment stage, since that sets the precision.
+inline constexpr const char* Lighting = R"(
+uniform mat4 u_ShadowMatrix;
+uniform float u_ShadowTexel;
+uniform float u_Lit;
+uniform vec3 u_ToSun;
+uniform vec3 u_Sun;
+uniform vec3 u_Sky;
+uniform vec3 u_Ground;
+uniform vec3 u_Eye;
+
+// The sky's light on a face turned this way: the ground's colour from below, the sky's from above.
+vec3 SkyFill(vec3 normal)
+{
+    return mix(u_Ground, u_Sky, normal.y * 0.5 + 0.5);
+}
+
+// Where a point falls in the shadow map, offset along its normal, more so on slopes that face away, against acne.
+vec4 ShadowPlace(vec3 world, vec3 normal, float facing)
+{
+    vec3 offset = normal * u_ShadowTexel * (1.5 + 2.0 * (1.0 - facing));
+    return u_ShadowMatrix * vec4(world + offset, 1.0);
+}
+
+// A faint brightening at grazing angles keeps dark sides from going flat; the cosine is that of the way to the eye.
+float Rim(float toEyeCosine)
+{
+    float grazing = 1.0 - max(toEyeCosine, 0.0);
+    return grazing * grazing * grazing * 0.12;
+}
 )";
 
 // The program for double-sided faces, which may be seen from either side, and so are lit for each pixel.
@@ -30,12 +77,9 @@ out vec4 v_Cut;
 
 void main()
 {
-    mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
+    mat4 model = InstanceModel();
     vec4 world = model * vec4(a_Position, 1.0);
-    // The inverse transpose of a scaled rotation, without inverting it.
-    vec3 squares = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
-                        dot(model[2].xyz, model[2].xyz));
-    v_Normal = mat3(model) * (a_Normal / max(squares, vec3(1e-12)));
+    v_Normal = WorldNormal(model);
     v_World = world.xyz;
     v_Color = a_Color * i_Color;
     v_Uv = a_Uv * i_UvTransform.xy + i_UvTransform.zw;
@@ -44,38 +88,16 @@ void main()
 }
 )";
 
-inline constexpr const char* LitFragment = R"(#version 300 es
+// The start of the lit programs' fragment stage: the share of the sun's light at a place in the shadow map, from four
+// filtered taps; all of it where the place lies outside the map.
+inline constexpr const char* ShadowTaps = R"(
 precision highp float;
 precision highp sampler2DShadow;
 
-in vec3 v_World;
-in vec3 v_Normal;
-in vec4 v_Color;
-in vec2 v_Uv;
-in vec4 v_Cut;
-
-uniform sampler2D u_Texture;
 uniform sampler2DShadow u_ShadowMap;
-uniform mat4 u_ShadowMatrix;
-uniform float u_ShadowTexel;
-uniform float u_Shadows;
-uniform float u_Lit;
-uniform vec3 u_ToSun;
-uniform vec3 u_Sun;
-uniform vec3 u_Sky;
-uniform vec3 u_Ground;
-uniform vec3 u_Eye;
 
-out vec4 o_Color;
-
-float SunShare(vec3 normal, float facing)
+float ShadowShare(vec3 p)
 {
-    if (u_Shadows < 0.5)
-        return 1.0;
-    // Offset along the normal, more so on slopes that face away, against acne.
-    vec3 offset = normal * u_ShadowTexel * (1.5 + 2.0 * (1.0 - facing));
-    vec4 place = u_ShadowMatrix * vec4(v_World + offset, 1.0);
-    vec3 p = place.xyz / place.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
         return 1.0;
     // Four filtered taps, each of which compares four texels.
@@ -85,6 +107,27 @@ float SunShare(vec3 normal, float facing)
     lit += texture(u_ShadowMap, vec3(p.xy + vec2(-step, step), p.z));
     lit += texture(u_ShadowMap, vec3(p.xy + vec2(step, step), p.z));
     return lit * 0.25;
+}
+)";
+
+inline constexpr const char* LitFragment = R"(
+in vec3 v_World;
+in vec3 v_Normal;
+in vec4 v_Color;
+in vec2 v_Uv;
+in vec4 v_Cut;
+
+uniform sampler2D u_Texture;
+uniform float u_Shadows;
+
+out vec4 o_Color;
+
+float SunShare(vec3 normal, float facing)
+{
+    if (u_Shadows < 0.5)
+        return 1.0;
+    vec4 place = ShadowPlace(v_World, normal, facing);
+    return ShadowShare(place.xyz / place.w);
 }
 
 void main()
@@ -101,12 +144,8 @@ void main()
         normal = -normal;
     float facing = dot(normal, u_ToSun);
     float sun = max(facing, 0.0) * SunShare(normal, max(facing, 0.0));
-    vec3 fill = mix(u_Ground, u_Sky, normal.y * 0.5 + 0.5);
-    vec3 light = fill + u_Sun * sun;
-    // A faint brightening at grazing angles keeps dark sides from going flat.
-    vec3 toEye = normalize(u_Eye - v_World);
-    float grazing = 1.0 - max(dot(normal, toEye), 0.0);
-    float rim = grazing * grazing * grazing * 0.12;
+    vec3 light = SkyFill(normal) + u_Sun * sun;
+    float rim = Rim(dot(normal, normalize(u_Eye - v_World)));
     o_Color = vec4(albedo.rgb * light + rim * u_Sky * albedo.rgb, albedo.a);
 }
 )";
@@ -117,14 +156,6 @@ void main()
 // with the direction to the eye. With TEXTURED defined it multiplies the colour by its texture.
 inline constexpr const char* FacetLitVertex = R"(
 uniform mat4 u_ViewProjection;
-uniform mat4 u_ShadowMatrix;
-uniform float u_ShadowTexel;
-uniform float u_Lit;
-uniform vec3 u_ToSun;
-uniform vec3 u_Sun;
-uniform vec3 u_Sky;
-uniform vec3 u_Ground;
-uniform vec3 u_Eye;
 out float v_Cut;
 out vec4 v_Color;
 #ifdef TEXTURED
@@ -138,22 +169,17 @@ out float v_EyeHeight;
 
 void main()
 {
-    mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
+    mat4 model = InstanceModel();
     vec4 world = model * vec4(a_Position, 1.0);
-    // The inverse transpose of a scaled rotation, without inverting it.
-    vec3 squares = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
-                        dot(model[2].xyz, model[2].xyz));
-    vec3 normal = normalize(mat3(model) * (a_Normal / max(squares, vec3(1e-12))));
+    vec3 normal = normalize(WorldNormal(model));
     v_Color = a_Color * i_Color;
 #ifdef TEXTURED
     v_Uv = a_Uv * i_UvTransform.xy + i_UvTransform.zw;
 #endif
     v_Cut = dot(i_Cut.xyz, world.xyz) - i_Cut.w;
     float facing = max(dot(normal, u_ToSun), 0.0);
-    // Offset along the normal, more so on slopes that face away, against acne.
-    vec3 offset = normal * u_ShadowTexel * (1.5 + 2.0 * (1.0 - facing));
-    v_Shadow = (u_ShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
-    v_Fill = u_Lit < 0.5 ? vec3(1.0) : mix(u_Ground, u_Sky, normal.y * 0.5 + 0.5);
+    v_Shadow = ShadowPlace(world.xyz, normal, facing).xyz;
+    v_Fill = u_Lit < 0.5 ? vec3(1.0) : SkyFill(normal);
     v_SunLight = u_Lit < 0.5 ? vec3(0.0) : u_Sun * facing;
     v_ToEye = u_Eye - world.xyz;
     v_EyeHeight = dot(normal, v_ToEye);
@@ -162,9 +188,6 @@ void main()
 )";
 
 inline constexpr const char* FacetLitFragment = R"(
-precision highp float;
-precision highp sampler2DShadow;
-
 in float v_Cut;
 in vec4 v_Color;
 #ifdef TEXTURED
@@ -177,10 +200,7 @@ in vec3 v_SunLight;
 in vec3 v_ToEye;
 in float v_EyeHeight;
 
-uniform sampler2DShadow u_ShadowMap;
 uniform float u_Shadows;
-uniform float u_Lit;
-uniform vec3 u_Sky;
 
 out vec4 o_Color;
 
@@ -188,16 +208,7 @@ float SunShare()
 {
     if (u_Shadows < 0.5)
         return 1.0;
-    vec3 p = v_Shadow;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
-        return 1.0;
-    // Four filtered taps, each of which compares four texels.
-    float step = 0.75 / float(textureSize(u_ShadowMap, 0).x);
-    float lit = texture(u_ShadowMap, vec3(p.xy + vec2(-step, -step), p.z));
-    lit += texture(u_ShadowMap, vec3(p.xy + vec2(step, -step), p.z));
-    lit += texture(u_ShadowMap, vec3(p.xy + vec2(-step, step), p.z));
-    lit += texture(u_ShadowMap, vec3(p.xy + vec2(step, step), p.z));
-    return lit * 0.25;
+    return ShadowShare(v_Shadow);
 }
 
 void main()
@@ -209,9 +220,7 @@ void main()
 #else
     vec4 albedo = v_Color;
 #endif
-    // A faint brightening at grazing angles keeps dark sides from going flat.
-    float grazing = 1.0 - max(v_EyeHeight / length(v_ToEye), 0.0);
-    float rim = grazing * grazing * grazing * 0.12 * u_Lit;
+    float rim = Rim(v_EyeHeight / length(v_ToEye)) * u_Lit;
     o_Color = vec4(albedo.rgb * (v_Fill + rim * u_Sky + v_SunLight * SunShare()), albedo.a);
 }
 )";
@@ -226,8 +235,7 @@ out vec4 v_Cut;
 
 void main()
 {
-    mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
-    vec4 world = model * vec4(a_Position, 1.0);
+    vec4 world = InstanceModel() * vec4(a_Position, 1.0);
     v_World = world.xyz;
     v_Cut = i_Cut;
     gl_Position = u_ViewProjection * world;
@@ -253,8 +261,7 @@ uniform mat4 u_ViewProjection;
 
 void main()
 {
-    mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
-    gl_Position = u_ViewProjection * (model * vec4(a_Position, 1.0));
+    gl_Position = u_ViewProjection * (InstanceModel() * vec4(a_Position, 1.0));
 }
 )";
 
