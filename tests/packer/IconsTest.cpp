@@ -234,11 +234,15 @@ TEST_F(IconsTest, APreviewDrawsTheModelsOnTheGround)
 {
     m_Folder.Write("content/palette.yaml", "colors palette: {red: \"#ff0000\"}");
     m_Folder.Write("content/prefab/block.yaml",
-                   "template Pre_Block: {children: [{box: [1, 1, 1], on: [0, 0, 0], color: red}]}");
+                   "template Pre_Block:\n"
+                   "  children:\n"
+                   "    - {box: [1, 1, 1], on: [0, 0, 0], color: red}\n"
+                   "    - {name: Spare, active: false, children: [{box: [1, 1, 1], color: red}]}\n");
     ASSERT_EQ(Pack(), "");
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const std::filesystem::path out = m_Folder.path() / "block.png";
-    const std::string fault = Preview(*m_Build, {"Pre_B*"}, out, {.width = 320, .height = 180});
+    std::vector<ModelCost> costs;
+    const std::string fault = Preview(*m_Build, {"Pre_B*"}, out, {.width = 320, .height = 180}, &costs);
     if (fault.starts_with("nothing can be drawn here"))
         GTEST_SKIP() << fault;
     ASSERT_EQ(fault, "");
@@ -251,6 +255,11 @@ TEST_F(IconsTest, APreviewDrawsTheModelsOnTheGround)
     const Engine::Color32 middle = picture->GetPixel(160, 90);
     EXPECT_GT(middle.r, 2 * middle.g);
     EXPECT_GT(middle.r, 2 * middle.b);
+    // Only what is shown counts: the hidden spare adds nothing.
+    ASSERT_EQ(costs.size(), 1u);
+    EXPECT_EQ(costs[0].name, "Pre_Block");
+    EXPECT_EQ(costs[0].triangles, 12);
+    EXPECT_EQ(costs[0].meshes, 1);
     EXPECT_EQ(Preview(*m_Build, {"Pre_Block", "Pre_Nothing"}, out, {}), "no template is named 'Pre_Nothing'");
 }
 

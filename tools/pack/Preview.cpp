@@ -49,6 +49,18 @@ Engine::Bounds BoundsOf(Engine::Node& root)
     return bounds;
 }
 
+ModelCost CostOf(const std::string& name, const Engine::Node& root)
+{
+    ModelCost cost{name};
+    for (const Engine::MeshRenderer* renderer : root.GetComponentsInChildren<Engine::MeshRenderer>()) {
+        if (renderer->mesh() && renderer->isActiveAndEnabled()) {
+            cost.triangles += renderer->mesh()->triangleCount();
+            ++cost.meshes;
+        }
+    }
+    return cost;
+}
+
 // Places the camera so that every corner of `bounds` lies inside its view, with a margin.
 void Frame(Engine::Node& eye, const Engine::Bounds& bounds, float yawDegrees, float pitchDegrees, float aspect,
            float zoom)
@@ -78,7 +90,7 @@ void Frame(Engine::Node& eye, const Engine::Bounds& bounds, float yawDegrees, fl
 } // namespace
 
 std::string Preview(const Build& build, const std::vector<std::string>& names, const std::filesystem::path& out,
-                    const PreviewOptions& options)
+                    const PreviewOptions& options, std::vector<ModelCost>* costs)
 {
     std::vector<std::string> wanted;
     std::string scene;
@@ -186,6 +198,8 @@ std::string Preview(const Build& build, const std::vector<std::string>& names, c
                 animator->Play(clip);
                 animator->Advance(clip->length * static_cast<float>(pose) / static_cast<float>(poses));
             }
+            if (costs && pose == 0)
+                costs->push_back(CostOf(name, copy));
             Engine::Bounds bounds = BoundsOf(copy);
             copy.SetPosition(Vec3(x - bounds.min.x, 0, 0));
             bounds = BoundsOf(copy);

@@ -124,10 +124,13 @@ int PreviewAll(const Engine::Registry& registry, const std::filesystem::path& fo
     const auto build = Load(registry, folder, content);
     if (!build)
         return 1;
-    if (const std::string fault = Pack::Preview(*build, names, out, options); !fault.empty()) {
+    std::vector<Pack::ModelCost> costs;
+    if (const std::string fault = Pack::Preview(*build, names, out, options, &costs); !fault.empty()) {
         PrintError("pack: " + fault);
         return 1;
     }
+    for (const Pack::ModelCost& cost : costs)
+        Print(Base::Format("pack: {0}: {1} triangles in {2} meshes", cost.name, cost.triangles, cost.meshes));
     Print("pack: drew " + out.string());
     return 0;
 }
