@@ -106,6 +106,37 @@ TEST(ShapesTest, SolidsAreClosedAndFaceOutwardEvenWhenMirrored)
     }
 }
 
+TEST(ShapesTest, WithoutItsUndersideAShapeLeavesOutOnlyTheFacesThatLookSteeplyDown)
+{
+    struct Case {
+        std::string_view yaml;
+        int triangles;
+    };
+    // A bevelled box keeps its lower cuts, which look down at 45 degrees, and a sphere its lower band; a dome loses its
+    // base.
+    const Case cases[] = {
+        {"{box: [1, 2, 3], underside: false}", 10},
+        {"{box: [1, 1, 1], bevel: 0.1, underside: false}", 42},
+        {"{cylinder: [0.5, 1], underside: false}", 10 * 2 + 8},
+        {"{sphere: 0.5, sides: 6, underside: false}", 6 + 6 * 2},
+        {"{dome: 1, sides: 8, underside: false}", 8 * 2 + 8},
+        {"{box: [1, 2, 3], underside: true}", 12},
+    };
+    const Palette palette;
+    for (const Case& test : cases) {
+        Geometry geometry;
+        AddShape(geometry, Shape(test.yaml), Engine::Mat4(1), palette, {});
+        EXPECT_EQ(geometry.triangleCount(), test.triangles) << test.yaml;
+    }
+    // Down is where the shape lies: a box on its side loses the side that now looks down, and nothing else.
+    Geometry turned;
+    const Engine::Mat4 onItsSide = glm::rotate(Engine::Mat4(1), glm::radians(90.0f), Vec3(1, 0, 0));
+    AddShape(turned, Shape("{box: [1, 2, 3], underside: false}"), onItsSide, palette, {});
+    EXPECT_EQ(turned.triangleCount(), 10);
+    for (const auto& vertex : turned.vertices)
+        EXPECT_GT(vertex.normal.y, -0.5f);
+}
+
 TEST(ShapesTest, AConcaveOutlineExtrudesIntoAClosedSolid)
 {
     Geometry geometry;

@@ -18,8 +18,8 @@ using Engine::Vec3;
 
 constexpr std::array ShapeWords = {"box",   "cylinder", "cone", "sphere", "dome",  "torus", "roof",
                                    "lathe", "extrude",  "gear", "beam",   "plane", "disc",  "polygon"};
-constexpr std::array ShapeOptions = {"on",    "bevel", "taper",  "top",   "sides", "cap",   "axis", "fade",
-                                     "rough", "seed",  "smooth", "depth", "tooth", "thick", "round"};
+constexpr std::array ShapeOptions = {"on",    "bevel", "taper",  "top",   "sides", "cap",   "axis",  "fade",
+                                     "rough", "seed",  "smooth", "depth", "tooth", "thick", "round", "underside"};
 constexpr std::array StyleKeys = {"color", "material", "shadow"};
 constexpr std::array RectKeys = {"anchor", "size", "pos",   "inset", "pivot",
                                  "image",  "text", "style", "align", "fontSize"};

@@ -534,6 +534,10 @@ void AddShape(Geometry& geometry, const Value& shape, const Mat4& transform, con
     const float rough = Number(shape, "rough", 0);
     const std::uint64_t seed = HashText(shape.Find("seed") ? shape.Find("seed")->AsText() : shape.where().ToString());
     const bool smooth = shape.Find("smooth") && shape.Find("smooth")->AsBool();
+    // Without its underside, a shape leaves out the faces that look steeply down, which a camera that looks down on
+    // the yard never sees: for what stands on the ground or rests on another part.
+    const bool underside = !shape.Find("underside") || shape.Find("underside")->AsBool();
+    constexpr float SteeplyDown = -0.82f;
     const bool mirroring = Engine::IsMirroring(transform);
     const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(transform)));
     const std::size_t first = geometry.vertices.size();
@@ -554,6 +558,8 @@ void AddShape(Geometry& geometry, const Value& shape, const Mat4& transform, con
             normal = -normal;
         }
         const Vec3 worldNormal = glm::normalize(normals * glm::normalize(normal));
+        if (!underside && worldNormal.y < SteeplyDown)
+            continue;
         const auto base = static_cast<std::uint32_t>(geometry.vertices.size());
         for (const Vec3& corner : face.corners) {
             Color tint = face.color;
