@@ -14,8 +14,8 @@ using testing::HasSubstr;
 
 constexpr std::string_view SceneFile = "scene/world2.yaml";
 
-// The yard's scene with the models and the three tables it is checked against, copied so that a case can change a line
-// of them. The other tables and the fonts are left out but for the font that the models' labels name, which keeps each
+// The yard's scene with the models and the tables it is checked against, copied so that a case can change a line of
+// them. The other tables and the fonts are left out but for the font that the models' labels name, which keeps each
 // pack short.
 class SceneRulesTest : public Testing::ContentFolderTest {
 protected:
@@ -29,7 +29,8 @@ protected:
         for (const std::string_view part : {"scene", "prefab", "character", "animation", "parts"})
             std::filesystem::copy(Testing::SourcePath("content/" + std::string(part)), content / part);
         std::filesystem::create_directories(content / "tables");
-        for (const std::string_view table : {"building.csv", "building_upgrade.csv", "const.csv"})
+        for (const std::string_view table : {"building.csv", "building_upgrade.csv", "const.csv", "role.csv",
+                                             "role_upgrade.csv", "role_special_effect.csv"})
             std::filesystem::copy(Testing::SourcePath("content/tables/" + std::string(table)),
                                   content / "tables" / table);
         std::filesystem::copy(Testing::SourcePath("content/palette.yaml"), content / "palette.yaml");
@@ -87,6 +88,21 @@ TEST_F(SceneRulesTest, TheStartPointMayLieUnderABoxOverhead)
     EXPECT_THAT(SceneFaults(), HasSubstr("Yard/Sign: MainPlayerInitPos puts the player at (-1, 25), inside this box"));
 }
 
+// A store's lumberjacks hand in side by side along x, as many as its levels and the best engineer of stores give it
+// (5 and 2 of the oak store's, its hand-in spot at x = 6.4); nobody queues behind the spot, where the grove grows.
+TEST_F(SceneRulesTest, TheLumberjacksHandInSideBySide)
+{
+    constexpr std::string_view Anchor = "        - {name: GuideTree,";
+    ASSERT_TRUE(Edit(SceneFile, Anchor,
+                     "        - {name: Crate, at: [6.4, 0, 36.1], BoxCollider: {size: [0.6, 1, 0.6]}}\n" +
+                         std::string(Anchor)));
+    EXPECT_EQ(SceneFaults(), "");
+    ASSERT_TRUE(Edit(SceneFile, "{name: Crate, at: [6.4, 0, 36.1]", "{name: Crate, at: [9.4, 0, 34.1]"));
+    EXPECT_THAT(SceneFaults(),
+                HasSubstr("Yard/Store_20/ActiveRoot/InTrigger: the hand-in spot of worker 6, at x = 9.4, "
+                          "lies in Yard/Crate: the workers stand side by side along x"));
+}
+
 TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
 {
     struct Case {
@@ -131,6 +147,14 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
          "uid: 31, index: 1", "uid: 30, index: 1"},
         {SceneFile, "uid: 10, at: [-8, 0, 27]", "uid: 10, at: [-8, 0.5, 27]",
          "Yard/Home_10: a building stands on the ground"},
+        {"scene/yard_sites.yaml", "m_LockArea: [0, 0, 2.4, 2.4]", "m_LockArea: [0, 0, 0, 2.4]",
+         "Yard/TrashCan_11: the building's m_LockArea needs a width and a depth"},
+        {"scene/yard_sites.yaml", "m_MainTrigger: ActiveRoot/MainTrigger}\n  children:\n    - {name: LockRoot}\n",
+         "m_MainTrigger: MainTrigger}\n  children:\n    - {name: LockRoot}\n    - {name: MainTrigger, use: "
+         "TriggerArea}\n",
+         "Yard/TrashCan_11/MainTrigger: a building's piles and triggers lie under its \"ActiveRoot\""},
+        {"scene/yard_roads.yaml", "m_Area: ActiveRoot/Marker, ", "",
+         "Yard/ParkingSpace_50: a parking space needs its marker, m_Area"},
         {"scene/yard_sites.yaml", "        - name: Grove\n",
          "        - {name: Crate, at: [3.4, 0, -4], BoxCollider: {size: [1, 1, 1]}}\n        - name: Grove\n",
          "Store_20/ActiveRoot/OutTrigger: place 3 of the take-out line lies in Yard/Store_20/ActiveRoot/Crate"},
@@ -185,6 +209,10 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
          "          BoxCollider: {size: [3.2", "Bay/Clearance: the bay's box is a solid BoxCollider on layer 8"},
         {"scene/yard_roads.yaml", "center: [-4.8, 0.5, 0.5]", "center: [-2, 0.5, 0.5]",
          "Bay/Clearance: the bay's box touches 'Pre_Truck' parked"},
+        // A bay's box stretched out over the lane, where the trucks drive past to the other bays.
+        {"scene/yard_roads.yaml", "BoxCollider: {size: [3.2, 1, 4], center: [-4.8, 0.5, 0.5]}",
+         "BoxCollider: {size: [8, 1, 4], center: [-7.2, 0.5, 0.5]}",
+         "ParkingSpace_50/Bay/Clearance: the box on layer 8 lies on a truck's way"},
         // The forklift roads
         {"scene/yard_roads.yaml", "{name: TrashPoint, at: [-8.3, 0, 10.5]", "{name: TrashPoint, at: [-8.3, 0.2, 10.5]",
          "Points/TrashPoint: the forklift points lie level at one height, y = 0"},
@@ -199,6 +227,10 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
          "a forklift's diagonal"},
         {"scene/yard_roads.yaml", "BoxCollider: {size: [2.8, 1.2, 2.8]", "BoxCollider: {size: [4.8, 1.2, 4.8]",
          "two forklifts would hold it at once"},
+        // Forklifts 40 m long: the roads of about 130 m hold three of them.
+        {"prefab/vehicles.yaml", "BoxCollider: {size: [1.2, 1.6, 2.0], center: [0, 0.8, 0.1]}",
+         "BoxCollider: {size: [1.2, 1.6, 40], center: [0, 0.8, 0.1]}",
+         "Yard/ForkliftRoads/ForkliftEnterRoad: the road is 131.7 long, too short for the 4 forklifts in a row"},
         {"scene/yard_roads.yaml", "{name: ForkliftHome50, use: RoadStop, at: [-2, 0, -7], turn: 270}",
          "{name: ForkliftHome50, use: RoadStop, at: [-21, 0, -30], turn: 270}",
          "ForkliftLeaveRoad/ForkliftHome50/Obstacle: the zone lies on a truck's way"},

@@ -15,7 +15,9 @@
 #include "logic/BuildingDefine.h"
 #include "pack/PackedTree.h"
 #include "pack/tables/Csv.h"
+#include "pack/tables/Engineers.h"
 #include "world/QueryLayers.h"
+#include "world/buildings/CarryInPos.h"
 #include "world/roles/GOCMainPlayerController.h"
 #include "world/vehicles/TruckEntity.h"
 
@@ -118,6 +120,11 @@ float FlatSegmentDistance(Vec3 point, Vec3 from, Vec3 to)
     return glm::length(p - (a + along * t));
 }
 
+// The source tables that the scene is checked against; only the building table is needed.
+struct Tables {
+    std::optional<CsvTable> buildings, upgrades, constants, roles, steps, effects;
+};
+
 // A vehicle template's body box in its own space, and what its code needs of it.
 struct Vehicle {
     std::string name;
@@ -127,10 +134,9 @@ struct Vehicle {
 
 class Checker {
 public:
-    Checker(const Build& build, const PackedAsset& scene, const CsvTable& buildings,
-            const std::optional<CsvTable>& upgrades, const std::optional<CsvTable>& constants, Diagnostics& diagnostics)
-        : m_Build(build), m_Scene(scene), m_Tree(scene.data), m_Buildings(buildings), m_Upgrades(upgrades),
-          m_Constants(constants), m_Diagnostics(diagnostics)
+    Checker(const Build& build, const PackedAsset& scene, const Tables& tables, Diagnostics& diagnostics)
+        : m_Build(build), m_Scene(scene), m_Tree(scene.data), m_Buildings(*tables.buildings),
+          m_Upgrades(tables.upgrades), m_Constants(tables.constants), m_Tables(tables), m_Diagnostics(diagnostics)
     {
         for (const auto& [name, bundle] : build.bundles()) {
             for (const PackedAsset& asset : bundle.assets) {
@@ -252,6 +258,11 @@ private:
                 Fault(index, "the building's m_ActiveRoot is its child \"ActiveRoot\"");
             if (m_Tree.Referred(*controller, "m_LockRoot") < 0)
                 Fault(index, "the building needs its m_LockRoot, shown while it is locked");
+            if (const Engine::Rect area = (*controller)["fields"]["m_LockArea"].Or(Engine::Rect{});
+                !(area.width > 0 && area.height > 0))
+                Fault(index, "the building's m_LockArea needs a width and a depth: the lock's frame is laid over it");
+            if (active >= 0)
+                CheckUnderActiveRoot(*controller, active);
             const std::string_view script = row ? m_Buildings.Cell(*row, "Script") : std::string_view();
             const auto wanted =
                 std::ranges::find(ControllerOfScript, script, &std::pair<std::string_view, std::string_view>::first);
@@ -276,14 +287,16 @@ private:
             }
             CheckPatrol(index, script);
             if (Component(index, "RawStoreController"))
-                CheckRawStore(index, *controller, row, active);
+                CheckRawStore(index, *controller, row);
             for (const std::string_view factory : FactoryClasses) {
                 if (Component(index, factory))
                     CheckFactoryPiles(index, *controller, row);
             }
-            if (Component(index, "ParkingSpaceController")) {
+            if (const Data* space = Component(index, "ParkingSpaceController")) {
                 for (const std::string_view pile : BayPiles)
                     CheckMoneyPile(index, active, pile);
+                if (m_Tree.Referred(*space, "m_Area") < 0)
+                    Fault(index, "a parking space needs its marker, m_Area, laid over its lock area");
             }
             if (Component(index, "CoinsFactoryController"))
                 CheckMoneyPile(index, active, CoinsPile);
@@ -331,14 +344,26 @@ private:
                                          script, Brell::GOCEngineerController::WorkPathRoot));
     }
 
-    void CheckRawStore(int index, const Data& controller, const CsvRow* row, int active)
+    // "ActiveRoot" is hidden while the building is locked, and the piles and triggers with it: one elsewhere would
+    // take goods or show a bubble for a building that is not bought. The home's car trigger stands apart.
+    void CheckUnderActiveRoot(const Data& controller, int active)
+    {
+        std::vector<int> parts = m_Tree.ReferredList(controller, "m_InStores");
+        for (const std::string_view field :
+             {"m_StoreMono", "m_OutStore", "m_MainTrigger", "m_InTrigger", "m_OutTrigger", "m_StoreTrigger"})
+            parts.push_back(m_Tree.Referred(controller, field));
+        for (const int part : parts) {
+            if (part >= 0 && !m_Tree.IsUnder(part, active))
+                Fault(part, "a building's piles and triggers lie under its \"ActiveRoot\", which is hidden while it is "
+                            "locked");
+        }
+    }
+
+    void CheckRawStore(int index, const Data& controller, const CsvRow* row)
     {
         for (const std::string_view field : {"m_InTrigger", "m_OutTrigger", "m_MainTrigger", "m_StoreTrigger"}) {
-            const int trigger = m_Tree.Referred(controller, field);
-            if (trigger < 0)
+            if (m_Tree.Referred(controller, field) < 0)
                 Fault(index, Base::Format("a raw store needs its {0}", field));
-            else if (active >= 0 && !m_Tree.IsUnder(trigger, active))
-                Fault(trigger, "a raw store's triggers lie under its \"ActiveRoot\"");
         }
         const int store = m_Tree.Referred(controller, "m_StoreMono");
         if (store >= 0) {
@@ -520,6 +545,7 @@ private:
             CheckBay(space);
         for (const int barrier : m_Tree.NodesWith("AutomaticBrake"))
             CheckBarrier(barrier, slot0);
+        CheckLanesClear();
     }
 
     // A truck drives past its bay to the back point, reverses on a quarter ellipse to the back-end point and backs up
@@ -686,7 +712,25 @@ private:
         CheckNamesakes(roads);
         CheckLevel(roads, points);
         CheckSpacing(roads, points);
+        CheckRoom(roads);
         CheckZones();
+    }
+
+    // Every forklift may be on one road at once, as when all head for the same factory or all drive home: each road
+    // is long enough for all of them in a row, a forklift's diagonal each.
+    void CheckRoom(const Roads& roads)
+    {
+        const float diagonal = ForkliftDiagonal();
+        const auto forklifts = static_cast<float>(roads.homes.size());
+        for (const int road : {roads.enter, roads.leave}) {
+            const std::vector<int> waypoints = m_Tree.Children(road);
+            float length = 0;
+            for (std::size_t i = 0; i + 1 < waypoints.size(); ++i)
+                length += FlatDistance(m_Tree.at(waypoints[i]).position(), m_Tree.at(waypoints[i + 1]).position());
+            if (length < forklifts * diagonal)
+                Fault(road, Base::Format("the road is {0} long, too short for the {1} forklifts in a row ({2} each)",
+                                         length, roads.homes.size(), diagonal));
+        }
     }
 
     int Namesake(int road, int point) const { return m_Tree.Child(road, m_Tree.at(point).name); }
@@ -877,6 +921,34 @@ private:
         }
     }
 
+    // A truck drives straight from the first waiting slot to each back-begin point, and from each back point to the
+    // leave path, and stops for any solid box on the layers its rays see; only the barriers' blocks, which open for
+    // it, may lie there. The zones are checked with the forklift roads.
+    void CheckLanesClear()
+    {
+        std::set<int> barriers;
+        for (const int barrier : m_Tree.NodesWith("AutomaticBrake"))
+            barriers.insert(m_Tree.Referred(*Component(barrier, "AutomaticBrake"), "m_Obstacle"));
+        const std::vector<std::pair<Vec3, Vec3>> lanes = TruckLanes();
+        for (int index = 0; index < m_Tree.size(); ++index) {
+            const int layer = m_Tree.at(index).layer;
+            if (barriers.contains(index) || Component(index, "TrafficObstacle") ||
+                (layer != Brell::QueryLayers::TrafficObstacle && layer != Brell::QueryLayers::Npc &&
+                 layer != Brell::QueryLayers::Player))
+                continue;
+            for (const Data& component : m_Tree.at(index).components->list()) {
+                if (component["class"].text() != "BoxCollider" || component["fields"]["isTrigger"].Or(false))
+                    continue;
+                const Engine::Bounds box = m_Tree.BoxBounds(index, component);
+                if (std::ranges::any_of(lanes,
+                                        [&](const auto& lane) { return SegmentHits(box, lane.first, lane.second); }))
+                    Fault(index, Base::Format("the box on layer {0} lies on a truck's way: the trucks' rays would stop "
+                                              "at it for good",
+                                              layer));
+            }
+        }
+    }
+
     // ---- Queue lines
 
     // The stretches between the waypoints of each forklift road, with the road.
@@ -903,14 +975,17 @@ private:
         return diagonal;
     }
 
-    // The most carriers that may queue in a building's line: its own workers, or for a take-out line those of the
-    // factories that take what it gives.
+    // The most workers that a building may have: from its levels, its stars and the best engineer of its type.
     long long MostWorkers(const CsvRow& row) const
     {
-        const auto group = [&](std::string_view column) {
+        const auto number = [&](std::string_view column) {
             return Base::Parse<long long>(m_Buildings.Cell(row, column)).value_or(0);
         };
-        return MaxParam(group("LvUpgradeID"), "1003") + MaxParam(group("StarUpgradeID"), "1003");
+        const long long engineer = m_Tables.roles && m_Tables.steps && m_Tables.effects
+                                       ? MostFromEngineer(*m_Tables.roles, *m_Tables.steps, *m_Tables.effects,
+                                                          number("UID"), number("LimitEngineerTyps"), 1003)
+                                       : 0;
+        return MaxParam(number("LvUpgradeID"), "1003") + MaxParam(number("StarUpgradeID"), "1003") + engineer;
     }
 
     long long TakersOf(std::string_view item) const
@@ -958,6 +1033,21 @@ private:
                 }
             }
         };
+        // Workers numbered from 1 hand in, or start, side by side: the first two at the spot, then a pair a metre
+        // further out along x on either side.
+        const auto sideBySide = [&](int head, long long workers) {
+            if (head < 0)
+                return;
+            for (int worker = 1; worker <= workers; ++worker) {
+                const Vec3 place = Brell::PairedCarryInPos(m_Tree.at(head).position(), worker);
+                if (const std::optional<std::string> blocked = inTheWay(place)) {
+                    Fault(head, Base::Format("the hand-in spot of worker {0}, at x = {1}, lies in {2}: the workers "
+                                             "stand side by side along x",
+                                             worker, place.x, *blocked));
+                    return;
+                }
+            }
+        };
         for (int index = 0; index < m_Tree.size(); ++index) {
             if (m_Tree.at(index).name != Brell::GOCEngineerController::WorkPathRoot)
                 continue;
@@ -976,13 +1066,14 @@ private:
             if (const Data* store = Component(index, "RawStoreController")) {
                 line(m_Tree.Referred(*store, "m_OutTrigger"), OutLineStep,
                      TakersOf(m_Buildings.Cell(*row, "InStoreItem1")), "take-out");
-                line(m_Tree.Referred(*store, "m_InTrigger"), PutLineStep, MostWorkers(*row), "hand-in");
+                sideBySide(m_Tree.Referred(*store, "m_InTrigger"), MostWorkers(*row));
             }
             for (const std::string_view factory : FactoryClasses) {
                 if (const Data* found = Component(index, factory)) {
                     line(m_Tree.Referred(*found, "m_ExitPoint"), OutLineStep,
                          TakersOf(m_Buildings.Cell(*row, "OutStoreItem")), "take-out");
                     line(m_Tree.Referred(*found, "m_EnterPoint"), PutLineStep, MostWorkers(*row), "hand-in");
+                    sideBySide(m_Tree.Referred(*found, "m_EnterPoint"), MostWorkers(*row));
                 }
             }
         }
@@ -994,6 +1085,7 @@ private:
     const CsvTable& m_Buildings;
     const std::optional<CsvTable>& m_Upgrades;
     const std::optional<CsvTable>& m_Constants;
+    const Tables& m_Tables;
     Diagnostics& m_Diagnostics;
     std::vector<Vehicle> m_Trucks;
     std::vector<Vehicle> m_Forklifts;
@@ -1011,15 +1103,15 @@ void CheckSceneRules(const Build& build, const std::filesystem::path& tables, Di
 {
     if (tables.empty() || !std::filesystem::is_directory(tables))
         return;
-    const std::optional<CsvTable> buildings = ReadCsvTable(tables, "building");
-    if (!buildings)
+    const Tables read{ReadCsvTable(tables, "building"),     ReadCsvTable(tables, "building_upgrade"),
+                      ReadCsvTable(tables, "const"),        ReadCsvTable(tables, "role"),
+                      ReadCsvTable(tables, "role_upgrade"), ReadCsvTable(tables, "role_special_effect")};
+    if (!read.buildings)
         return;
-    const std::optional<CsvTable> upgrades = ReadCsvTable(tables, "building_upgrade");
-    const std::optional<CsvTable> constants = ReadCsvTable(tables, "const");
     for (const auto& [name, bundle] : build.bundles()) {
         for (const PackedAsset& asset : bundle.assets) {
             if (asset.kind == "Scene" && HoldsBuildings(asset))
-                Checker(build, asset, *buildings, upgrades, constants, diagnostics).Run();
+                Checker(build, asset, read, diagnostics).Run();
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "pack/tables/Csv.h"
+#include "pack/tables/Engineers.h"
 #include "screens/SettingPanel.h"
 
 #include <algorithm>
@@ -377,41 +378,10 @@ private:
         return most;
     }
 
-    // The most that one engineer of the type can add to an effect of a building: the top of its steps, and of its
-    // special effects on that building.
     long long MostFromEngineer(long long building, long long managerType, long long effect) const
     {
-        const auto valueIn = [&](std::string_view props) {
-            long long most = 0;
-            for (const std::string_view pair : Base::Split(props, ';')) {
-                const std::vector<std::string_view> parts = Base::Split(pair, ',');
-                if (parts.size() == 2 && WholeNumber(parts[0]) == effect)
-                    most = std::max(most, static_cast<long long>(std::ceil(Number(parts[1]).value_or(0))));
-            }
-            return most;
-        };
-        const Sheet& roles = Get("role");
-        const Sheet& steps = Get("role_upgrade");
-        const Sheet& effects = Get("role_special_effect");
-        long long most = 0;
-        for (const Sheet::Row& role : roles.rows) {
-            if (roles.Int(role, "Type") != 7 || roles.Int(role, "ManagerType") != managerType)
-                continue;
-            long long own = 0;
-            if (const auto found = m_Steps.find(roles.Int(role, "UpgradeGroupId")); found != m_Steps.end()) {
-                for (const auto& [step, row] : found->second)
-                    own = std::max(own, valueIn(steps.Cell(*row, "Props")));
-            }
-            long long special = 0;
-            for (const Sheet::Row& row : effects.rows) {
-                const std::vector<std::string_view> uids = Tokens(effects.Cell(row, "BuildingId"));
-                if (effects.Int(row, "GroupID") == roles.Int(role, "EffectGroupID") &&
-                    std::ranges::find(uids, std::to_string(building)) != uids.end())
-                    special = std::max(special, valueIn(effects.Cell(row, "Props")));
-            }
-            most = std::max(most, own + special);
-        }
-        return most;
+        return Pack::MostFromEngineer(Get("role"), Get("role_upgrade"), Get("role_special_effect"), building,
+                                      managerType, effect);
     }
 
     void CheckBuildings()
