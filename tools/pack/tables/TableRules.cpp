@@ -213,6 +213,7 @@ public:
                           Base::Format("nothing reads the setting \"{0}\"", row.cells.front()));
             }
         }
+        CheckListCells();
         CheckItems();
         CheckBuildings();
         CheckUpgrades();
@@ -224,6 +225,7 @@ public:
         CheckAds();
         CheckConstants();
         CheckLanguages();
+        CheckBranches();
         if (m_HasClasses)
             CheckLogicClasses();
     }
@@ -298,6 +300,57 @@ private:
                 Fault(sheet, &row, column, Base::Format("{0} stands twice in the cost", parts[0]));
             if (*count < 1 || *count > Int32Max)
                 Fault(sheet, &row, column, Base::Format("the count {0} is not from 1 to {1}", *count, Int32Max));
+        }
+    }
+
+    // The game reads a list cell token by token, as it stands: an id with a blank is another id, a number is read
+    // digit by digit up to a blank ("1e3" reads 1 and garbage), and an empty entry shifts the pairs after it.
+    void CheckListCells()
+    {
+        static const std::map<std::string_view, std::vector<std::string_view>> Lists{
+            {"building", {"UnlockCost", "StarPrefabNames", "BuildingIcon", "BuildingStarIcon"}},
+            {"building_upgrade", {"UpgradeCost", "UpgradeLim"}},
+            {"building_pub", {"RecruitCost1", "RecruitCost2", "RecruitCost3", "LvupCost"}},
+            {"role_upgrade", {"Props"}},
+            {"role_special_effect", {"BuildingId", "Props"}},
+            {"task", {"Target", "Reward"}},
+            {"const", {"Value"}},
+        };
+        const auto plainNumber = [](std::string_view token) {
+            if (token.starts_with('-') || token.starts_with('+'))
+                token.remove_prefix(1);
+            const std::size_t point = token.find('.');
+            const auto digits = [](std::string_view part) {
+                return !part.empty() && std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; });
+            };
+            return point == std::string_view::npos ? digits(token)
+                                                   : digits(token.substr(0, point)) && digits(token.substr(point + 1));
+        };
+        for (const auto& [table, columns] : Lists) {
+            const Sheet& sheet = Get(table);
+            for (const Sheet::Row& row : sheet.rows) {
+                for (const std::string_view column : columns) {
+                    const std::string_view text = sheet.Cell(row, column);
+                    std::string_view fault;
+                    for (const std::string_view token : Tokens(text)) {
+                        const bool numeric = !token.empty() && std::string_view("0123456789-+.").find(token.front()) !=
+                                                                   std::string_view::npos;
+                        if (token.empty())
+                            fault = "an empty entry";
+                        else if (token.find_first_of(" \t") != std::string_view::npos)
+                            fault = "a blank";
+                        else if (numeric && !plainNumber(token))
+                            fault = "a number that is not plain digits, such as an exponent";
+                        if (!fault.empty())
+                            break;
+                    }
+                    if (!fault.empty())
+                        Fault(sheet, &row, column,
+                              Base::Format("the list \"{0}\" holds {1}: the game reads it token by token as it "
+                                           "stands",
+                                           text, fault));
+                }
+            }
         }
     }
 
@@ -459,6 +512,9 @@ private:
                               "a factory of two inputs needs room for its most porters with their largest bags ({0})",
                               need));
             }
+            if (script == "ParkingSpace" && !buildings.Cell(row, "StarPrefabNames").empty())
+                Fault(buildings, &row, "StarPrefabNames",
+                      "a parking space loads no model: its look is in the scene, and this one would never show");
             if (script == "ForkliftFactory")
                 CheckFirstOrder(row);
             if (script == "ForkliftFactory" && buildings.Cell(row, "UnlockCost").empty())
@@ -467,11 +523,26 @@ private:
                 (m_Upgrades.at(starGroup).contains(1004) || m_Upgrades.at(starGroup).contains(1006)))
                 Fault(buildings, &row, "StarUpgradeID", "the forklift factory's stars may not raise bag or speed");
         }
-        for (const std::string_view script : {"Store", "Factory", "ForkliftFactory", "ParkingSpace", "Home",
-                                              "Deliciousness", "TrashCan", "CoinsFactory"}) {
-            if (!scripts.contains(script))
-                Fault(buildings, nullptr, "Script", Base::Format("the yard has no building of the class {0}", script));
+        // What the game's logic needs at the least of each class.
+        for (const auto& [script, least] : {std::pair<std::string_view, int>{"Store", 2},
+                                            {"Factory", 2},
+                                            {"ForkliftFactory", 1},
+                                            {"ParkingSpace", 2},
+                                            {"Home", 1},
+                                            {"Deliciousness", 1},
+                                            {"TrashCan", 2},
+                                            {"CoinsFactory", 1}}) {
+            const auto found = scripts.find(script);
+            const int count = found == scripts.end() ? 0 : found->second;
+            if (count < least)
+                Fault(buildings, nullptr, "Script",
+                      Base::Format("the yard has {0} building(s) of the class {1}; it needs at least {2}", count,
+                                   script, least));
         }
+        if (std::ranges::none_of(buildings.rows, [&](const Sheet::Row& row) {
+                return buildings.Cell(row, "Script") == "Factory" && !buildings.Cell(row, "InStoreItem2").empty();
+            }))
+            Fault(buildings, nullptr, "InStoreItem2", "the yard needs a factory of two inputs");
         if (!hasFreeIncome)
             Fault(buildings, nullptr, "", "no building that is free at the start earns cash (effect 1008)");
         CheckChain();
@@ -776,6 +847,11 @@ private:
                 Fault(roles, &row, "ManagerQuality", "an engineer's quality is 2, 3 or 4: the pub never draws another");
             if (manager < 1 || manager > 3)
                 Fault(roles, &row, "ManagerType", "an engineer's type is 1, 2 or 3");
+            else if (std::ranges::none_of(m_Buildings, [&](const auto& building) {
+                         return Get("building").Int(*building.second, "LimitEngineerTyps") == manager;
+                     }))
+                Fault(roles, &row, "ManagerType",
+                      Base::Format("no building takes engineers of the type {0} (LimitEngineerTyps)", manager));
             if (group == 0 || !m_Steps.contains(group))
                 continue;
             const auto& byStep = m_Steps.at(group);
@@ -832,8 +908,22 @@ private:
             if (effects.Int(row, "SID") == 0)
                 Fault(effects, &row, "SID", "an effect's SID may not be 0");
             for (const std::string_view uid : Tokens(effects.Cell(row, "BuildingId"))) {
-                if (!m_Buildings.contains(WholeNumber(uid).value_or(0)))
+                const auto building = m_Buildings.find(WholeNumber(uid).value_or(0));
+                if (building == m_Buildings.end()) {
                     Fault(effects, &row, "BuildingId", Base::Format("there is no building {0}", uid));
+                    continue;
+                }
+                // The effect works only where its engineer may work.
+                const long long accepts = Get("building").Int(*building->second, "LimitEngineerTyps");
+                for (const Sheet::Row& engineer : roles.rows) {
+                    if (roles.Int(engineer, "Type") == 7 &&
+                        roles.Int(engineer, "EffectGroupID") == effects.Int(row, "GroupID") &&
+                        roles.Int(engineer, "ManagerType") != accepts)
+                        Fault(effects, &row, "BuildingId",
+                              Base::Format("building {0} takes no engineer of the type of {1}: the effect never works "
+                                           "there",
+                                           uid, engineer.cells.front()));
+                }
             }
             const std::size_t pairs = Tokens(effects.Cell(row, "Props")).size() / 2;
             NeedKey(effects, row, "Des");
@@ -853,6 +943,20 @@ private:
             Fault(steps, top, "Level", "the player's top step stands alone in a last level above the first");
         if (std::ranges::none_of(perLevel, [](const auto& level) { return level.second > 1; }))
             Fault(steps, top, "Level", "the player's levels have several steps each");
+        // The player's bag, strength, strength bonus and the bonuses on cash and on truck prices.
+        for (const auto& [step, row] : byStep) {
+            const std::vector<std::string_view> props = Tokens(steps.Cell(*row, "Props"));
+            for (const std::string_view effect : {"1004", "1005", "1017", "1010", "1014"}) {
+                bool named = false;
+                for (std::size_t at = 0; at < props.size(); at += 2)
+                    named = named || props[at] == effect;
+                if (!named)
+                    Fault(steps, row, "Props",
+                          Base::Format("the player's step names the effect {0}: each step gives 1004, 1005, 1017, "
+                                       "1010 and 1014",
+                                       effect));
+            }
+        }
     }
 
     void CheckPub()
@@ -1055,6 +1159,7 @@ private:
             case Carry: uses = uidAt(2); break;
             case BuildingUpgrade:
             case BuildingUpStar: uses = uidAt(0); break;
+            case Chop: needs = "Store"; break;
             case Trash: needs = "TrashCan"; break;
             case Recruit:
             case Engineer:
@@ -1329,6 +1434,110 @@ private:
                 else if (english && *own != *english)
                     Fault(language, &row, prefix, "the text's placeholders differ from the English ones");
             }
+        }
+    }
+
+    // The game has branches that only some rows reach; the tables hold at least one row of each, so that none of
+    // them is left untried.
+    void CheckBranches()
+    {
+        const Sheet& buildings = Get("building");
+        const Sheet& upgrades = Get("building_upgrade");
+        const Sheet& steps = Get("role_upgrade");
+        const Sheet& roles = Get("role");
+        const Sheet& effects = Get("role_special_effect");
+        const Sheet& shop = Get("shop_good");
+        const auto isTrue = [](std::string_view text) {
+            const std::string lowered = Base::ToLower(text);
+            return lowered == "true" || lowered == "1";
+        };
+        const auto any = [](const Sheet& sheet, auto&& test) { return std::ranges::any_of(sheet.rows, test); };
+        const auto roleOf = [&](long long group) {
+            return std::ranges::find_if(
+                roles.rows, [&](const Sheet::Row& role) { return roles.Int(role, "UpgradeGroupId") == group; });
+        };
+        const auto engineerGives = [&](std::string_view effect) {
+            return any(steps, [&](const Sheet::Row& step) {
+                const auto role = roleOf(steps.Int(step, "GroupID"));
+                const std::vector<std::string_view> props = Tokens(steps.Cell(step, "Props"));
+                return role != roles.rows.end() && roles.Int(*role, "Type") == 7 && !props.empty() &&
+                       std::ranges::find(props, effect) != props.end();
+            });
+        };
+        std::set<long long> starGroups;
+        for (const Sheet::Row& row : buildings.rows)
+            starGroups.insert(buildings.Int(row, "StarUpgradeID"));
+        std::map<long long, int> effectLevels;
+        for (const Sheet::Row& row : effects.rows)
+            ++effectLevels[effects.Int(row, "GroupID")];
+        const std::pair<const Sheet*, std::pair<std::string_view, bool>> branches[] = {
+            {&buildings,
+             {"a free building behind one that costs", any(buildings,
+                                                           [&](const Sheet::Row& row) {
+                                                               const long long pre =
+                                                                   buildings.Int(row, "PreBuildingUID");
+                                                               return buildings.Cell(row, "UnlockCost").empty() &&
+                                                                      pre > 0 && !IsFreeAtStart(pre);
+                                                           })}},
+            {&buildings,
+             {"an unlock cost of two currencies",
+              any(buildings,
+                  [&](const Sheet::Row& row) {
+                      return Base::Split(buildings.Cell(row, "UnlockCost"), ';').size() == 2;
+                  })}},
+            {&buildings,
+             {"a building without levels (LvUpgradeID 0)",
+              any(buildings, [&](const Sheet::Row& row) { return buildings.Int(row, "LvUpgradeID") == 0; })}},
+            {&upgrades,
+             {"a level bought with an ad (AdUpdate)",
+              any(upgrades, [&](const Sheet::Row& row) { return isTrue(upgrades.Cell(row, "AdUpdate")); })}},
+            {&upgrades,
+             {"a star with conditions (UpgradeLim)", any(upgrades,
+                                                         [&](const Sheet::Row& row) {
+                                                             return starGroups.contains(upgrades.Int(row, "GroupID")) &&
+                                                                    !upgrades.Cell(row, "UpgradeLim").empty();
+                                                         })}},
+            {&steps,
+             {"a step of the player bought with an ad (AdUpdate)", any(steps,
+                                                                       [&](const Sheet::Row& step) {
+                                                                           const auto role =
+                                                                               roleOf(steps.Int(step, "GroupID"));
+                                                                           return role != roles.rows.end() &&
+                                                                                  roles.Int(*role, "Type") == 1 &&
+                                                                                  isTrue(steps.Cell(step, "AdUpdate"));
+                                                                       })}},
+            {&steps, {"an engineer who adds workers (1003)", engineerGives("1003")}},
+            {&steps, {"an engineer who adds to all cash (1010)", engineerGives("1010")}},
+            {&roles,
+             {"an engineer without special effects (EffectGroupID 0)", any(roles,
+                                                                           [&](const Sheet::Row& row) {
+                                                                               return roles.Int(row, "Type") == 7 &&
+                                                                                      roles.Int(row, "EffectGroupID") ==
+                                                                                          0;
+                                                                           })}},
+            {&effects,
+             {"a special effect of two levels or more",
+              std::ranges::any_of(effectLevels, [](const auto& group) { return group.second >= 2; })}},
+            {&shop,
+             {"a good with a first-time and a common bonus", any(shop,
+                                                                 [&](const Sheet::Row& row) {
+                                                                     return shop.Int(row, "FirstBouns") > 0 &&
+                                                                            shop.Int(row, "CommonBonus") > 0;
+                                                                 })}},
+        };
+        for (const auto& [sheet, branch] : branches) {
+            if (!branch.second)
+                Fault(*sheet, nullptr, "",
+                      Base::Format("no row shows {0}: that branch of the game never runs", branch.first));
+        }
+        // Exchanges with and without the first exchange of the day paying double.
+        for (const bool doubled : {true, false}) {
+            if (!any(shop, [&](const Sheet::Row& row) {
+                    const long long kind = shop.Int(row, "IAPType");
+                    return (kind == 6 || kind == 7) && isTrue(shop.Cell(row, "IsDayFirstDouble")) == doubled;
+                }))
+                Fault(shop, nullptr, "IsDayFirstDouble",
+                      Base::Format("no exchange shows the first of the day {0}paying double", doubled ? "" : "not "));
         }
     }
 
