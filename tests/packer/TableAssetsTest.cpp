@@ -75,6 +75,9 @@ template Pre_Sign:
     - {name: Known, Localizer: {m_Key: UI_Known}}
     - {name: Unknown, Localizer: {m_Key: UI_Unknown}}
 template Pre_Stone: {}
+template Pre_LockFrame:
+  BoxCollider: {size: [2, 1, 1], center: [0, 0.5, 0], isTrigger: true}
+  BuildingTrigger: {m_Trigger: .}
 )");
         m_Folder.Write("sheets/role.csv", R"(ConfigID,Type,PrefabName,AnimName,MaskName,RoleIcon,RolePic
 Chopper,2,Pre_Walker,Anim_Worker,Mask_Upper,ui_head,ui_head
@@ -167,7 +170,10 @@ TEST_F(TableAssetsTest, WhatTheCodeLoadsByNameMustBePackedAndEveryTreeMustBeChop
     Diagnostics found;
     CheckTableAssets(*m_Build, m_Folder.path() / "sheets", found);
     EXPECT_THAT(found.lines(),
-                testing::Contains("content: the game loads the template 'Pre_LockFrame', which is missing"));
+                testing::Contains("content: the game loads the template 'Pre_UnlockNeedItems', which is missing"));
+    EXPECT_THAT(found.lines(), testing::Contains(testing::EndsWith("'Pre_LockFrame' needs its trigger 1 by 1 about its "
+                                                                   "pivot, which the lock area scales; it measures 2 "
+                                                                   "by 1")));
     EXPECT_THAT(found.lines(), testing::Contains("content: the game loads the sound 'schop_wood', which is missing"));
     EXPECT_THAT(found.lines(),
                 testing::Contains("content: the game loads the sprite 'ui_role_bg_frame_golden', which is missing"));

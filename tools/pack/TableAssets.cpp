@@ -260,6 +260,20 @@ private:
                 (!PackedTree::Component(model->at(0), component) || PackedTree::Colliders(model->at(0), true) < 1))
                 Report(name, Base::Format("needs a {0} and a trigger collider on its root", component));
         }
+        // The lock area scales the frame from a unit square about its pivot, and its trigger with it.
+        const std::optional<PackedTree> frame = Load("Pre_LockFrame");
+        for (const Data& box : frame && frame->size() > 0 ? frame->at(0).components->list() : Data::List()) {
+            if (box["class"].text() != "BoxCollider" || !box["fields"]["isTrigger"].Or(false))
+                continue;
+            const Engine::Bounds bounds = frame->BoxBounds(0, box);
+            const Engine::Vec3 size = bounds.size();
+            if (std::abs(size.x - 1) > 0.02f || std::abs(size.z - 1) > 0.02f || std::abs(bounds.center().x) > 0.02f ||
+                std::abs(bounds.center().z) > 0.02f)
+                Report("Pre_LockFrame",
+                       Base::Format("needs its trigger 1 by 1 about its pivot, which the lock area scales; it measures "
+                                    "{0} by {1}",
+                                    size.x, size.z));
+        }
     }
 
     // Every template with a tree's controller: the standing part and the log each with a solid collider of their own,
