@@ -227,6 +227,9 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
          "a forklift's diagonal"},
         {"scene/yard_roads.yaml", "BoxCollider: {size: [2.8, 1.2, 2.8]", "BoxCollider: {size: [4.8, 1.2, 4.8]",
          "two forklifts would hold it at once"},
+        {"scene/yard_roads.yaml", "{name: Stop, turn: 270}", "{name: Stop, at: [6, 0, 0], turn: 270}",
+         "ParkingSpace_50/Bay/Stop: 'Pre_Truck' parked here lies on the forklift road "
+         "Yard/ForkliftRoads/ForkliftEnterRoad"},
         // Forklifts 40 m long: the roads of about 130 m hold three of them.
         {"prefab/vehicles.yaml", "BoxCollider: {size: [1.2, 1.6, 2.0], center: [0, 0.8, 0.1]}",
          "BoxCollider: {size: [1.2, 1.6, 40], center: [0, 0.8, 0.1]}",

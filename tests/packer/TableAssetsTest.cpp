@@ -157,6 +157,8 @@ TEST_F(TableAssetsTest, EachNameOfTheTablesAndWhatTheCodeNeedsOfEachRolesModelAr
             "tables/building.csv:2: BuildingStarIcon: there is no sprite named 'ui_star'",
             "tables/building.csv:2: StarPrefabNames: Pre_Mill: a machine's belt runs along z from its first point to "
             "its last, and its middle point's up runs along the belt, as the goods on it face",
+            "tables/building.csv:2: StarPrefabNames: Pre_Mill: a machine names its moving parts, its belt and its "
+            "effects, or it works unseen",
             "tables/item.csv:5: PrefabName: a log lies along x, about 1 by 0.2 by 0.2; Pre_Stub measures 0.5 by 0.2 "
             "by 0.2",
             "tables/item.csv:5: NeedTools: a log names the tool that chops it, a child of Pre_Tools",

@@ -901,16 +901,31 @@ private:
             }
         }
         // A parked truck holds a zone for good.
+        // A parked truck holds a zone for good, and a forklift cannot pass one that stands within half a forklift of
+        // its road.
+        const float margin = ForkliftDiagonal() / 2;
+        const std::vector<std::tuple<int, Vec3, Vec3>> stretches = RoadStretches();
         for (const int space : m_Tree.NodesWith("ParkingSpaceController")) {
             const Data* bay =
                 Component(m_Tree.Referred(*Component(space, "ParkingSpaceController"), "m_TruckPath"), "TruckPath");
             const int stop = bay ? m_Tree.Referred(*bay, "m_StopPoint") : -1;
             for (const Vehicle& truck : m_Trucks) {
+                if (stop < 0)
+                    continue;
+                const Engine::Bounds body = Placed(truck, m_Tree.at(stop));
                 for (const auto& [index, bounds] : zones) {
-                    if (stop >= 0 && FlatOverlap(bounds, Placed(truck, m_Tree.at(stop))))
+                    if (FlatOverlap(bounds, body))
                         Fault(index,
                               Base::Format("the zone lies under '{0}' parked at {1}", truck.name, m_Tree.PathOf(stop)));
                 }
+                const Engine::Bounds reach{body.min - Vec3(margin, 1e3f, margin),
+                                           body.max + Vec3(margin, 1e3f, margin)};
+                const auto road = std::ranges::find_if(stretches, [&](const auto& stretch) {
+                    return SegmentHits(reach, std::get<1>(stretch), std::get<2>(stretch));
+                });
+                if (road != stretches.end())
+                    Fault(stop, Base::Format("'{0}' parked here lies on the forklift road {1}", truck.name,
+                                             m_Tree.PathOf(std::get<0>(*road))));
             }
         }
         const std::vector<std::pair<Vec3, Vec3>> lanes = TruckLanes();

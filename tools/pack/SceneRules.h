@@ -22,7 +22,7 @@ namespace Pack {
 //   trucks' ways clear of solid boxes but the barriers'.
 // - The forklift roads: a namesake with its zone for every point, the order of the roads, which way each point faces,
 //   one height, the spacing, room on each road for all forklifts in a row, zones apart from each other, and none on a
-//   truck's way or under a parked truck.
+//   truck's way, under a parked truck or with a parked truck on its road.
 //
 // `tables` holds the source tables; nothing is checked without the building table.
 void CheckSceneRules(const Build& build, const std::filesystem::path& tables, Diagnostics& diagnostics);

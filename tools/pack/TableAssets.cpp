@@ -545,6 +545,11 @@ private:
                     Base::Format("{0}: a machine's belt runs along z from its first point to its last, and its middle "
                                  "point's up runs along the belt, as the goods on it face",
                                  name));
+            if (script == "Factory" && !MachinesShowWork(*model))
+                Fault(buildings, row, "StarPrefabNames",
+                      Base::Format("{0}: a machine names its moving parts, its belt and its effects, or it works "
+                                   "unseen",
+                                   name));
             if (model->Find(Brell::GOCEngineerController::WorkPathRoot) >= 0)
                 Fault(buildings, row, "StarPrefabNames",
                       Base::Format("{0} holds a \"{1}\": an engineer's walk belongs in the scene, where it stays "
@@ -575,6 +580,24 @@ private:
                     return false;
                 const Engine::Vec3 along = glm::normalize(belt);
                 if (std::abs(along.z) < 0.99f || std::abs(glm::dot(glm::normalize(up), along)) < 0.99f)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // A sawing machine turns its peelers, a pressing one moves its extruders; both scroll their belt and play their
+    // effects while they work.
+    static bool MachinesShowWork(const PackedTree& model)
+    {
+        for (int index = 0; index < model.size(); ++index) {
+            for (const auto& [kind, parts] :
+                 {std::pair<std::string_view, std::string_view>{"FactoryMachine_Normal", "m_Peelers"},
+                  {"FactoryMachine_Plate", "m_Extruders"}}) {
+                const Data* machine = PackedTree::Component(model.at(index), kind);
+                if (machine && (model.ReferredList(*machine, parts).empty() ||
+                                model.ReferredList(*machine, "m_MachineEffs").empty() ||
+                                model.Referred(*machine, "m_CaterpillarRenderer") < 0))
                     return false;
             }
         }
