@@ -284,6 +284,18 @@ TEST_F(TableRulesTest, TheEngineersCoverEveryQualityTheyAreDrawnFrom)
     EXPECT_THAT(Faults(), HasSubstr("the yard needs at least 4 engineers, not 3"));
 }
 
+// "count,level" needs that many engineers whose steps reach the level, not one engineer with the highest level.
+TEST_F(TableRulesTest, AnEngineerTaskCountsOnlyTheEngineersWhoReachItsLevel)
+{
+    const int row = Edit("task.csv", "50", "Target", "12,10");
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(Faults(), "");
+    ASSERT_GT(Edit("role_upgrade.csv", "2210", "Level", "9"), 0);
+    EXPECT_THAT(Faults(), HasSubstr(Base::Format("tables/task.csv:{0}:3: \"12,10\" asks for more engineers or a "
+                                                 "higher level than there are",
+                                                 row)));
+}
+
 TEST_F(TableRulesTest, TheSettingsTablesHoldOnlyWhatTheGameReads)
 {
     m_Folder.Write("tables/remote_config.csv", "Id,Value\noffline_max_hours,2\n");

@@ -1009,16 +1009,14 @@ private:
         const Sheet& buildings = Get("building");
         const Sheet& roles = Get("role");
         std::set<long long> kinds;
-        long long engineers = 0;
-        long long engineerLevel = 0;
+        // The top level of each engineer.
+        std::vector<long long> engineerLevels;
         for (const Sheet::Row& row : roles.rows) {
             if (roles.Int(row, "Type") != 7)
                 continue;
-            ++engineers;
             const auto steps = m_Steps.find(roles.Int(row, "UpgradeGroupId"));
-            if (steps != m_Steps.end())
-                engineerLevel =
-                    std::max(engineerLevel, Get("role_upgrade").Int(*steps->second.rbegin()->second, "Level"));
+            engineerLevels.push_back(
+                steps == m_Steps.end() ? 0 : Get("role_upgrade").Int(*steps->second.rbegin()->second, "Level"));
         }
         long long playerSteps = 0;
         long long playerLevel = 0;
@@ -1109,8 +1107,9 @@ private:
                 break;
             }
             case Engineer:
-                if (parts.size() != 2 || number(0) < 1 || number(0) > engineers || number(1) < 1 ||
-                    number(1) > engineerLevel)
+                // So many engineers at the level or above: only those whose steps reach it count.
+                if (parts.size() != 2 || number(0) < 1 || number(1) < 1 ||
+                    std::ranges::count_if(engineerLevels, [&](long long top) { return top >= number(1); }) < number(0))
                     fault(Base::Format("\"{0}\" asks for more engineers or a higher level than there are", target));
                 break;
             default: Fault(tasks, &row, "Type", Base::Format("{0} is no task kind from 1 to 11", kind));
