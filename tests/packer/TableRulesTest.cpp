@@ -306,7 +306,6 @@ TEST_F(TableRulesTest, TheSettingsTablesHoldOnlyWhatTheGameReads)
     EXPECT_THAT(faults, testing::Not(HasSubstr("privacy_url")));
 }
 
-// Trucks are loaded only by forklifts whose class descends from the workers' class, which gives them a bag.
 // Quality 1 is never drawn, so a weight of 0 for it is no fault; one for a drawn quality is.
 TEST_F(TableRulesTest, TheRecruitWeightOfTheUndrawnQualityMayBeZero)
 {
@@ -329,7 +328,9 @@ TEST_F(TableRulesTest, TheTrucksRecordDeclaresTheGoodsColumns)
     EXPECT_THAT(Faults(), HasSubstr("it is not declared"));
 }
 
-TEST_F(TableRulesTest, TheWorkersClassesDescendFromTheEmployeesClass)
+// Trucks are loaded only by forklifts whose class descends from the workers' class, which gives them a bag; the code
+// saves the people and buildings by their classes' parents.
+TEST_F(TableRulesTest, TheClassesThatTheCodeNamesDescendFromTheClassesItReachesThemBy)
 {
     const std::string classes = m_Folder.Read("struct/logic_class.xml");
     const std::string moved =
@@ -339,6 +340,13 @@ TEST_F(TableRulesTest, TheWorkersClassesDescendFromTheEmployeesClass)
     m_Folder.Write("struct/logic_class.xml", moved);
     EXPECT_THAT(Faults(), HasSubstr("struct/logic_class.xml:0:0: the logic class \"XTruckNpc\" does not descend from "
                                     "EmployeeNpc"));
+    // The trucks' class beside the other classes of the game's people, and no class of the scene object.
+    m_Folder.Write("struct/logic_class.xml",
+                   Base::ReplaceAll(Base::ReplaceAll(classes, "    <class id=\"TruckNpc\"/>\n", ""),
+                                    "<class id=\"scene\"/>", "<class id=\"TruckNpc\"/>"));
+    const std::string faults = Faults();
+    EXPECT_THAT(faults, HasSubstr("the logic class \"TruckNpc\" does not descend from Npc: trucks are not saved"));
+    EXPECT_THAT(faults, HasSubstr("there is no logic class \"scene\""));
 }
 
 } // namespace

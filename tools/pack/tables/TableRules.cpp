@@ -1586,12 +1586,28 @@ private:
                 where(roles, row, "Script", script, ancestor->second.first, ancestor->second.second);
         }
         CheckTruckRecord();
-        for (const std::string_view worker : {"LumberjackNpc", "PorterNpc", "XTruckNpc"}) {
-            if (!IsA(worker, "EmployeeNpc"))
+        // The classes that the code makes or hooks by name, and the classes above them that it reaches them by.
+        constexpr std::array<std::array<std::string_view, 3>, 11> Lineage{{
+            {"world", "world", "the game makes its world object of it"},
+            {"scene", "scene", "the game makes its scene object of it"},
+            {"MainPlayer", "player", "the player is neither saved nor placed"},
+            {"TruckNpc", "Npc", "trucks are not saved"},
+            {"EngineerNpc", "Npc", "engineers are not saved"},
+            {"EmployeeNpc", "Npc", "workers are not saved"},
+            {"LumberjackNpc", "EmployeeNpc", "its workers get no bag, and trucks are never loaded"},
+            {"PorterNpc", "EmployeeNpc", "its workers get no bag, and trucks are never loaded"},
+            {"XTruckNpc", "EmployeeNpc", "its workers get no bag, and trucks are never loaded"},
+            {"StaticBuilding", "Building", "buildings are not saved"},
+            {"Building", "Building", "buildings are not saved"},
+        }};
+        for (const auto& [name, ancestor, why] : Lineage) {
+            if (std::ranges::none_of(m_Classes, [&](const auto& known) { return known.name == name; }) ||
+                !IsA(name, ancestor))
                 m_Errors.push_back({file, 0, 0,
-                                    Base::Format("the logic class \"{0}\" does not descend from EmployeeNpc: its "
-                                                 "workers get no bag, and trucks are never loaded",
-                                                 worker)});
+                                    name == ancestor
+                                        ? Base::Format("there is no logic class \"{0}\": {1}", name, why)
+                                        : Base::Format("the logic class \"{0}\" does not descend from {1}: {2}", name,
+                                                       ancestor, why)});
         }
         const Sheet& buildings = Get("building");
         for (const Sheet::Row& row : buildings.rows)
