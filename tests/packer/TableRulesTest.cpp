@@ -124,6 +124,10 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"building.csv", "12", "Script", "Home",
          "the yard has 1 building(s) of the class TrashCan; it needs at least 2", Where::File},
         {"building.csv", "50", "StarPrefabNames", "Pre_Store_01_1", "a parking space loads no model"},
+        {"building.csv", "30", "InitStarLevel", "1", "the game does not read InitStarLevel"},
+        {"building_upgrade.csv", "202004", "UpgradeCost", "ItemCoins,5",
+         "from the group's first effect, 1008, only: this one is never read"},
+        {"shop_good.csv", "coins_small", "RewardParam", "0", "the good pays nothing"},
         // The oak store costs: the first task has the player chop before any grove is open.
         {"building.csv", "20", "UnlockCost", "ItemCash,10", "no building of the class Store is open yet at this task",
          Where::Elsewhere},

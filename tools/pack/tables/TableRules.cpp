@@ -512,6 +512,9 @@ private:
                               "a factory of two inputs needs room for its most porters with their largest bags ({0})",
                               need));
             }
+            if (buildings.Int(row, "InitStarLevel") != 0)
+                Fault(buildings, &row, "InitStarLevel",
+                      "the game does not read InitStarLevel: every building starts at star 0, so keep it 0");
             if (script == "ParkingSpace" && !buildings.Cell(row, "StarPrefabNames").empty())
                 Fault(buildings, &row, "StarPrefabNames",
                       "a parking space loads no model: its look is in the scene, and this one would never show");
@@ -545,6 +548,16 @@ private:
             Fault(buildings, nullptr, "InStoreItem2", "the yard needs a factory of two inputs");
         if (!hasFreeIncome)
             Fault(buildings, nullptr, "", "no building that is free at the start earns cash (effect 1008)");
+        for (const long long effect : {1008, 1009}) {
+            const auto earners = std::ranges::count_if(buildings.rows, [&](const Sheet::Row& row) {
+                const auto group = m_Upgrades.find(buildings.Int(row, "LvUpgradeID"));
+                return group != m_Upgrades.end() && group->second.contains(effect);
+            });
+            if (earners < 2)
+                Fault(buildings, nullptr, "LvUpgradeID",
+                      Base::Format("only {0} building(s) have the effect {1} in their levels; the yard needs several",
+                                   earners, effect));
+        }
         CheckChain();
     }
 
@@ -752,6 +765,17 @@ private:
                           Base::Format("group {0}, effect {1} has other stars than its first effect {2}: the stars "
                                        "are bought by the first effect's rows",
                                        group, type, firstTypeId));
+                for (const auto& [level, row] : other) {
+                    if (type == firstTypeId)
+                        break;
+                    for (const std::string_view column : {"UpgradeCost", "UpgradeLim"}) {
+                        if (!upgrades.Cell(*row, column).empty())
+                            Fault(upgrades, row, column,
+                                  Base::Format("the game reads a star's price and conditions from the group's first "
+                                               "effect, {0}, only: this one is never read",
+                                               firstTypeId));
+                    }
+                }
             }
             const long long levelGroup = levelGroupOfStars[group];
             for (const auto& [level, row] : levels) {
@@ -1224,6 +1248,9 @@ private:
             if ((kind == 6 || kind == 7) && (cost < 1 || cost != std::floor(cost)))
                 Fault(shop, &row, "BuyCost", "an exchange costs a whole number of gems");
             const long long reward = shop.Int(row, "RewardParam");
+            // Tickets, gems and the exchanges pay what the row gives; the free goods pay what the constants give.
+            if ((kind == 3 || kind == 4 || kind == 6 || kind == 7) && reward <= 0)
+                Fault(shop, &row, "RewardParam", "the good pays nothing: its reward is above 0");
             const long long first = shop.Int(row, "FirstBouns");
             if (first != 0 && (reward <= 0 || first % reward != 0))
                 Fault(shop, &row, "FirstBouns", "the first-time bonus is a multiple of the reward");
