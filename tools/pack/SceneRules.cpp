@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -149,8 +150,7 @@ public:
     void Run()
     {
         CheckBuildings();
-        if (m_Tree.Find("GuideTree") < 0 || !m_Tree.IsActive(m_Tree.Find("GuideTree")))
-            Fault(-1, "the first task points at an active node \"GuideTree\", which is missing");
+        CheckGuideTree();
         CheckCamera();
         CheckStart();
         CheckTruckRoad();
@@ -321,6 +321,51 @@ private:
             if (pre > 0 && before != placed.end() && before->second.front() > at->second.front())
                 Fault(at->second.front(), Base::Format("building {0} stands before its pre-building {1}", uid, pre));
         }
+    }
+
+    // Whether a building is open from the start: free, behind buildings that are all free.
+    bool IsFreeAtStart(long long uid) const
+    {
+        for (std::size_t depth = 0; depth <= m_Buildings.rows.size(); ++depth) {
+            const CsvRow* row = m_Buildings.FindRow(std::to_string(uid));
+            if (!row || !m_Buildings.Cell(*row, "UnlockCost").empty())
+                return false;
+            uid = Base::Parse<long long>(m_Buildings.Cell(*row, "PreBuildingUID")).value_or(0);
+            if (uid <= 0)
+                return true;
+        }
+        return false;
+    }
+
+    // The first task points the player at "GuideTree": one of the trees that a grove plants, rows and columns from its
+    // root, in a store that is open from the start.
+    void CheckGuideTree()
+    {
+        const int guide = m_Tree.Find("GuideTree");
+        if (guide < 0 || !m_Tree.IsActive(guide)) {
+            Fault(-1, "the first task points at an active node \"GuideTree\", which is missing");
+            return;
+        }
+        const Vec3 at = m_Tree.at(guide).position();
+        for (const int grove : m_Tree.NodesWith("MineableGroupMgr")) {
+            const Data& fields = (*Component(grove, "MineableGroupMgr"))["fields"];
+            const float interval = fields["m_Interval"].Or(0.0f);
+            const float reach = fields["m_PosOffset"].Or(0.0f) * std::numbers::sqrt2_v<float> + 0.5f;
+            int store = grove;
+            while (store >= 0 && !Component(store, "RawStoreController"))
+                store = m_Tree.at(store).parent;
+            const long long uid =
+                store < 0 ? 0 : (*Component(store, "RawStoreController"))["fields"]["m_UID"].Or<long long>(0);
+            for (int i = 0; i < fields["m_Row"].Or(0); ++i) {
+                for (int j = 0; j < fields["m_Col"].Or(0); ++j) {
+                    const Vec3 tree(m_Tree.at(grove).world * Engine::Vec4(interval * static_cast<float>(i), 0,
+                                                                          interval * static_cast<float>(j), 1));
+                    if (FlatDistance(tree, at) <= reach && IsFreeAtStart(uid))
+                        return;
+                }
+            }
+        }
+        Fault(guide, "the first task points at \"GuideTree\", which stands at no tree of a grove open from the start");
     }
 
     // An engineer walks between the points of the "WorkPathRoot" under its building, and arrives in three dimensions.

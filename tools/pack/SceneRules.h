@@ -17,7 +17,8 @@ namespace Pack {
 //   spaces and of the coins factory; patrol points on the ground; the carriers' queue lines, the hand-in spots side
 //   by side along x, and the patrol points clear of solid boxes and forklift roads, for the most workers that levels,
 //   stars and an engineer give.
-// - The camera's rig and aim, the riding areas' triggers, and the player's start among the buildings.
+// - The camera's rig and aim, the riding areas' triggers, the player's start among the buildings, and the tree that
+//   the first task points at, in a grove open from the start.
 // - The truck road: every parking space listed, the bays' points and boxes, the waiting line, the barriers, and the
 //   trucks' ways clear of solid boxes but the barriers'.
 // - The forklift roads: a namesake with its zone for every point, the order of the roads, which way each point faces,
