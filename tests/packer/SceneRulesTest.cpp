@@ -90,6 +90,25 @@ TEST_F(SceneRulesTest, TheStartPointMayLieUnderABoxOverhead)
 
 // A store's lumberjacks hand in side by side along x, as many as its levels and the best engineer of stores give it
 // (5 and 2 of the oak store's, its hand-in spot at x = 6.4); nobody queues behind the spot, where the grove grows.
+// Porters and engineers are pushed out of solid boxes on the default layer, and walk straight: a box across their way
+// holds them there. A box on the traffic layer pushes no one, and one overhead leaves a worker's place in a line free.
+TEST_F(SceneRulesTest, WorkersAreHeldOnlyByBoxesInTheirWay)
+{
+    constexpr std::string_view Anchor = "        - {name: GuideTree,";
+    ASSERT_TRUE(Edit(SceneFile, Anchor,
+                     "        - {name: Wall, at: [5.4, 0, 22], layer: 8, BoxCollider: {size: [1, 1, 1]}}\n"
+                     "        - {name: Sign, at: [6.4, 3, 28.2], BoxCollider: {size: [1, 0.5, 1]}}\n" +
+                         std::string(Anchor)));
+    EXPECT_EQ(SceneFaults(), "");
+    ASSERT_TRUE(Edit(SceneFile, "{name: Wall, at: [5.4, 0, 22], layer: 8,", "{name: Wall, at: [5.4, 0, 22],"));
+    ASSERT_TRUE(Edit(SceneFile, "{name: Sign, at: [6.4, 3, 28.2]", "{name: Sign, at: [6.4, 1, 28.2]"));
+    const std::string faults = SceneFaults();
+    EXPECT_THAT(faults, HasSubstr("Yard/Factory_30/ActiveRoot/EnterPoint: a porter walks straight from "
+                                  "Yard/Store_20/ActiveRoot/OutTrigger to here through Yard/Wall"));
+    EXPECT_THAT(faults,
+                HasSubstr("Yard/Store_20/ActiveRoot/OutTrigger: place 3 of the take-out line lies in Yard/Sign"));
+}
+
 TEST_F(SceneRulesTest, TheLumberjacksHandInSideBySide)
 {
     constexpr std::string_view Anchor = "        - {name: GuideTree,";
@@ -172,6 +191,10 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
          "Yard/Home_10: the home needs its car trigger, m_CarTrigger, on a node of its own"},
         {"scene/yard_sites.yaml", "    m_ExitPoint: ActiveRoot/ExitPoint\n", "",
          "Yard/Factory_30: the building needs its m_ExitPoint"},
+        {SceneFile, "        - {name: GuideTree,",
+         "        - {name: Post, at: [-0.7, 0, 9], BoxCollider: {size: [0.4, 1, 0.4]}}\n        - {name: GuideTree,",
+         "Factory_30/ActiveRoot/WorkPathRoot/Point003: an engineer walks straight from here to Point001 through "
+         "Yard/Post"},
         {"scene/yard_sites.yaml", "[2.8, -3.3], [3.6, 1.8]]}", "[2.8, -3.3], [8, 0]]}",
          "ForkliftFactory_40/ActiveRoot/WorkPathRoot/Point003: an engineer's patrol point lies in the forklift road "
          "Yard/ForkliftRoads/ForkliftEnterRoad"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -59,6 +60,8 @@ constexpr Vec3 PutLineStep(0, 0, 1);
 constexpr float Tolerance = 1e-3f;
 // The player stands about this high, and fits under anything higher.
 constexpr float PlayerHeight = 2;
+// The layers whose solid boxes push porters and engineers out; the traffic layer pushes no one.
+constexpr std::array<int, 2> WorkerWalls{0, Brell::QueryLayers::Player};
 
 bool Near(float a, float b)
 {
@@ -1059,17 +1062,80 @@ private:
         return takers;
     }
 
+    // A porter walks straight from the take-out spot of the building that gives its factory an input to its factory's
+    // hand-in spot, and back.
+    void CheckPorterWalks(const std::function<std::optional<int>(Vec3, Vec3)>& wallOnWay)
+    {
+        // The take-out spot of each building in the scene, by what it gives.
+        std::multimap<std::string, int, std::less<>> givers;
+        for (int index = 0; index < m_Tree.size(); ++index) {
+            const Data* controller = Controller(index);
+            const CsvRow* row =
+                controller ? m_Buildings.FindRow(std::to_string((*controller)["fields"]["m_UID"].Or<long long>(0)))
+                           : nullptr;
+            if (!row)
+                continue;
+            if (Component(index, "RawStoreController"))
+                givers.emplace(m_Buildings.Cell(*row, "InStoreItem1"), m_Tree.Referred(*controller, "m_OutTrigger"));
+            else if (IsFactory(index))
+                givers.emplace(m_Buildings.Cell(*row, "OutStoreItem"), m_Tree.Referred(*controller, "m_ExitPoint"));
+        }
+        for (int index = 0; index < m_Tree.size(); ++index) {
+            const Data* controller = IsFactory(index) ? Controller(index) : nullptr;
+            const CsvRow* row =
+                controller ? m_Buildings.FindRow(std::to_string((*controller)["fields"]["m_UID"].Or<long long>(0)))
+                           : nullptr;
+            const int home = controller ? m_Tree.Referred(*controller, "m_EnterPoint") : -1;
+            if (!row || home < 0)
+                continue;
+            for (const std::string_view column : {"InStoreItem1", "InStoreItem2"}) {
+                const auto [first, last] = givers.equal_range(m_Buildings.Cell(*row, column));
+                for (auto giver = first; giver != last; ++giver) {
+                    if (giver->second < 0)
+                        continue;
+                    if (const std::optional<int> wall =
+                            wallOnWay(m_Tree.at(giver->second).position(), m_Tree.at(home).position()))
+                        Fault(home, Base::Format("a porter walks straight from {0} to here through {1}",
+                                                 m_Tree.PathOf(giver->second), m_Tree.PathOf(*wall)));
+                }
+            }
+        }
+    }
+
+    bool IsFactory(int node) const
+    {
+        return std::ranges::any_of(FactoryClasses, [&](std::string_view name) { return Component(node, name); });
+    }
+
     // Workers walk straight to their place in the line, and engineers from point to point: no solid box, such as a
     // traffic zone, and no forklift road may lie there.
     void CheckQueueLines()
     {
+        // Solid boxes that a worker would stand in, such as a traffic zone; a box over a worker's head leaves the spot
+        // free. Of them, porters and engineers are pushed out of those on the layers that push workers.
         std::vector<std::pair<int, Engine::Bounds>> blocks;
+        std::vector<std::pair<int, Engine::Bounds>> walls;
         for (int index = 0; index < m_Tree.size(); ++index) {
             for (const Data& component : m_Tree.at(index).components->list()) {
-                if (component["class"].text() == "BoxCollider" && !component["fields"]["isTrigger"].Or(false))
-                    blocks.emplace_back(index, m_Tree.BoxBounds(index, component));
+                if (component["class"].text() != "BoxCollider" || component["fields"]["isTrigger"].Or(false))
+                    continue;
+                const Engine::Bounds box = m_Tree.BoxBounds(index, component);
+                if (box.min.y >= PlayerHeight || box.max.y <= 0)
+                    continue;
+                blocks.emplace_back(index, box);
+                if (std::ranges::find(WorkerWalls, m_Tree.at(index).layer) != WorkerWalls.end())
+                    walls.emplace_back(index, box);
             }
         }
+        // The wall that a worker walking straight from one place to another would run into.
+        const auto wallOnWay = [&](Vec3 from, Vec3 to) -> std::optional<int> {
+            for (const auto& [index, box] : walls) {
+                const Engine::Bounds column{Vec3(box.min.x, -1, box.min.z), Vec3(box.max.x, 1, box.max.z)};
+                if (SegmentHits(column, Vec3(from.x, 0, from.z), Vec3(to.x, 0, to.z)))
+                    return index;
+            }
+            return std::nullopt;
+        };
         // What a worker standing there would be in the way of: a solid box, or a forklift road.
         const auto inTheWay = [&](Vec3 place) -> std::optional<std::string> {
             for (const auto& [index, box] : blocks) {
@@ -1111,11 +1177,21 @@ private:
         for (int index = 0; index < m_Tree.size(); ++index) {
             if (m_Tree.at(index).name != Brell::GOCEngineerController::WorkPathRoot)
                 continue;
-            for (const int point : m_Tree.Children(index)) {
+            const std::vector<int> points = m_Tree.Children(index);
+            for (std::size_t at = 0; at < points.size(); ++at) {
+                const int point = points[at];
                 if (const std::optional<std::string> blocked = inTheWay(m_Tree.at(point).position()))
                     Fault(point, Base::Format("an engineer's patrol point lies in {0}", *blocked));
+                // The engineer walks round the points in their order.
+                const int next = points[(at + 1) % points.size()];
+                if (const std::optional<int> wall =
+                        next == point ? std::nullopt
+                                      : wallOnWay(m_Tree.at(point).position(), m_Tree.at(next).position()))
+                    Fault(point, Base::Format("an engineer walks straight from here to {0} through {1}",
+                                              m_Tree.at(next).name, m_Tree.PathOf(*wall)));
             }
         }
+        CheckPorterWalks(wallOnWay);
         for (int index = 0; index < m_Tree.size(); ++index) {
             const Data* controller = Controller(index);
             const CsvRow* row =

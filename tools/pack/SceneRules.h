@@ -15,8 +15,9 @@ namespace Pack {
 //   and its points; the home's car trigger on a node of its own; the records that its piles name; a raw store's four
 //   triggers and its grove, whose trees give the store's log; a parking space's marker, the money piles of parking
 //   spaces and of the coins factory; patrol points on the ground; the carriers' queue lines, the hand-in spots side
-//   by side along x, and the patrol points clear of solid boxes and forklift roads, for the most workers that levels,
-//   stars and an engineer give.
+//   by side along x, and the patrol points clear of solid boxes (but those overhead) and forklift roads, for the most
+//   workers that levels, stars and an engineer give; the straight walks of porters and engineers clear of the boxes
+//   that push them.
 // - The camera's rig and aim, the riding areas' triggers, the player's start among the buildings, and the tree that
 //   the first task points at, in a grove open from the start.
 // - The truck road: every parking space listed, the bays' points and boxes, the waiting line, the barriers, and the
