@@ -138,6 +138,9 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
          "building 30 takes no engineer of the type of Engineer_001"},
         {"role_upgrade.csv", "101", "Props", "1004,8;1005,100;1017,0;1010,0",
          "the player's step names the effect 1014"},
+        // Engineer_004 works at the stores, which have no forklift speed.
+        {"role_upgrade.csv", "1401", "Props", "1003,0.2;1006,1",
+         "no building that takes engineers of the type 1 reads the effect 1006"},
         {"shop_good.csv", "coins_small", "IsDayFirstDouble", "false",
          "no exchange shows the first of the day paying double", Where::File, "cash_small", "false"},
         {"role.csv", "Engineer_004", "EffectGroupID", "11",

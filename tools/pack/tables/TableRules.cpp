@@ -562,13 +562,19 @@ private:
     }
 
     // The effects that the building's logic reads from its level group; without one it works at 0.
-    void CheckLevelEffects(const Sheet::Row& row, std::string_view script, long long levelGroup)
+    static const std::map<std::string_view, std::vector<long long>>& ClassEffects()
     {
         static const std::map<std::string_view, std::vector<long long>> Needed{
             {"Store", {1003, 1004, 1005, 1015, 1017}},
             {"Factory", {1001, 1002, 1003, 1004}},
             {"ForkliftFactory", {1004, 1006, 1014, 1016}},
         };
+        return Needed;
+    }
+
+    void CheckLevelEffects(const Sheet::Row& row, std::string_view script, long long levelGroup)
+    {
+        const std::map<std::string_view, std::vector<long long>>& Needed = ClassEffects();
         const auto needed = Needed.find(script);
         const auto group = m_Upgrades.find(levelGroup);
         if (needed == Needed.end() || group == m_Upgrades.end())
@@ -879,7 +885,16 @@ private:
             if (group == 0 || !m_Steps.contains(group))
                 continue;
             const auto& byStep = m_Steps.at(group);
+            const std::set<std::string> read = EffectsReadBy(manager);
             for (const auto& [step, stepRow] : byStep) {
+                const std::vector<std::string_view> props = Tokens(steps.Cell(*stepRow, "Props"));
+                for (std::size_t at = 0; at < props.size(); at += 2) {
+                    if (!read.contains(std::string(props[at])))
+                        Fault(steps, stepRow, "Props",
+                              Base::Format("no building that takes engineers of the type {0} reads the effect {1}: "
+                                           "the engineer's {1} changes nothing",
+                                           manager, props[at]));
+                }
                 if (steps.Int(*stepRow, "Level") != step)
                     Fault(steps, stepRow, "Level", "an engineer's step n has level n");
                 if (step < byStep.rbegin()->first && steps.Int(*stepRow, "CostChip") < 1)
@@ -953,6 +968,30 @@ private:
             NeedKey(effects, row, "Des");
             m_Placeholders[std::string(effects.Cell(row, "Des"))] = {static_cast<int>(pairs), "one per effect"};
         }
+    }
+
+    // The effects that the buildings taking engineers of a type read: those of their class, of their level and star
+    // groups, and the cash that any building may earn; and the bonus on all cash, which every engineer adds wherever
+    // it works.
+    std::set<std::string> EffectsReadBy(long long managerType) const
+    {
+        std::set<std::string> effects{"1008", "1009", "1010"};
+        const Sheet& buildings = Get("building");
+        for (const Sheet::Row& row : buildings.rows) {
+            if (buildings.Int(row, "LimitEngineerTyps") != managerType)
+                continue;
+            if (const auto own = ClassEffects().find(buildings.Cell(row, "Script")); own != ClassEffects().end()) {
+                for (const long long effect : own->second)
+                    effects.insert(std::to_string(effect));
+            }
+            for (const std::string_view column : {"LvUpgradeID", "StarUpgradeID"}) {
+                if (const auto group = m_Upgrades.find(buildings.Int(row, column)); group != m_Upgrades.end()) {
+                    for (const auto& [type, levels] : group->second)
+                        effects.insert(std::to_string(type));
+                }
+            }
+        }
+        return effects;
     }
 
     // The player's screen shows the steps of a level: several of them, and the top step alone in a last level.
