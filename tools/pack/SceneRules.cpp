@@ -948,7 +948,6 @@ private:
                                                        m_Tree.PathOf(zones[i].first)));
             }
         }
-        // A parked truck holds a zone for good.
         // A parked truck holds a zone for good, and a forklift cannot pass one that stands within half a forklift of
         // its road.
         const float margin = ForkliftDiagonal() / 2;
