@@ -1667,7 +1667,7 @@ private:
             {"Building", "Building", "buildings are not saved"},
         }};
         for (const auto& [name, ancestor, why] : Lineage) {
-            if (std::ranges::none_of(m_Classes, [&](const auto& known) { return known.name == name; }) ||
+            if (std::ranges::find(m_Classes, name, &DruneEngine::LogicClassData::name) == m_Classes.end() ||
                 !IsA(name, ancestor))
                 m_Errors.push_back({file, 0, 0,
                                     name == ancestor
