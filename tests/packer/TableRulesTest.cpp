@@ -253,6 +253,15 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
     }
 }
 
+// A translation is a formatting pattern: a placeholder may carry a width or a style, and "{{" writes a brace.
+TEST_F(TableRulesTest, APlaceholderMayCarryAWidthOrAStyle)
+{
+    ASSERT_GT(Edit("language.csv", "Task_Chop", "de", "Fälle {{Bäume}} {0:0}/{1,3}"), 0);
+    EXPECT_EQ(Faults(), "");
+    ASSERT_GT(Edit("language.csv", "Task_Chop", "de", "Fälle {{Bäume}} {0:0}/{2,3}"), 0);
+    EXPECT_THAT(Faults(), HasSubstr("the text's placeholders differ from the English ones"));
+}
+
 // A key that the code looks up by name and the language table lacks shows as the bare key.
 TEST_F(TableRulesTest, EveryLanguageKeyThatTheCodeNamesIsChecked)
 {

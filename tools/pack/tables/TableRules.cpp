@@ -1420,15 +1420,23 @@ private:
         }
     }
 
-    // "{0}", "{1}", ... that a text holds; a brace that opens no such placeholder counts as a fault.
+    // The indices of the placeholders that a text holds, as the game's formatting reads them: "{0}", "{0,8}" with a
+    // width, "{0:0.#}" with a style, and "{{" for a brace; any other brace that opens no placeholder, or a blank in
+    // one, counts as a fault.
     static std::optional<std::set<int>> Placeholders(std::string_view text)
     {
         std::set<int> found;
         for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
+            if (text.substr(at + 1).starts_with('{')) {
+                ++at;
+                continue;
+            }
             const std::size_t end = text.find('}', at);
-            const std::optional<long long> index =
-                end == std::string_view::npos ? std::nullopt : WholeNumber(text.substr(at + 1, end - at - 1));
-            if (!index || text.substr(at + 1, end - at - 1).find(' ') != std::string_view::npos)
+            const std::string_view inside =
+                end == std::string_view::npos ? std::string_view() : text.substr(at + 1, end - at - 1);
+            const std::optional<long long> index = WholeNumber(inside.substr(0, inside.find_first_of(",:")));
+            if (end == std::string_view::npos || !index || *index < 0 ||
+                inside.find_first_of(" \t") != std::string_view::npos)
                 return std::nullopt;
             found.insert(static_cast<int>(*index));
         }
