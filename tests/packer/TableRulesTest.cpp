@@ -134,6 +134,7 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"building_upgrade.csv", "202001", "UpgradeLim", "1003, 4;1008,5", "holds a blank"},
         {"role_upgrade.csv", "1401", "Props", "1003,2e-1", "holds a number that is not plain digits"},
         {"role_special_effect.csv", "111", "BuildingId", "20;;21", "holds an empty entry"},
+        {"role_special_effect.csv", "111", "Props", "1006,30", "building 20 does not read the effect 1006"},
         {"role_special_effect.csv", "111", "BuildingId", "20;21;30",
          "building 30 takes no engineer of the type of Engineer_001"},
         {"role_upgrade.csv", "101", "Props", "1004,8;1005,100;1017,0;1010,0",

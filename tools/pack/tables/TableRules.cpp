@@ -952,6 +952,15 @@ private:
                     Fault(effects, &row, "BuildingId", Base::Format("there is no building {0}", uid));
                     continue;
                 }
+                const std::set<std::string> read = EffectsReadAt(*building->second);
+                const std::vector<std::string_view> props = Tokens(effects.Cell(row, "Props"));
+                for (std::size_t at = 0; at < props.size(); at += 2) {
+                    if (!read.contains(std::string(props[at])))
+                        Fault(effects, &row, "Props",
+                              Base::Format("building {0} does not read the effect {1}: the special effect changes "
+                                           "nothing there",
+                                           uid, props[at]));
+                }
                 // The effect works only where its engineer may work.
                 const long long accepts = Get("building").Int(*building->second, "LimitEngineerTyps");
                 for (const Sheet::Row& engineer : roles.rows) {
@@ -970,26 +979,32 @@ private:
         }
     }
 
-    // The effects that the buildings taking engineers of a type read: those of their class, of their level and star
-    // groups, and the cash that any building may earn; and the bonus on all cash, which every engineer adds wherever
-    // it works.
+    // The effects that a building reads: those of its class, of its level and star groups, and the cash that any
+    // building may earn; and the bonus on all cash, which every engineer adds wherever it works.
+    std::set<std::string> EffectsReadAt(const Sheet::Row& building) const
+    {
+        const Sheet& buildings = Get("building");
+        std::set<std::string> effects{"1008", "1009", "1010"};
+        if (const auto own = ClassEffects().find(buildings.Cell(building, "Script")); own != ClassEffects().end()) {
+            for (const long long effect : own->second)
+                effects.insert(std::to_string(effect));
+        }
+        for (const std::string_view column : {"LvUpgradeID", "StarUpgradeID"}) {
+            if (const auto group = m_Upgrades.find(buildings.Int(building, column)); group != m_Upgrades.end()) {
+                for (const auto& [type, levels] : group->second)
+                    effects.insert(std::to_string(type));
+            }
+        }
+        return effects;
+    }
+
+    // What the buildings that take engineers of a type read.
     std::set<std::string> EffectsReadBy(long long managerType) const
     {
-        std::set<std::string> effects{"1008", "1009", "1010"};
-        const Sheet& buildings = Get("building");
-        for (const Sheet::Row& row : buildings.rows) {
-            if (buildings.Int(row, "LimitEngineerTyps") != managerType)
-                continue;
-            if (const auto own = ClassEffects().find(buildings.Cell(row, "Script")); own != ClassEffects().end()) {
-                for (const long long effect : own->second)
-                    effects.insert(std::to_string(effect));
-            }
-            for (const std::string_view column : {"LvUpgradeID", "StarUpgradeID"}) {
-                if (const auto group = m_Upgrades.find(buildings.Int(row, column)); group != m_Upgrades.end()) {
-                    for (const auto& [type, levels] : group->second)
-                        effects.insert(std::to_string(type));
-                }
-            }
+        std::set<std::string> effects;
+        for (const auto& [uid, row] : m_Buildings) {
+            if (Get("building").Int(*row, "LimitEngineerTyps") == managerType)
+                effects.merge(EffectsReadAt(*row));
         }
         return effects;
     }
