@@ -238,6 +238,9 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
          "          BoxCollider: {size: [3.2", "Bay/Clearance: the bay's box is a solid BoxCollider on layer 8"},
         {"scene/yard_roads.yaml", "center: [-4.8, 0.5, 0.5]", "center: [-2, 0.5, 0.5]",
          "Bay/Clearance: the bay's box touches 'Pre_Truck' parked"},
+        {"scene/yard_roads.yaml", "BoxCollider: {size: [3.2, 1, 4], center: [-4.8, 0.5, 0.5]}",
+         "BoxCollider: {size: [12, 1, 4], center: [0, 0.5, 0.5]}",
+         "Bay/Clearance: the bay's box touches 'Pre_Forklift' at its home"},
         // A bay's box stretched out over the lane, where the trucks drive past to the other bays.
         {"scene/yard_roads.yaml", "BoxCollider: {size: [3.2, 1, 4], center: [-4.8, 0.5, 0.5]}",
          "BoxCollider: {size: [8, 1, 4], center: [-7.2, 0.5, 0.5]}",
@@ -279,6 +282,12 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
          "        - {name: ForkliftHome50, use: RoadStop, at: [-5, 0, -7]}\n",
          "        - {name: TrashPoint, use: RoadStop, at: [-5, 0, -11.5]}\n"
          "        - {name: ForkliftHome50, use: RoadStop, at: [-5, 0, -7]}\n"},
+        // The leave road starting at a home.
+        {"scene/yard_roads.yaml", "        - {name: ForkliftHome50, use: RoadStop, at: [-2, 0, -7], turn: 270}\n", "",
+         "ForkliftLeaveRoad/Load37: the leave road leads from the loading points to the homes",
+         "        - {name: Load37, use: RoadStop, at: [9.8, 0, -8.5]}\n",
+         "        - {name: ForkliftHome50, use: RoadStop, at: [-2, 0, -7], turn: 270}\n"
+         "        - {name: Load37, use: RoadStop, at: [9.8, 0, -8.5]}\n"},
         {SceneFile, "uid: 30, index: 0", "uid: 30, index: 9", "Factory_30: child 9 of m_Factories holds no loading"},
         {SceneFile, "uid: 31, index: 1", "uid: 31, index: 0",
          "Yard/Factory_31: m_XTruckIndex 0 is taken by Yard/Factory_30"},

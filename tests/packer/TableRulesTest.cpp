@@ -124,6 +124,8 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
         {"building.csv", "12", "Script", "Home",
          "the yard has 1 building(s) of the class TrashCan; it needs at least 2", Where::File},
         {"building.csv", "50", "StarPrefabNames", "Pre_Store_01_1", "a parking space loads no model"},
+        {"building.csv", "40", "StarUpgradeID", "1020", "the forklift factory's stars may not raise bag or speed"},
+        {"item.csv", "ItemWoodBlock_01", "RecyclePrice", "0", "a good that trucks order needs a recycle price above 0"},
         {"building.csv", "30", "InitStarLevel", "1", "the game does not read InitStarLevel"},
         {"building_upgrade.csv", "202004", "UpgradeCost", "ItemCoins,5",
          "from the group's first effect, 1008, only: this one is never read"},
