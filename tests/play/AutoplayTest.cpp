@@ -37,8 +37,8 @@ protected:
         m_Game.emplace(options);
         std::string why;
         ASSERT_TRUE(m_Game->Launch(why)) << why;
-        if (Engine::Scenes::FindComponents<Brell::BuildingController>(Engine::Inactive::Include).size() < 2)
-            GTEST_SKIP() << "the yard has no buildings yet, so the chain cannot be played";
+        ASSERT_GE(Engine::Scenes::FindComponents<Brell::BuildingController>(Engine::Inactive::Include).size(), 2u)
+            << "the yard was loaded without its buildings";
     }
 
     static int TaskId()
