@@ -7,7 +7,7 @@
 # limits the saves. A run fails on any breach that the monkey sees (a negative balance, an error or exception logged, a
 # screen that cannot be left), on a sanitizer report, or when the program ends badly. Logs stay in build/PRESET/monkey/.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 seconds=${1:-600}
 seeds=${2:-20}

@@ -2,6 +2,7 @@
 
 #include "foundation/values/ParamReader.h"
 #include "kernel/IKernel.h"
+#include "kernel/log/Debugger.h"
 #include "logic/Numbers.h"
 #include "logic/RoleModule.h"
 #include "logic/YardLinks.h"
@@ -94,6 +95,7 @@ void PlayerModule::CreateMainPlayer()
     if (m_Kernel->CreateObject(MAIN_PLAYER_ID, MAIN_PLAYER_SCRIPT, config, VarList::empty(), saved, ',', '|').isZero())
         return;
     m_Kernel->PlaceTo(MAIN_PLAYER_ID, x, START_HEIGHT, z, orient);
+    Debugger::LogInfoF("[PlayerModule:CreateMainPlayer]the main player starts at ({0}, {1}).", x, z);
     KernelExtend::CommandDynamic(*m_Kernel, CommandID::OnRoleRideOn);
 }
 

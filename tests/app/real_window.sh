@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # real_window.sh PROGRAM: plays the shipped program in a real window on the display that is set, by real mouse events
 # (xdotool): a drag on the joystick, a click on the settings button, and one on its music switch. SIGTERM ends it; the
-# next start must resume the saved game instead of making a new one, with the music still off. Each run's log is
-# printed when the check fails.
+# next start must resume the saved game instead of making a new one, with the player where the drag took them and the
+# music still off. Each run's log is printed when the check fails.
 set -uo pipefail
 
 program=$1
@@ -47,6 +47,11 @@ stop() {
     ((status == 0)) || fail "run $1: the game ended with status $status"
 }
 
+# Where the log of run $1 says the main player starts.
+player_start() {
+    grep -m1 -o 'the main player starts at ([^)]*)' "$work/run$1.log" | grep -o '(.*)'
+}
+
 # Window pixels for a 1280 x 720 window: the joystick lies in the lower left, the settings button at the top left.
 start 1
 grep -q 'Init game data.' "$work/run1.log" || fail "run 1: the first start made no new game"
@@ -58,9 +63,13 @@ stop 1
 
 start 2
 ! grep -q 'Init game data.' "$work/run2.log" || fail "run 2: the saved game was not resumed"
+first=$(player_start 1)
+second=$(player_start 2)
+[[ -n $first && -n $second ]] || fail "a start did not say where the player stands"
+[[ $first != "$second" ]] || fail "run 2: the player starts at $second again: the drag on the joystick did not move them, or the place was not kept"
 grep -m1 'MusicVolume' "$work/run2.log" | grep -q 'MusicVolume = -' || fail "run 2: the music is on: the settings screen's switch was not reached, or not kept"
 stop 2
 if grep -E '^(error|fatal)' "$work"/run*.log; then
     fail "errors were logged"
 fi
-echo "real_window: the window took real input, and the saved game was resumed"
+echo "real_window: the window took real input, the player moved, and the saved game was resumed where they stood"

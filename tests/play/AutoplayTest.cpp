@@ -29,16 +29,18 @@ using testing::HasSubstr;
 
 class AutoplayTest : public testing::Test {
 protected:
-    void SetUp() override
+    // A new game on that seed.
+    void Start(int seed = 0)
     {
         Play::Options options;
         options.dataFolder = m_Folder.path();
         options.packageFile = Testing::ProgramPath("assets.zip");
+        options.seed = seed;
         m_Game.emplace(options);
         std::string why;
         ASSERT_TRUE(m_Game->Launch(why)) << why;
-        if (Engine::Scenes::FindComponents<Brell::BuildingController>(Engine::Inactive::Include).size() < 2)
-            GTEST_SKIP() << "the yard has no buildings yet, so the chain cannot be played";
+        ASSERT_GE(Engine::Scenes::FindComponents<Brell::BuildingController>(Engine::Inactive::Include).size(), 2u)
+            << "the yard was loaded without its buildings";
     }
 
     static int TaskId()
@@ -81,6 +83,7 @@ protected:
 
 TEST_F(AutoplayTest, FromANewGameItGetsThroughTheFirstTasksAndLogsEachMilestone)
 {
+    ASSERT_NO_FATAL_FAILURE(Start());
     std::ostringstream milestones;
     std::string why;
 
@@ -95,6 +98,7 @@ TEST_F(AutoplayTest, FromANewGameItGetsThroughTheFirstTasksAndLogsEachMilestone)
 
 TEST_F(AutoplayTest, APlayerWhoCannotMoveIsReportedStuckAtTheTaskNamed)
 {
+    ASSERT_NO_FATAL_FAILURE(Start());
     // Without the joystick nobody gets to a tree.
     m_Game->Wait(1);
     Engine::Joystick* joystick = Engine::Joystick::Find(Engine::Joystick::MovementName);
@@ -114,6 +118,7 @@ TEST_F(AutoplayTest, APlayerWhoCannotMoveIsReportedStuckAtTheTaskNamed)
 // of the chain, none later goes ten minutes, and the chain takes two to four game hours.
 TEST_F(AutoplayTest, FromANewGameItPlaysTheWholeChainAndOpensEveryBuilding)
 {
+    ASSERT_NO_FATAL_FAILURE(Start());
     std::ostringstream milestones;
     Play::AutoplayFigures figures;
     std::string why;
@@ -136,10 +141,11 @@ TEST_F(AutoplayTest, FromANewGameItPlaysTheWholeChainAndOpensEveryBuilding)
     EXPECT_LE(figures.chainFinished, 4 * 3600);
 }
 
-// The same game closed every twenty minutes and opened again a minute later: the progress carries over, and the chain
-// still ends.
+// A game on another seed, whose first truck is a big one, closed every twenty minutes and opened again a minute later:
+// the progress carries over, and the chain still ends.
 TEST_F(AutoplayTest, AcrossRestartsItStillEndsTheChain)
 {
+    ASSERT_NO_FATAL_FAILURE(Start(5));
     constexpr double Stretch = 20 * 60;
     constexpr int MaxStretches = 15;
     std::ostringstream milestones;

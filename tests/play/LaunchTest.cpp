@@ -190,7 +190,7 @@ TEST_F(LaunchTest, TheBackProjectionPassShowsWhatIsHiddenInAShot)
 
     const std::filesystem::path file = m_Folder.path() / "shot.png";
     if (!game.Shot(file, why))
-        GTEST_SKIP() << "no offscreen drawing here: " << why;
+        FAIL() << "the frame could not be drawn off screen: " << why;
     std::ifstream stream(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), {}};
     const auto picture = Engine::DecodeImage(bytes);

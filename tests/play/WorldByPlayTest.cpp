@@ -80,17 +80,6 @@ const Engine::Node* Spot(int uid, std::string_view name)
     return nullptr;
 }
 
-std::vector<int> ActiveOf(std::string_view script)
-{
-    std::vector<int> found;
-    for (const ObjectID building : Kernel().GetModule<BuildingModule>()->activeBuildingList()) {
-        const TDBuilding* row = TDBuildingTable::GetData(BuildingModule::GetBuildingId(building));
-        if (row && row->script() == script)
-            found.push_back(row->uID());
-    }
-    return found;
-}
-
 std::vector<ObjectID> ObjectsOf(std::string_view script)
 {
     std::vector<ObjectID> found;
@@ -185,7 +174,7 @@ TEST_F(WorldByPlayTest, ByJoystickAloneThePlayerChopsCarriesPaysLoadsATruckColle
 
     // A truck parks at the first space; the player fetches what it wants from the factory that makes it and stands at
     // the truck until the goods have gone over.
-    const std::vector<int> spaces = ActiveOf("ParkingSpace");
+    const std::vector<int> spaces = Play::OpenBuildings("ParkingSpace");
     ASSERT_FALSE(spaces.empty());
     const int space = spaces.front();
     TruckModule& trucks = *Kernel().GetModule<TruckModule>();
@@ -199,7 +188,7 @@ TEST_F(WorldByPlayTest, ByJoystickAloneThePlayerChopsCarriesPaysLoadsATruckColle
         << "no truck parked at space " << space;
     const std::string item = Wanted(truck)->first;
     int factory = 0;
-    for (const int uid : ActiveOf("Factory")) {
+    for (const int uid : Play::OpenBuildings("Factory")) {
         if (TDBuildingTable::GetData(uid)->outStoreItem() == item)
             factory = uid;
     }
@@ -353,7 +342,7 @@ TEST_F(WorldByPlayTest, LeftAloneTreesGrowBackEngineersPatrolTrucksQueueBackInAn
         longestLine = std::max<std::size_t>(longestLine, std::ranges::count_if(all, [&](ObjectID truck) {
                                                 return kernel.GetInt(truck, "TruckState") == int(TruckState::Wait);
                                             }));
-        for (const int space : ActiveOf("ParkingSpace")) {
+        for (const int space : Play::OpenBuildings("ParkingSpace")) {
             const ObjectID spaceObject = BuildingModule::GetBuildingObject(space);
             if (const ObjectID parked = trucks.GetParkedTruck(spaceObject); !parked.isZero()) {
                 parkedTrucks.insert(parked.value());

@@ -379,17 +379,6 @@ protected:
         }
     }
 
-    static std::vector<int> BuildingsOf(std::string_view script)
-    {
-        std::vector<int> found;
-        for (const ObjectID building : Kernel().GetModule<BuildingModule>()->activeBuildingList()) {
-            const TDBuilding* row = TDBuildingTable::GetData(BuildingModule::GetBuildingId(building));
-            if (row && row->script() == script)
-                found.push_back(row->uID());
-        }
-        return found;
-    }
-
     YardWatch::Flow FlowOf(int uid, std::size_t record) const
     {
         const auto found = m_Watch.flows().find({uid, record});
@@ -482,11 +471,11 @@ TEST_F(YardRunTest, LeftAloneTheBuiltYardSellsAtEverySpace)
     Run(10 * 60);
     const double to = Engine::Time::time();
 
-    for (const int store : BuildingsOf("Store"))
+    for (const int store : Play::OpenBuildings("Store"))
         EXPECT_GT(FlowOf(store, 0).in, 0) << "no logs reached store " << store;
     int twoInput = 0;
     std::set<std::string> inputs;
-    for (const int factory : BuildingsOf("Factory")) {
+    for (const int factory : Play::OpenBuildings("Factory")) {
         const TDBuilding* row = TDBuildingTable::GetData(factory);
         inputs.insert(row->inStoreItem1());
         EXPECT_GT(FlowOf(factory, 0).in, 0) << "nothing was carried into factory " << factory;
@@ -499,12 +488,12 @@ TEST_F(YardRunTest, LeftAloneTheBuiltYardSellsAtEverySpace)
     EXPECT_GT(twoInput, 0);
     // Only forklifts take out what no factory uses.
     int loaded = 0;
-    for (const int factory : BuildingsOf("Factory")) {
+    for (const int factory : Play::OpenBuildings("Factory")) {
         if (!inputs.contains(TDBuildingTable::GetData(factory)->outStoreItem()))
             loaded += FlowOf(factory, 2).out;
     }
     EXPECT_GT(loaded, 0);
-    const std::vector<int> spaces = BuildingsOf(BuildingScript::ParkingSpace);
+    const std::vector<int> spaces = Play::OpenBuildings(BuildingScript::ParkingSpace);
     EXPECT_EQ(spaces.size(), 4u);
     for (const int space : spaces)
         EXPECT_GT(SalesBetween(space, from, to), 0) << "no truck was sold at parking space " << space;
@@ -535,7 +524,7 @@ TEST_P(YardHoursTest, EverySpaceKeepsSellingAndNobodyStaysStuck)
     for (int window = 0; window < 12; ++window) {
         Run(Window);
         const double now = Engine::Time::time();
-        for (const int space : BuildingsOf(BuildingScript::ParkingSpace)) {
+        for (const int space : Play::OpenBuildings(BuildingScript::ParkingSpace)) {
             if (now - start < SellWithin - 1)
                 break;
             EXPECT_GT(SalesBetween(space, now - SellWithin, now), 0)
@@ -568,15 +557,15 @@ TEST_F(YardRunTest, ClosingAndLaunchingResumesTheYard)
     Start(60);
     Run(3 * 60);
     const std::map<std::string, int> workers = WorkersByKind();
-    const std::vector<int> spaces = BuildingsOf(BuildingScript::ParkingSpace);
+    const std::vector<int> spaces = Play::OpenBuildings(BuildingScript::ParkingSpace);
     const auto purse = m_Game->Currencies();
     ASSERT_EQ(spaces.size(), 4u);
 
     m_Game->Close();
     std::string why;
     ASSERT_TRUE(m_Game->Launch(why)) << why;
-    EXPECT_THAT(BuildingsOf(BuildingScript::ParkingSpace), testing::UnorderedElementsAreArray(spaces));
-    EXPECT_EQ(BuildingsOf("Factory").size(), 9u);
+    EXPECT_THAT(Play::OpenBuildings(BuildingScript::ParkingSpace), testing::UnorderedElementsAreArray(spaces));
+    EXPECT_EQ(Play::OpenBuildings("Factory").size(), 9u);
     EXPECT_EQ(m_Game->Currencies(), purse);
     m_Game->Wait(10);
     EXPECT_EQ(WorkersByKind(), workers);
@@ -584,7 +573,7 @@ TEST_F(YardRunTest, ClosingAndLaunchingResumesTheYard)
     m_Watch = YardWatch{};
     const double from = Engine::Time::time();
     Run(10 * 60);
-    for (const int store : BuildingsOf("Store"))
+    for (const int store : Play::OpenBuildings("Store"))
         EXPECT_GT(FlowOf(store, 0).in, 0) << "no logs reached store " << store;
     for (const int space : spaces)
         EXPECT_GT(SalesBetween(space, from, Engine::Time::time()), 0) << "parking space " << space;
@@ -600,9 +589,9 @@ TEST_F(YardRunTest, ChangesWhileWorkersAreBusyLeaveThemWorking)
     BuildingModule& buildings = *kernel.GetModule<BuildingModule>();
     EngineerModule& engineers = *kernel.GetModule<EngineerModule>();
     std::vector<ObjectID> workplaces;
-    for (const int uid : BuildingsOf("Store"))
+    for (const int uid : Play::OpenBuildings("Store"))
         workplaces.push_back(BuildingModule::GetBuildingObject(uid));
-    for (const int uid : BuildingsOf("Factory"))
+    for (const int uid : Play::OpenBuildings("Factory"))
         workplaces.push_back(BuildingModule::GetBuildingObject(uid));
     for (const ObjectID building : workplaces) {
         const TDBuilding* row = TDBuildingTable::GetData(BuildingModule::GetBuildingId(building));
@@ -634,12 +623,12 @@ TEST_F(YardRunTest, ChangesWhileWorkersAreBusyLeaveThemWorking)
     m_Watch = YardWatch{};
     const double from = Engine::Time::time();
     Run(10 * 60);
-    for (const int store : BuildingsOf("Store"))
+    for (const int store : Play::OpenBuildings("Store"))
         EXPECT_GT(FlowOf(store, 0).in, 0) << "no logs reached store " << store;
     EXPECT_THAT(m_Ledger.faults(), testing::IsEmpty());
-    for (const int factory : BuildingsOf("Factory"))
+    for (const int factory : Play::OpenBuildings("Factory"))
         EXPECT_GT(FlowOf(factory, 0).in, 0) << "nothing was carried into factory " << factory;
-    for (const int space : BuildingsOf(BuildingScript::ParkingSpace))
+    for (const int space : Play::OpenBuildings(BuildingScript::ParkingSpace))
         EXPECT_GT(SalesBetween(space, from, Engine::Time::time()), 0) << "parking space " << space;
     EXPECT_THAT(Stuck(Engine::Time::time(), 9 * 60), testing::IsEmpty());
     EXPECT_THAT(m_Game->errors(), testing::IsEmpty());

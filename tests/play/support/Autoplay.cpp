@@ -254,7 +254,6 @@ private:
     // Keeps the stretch that ends now when it is the longest in the opening minutes.
     void NoteGap();
     void Note(const std::string& text);
-    bool Healthy(std::string& why) const;
 
     // ---- Reading the game
     Brell::TaskModule* tasks() const;
@@ -266,7 +265,6 @@ private:
     std::int64_t Purse(std::string_view item) const;
     bool Affordable(std::string_view cost) const;
     bool IsActive(int uid) const;
-    std::vector<int> ActiveUIDs(std::string_view script) const;
     Brell::BuildingController* Site(int uid) const;
     const Engine::Node* Spot(int uid, std::string_view name) const;
     int Stock(int uid, std::string_view record) const;
@@ -393,7 +391,7 @@ void Bot::Observe()
     }
     if (!m_SoldTruck) {
         DruneEngine::IKernel* kernel = Kernel();
-        for (const int uid : ActiveUIDs("ParkingSpace")) {
+        for (const int uid : OpenBuildings("ParkingSpace")) {
             const ObjectID space = Brell::BuildingObjectOf(uid);
             if (kernel && (kernel->GetInt(space, "AccumulateCoinsCount") > 0 ||
                            kernel->GetInt(space, "AccumulateGemsCount") > 0)) {
@@ -431,21 +429,6 @@ void Bot::Milestone(const std::string& text)
     const int whole = static_cast<int>(m_Played);
     *m_Options.milestones << fmt::format("[{:>3}:{:02}] {}\n", whole / 60, whole % 60, text);
     m_Options.milestones->flush();
-}
-
-bool Bot::Healthy(std::string& why) const
-{
-    if (!m_Game.errors().empty()) {
-        why = fmt::format("an error was logged: {}", m_Game.errors().front());
-        return false;
-    }
-    for (const auto& [item, amount] : m_Game.Currencies()) {
-        if (amount < 0) {
-            why = fmt::format("{} stands at {}", item, amount);
-            return false;
-        }
-    }
-    return true;
 }
 
 // ---- Reading the game
@@ -500,18 +483,6 @@ bool Bot::Affordable(std::string_view cost) const
 bool Bot::IsActive(int uid) const
 {
     return Brell::BuildingModule::S().GetBuildingState(uid) == BuildingStateEnum::Activated;
-}
-
-std::vector<int> Bot::ActiveUIDs(std::string_view script) const
-{
-    std::vector<int> uids;
-    for (const ObjectID building : Brell::BuildingModule::S().activeBuildingList()) {
-        const int uid = Brell::BuildingModule::GetBuildingId(building);
-        const Brell::TDBuilding* row = Brell::TDBuildingTable::GetData(uid);
-        if (row && (script.empty() || row->script() == script))
-            uids.push_back(uid);
-    }
-    return uids;
 }
 
 Brell::BuildingController* Bot::Site(int uid) const
@@ -684,8 +655,8 @@ bool Bot::Deliver(std::optional<int> onlyTo)
         return false;
     const std::string item = carried->GetTopItemID(player());
     // Factories first: they turn the goods into what the trucks buy.
-    std::vector<int> sinks = ActiveUIDs("Factory");
-    for (const int uid : ActiveUIDs("Store"))
+    std::vector<int> sinks = OpenBuildings("Factory");
+    for (const int uid : OpenBuildings("Store"))
         sinks.push_back(uid);
     for (const int uid : sinks) {
         if (onlyTo && uid != *onlyTo)
@@ -702,7 +673,7 @@ bool Bot::Deliver(std::optional<int> onlyTo)
 
 bool Bot::Fetch(std::string_view item)
 {
-    for (const int uid : ActiveUIDs("")) {
+    for (const int uid : OpenBuildings()) {
         const std::optional<std::string_view> record = SourceRecord(uid, item);
         const Engine::Node* spot = Spot(uid, "ActiveRoot/OutTrigger");
         if (record && spot && Stock(uid, *record) > 0)
@@ -713,7 +684,7 @@ bool Bot::Fetch(std::string_view item)
 
 bool Bot::FetchAny()
 {
-    for (const int uid : ActiveUIDs("Store")) {
+    for (const int uid : OpenBuildings("Store")) {
         const Brell::TDBuilding* row = Brell::TDBuildingTable::GetData(uid);
         if (row && Fetch(row->inStoreItem1()))
             return true;
@@ -725,7 +696,7 @@ bool Bot::Trash()
 {
     const Engine::Vec3 at = PlayerAt();
     const Engine::Node* nearest = nullptr;
-    for (const int uid : ActiveUIDs("TrashCan")) {
+    for (const int uid : OpenBuildings("TrashCan")) {
         const Engine::Node* spot = Spot(uid, "ActiveRoot/MainTrigger");
         if (spot && (!nearest || Distance(at, spot->position()) < Distance(at, nearest->position())))
             nearest = spot;
@@ -743,7 +714,7 @@ bool Bot::CollectPiles()
     if (!kernel)
         return false;
     bool collected = false;
-    for (const int uid : ActiveUIDs("ParkingSpace")) {
+    for (const int uid : OpenBuildings("ParkingSpace")) {
         const ObjectID space = Brell::BuildingObjectOf(uid);
         for (const auto& [count, pile] : {std::pair{"AccumulateCoinsCount", "ActiveRoot/Point001"},
                                           std::pair{"AccumulateGemsCount", "ActiveRoot/Point002"}}) {
@@ -755,7 +726,7 @@ bool Bot::CollectPiles()
             }
         }
     }
-    for (const int uid : ActiveUIDs("CoinsFactory")) {
+    for (const int uid : OpenBuildings("CoinsFactory")) {
         const Engine::Node* spot = Spot(uid, "ActiveRoot/CurrencyArea");
         if (spot && kernel->GetInt(Brell::BuildingObjectOf(uid), "CoinOutNumberTimes") > 0) {
             Go(spot->position(), 0.5f);
@@ -773,7 +744,7 @@ void Bot::Earn()
     if (BagCount() > 0 && Deliver())
         return;
     // Feed a hungry factory from its sources.
-    for (const int uid : ActiveUIDs("Factory")) {
+    for (const int uid : OpenBuildings("Factory")) {
         const Brell::TDBuilding* row = Brell::TDBuildingTable::GetData(uid);
         if (!row)
             continue;
@@ -786,7 +757,7 @@ void Bot::Earn()
         }
     }
     // Fill a store with logs.
-    for (const int uid : ActiveUIDs("Store")) {
+    for (const int uid : OpenBuildings("Store")) {
         const Brell::TDBuilding* row = Brell::TDBuildingTable::GetData(uid);
         if (row && Room(uid, InRecord1) > 0) {
             Chop(row->inStoreItem1());
@@ -806,7 +777,7 @@ std::optional<Bot::Growth> Bot::CheapestGrowth(std::int64_t budget) const
     std::optional<Growth> cheapest;
     for (const std::string_view script : {"Store", "Factory", "ForkliftFactory"}) {
         const bool trade = script == "ForkliftFactory";
-        for (const int uid : ActiveUIDs(script)) {
+        for (const int uid : OpenBuildings(script)) {
             const Brell::TDBuilding* row = Brell::TDBuildingTable::GetData(uid);
             if (!row || row->lvUpgradeID() == 0)
                 continue;
@@ -1191,7 +1162,7 @@ void Bot::PlayStar(int uid)
 
 void Bot::PlayRole()
 {
-    const std::vector<int> homes = ActiveUIDs("Home");
+    const std::vector<int> homes = OpenBuildings("Home");
     if (homes.empty() || !OpenBubble(homes.front(), "RolePanel")) {
         Earn();
         return;
@@ -1213,7 +1184,7 @@ bool Bot::OpenPub()
     // The HUD's pub button, once the pub is open; else its bubble.
     if (PressIn("MainPanel", {"Pub"}) && m_Game.PanelRoot("RecruitPanel"))
         return true;
-    const std::vector<int> pubs = ActiveUIDs("Deliciousness");
+    const std::vector<int> pubs = OpenBuildings("Deliciousness");
     return !pubs.empty() && OpenBubble(pubs.front(), "RecruitPanel");
 }
 
@@ -1343,7 +1314,7 @@ bool Bot::Run(double seconds, std::string& why)
         if (m_Played == m_RoundStart)
             Wait(0.5);
         m_RoundStart = m_Played;
-        if (!Healthy(why))
+        if (!m_Game.Healthy(why))
             return false;
         if (!m_Game.isRunning()) {
             why = "the game is not running";
@@ -1389,7 +1360,7 @@ bool Bot::Run(double seconds, std::string& why)
     }
     std::string ignored;
     m_Game.LeaveScreens(ignored);
-    return Healthy(why);
+    return m_Game.Healthy(why);
 }
 
 } // namespace

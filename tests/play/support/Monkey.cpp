@@ -20,22 +20,6 @@ namespace Play {
 
 namespace {
 
-// The breaches that any moment may show.
-bool Healthy(const PlayGame& game, std::string& why)
-{
-    if (!game.errors().empty()) {
-        why = fmt::format("an error was logged: {}", game.errors().front());
-        return false;
-    }
-    for (const auto& [item, amount] : game.Currencies()) {
-        if (amount < 0) {
-            why = fmt::format("{} stands at {}", item, amount);
-            return false;
-        }
-    }
-    return true;
-}
-
 // Actions after which a screen that stays open must be left.
 constexpr int MostActionsOnAScreen = 8;
 // The chance that the monkey tries the way out of the screens open after an action.
@@ -159,7 +143,7 @@ bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why, Mon
             did(fmt::format("wait {:.1f} s", wait));
             game.Wait(wait);
         }
-        if (!Healthy(game, why))
+        if (!game.Healthy(why))
             return fail(played);
         // Every screen must let the player out: now and then, and always once the monkey has stayed a while.
         const std::vector<std::string> screens = game.Screens();
@@ -169,13 +153,13 @@ bool Monkey(PlayGame& game, double seconds, unsigned seed, std::string& why, Mon
             actionsOnScreens = 0;
         } else if (++actionsOnScreens >= MostActionsOnAScreen || chance() < LeaveChance) {
             did(fmt::format("leave {}", fmt::join(screens, ", ")));
-            if (!game.LeaveScreens(why) || !HudAnswers(game, why) || !Healthy(game, why))
+            if (!game.LeaveScreens(why) || !HudAnswers(game, why) || !game.Healthy(why))
                 return fail(played);
             actionsOnScreens = 0;
         }
         played += std::max(0.0, Engine::Time::time() - before);
     }
-    return (game.LeaveScreens(why) && HudAnswers(game, why) && Healthy(game, why)) || fail(played);
+    return (game.LeaveScreens(why) && HudAnswers(game, why) && game.Healthy(why)) || fail(played);
 }
 
 } // namespace Play

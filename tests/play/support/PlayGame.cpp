@@ -492,6 +492,21 @@ std::vector<std::pair<std::string, std::int64_t>> PlayGame::Currencies() const
     return purse;
 }
 
+bool PlayGame::Healthy(std::string& why) const
+{
+    if (!m_Errors.empty()) {
+        why = fmt::format("an error was logged: {}", m_Errors.front());
+        return false;
+    }
+    for (const auto& [item, amount] : Currencies()) {
+        if (amount < 0) {
+            why = fmt::format("{} stands at {}", item, amount);
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<std::string> PlayGame::OpenPanels() const
 {
     std::vector<std::string> panels;
@@ -633,6 +648,23 @@ std::string PlayGame::State() const
     state["drawCalls"] = m_LastShot.drawCalls;
     state["triangles"] = m_LastShot.triangles;
     return state.dump();
+}
+
+std::vector<int> OpenBuildings(std::string_view script)
+{
+    std::vector<int> uids;
+    DruneEngine::IKernel* kernel = Kernel();
+    const auto* buildings = kernel ? kernel->GetModule<Brell::BuildingModule>() : nullptr;
+    if (!buildings)
+        return uids;
+    std::vector<DruneEngine::ObjectID> found;
+    if (script.empty())
+        found = buildings->activeBuildingList();
+    else
+        buildings->GetBuildingIDList(script, found);
+    for (const DruneEngine::ObjectID building : found)
+        uids.push_back(Brell::BuildingModule::GetBuildingId(building));
+    return uids;
 }
 
 } // namespace Play

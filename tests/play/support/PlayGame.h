@@ -102,6 +102,9 @@ public:
     // One line of JSON.
     std::string State() const;
 
+    // No error logged and no negative amount in the purse; false, with the first breach, otherwise.
+    bool Healthy(std::string& why) const;
+
     const std::vector<std::string>& errors() const { return m_Errors; }
     unsigned seed() const { return static_cast<unsigned>(m_Options.seed); }
 
@@ -126,5 +129,9 @@ private:
     bool m_Running = false;
     bool m_Ready = false;
 };
+
+// The UIDs of the running game's open buildings with that script (all of them for an empty one), in the order the
+// building rules keep them.
+std::vector<int> OpenBuildings(std::string_view script = {});
 
 } // namespace Play
