@@ -330,6 +330,56 @@ template Pre_Icons: {anchor: fill, children: [{name: Block, image: ui_icon_block
     EXPECT_EQ(icons->root().Find("Block")->GetComponent<Engine::RectTransform>()->sizeDelta(), Engine::Vec2(96, 96));
 }
 
+// A sprite may give its model parameters: it pictures that form of the model, which the package does not hold, while
+// the model itself stays as written. A parameter may belong to the template or pass through it to a part it uses.
+TEST_F(IconsTest, APictureGivesItsModelParametersWithoutChangingTheModel)
+{
+    m_Folder.Write("content/palette.yaml",
+                   "colors palette: {red: \"#ff0000\", blue: \"#0000ff\", green: \"#00ff00\", ink: \"#000000\"}");
+    m_Folder.Write("content/prefab/block.yaml", R"(
+part Block:
+  params: {paint: red}
+  children: [{box: [1, 1, 1], on: [0, 0, 0], color: $paint}]
+template Pre_Block: {use: Block}
+template Pre_Painted:
+  params: {paint: red}
+  children: [{use: Block, paint: $paint}]
+)");
+    m_Folder.Write("content/ui/models.yaml", R"(
+sprite ui_icon_block: {model: Pre_Block, size: 64}
+sprite ui_icon_blue: {model: Pre_Block, paint: blue, size: 64}
+sprite ui_icon_green: {model: Pre_Painted, paint: green, size: 64}
+)");
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::string faults = Pack();
+    if (faults.find("cannot be taken here") != std::string::npos)
+        GTEST_SKIP() << faults;
+    ASSERT_EQ(faults, "");
+
+    const auto files = PackageFiles(*m_Build);
+    const auto atlas =
+        Engine::Bundle::FromBytes(files.at("assets/ui/models"), "ui/models")->Load<Engine::Atlas>("atlas_models");
+    ASSERT_TRUE(atlas);
+    const auto middle = [&](const char* name) {
+        const auto sprite = atlas->GetSprite(name);
+        EXPECT_TRUE(sprite) << name;
+        return sprite ? sprite->texture->GetPixel(static_cast<int>(sprite->region.x) + 32,
+                                                  static_cast<int>(sprite->region.y) + 32)
+                      : Engine::Color32();
+    };
+    const Engine::Color32 red = middle("ui_icon_block");
+    const Engine::Color32 blue = middle("ui_icon_blue");
+    const Engine::Color32 green = middle("ui_icon_green");
+    EXPECT_GT(red.r, 2 * std::max(red.g, red.b));
+    EXPECT_GT(blue.b, 2 * std::max(blue.r, blue.g));
+    EXPECT_GT(green.g, 2 * std::max(green.r, green.b));
+
+    // The package holds the models as written, and no other form of them.
+    const std::vector<PackedAsset>& prefabs = m_Build->bundles().at("prefab/block").assets;
+    EXPECT_EQ(std::ranges::count(prefabs, std::string("Template"), &PackedAsset::kind), 2);
+    EXPECT_EQ(std::ranges::count(prefabs, std::string("Mesh"), &PackedAsset::kind), 1);
+}
+
 TEST_F(IconsTest, WhatCannotBeDrawnFailsWithItsLine)
 {
     m_Folder.Write("content/ui/bad.svg",
@@ -340,6 +390,15 @@ TEST_F(IconsTest, WhatCannotBeDrawnFailsWithItsLine)
     EXPECT_THAT(faults, testing::HasSubstr("ui/logo.png: the packer reads only .yaml and .svg files here"));
     EXPECT_THAT(faults, testing::HasSubstr("ui/bad.svg:3: <text> cannot be drawn"));
     EXPECT_THAT(faults, testing::HasSubstr("ui/worse.svg:2: 'plum' is no colour of the palette"));
+}
+
+TEST_F(IconsTest, ASpriteKeyThatIsNoParameterOfItsModelFailsWithItsLine)
+{
+    m_Folder.Write("content/prefab/block.yaml",
+                   "template Pre_Block: {params: {paint: red}, children: [{box: [1, 1, 1], color: $paint}]}");
+    m_Folder.Write("content/ui/models.yaml", "sprite ui_icon_block: {model: Pre_Block, zooom: 2, size: 64}");
+    EXPECT_THAT(Pack(), testing::HasSubstr("ui/models.yaml:1: 'zooom' is neither a key of a sprite (model, size, view, "
+                                           "outline, outlineWidth, zoom) nor a parameter of Pre_Block"));
 }
 
 TEST_F(IconsTest, TablesJoinThePackageAndTheirFaultsFailIt)

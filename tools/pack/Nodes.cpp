@@ -384,6 +384,26 @@ std::unique_ptr<NodeDesc> Expander::ExpandDeclaration(const Declaration& declara
     return node;
 }
 
+std::unique_ptr<NodeDesc> Expander::ExpandWith(const Declaration& declaration, const Value& given)
+{
+    // The declaration as if it had been written with them, so that its random numbers draw as they do in its own form.
+    Declaration changed = declaration;
+    const Value* ownParams = declaration.body.Find("params");
+    Value params = ownParams ? *ownParams : Value::MakeMap({}, declaration.where);
+    for (const auto& [key, value] : given.AsMap()) {
+        Value evaluated = Evaluate(value, m_Content.globals());
+        if (params.Has(key))
+            params.Set(key, std::move(evaluated));
+        else if (TakesParam(declaration, key))
+            changed.body.Set(key, std::move(evaluated));
+        else
+            value.Fail(Base::Format("'{0}' is no parameter of {1}", key, declaration.name));
+    }
+    if (ownParams)
+        changed.body.Set("params", std::move(params));
+    return ExpandDeclaration(changed);
+}
+
 std::vector<std::unique_ptr<NodeDesc>> Expander::ExpandScene(const Declaration& declaration)
 {
     for (const auto& [key, value] : declaration.body.AsMap()) {

@@ -67,6 +67,11 @@ public:
 
     // A template or part, with its defaults.
     std::unique_ptr<NodeDesc> ExpandDeclaration(const Declaration& declaration);
+    // A template or part with parameters `given` (a map) in place of its defaults, as a `use` with them would give it:
+    // what its own parameters do not take passes through to what it uses.
+    std::unique_ptr<NodeDesc> ExpandWith(const Declaration& declaration, const Value& given);
+    // Whether `key` is a parameter of the declaration or of one that it uses in turn.
+    bool TakesParam(const Declaration& declaration, std::string_view key, int depth = 0) const;
     // A scene: the roots are the children of its declaration.
     std::vector<std::unique_ptr<NodeDesc>> ExpandScene(const Declaration& declaration);
 
@@ -74,8 +79,6 @@ private:
     std::unique_ptr<NodeDesc> Expand(const Value& node, const Scope& scope);
     std::unique_ptr<NodeDesc> ExpandUse(const Value& node, const Scope& scope, const Declaration*& used);
     void ApplyKeys(NodeDesc& node, const Value& keys, const Scope& scope, const Declaration* used);
-    // Whether `key` is a parameter of the declaration or of one that it uses in turn.
-    bool TakesParam(const Declaration& declaration, std::string_view key, int depth = 0) const;
     void ApplyKey(NodeDesc& node, const std::string& key, const Value& value, const Scope& scope);
     void MergeComponent(NodeDesc& node, const std::string& className, const Value& fields);
     void AddChildren(NodeDesc& parent, const Value& children, const Scope& scope);

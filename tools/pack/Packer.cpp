@@ -129,14 +129,12 @@ private:
 void PackTemplates(Build& build)
 {
     Expander expander(build.content(), build.registry());
-    MeshMaker meshes(build);
     for (const Declaration& declaration : build.content().declarations()) {
         if (declaration.kind != DeclarationKind::Template)
             continue;
         build.diagnostics().Guard([&] {
             std::unique_ptr<NodeDesc> root = expander.ExpandDeclaration(declaration);
-            TreeWriter writer(build, declaration.bundle, meshes.For(declaration.bundle));
-            Data data = writer.Write({root.get()});
+            Data data = WriteModel(build, declaration.bundle, *root);
             build.AddAsset(declaration.bundle, {declaration.name, "Template", std::move(data), declaration.where});
         });
     }
@@ -419,6 +417,13 @@ std::string InPackage(std::string_view path)
 }
 
 } // namespace
+
+Data WriteModel(Build& build, const std::string& bundle, NodeDesc& root)
+{
+    MeshMaker meshes(build);
+    TreeWriter writer(build, bundle, meshes.For(bundle));
+    return writer.Write({&root});
+}
 
 void RegisterContentClasses(Engine::Registry& registry)
 {

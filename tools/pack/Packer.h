@@ -15,6 +15,8 @@ struct Registry;
 
 namespace Pack {
 
+struct NodeDesc;
+
 // The packer is a list of steps and then a list of checks. A step reads its sources and adds assets or files to the
 // Build; a check reads the finished Build and reports what is wrong. Both report faults to the build's diagnostics
 // and go on, so that one run shows every fault.
@@ -34,6 +36,10 @@ struct Pipeline {
 
 // Every step and check of the game's content.
 Pipeline StandardPipeline();
+
+// The stored form of a template's tree, whose shapes become meshes of `bundle`, each added to the build once. Throws a
+// ContentError.
+Engine::Data WriteModel(Build& build, const std::string& bundle, NodeDesc& root);
 
 // Fills the registry with every class that content may name.
 void RegisterContentClasses(Engine::Registry& registry);

@@ -1,6 +1,9 @@
 #include "pack/Preview.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 #include "base/Format.h"
 #include "engine/animation/Animator.h"
@@ -19,6 +22,7 @@
 #include "engine/scene/Template.h"
 #include "engine/window/Window.h"
 #include "pack/Icons.h"
+#include "pack/Nodes.h"
 #include "pack/Packer.h"
 
 namespace Pack {
@@ -321,21 +325,74 @@ private:
     Engine::Node* m_Eye = nullptr;
 };
 
-Picture TakePicture(ModelCamera& camera, const Declaration& declaration, const Palette& palette)
+// The keys of a sprite drawn from a model; any other key is a parameter of the model.
+constexpr std::array SpriteKeys = {"model", "size", "view", "outline", "outlineWidth", "zoom"};
+
+// The parameters that a sprite gives its model, as a map; empty when it gives none.
+Value ModelParams(const Declaration& declaration)
+{
+    Value params = Value::MakeMap({}, declaration.where);
+    for (const auto& [key, value] : declaration.body.AsMap()) {
+        if (std::ranges::find(SpriteKeys, key) == SpriteKeys.end())
+            params.Set(key, value);
+    }
+    return params;
+}
+
+const Value& ModelName(const Declaration& declaration)
+{
+    const Value* name = declaration.body.Find("model");
+    if (!name)
+        throw ContentError(declaration.where, "a sprite names the template it pictures as 'model'");
+    return *name;
+}
+
+// A sprite that gives its model parameters pictures a form of the model that the game never loads, such as a
+// character in more detail than the yard can afford. Those forms are packed into a copy of the build, which only the
+// camera sees, each under the sprite's name with "@model"; `forms` receives those names by sprite. Null when no
+// sprite gives parameters.
+std::unique_ptr<Build> PackModelForms(Build& build, const std::vector<const Declaration*>& sprites,
+                                      std::map<const Declaration*, std::string>& forms)
+{
+    std::unique_ptr<Build> withForms;
+    Expander expander(build.content(), build.registry());
+    for (const Declaration* sprite : sprites) {
+        const Value params = ModelParams(*sprite);
+        if (params.AsMap().empty())
+            continue;
+        if (!withForms)
+            withForms = std::make_unique<Build>(build);
+        build.diagnostics().Guard([&] {
+            const Value& modelName = ModelName(*sprite);
+            const Declaration* model = build.content().Find(modelName.AsText());
+            if (!model || model->kind != DeclarationKind::Template)
+                modelName.Fail(Base::Format("there is no template named '{0}'", modelName.AsText()));
+            for (const auto& [key, value] : params.AsMap()) {
+                if (!expander.TakesParam(*model, key))
+                    value.Fail(Base::Format("'{0}' is neither a key of a sprite (model, size, view, outline, "
+                                            "outlineWidth, zoom) nor a parameter of {1}",
+                                            key, model->name));
+            }
+            std::unique_ptr<NodeDesc> root = expander.ExpandWith(*model, params);
+            Engine::Data data = WriteModel(*withForms, model->bundle, *root);
+            const std::string name = sprite->name + "@model";
+            withForms->AddAsset(model->bundle, {name, "Template", std::move(data), sprite->where});
+            forms[sprite] = name;
+        });
+    }
+    return withForms;
+}
+
+// `form` is the template to picture when the sprite gives its model parameters.
+Picture TakePicture(ModelCamera& camera, const Declaration& declaration, const std::string& form,
+                    const Palette& palette)
 {
     const Value& body = declaration.body;
-    for (const auto& [key, value] : body.AsMap()) {
-        if (key != "model" && key != "size" && key != "view" && key != "outline" && key != "outlineWidth" &&
-            key != "zoom")
-            value.Fail(
-                Base::Format("'{0}' is no key of a sprite: model, size, view, outline, outlineWidth, zoom", key));
-    }
-    const Value* modelName = body.Find("model");
-    if (!modelName)
-        throw ContentError(declaration.where, "a sprite names the template it pictures as 'model'");
-    const auto model = std::dynamic_pointer_cast<Engine::Template>(Engine::Bundle::LoadFromAny(modelName->AsText()));
+    const Value& modelName = ModelName(declaration);
+    const std::string pictured = form.empty() ? modelName.AsText() : form;
+    const auto model = std::dynamic_pointer_cast<Engine::Template>(Engine::Bundle::LoadFromAny(pictured));
     if (!model)
-        modelName->Fail(Base::Format("there is no template named '{0}'", modelName->AsText()));
+        modelName.Fail(Base::Format("there is no template named '{0}'", modelName.AsText()));
     const int size = body.Find("size") ? body.Find("size")->AsInt() : 128;
     if (size < 16 || size > 1024)
         body.Find("size")->Fail("a sprite is from 16 to 1024 pixels on a side");
@@ -401,6 +458,11 @@ void PackModelIcons(Build& build)
     }
     if (byBundle.empty())
         return;
+    std::map<const Declaration*, std::string> forms;
+    std::vector<const Declaration*> sprites;
+    for (const auto& [bundle, declarations] : byBundle)
+        sprites.insert(sprites.end(), declarations.begin(), declarations.end());
+    const std::unique_ptr<Build> withForms = PackModelForms(build, sprites, forms);
     std::unique_ptr<ModelCamera> camera;
     std::vector<std::shared_ptr<Engine::Bundle>> open;
     try {
@@ -410,7 +472,7 @@ void PackModelIcons(Build& build)
                                    Base::Format("the pictures of models cannot be taken here: {0}", error.what()));
         return;
     }
-    for (auto& [path, bytes] : PackageFiles(build)) {
+    for (auto& [path, bytes] : PackageFiles(withForms ? *withForms : build)) {
         const std::string bundle = path.substr(PackageFolder.size());
         if (build.bundles().contains(bundle))
             open.push_back(Engine::Bundle::FromBytes(bytes, bundle));
@@ -420,8 +482,14 @@ void PackModelIcons(Build& build)
             const std::string atlasName = "atlas_" + bundle.substr(bundle.find('/') + 1);
             std::vector<Picture> pictures = AtlasPictures(build, bundle, atlasName);
             const std::size_t drawn = pictures.size();
-            for (const Declaration* declaration : declarations)
-                pictures.push_back(TakePicture(*camera, *declaration, build.content().palette()));
+            for (const Declaration* declaration : declarations) {
+                const auto form = forms.find(declaration);
+                // A form that could not be packed has been reported.
+                if (form == forms.end() && !ModelParams(*declaration).AsMap().empty())
+                    continue;
+                pictures.push_back(TakePicture(*camera, *declaration, form == forms.end() ? "" : form->second,
+                                               build.content().palette()));
+            }
 
             std::vector<glm::ivec2> sizes;
             sizes.reserve(pictures.size());
