@@ -14,8 +14,8 @@ using testing::HasSubstr;
 
 constexpr std::string_view SceneFile = "scene/world2.yaml";
 
-// The yard's scene with the models and the three tables it is checked against, copied so that a case can change a line
-// of them. The other tables and the fonts are left out but for the font that the models' labels name, which keeps each
+// The yard's scene with the models and the tables it is checked against, copied so that a case can change a line of
+// them. The other tables and the fonts are left out but for the font that the models' labels name, which keeps each
 // pack short.
 class SceneRulesTest : public Testing::ContentFolderTest {
 protected:
@@ -29,7 +29,8 @@ protected:
         for (const std::string_view part : {"scene", "prefab", "character", "animation", "parts"})
             std::filesystem::copy(Testing::SourcePath("content/" + std::string(part)), content / part);
         std::filesystem::create_directories(content / "tables");
-        for (const std::string_view table : {"building.csv", "building_upgrade.csv", "const.csv"})
+        for (const std::string_view table : {"building.csv", "building_upgrade.csv", "const.csv", "role.csv",
+                                             "role_upgrade.csv", "role_special_effect.csv"})
             std::filesystem::copy(Testing::SourcePath("content/tables/" + std::string(table)),
                                   content / "tables" / table);
         std::filesystem::copy(Testing::SourcePath("content/palette.yaml"), content / "palette.yaml");
@@ -87,6 +88,40 @@ TEST_F(SceneRulesTest, TheStartPointMayLieUnderABoxOverhead)
     EXPECT_THAT(SceneFaults(), HasSubstr("Yard/Sign: MainPlayerInitPos puts the player at (-1, 25), inside this box"));
 }
 
+// A store's lumberjacks hand in side by side along x, as many as its levels and the best engineer of stores give it
+// (5 and 2 of the oak store's, its hand-in spot at x = 6.4); nobody queues behind the spot, where the grove grows.
+// Porters and engineers are pushed out of solid boxes on the default layer, and walk straight: a box across their way
+// holds them there. A box on the traffic layer pushes no one, and one overhead leaves a worker's place in a line free.
+TEST_F(SceneRulesTest, WorkersAreHeldOnlyByBoxesInTheirWay)
+{
+    constexpr std::string_view Anchor = "        - {name: GuideTree,";
+    ASSERT_TRUE(Edit(SceneFile, Anchor,
+                     "        - {name: Wall, at: [5.4, 0, 22], layer: 8, BoxCollider: {size: [1, 1, 1]}}\n"
+                     "        - {name: Sign, at: [6.4, 3, 28.2], BoxCollider: {size: [1, 0.5, 1]}}\n" +
+                         std::string(Anchor)));
+    EXPECT_EQ(SceneFaults(), "");
+    ASSERT_TRUE(Edit(SceneFile, "{name: Wall, at: [5.4, 0, 22], layer: 8,", "{name: Wall, at: [5.4, 0, 22],"));
+    ASSERT_TRUE(Edit(SceneFile, "{name: Sign, at: [6.4, 3, 28.2]", "{name: Sign, at: [6.4, 1, 28.2]"));
+    const std::string faults = SceneFaults();
+    EXPECT_THAT(faults, HasSubstr("Yard/Factory_30/ActiveRoot/EnterPoint: a porter walks straight from "
+                                  "Yard/Store_20/ActiveRoot/OutTrigger to here through Yard/Wall"));
+    EXPECT_THAT(faults,
+                HasSubstr("Yard/Store_20/ActiveRoot/OutTrigger: place 3 of the take-out line lies in Yard/Sign"));
+}
+
+TEST_F(SceneRulesTest, TheLumberjacksHandInSideBySide)
+{
+    constexpr std::string_view Anchor = "        - {name: GuideTree,";
+    ASSERT_TRUE(Edit(SceneFile, Anchor,
+                     "        - {name: Crate, at: [6.4, 0, 36.1], BoxCollider: {size: [0.6, 1, 0.6]}}\n" +
+                         std::string(Anchor)));
+    EXPECT_EQ(SceneFaults(), "");
+    ASSERT_TRUE(Edit(SceneFile, "{name: Crate, at: [6.4, 0, 36.1]", "{name: Crate, at: [9.4, 0, 34.1]"));
+    EXPECT_THAT(SceneFaults(),
+                HasSubstr("Yard/Store_20/ActiveRoot/InTrigger: the hand-in spot of worker 6, at x = 9.4, "
+                          "lies in Yard/Crate: the workers stand side by side along x"));
+}
+
 TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
 {
     struct Case {
@@ -111,6 +146,12 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
          "BoxCollider: {size: [2.0, 2.2, $length], center: [0, 1.1, 0], isTrigger: true}",
          "'Pre_Truck': a truck's body is a solid BoxCollider on layer Npc"},
         {SceneFile, "{name: GuideTree,", "{name: GuidingTree,", "an active node \"GuideTree\", which is missing"},
+        // Between two trees of the oak grove, and at a tree of the pine grove, whose store costs.
+        {SceneFile, "{name: GuideTree, at: [3.4, 0, 38.8]}", "{name: GuideTree, at: [4.5, 0, 38.8]}",
+         "Yard/GuideTree: the first task points at \"GuideTree\", which stands at no tree of a grove open from the "
+         "start"},
+        {SceneFile, "{name: GuideTree, at: [3.4, 0, 38.8]}", "{name: GuideTree, at: [29.4, 0, 38.8]}",
+         "Yard/GuideTree: the first task points at \"GuideTree\", which stands at no tree"},
         {"scene/yard_sites.yaml", "spots: [[-2.6, -3.3], [2.8, -3.3], [3.6, 1.8]]}",
          "spots: [[-2.6, -3.3], [2.8, -3.3], [3.6, 1.8]], at: [0, 0.3, 0]}",
          "ForkliftFactory_40/ActiveRoot/WorkPathRoot/Point001: an engineer's patrol point lies on the ground"},
@@ -131,6 +172,14 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
          "uid: 31, index: 1", "uid: 30, index: 1"},
         {SceneFile, "uid: 10, at: [-8, 0, 27]", "uid: 10, at: [-8, 0.5, 27]",
          "Yard/Home_10: a building stands on the ground"},
+        {"scene/yard_sites.yaml", "m_LockArea: [0, 0, 2.4, 2.4]", "m_LockArea: [0, 0, 0, 2.4]",
+         "Yard/TrashCan_11: the building's m_LockArea needs a width and a depth"},
+        {"scene/yard_sites.yaml", "m_MainTrigger: ActiveRoot/MainTrigger}\n  children:\n    - {name: LockRoot}\n",
+         "m_MainTrigger: MainTrigger}\n  children:\n    - {name: LockRoot}\n    - {name: MainTrigger, use: "
+         "TriggerArea}\n",
+         "Yard/TrashCan_11/MainTrigger: a building's piles and triggers lie under its \"ActiveRoot\""},
+        {"scene/yard_roads.yaml", "m_Area: ActiveRoot/Marker, ", "",
+         "Yard/ParkingSpace_50: a parking space needs its marker, m_Area"},
         {"scene/yard_sites.yaml", "        - name: Grove\n",
          "        - {name: Crate, at: [3.4, 0, -4], BoxCollider: {size: [1, 1, 1]}}\n        - name: Grove\n",
          "Store_20/ActiveRoot/OutTrigger: place 3 of the take-out line lies in Yard/Store_20/ActiveRoot/Crate"},
@@ -142,6 +191,10 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
          "Yard/Home_10: the home needs its car trigger, m_CarTrigger, on a node of its own"},
         {"scene/yard_sites.yaml", "    m_ExitPoint: ActiveRoot/ExitPoint\n", "",
          "Yard/Factory_30: the building needs its m_ExitPoint"},
+        {SceneFile, "        - {name: GuideTree,",
+         "        - {name: Post, at: [-0.7, 0, 9], BoxCollider: {size: [0.4, 1, 0.4]}}\n        - {name: GuideTree,",
+         "Factory_30/ActiveRoot/WorkPathRoot/Point003: an engineer walks straight from here to Point001 through "
+         "Yard/Post"},
         {"scene/yard_sites.yaml", "[2.8, -3.3], [3.6, 1.8]]}", "[2.8, -3.3], [8, 0]]}",
          "ForkliftFactory_40/ActiveRoot/WorkPathRoot/Point003: an engineer's patrol point lies in the forklift road "
          "Yard/ForkliftRoads/ForkliftEnterRoad"},
@@ -185,6 +238,13 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
          "          BoxCollider: {size: [3.2", "Bay/Clearance: the bay's box is a solid BoxCollider on layer 8"},
         {"scene/yard_roads.yaml", "center: [-4.8, 0.5, 0.5]", "center: [-2, 0.5, 0.5]",
          "Bay/Clearance: the bay's box touches 'Pre_Truck' parked"},
+        {"scene/yard_roads.yaml", "BoxCollider: {size: [3.2, 1, 4], center: [-4.8, 0.5, 0.5]}",
+         "BoxCollider: {size: [12, 1, 4], center: [0, 0.5, 0.5]}",
+         "Bay/Clearance: the bay's box touches 'Pre_Forklift' at its home"},
+        // A bay's box stretched out over the lane, where the trucks drive past to the other bays.
+        {"scene/yard_roads.yaml", "BoxCollider: {size: [3.2, 1, 4], center: [-4.8, 0.5, 0.5]}",
+         "BoxCollider: {size: [8, 1, 4], center: [-7.2, 0.5, 0.5]}",
+         "ParkingSpace_50/Bay/Clearance: the box on layer 8 lies on a truck's way"},
         // The forklift roads
         {"scene/yard_roads.yaml", "{name: TrashPoint, at: [-8.3, 0, 10.5]", "{name: TrashPoint, at: [-8.3, 0.2, 10.5]",
          "Points/TrashPoint: the forklift points lie level at one height, y = 0"},
@@ -199,6 +259,13 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
          "a forklift's diagonal"},
         {"scene/yard_roads.yaml", "BoxCollider: {size: [2.8, 1.2, 2.8]", "BoxCollider: {size: [4.8, 1.2, 4.8]",
          "two forklifts would hold it at once"},
+        {"scene/yard_roads.yaml", "{name: Stop, turn: 270}", "{name: Stop, at: [6, 0, 0], turn: 270}",
+         "ParkingSpace_50/Bay/Stop: 'Pre_Truck' parked here lies on the forklift road "
+         "Yard/ForkliftRoads/ForkliftEnterRoad"},
+        // Forklifts 40 m long: the roads of about 130 m hold three of them.
+        {"prefab/vehicles.yaml", "BoxCollider: {size: [1.2, 1.6, 2.0], center: [0, 0.8, 0.1]}",
+         "BoxCollider: {size: [1.2, 1.6, 40], center: [0, 0.8, 0.1]}",
+         "Yard/ForkliftRoads/ForkliftEnterRoad: the road is 131.7 long, too short for the 4 forklifts in a row"},
         {"scene/yard_roads.yaml", "{name: ForkliftHome50, use: RoadStop, at: [-2, 0, -7], turn: 270}",
          "{name: ForkliftHome50, use: RoadStop, at: [-21, 0, -30], turn: 270}",
          "ForkliftLeaveRoad/ForkliftHome50/Obstacle: the zone lies on a truck's way"},
@@ -215,6 +282,12 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
          "        - {name: ForkliftHome50, use: RoadStop, at: [-5, 0, -7]}\n",
          "        - {name: TrashPoint, use: RoadStop, at: [-5, 0, -11.5]}\n"
          "        - {name: ForkliftHome50, use: RoadStop, at: [-5, 0, -7]}\n"},
+        // The leave road starting at a home.
+        {"scene/yard_roads.yaml", "        - {name: ForkliftHome50, use: RoadStop, at: [-2, 0, -7], turn: 270}\n", "",
+         "ForkliftLeaveRoad/Load37: the leave road leads from the loading points to the homes",
+         "        - {name: Load37, use: RoadStop, at: [9.8, 0, -8.5]}\n",
+         "        - {name: ForkliftHome50, use: RoadStop, at: [-2, 0, -7], turn: 270}\n"
+         "        - {name: Load37, use: RoadStop, at: [9.8, 0, -8.5]}\n"},
         {SceneFile, "uid: 30, index: 0", "uid: 30, index: 9", "Factory_30: child 9 of m_Factories holds no loading"},
         {SceneFile, "uid: 31, index: 1", "uid: 31, index: 0",
          "Yard/Factory_31: m_XTruckIndex 0 is taken by Yard/Factory_30"},

@@ -75,6 +75,9 @@ template Pre_Sign:
     - {name: Known, Localizer: {m_Key: UI_Known}}
     - {name: Unknown, Localizer: {m_Key: UI_Unknown}}
 template Pre_Stone: {}
+template Pre_LockFrame:
+  BoxCollider: {size: [2, 1, 1], center: [0, 0.5, 0], isTrigger: true}
+  BuildingTrigger: {m_Trigger: .}
 )");
         m_Folder.Write("sheets/role.csv", R"(ConfigID,Type,PrefabName,AnimName,MaskName,RoleIcon,RolePic
 Chopper,2,Pre_Walker,Anim_Worker,Mask_Upper,ui_head,ui_head
@@ -154,6 +157,8 @@ TEST_F(TableAssetsTest, EachNameOfTheTablesAndWhatTheCodeNeedsOfEachRolesModelAr
             "tables/building.csv:2: BuildingStarIcon: there is no sprite named 'ui_star'",
             "tables/building.csv:2: StarPrefabNames: Pre_Mill: a machine's belt runs along z from its first point to "
             "its last, and its middle point's up runs along the belt, as the goods on it face",
+            "tables/building.csv:2: StarPrefabNames: Pre_Mill: a machine names its moving parts, its belt and its "
+            "effects, or it works unseen",
             "tables/item.csv:5: PrefabName: a log lies along x, about 1 by 0.2 by 0.2; Pre_Stub measures 0.5 by 0.2 "
             "by 0.2",
             "tables/item.csv:5: NeedTools: a log names the tool that chops it, a child of Pre_Tools",
@@ -167,7 +172,10 @@ TEST_F(TableAssetsTest, WhatTheCodeLoadsByNameMustBePackedAndEveryTreeMustBeChop
     Diagnostics found;
     CheckTableAssets(*m_Build, m_Folder.path() / "sheets", found);
     EXPECT_THAT(found.lines(),
-                testing::Contains("content: the game loads the template 'Pre_LockFrame', which is missing"));
+                testing::Contains("content: the game loads the template 'Pre_UnlockNeedItems', which is missing"));
+    EXPECT_THAT(found.lines(), testing::Contains(testing::EndsWith("'Pre_LockFrame' needs its trigger 1 by 1 about its "
+                                                                   "pivot, which the lock area scales; it measures 2 "
+                                                                   "by 1")));
     EXPECT_THAT(found.lines(), testing::Contains("content: the game loads the sound 'schop_wood', which is missing"));
     EXPECT_THAT(found.lines(),
                 testing::Contains("content: the game loads the sprite 'ui_role_bg_frame_golden', which is missing"));

@@ -121,6 +121,33 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
          Where::File},
         {"building.csv", "12", "PreBuildingUID", "52", "no trash can is open when the trucks come", Where::File, "11",
          "52"},
+        {"building.csv", "12", "Script", "Home",
+         "the yard has 1 building(s) of the class TrashCan; it needs at least 2", Where::File},
+        {"building.csv", "50", "StarPrefabNames", "Pre_Store_01_1", "a parking space loads no model"},
+        {"building.csv", "40", "StarUpgradeID", "1020", "the forklift factory's stars may not raise bag or speed"},
+        {"item.csv", "ItemWoodBlock_01", "RecyclePrice", "0", "a good that trucks order needs a recycle price above 0"},
+        {"building.csv", "30", "InitStarLevel", "1", "the game does not read InitStarLevel"},
+        {"building_upgrade.csv", "202004", "UpgradeCost", "ItemCoins,5",
+         "from the group's first effect, 1008, only: this one is never read"},
+        {"shop_good.csv", "coins_small", "RewardParam", "0", "the good pays nothing"},
+        // The oak store costs: the first task has the player chop before any grove is open.
+        {"building.csv", "20", "UnlockCost", "ItemCash,10", "no building of the class Store is open yet at this task",
+         Where::Elsewhere},
+        {"building_upgrade.csv", "202001", "UpgradeLim", "1003, 4;1008,5", "holds a blank"},
+        {"role_upgrade.csv", "1401", "Props", "1003,2e-1", "holds a number that is not plain digits"},
+        {"role_special_effect.csv", "111", "BuildingId", "20;;21", "holds an empty entry"},
+        {"role_special_effect.csv", "111", "Props", "1006,30", "building 20 does not read the effect 1006"},
+        {"role_special_effect.csv", "111", "BuildingId", "20;21;30",
+         "building 30 takes no engineer of the type of Engineer_001"},
+        {"role_upgrade.csv", "101", "Props", "1004,8;1005,100;1017,0;1010,0",
+         "the player's step names the effect 1014"},
+        // Engineer_004 works at the stores, which have no forklift speed.
+        {"role_upgrade.csv", "1401", "Props", "1003,0.2;1006,1",
+         "no building that takes engineers of the type 1 reads the effect 1006"},
+        {"shop_good.csv", "coins_small", "IsDayFirstDouble", "false",
+         "no exchange shows the first of the day paying double", Where::File, "cash_small", "false"},
+        {"role.csv", "Engineer_004", "EffectGroupID", "11",
+         "no row shows an engineer without special effects (EffectGroupID 0)", Where::File},
         {"building_upgrade.csv", "102005", "UpgradeLevel", "6", "group 1020, effect 1003: level 6 should be 5"},
         {"building_upgrade.csv", "202001", "UpgradeLevel", "3", "level 1 should be 0", Where::Elsewhere},
         {"building_upgrade.csv", "202001", "UpgradeLim", "1003,4;1008,16",
@@ -229,6 +256,15 @@ TEST_F(TableRulesTest, EachBrokenRuleNamesItsFileRowAndCause)
     }
 }
 
+// A translation is a formatting pattern: a placeholder may carry a width or a style, and "{{" writes a brace.
+TEST_F(TableRulesTest, APlaceholderMayCarryAWidthOrAStyle)
+{
+    ASSERT_GT(Edit("language.csv", "Task_Chop", "de", "Fälle {{Bäume}} {0:0}/{1,3}"), 0);
+    EXPECT_EQ(Faults(), "");
+    ASSERT_GT(Edit("language.csv", "Task_Chop", "de", "Fälle {{Bäume}} {0:0}/{2,3}"), 0);
+    EXPECT_THAT(Faults(), HasSubstr("the text's placeholders differ from the English ones"));
+}
+
 // A key that the code looks up by name and the language table lacks shows as the bare key.
 TEST_F(TableRulesTest, EveryLanguageKeyThatTheCodeNamesIsChecked)
 {
@@ -267,6 +303,18 @@ TEST_F(TableRulesTest, TheEngineersCoverEveryQualityTheyAreDrawnFrom)
     EXPECT_THAT(Faults(), HasSubstr("the yard needs at least 4 engineers, not 3"));
 }
 
+// "count,level" needs that many engineers whose steps reach the level, not one engineer with the highest level.
+TEST_F(TableRulesTest, AnEngineerTaskCountsOnlyTheEngineersWhoReachItsLevel)
+{
+    const int row = Edit("task.csv", "50", "Target", "12,10");
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(Faults(), "");
+    ASSERT_GT(Edit("role_upgrade.csv", "2210", "Level", "9"), 0);
+    EXPECT_THAT(Faults(), HasSubstr(Base::Format("tables/task.csv:{0}:3: \"12,10\" asks for more engineers or a "
+                                                 "higher level than there are",
+                                                 row)));
+}
+
 TEST_F(TableRulesTest, TheSettingsTablesHoldOnlyWhatTheGameReads)
 {
     m_Folder.Write("tables/remote_config.csv", "Id,Value\noffline_max_hours,2\n");
@@ -277,7 +325,6 @@ TEST_F(TableRulesTest, TheSettingsTablesHoldOnlyWhatTheGameReads)
     EXPECT_THAT(faults, testing::Not(HasSubstr("privacy_url")));
 }
 
-// Trucks are loaded only by forklifts whose class descends from the workers' class, which gives them a bag.
 // Quality 1 is never drawn, so a weight of 0 for it is no fault; one for a drawn quality is.
 TEST_F(TableRulesTest, TheRecruitWeightOfTheUndrawnQualityMayBeZero)
 {
@@ -300,7 +347,9 @@ TEST_F(TableRulesTest, TheTrucksRecordDeclaresTheGoodsColumns)
     EXPECT_THAT(Faults(), HasSubstr("it is not declared"));
 }
 
-TEST_F(TableRulesTest, TheWorkersClassesDescendFromTheEmployeesClass)
+// Trucks are loaded only by forklifts whose class descends from the workers' class, which gives them a bag; the code
+// saves the people and buildings by their classes' parents.
+TEST_F(TableRulesTest, TheClassesThatTheCodeNamesDescendFromTheClassesItReachesThemBy)
 {
     const std::string classes = m_Folder.Read("struct/logic_class.xml");
     const std::string moved =
@@ -310,6 +359,13 @@ TEST_F(TableRulesTest, TheWorkersClassesDescendFromTheEmployeesClass)
     m_Folder.Write("struct/logic_class.xml", moved);
     EXPECT_THAT(Faults(), HasSubstr("struct/logic_class.xml:0:0: the logic class \"XTruckNpc\" does not descend from "
                                     "EmployeeNpc"));
+    // The trucks' class beside the other classes of the game's people, and no class of the scene object.
+    m_Folder.Write("struct/logic_class.xml",
+                   Base::ReplaceAll(Base::ReplaceAll(classes, "    <class id=\"TruckNpc\"/>\n", ""),
+                                    "<class id=\"scene\"/>", "<class id=\"TruckNpc\"/>"));
+    const std::string faults = Faults();
+    EXPECT_THAT(faults, HasSubstr("the logic class \"TruckNpc\" does not descend from Npc: trucks are not saved"));
+    EXPECT_THAT(faults, HasSubstr("there is no logic class \"scene\""));
 }
 
 } // namespace

@@ -69,6 +69,17 @@ TEST_F(TextGlyphsTest, ALetterStoredApartFromItsAccentIsReported)
                                   "or it draws as two glyphs (fr)"));
 }
 
+// A label's own text, as a template writes it, needs its glyphs as much as the language table's texts do.
+TEST_F(TextGlyphsTest, ACharacterThatATemplateWritesIntoALabelIsChecked)
+{
+    m_Folder.Write(
+        "content/ui/sign.yaml",
+        "template Pre_Sign:\n  children:\n    - {name: Price, Label: {text: \"9 \xE0\xB8\x81\", font: Quicksand}}\n");
+    EXPECT_THAT(Pack(),
+                HasSubstr("'Pre_Sign': Pre_Sign/Price writes U+0E01 '\xE0\xB8\x81', which the font Quicksand and "
+                          "its fallbacks have no glyph for"));
+}
+
 TEST_F(TextGlyphsTest, AFontWithoutItsFallbackLacksTheHanCharacters)
 {
     m_Folder.Write("content/font/fonts.yaml", "font Quicksand: {package: fonts-quicksand, file: Quicksand-Bold.ttf}\n");

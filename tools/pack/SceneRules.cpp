@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -15,7 +17,9 @@
 #include "logic/BuildingDefine.h"
 #include "pack/PackedTree.h"
 #include "pack/tables/Csv.h"
+#include "pack/tables/Engineers.h"
 #include "world/QueryLayers.h"
+#include "world/buildings/CarryInPos.h"
 #include "world/roles/GOCMainPlayerController.h"
 #include "world/vehicles/TruckEntity.h"
 
@@ -56,6 +60,8 @@ constexpr Vec3 PutLineStep(0, 0, 1);
 constexpr float Tolerance = 1e-3f;
 // The player stands about this high, and fits under anything higher.
 constexpr float PlayerHeight = 2;
+// The layers whose solid boxes push porters and engineers out; the traffic layer pushes no one.
+constexpr std::array<int, 2> WorkerWalls{0, Brell::QueryLayers::Player};
 
 bool Near(float a, float b)
 {
@@ -118,6 +124,11 @@ float FlatSegmentDistance(Vec3 point, Vec3 from, Vec3 to)
     return glm::length(p - (a + along * t));
 }
 
+// The source tables that the scene is checked against; only the building table is needed.
+struct Tables {
+    std::optional<CsvTable> buildings, upgrades, constants, roles, steps, effects;
+};
+
 // A vehicle template's body box in its own space, and what its code needs of it.
 struct Vehicle {
     std::string name;
@@ -127,10 +138,9 @@ struct Vehicle {
 
 class Checker {
 public:
-    Checker(const Build& build, const PackedAsset& scene, const CsvTable& buildings,
-            const std::optional<CsvTable>& upgrades, const std::optional<CsvTable>& constants, Diagnostics& diagnostics)
-        : m_Build(build), m_Scene(scene), m_Tree(scene.data), m_Buildings(buildings), m_Upgrades(upgrades),
-          m_Constants(constants), m_Diagnostics(diagnostics)
+    Checker(const Build& build, const PackedAsset& scene, const Tables& tables, Diagnostics& diagnostics)
+        : m_Build(build), m_Scene(scene), m_Tree(scene.data), m_Buildings(*tables.buildings),
+          m_Upgrades(tables.upgrades), m_Constants(tables.constants), m_Tables(tables), m_Diagnostics(diagnostics)
     {
         for (const auto& [name, bundle] : build.bundles()) {
             for (const PackedAsset& asset : bundle.assets) {
@@ -143,8 +153,7 @@ public:
     void Run()
     {
         CheckBuildings();
-        if (m_Tree.Find("GuideTree") < 0 || !m_Tree.IsActive(m_Tree.Find("GuideTree")))
-            Fault(-1, "the first task points at an active node \"GuideTree\", which is missing");
+        CheckGuideTree();
         CheckCamera();
         CheckStart();
         CheckTruckRoad();
@@ -252,6 +261,11 @@ private:
                 Fault(index, "the building's m_ActiveRoot is its child \"ActiveRoot\"");
             if (m_Tree.Referred(*controller, "m_LockRoot") < 0)
                 Fault(index, "the building needs its m_LockRoot, shown while it is locked");
+            if (const Engine::Rect area = (*controller)["fields"]["m_LockArea"].Or(Engine::Rect{});
+                !(area.width > 0 && area.height > 0))
+                Fault(index, "the building's m_LockArea needs a width and a depth: the lock's frame is laid over it");
+            if (active >= 0)
+                CheckUnderActiveRoot(*controller, active);
             const std::string_view script = row ? m_Buildings.Cell(*row, "Script") : std::string_view();
             const auto wanted =
                 std::ranges::find(ControllerOfScript, script, &std::pair<std::string_view, std::string_view>::first);
@@ -276,14 +290,16 @@ private:
             }
             CheckPatrol(index, script);
             if (Component(index, "RawStoreController"))
-                CheckRawStore(index, *controller, row, active);
+                CheckRawStore(index, *controller, row);
             for (const std::string_view factory : FactoryClasses) {
                 if (Component(index, factory))
                     CheckFactoryPiles(index, *controller, row);
             }
-            if (Component(index, "ParkingSpaceController")) {
+            if (const Data* space = Component(index, "ParkingSpaceController")) {
                 for (const std::string_view pile : BayPiles)
                     CheckMoneyPile(index, active, pile);
+                if (m_Tree.Referred(*space, "m_Area") < 0)
+                    Fault(index, "a parking space needs its marker, m_Area, laid over its lock area");
             }
             if (Component(index, "CoinsFactoryController"))
                 CheckMoneyPile(index, active, CoinsPile);
@@ -310,6 +326,51 @@ private:
         }
     }
 
+    // Whether a building is open from the start: free, behind buildings that are all free.
+    bool IsFreeAtStart(long long uid) const
+    {
+        for (std::size_t depth = 0; depth <= m_Buildings.rows.size(); ++depth) {
+            const CsvRow* row = m_Buildings.FindRow(std::to_string(uid));
+            if (!row || !m_Buildings.Cell(*row, "UnlockCost").empty())
+                return false;
+            uid = Base::Parse<long long>(m_Buildings.Cell(*row, "PreBuildingUID")).value_or(0);
+            if (uid <= 0)
+                return true;
+        }
+        return false;
+    }
+
+    // The first task points the player at "GuideTree": one of the trees that a grove plants, rows and columns from its
+    // root, in a store that is open from the start.
+    void CheckGuideTree()
+    {
+        const int guide = m_Tree.Find("GuideTree");
+        if (guide < 0 || !m_Tree.IsActive(guide)) {
+            Fault(-1, "the first task points at an active node \"GuideTree\", which is missing");
+            return;
+        }
+        const Vec3 at = m_Tree.at(guide).position();
+        for (const int grove : m_Tree.NodesWith("MineableGroupMgr")) {
+            const Data& fields = (*Component(grove, "MineableGroupMgr"))["fields"];
+            const float interval = fields["m_Interval"].Or(0.0f);
+            const float reach = fields["m_PosOffset"].Or(0.0f) * std::numbers::sqrt2_v<float> + 0.5f;
+            int store = grove;
+            while (store >= 0 && !Component(store, "RawStoreController"))
+                store = m_Tree.at(store).parent;
+            const long long uid =
+                store < 0 ? 0 : (*Component(store, "RawStoreController"))["fields"]["m_UID"].Or<long long>(0);
+            for (int i = 0; i < fields["m_Row"].Or(0); ++i) {
+                for (int j = 0; j < fields["m_Col"].Or(0); ++j) {
+                    const Vec3 tree(m_Tree.at(grove).world * Engine::Vec4(interval * static_cast<float>(i), 0,
+                                                                          interval * static_cast<float>(j), 1));
+                    if (FlatDistance(tree, at) <= reach && IsFreeAtStart(uid))
+                        return;
+                }
+            }
+        }
+        Fault(guide, "the first task points at \"GuideTree\", which stands at no tree of a grove open from the start");
+    }
+
     // An engineer walks between the points of the "WorkPathRoot" under its building, and arrives in three dimensions.
     // Stores, factories and the forklift factory take engineers, who need somewhere to walk.
     void CheckPatrol(int building, std::string_view script)
@@ -331,14 +392,26 @@ private:
                                          script, Brell::GOCEngineerController::WorkPathRoot));
     }
 
-    void CheckRawStore(int index, const Data& controller, const CsvRow* row, int active)
+    // "ActiveRoot" is hidden while the building is locked, and the piles and triggers with it: one elsewhere would
+    // take goods or show a bubble for a building that is not bought. The home's car trigger stands apart.
+    void CheckUnderActiveRoot(const Data& controller, int active)
+    {
+        std::vector<int> parts = m_Tree.ReferredList(controller, "m_InStores");
+        for (const std::string_view field :
+             {"m_StoreMono", "m_OutStore", "m_MainTrigger", "m_InTrigger", "m_OutTrigger", "m_StoreTrigger"})
+            parts.push_back(m_Tree.Referred(controller, field));
+        for (const int part : parts) {
+            if (part >= 0 && !m_Tree.IsUnder(part, active))
+                Fault(part, "a building's piles and triggers lie under its \"ActiveRoot\", which is hidden while it is "
+                            "locked");
+        }
+    }
+
+    void CheckRawStore(int index, const Data& controller, const CsvRow* row)
     {
         for (const std::string_view field : {"m_InTrigger", "m_OutTrigger", "m_MainTrigger", "m_StoreTrigger"}) {
-            const int trigger = m_Tree.Referred(controller, field);
-            if (trigger < 0)
+            if (m_Tree.Referred(controller, field) < 0)
                 Fault(index, Base::Format("a raw store needs its {0}", field));
-            else if (active >= 0 && !m_Tree.IsUnder(trigger, active))
-                Fault(trigger, "a raw store's triggers lie under its \"ActiveRoot\"");
         }
         const int store = m_Tree.Referred(controller, "m_StoreMono");
         if (store >= 0) {
@@ -520,6 +593,7 @@ private:
             CheckBay(space);
         for (const int barrier : m_Tree.NodesWith("AutomaticBrake"))
             CheckBarrier(barrier, slot0);
+        CheckLanesClear();
     }
 
     // A truck drives past its bay to the back point, reverses on a quarter ellipse to the back-end point and backs up
@@ -686,7 +760,25 @@ private:
         CheckNamesakes(roads);
         CheckLevel(roads, points);
         CheckSpacing(roads, points);
+        CheckRoom(roads);
         CheckZones();
+    }
+
+    // Every forklift may be on one road at once, as when all head for the same factory or all drive home: each road
+    // is long enough for all of them in a row, a forklift's diagonal each.
+    void CheckRoom(const Roads& roads)
+    {
+        const float diagonal = ForkliftDiagonal();
+        const auto forklifts = static_cast<float>(roads.homes.size());
+        for (const int road : {roads.enter, roads.leave}) {
+            const std::vector<int> waypoints = m_Tree.Children(road);
+            float length = 0;
+            for (std::size_t i = 0; i + 1 < waypoints.size(); ++i)
+                length += FlatDistance(m_Tree.at(waypoints[i]).position(), m_Tree.at(waypoints[i + 1]).position());
+            if (length < forklifts * diagonal)
+                Fault(road, Base::Format("the road is {0} long, too short for the {1} forklifts in a row ({2} each)",
+                                         length, roads.homes.size(), diagonal));
+        }
     }
 
     int Namesake(int road, int point) const { return m_Tree.Child(road, m_Tree.at(point).name); }
@@ -856,17 +948,31 @@ private:
                                                        m_Tree.PathOf(zones[i].first)));
             }
         }
-        // A parked truck holds a zone for good.
+        // A parked truck holds a zone for good, and a forklift cannot pass one that stands within half a forklift of
+        // its road.
+        const float margin = ForkliftDiagonal() / 2;
+        const std::vector<std::tuple<int, Vec3, Vec3>> stretches = RoadStretches();
         for (const int space : m_Tree.NodesWith("ParkingSpaceController")) {
             const Data* bay =
                 Component(m_Tree.Referred(*Component(space, "ParkingSpaceController"), "m_TruckPath"), "TruckPath");
             const int stop = bay ? m_Tree.Referred(*bay, "m_StopPoint") : -1;
             for (const Vehicle& truck : m_Trucks) {
+                if (stop < 0)
+                    continue;
+                const Engine::Bounds body = Placed(truck, m_Tree.at(stop));
                 for (const auto& [index, bounds] : zones) {
-                    if (stop >= 0 && FlatOverlap(bounds, Placed(truck, m_Tree.at(stop))))
+                    if (FlatOverlap(bounds, body))
                         Fault(index,
                               Base::Format("the zone lies under '{0}' parked at {1}", truck.name, m_Tree.PathOf(stop)));
                 }
+                const Engine::Bounds reach{body.min - Vec3(margin, 1e3f, margin),
+                                           body.max + Vec3(margin, 1e3f, margin)};
+                const auto road = std::ranges::find_if(stretches, [&](const auto& stretch) {
+                    return SegmentHits(reach, std::get<1>(stretch), std::get<2>(stretch));
+                });
+                if (road != stretches.end())
+                    Fault(stop, Base::Format("'{0}' parked here lies on the forklift road {1}", truck.name,
+                                             m_Tree.PathOf(std::get<0>(*road))));
             }
         }
         const std::vector<std::pair<Vec3, Vec3>> lanes = TruckLanes();
@@ -874,6 +980,34 @@ private:
             if (std::ranges::any_of(
                     lanes, [&](const auto& lane) { return SegmentHits(zone.second, lane.first, lane.second); }))
                 Fault(zone.first, "the zone lies on a truck's way: the trucks' rays would stop at it");
+        }
+    }
+
+    // A truck drives straight from the first waiting slot to each back-begin point, and from each back point to the
+    // leave path, and stops for any solid box on the layers its rays see; only the barriers' blocks, which open for
+    // it, may lie there. The zones are checked with the forklift roads.
+    void CheckLanesClear()
+    {
+        std::set<int> barriers;
+        for (const int barrier : m_Tree.NodesWith("AutomaticBrake"))
+            barriers.insert(m_Tree.Referred(*Component(barrier, "AutomaticBrake"), "m_Obstacle"));
+        const std::vector<std::pair<Vec3, Vec3>> lanes = TruckLanes();
+        for (int index = 0; index < m_Tree.size(); ++index) {
+            const int layer = m_Tree.at(index).layer;
+            if (barriers.contains(index) || Component(index, "TrafficObstacle") ||
+                (layer != Brell::QueryLayers::TrafficObstacle && layer != Brell::QueryLayers::Npc &&
+                 layer != Brell::QueryLayers::Player))
+                continue;
+            for (const Data& component : m_Tree.at(index).components->list()) {
+                if (component["class"].text() != "BoxCollider" || component["fields"]["isTrigger"].Or(false))
+                    continue;
+                const Engine::Bounds box = m_Tree.BoxBounds(index, component);
+                if (std::ranges::any_of(lanes,
+                                        [&](const auto& lane) { return SegmentHits(box, lane.first, lane.second); }))
+                    Fault(index, Base::Format("the box on layer {0} lies on a truck's way: the trucks' rays would stop "
+                                              "at it for good",
+                                              layer));
+            }
         }
     }
 
@@ -903,14 +1037,17 @@ private:
         return diagonal;
     }
 
-    // The most carriers that may queue in a building's line: its own workers, or for a take-out line those of the
-    // factories that take what it gives.
+    // The most workers that a building may have: from its levels, its stars and the best engineer of its type.
     long long MostWorkers(const CsvRow& row) const
     {
-        const auto group = [&](std::string_view column) {
+        const auto number = [&](std::string_view column) {
             return Base::Parse<long long>(m_Buildings.Cell(row, column)).value_or(0);
         };
-        return MaxParam(group("LvUpgradeID"), "1003") + MaxParam(group("StarUpgradeID"), "1003");
+        const long long engineer = m_Tables.roles && m_Tables.steps && m_Tables.effects
+                                       ? MostFromEngineer(*m_Tables.roles, *m_Tables.steps, *m_Tables.effects,
+                                                          number("UID"), number("LimitEngineerTyps"), 1003)
+                                       : 0;
+        return MaxParam(number("LvUpgradeID"), "1003") + MaxParam(number("StarUpgradeID"), "1003") + engineer;
     }
 
     long long TakersOf(std::string_view item) const
@@ -924,17 +1061,80 @@ private:
         return takers;
     }
 
+    // A porter walks straight from the take-out spot of the building that gives its factory an input to its factory's
+    // hand-in spot, and back.
+    void CheckPorterWalks(const std::function<std::optional<int>(Vec3, Vec3)>& wallOnWay)
+    {
+        // The take-out spot of each building in the scene, by what it gives.
+        std::multimap<std::string, int, std::less<>> givers;
+        for (int index = 0; index < m_Tree.size(); ++index) {
+            const Data* controller = Controller(index);
+            const CsvRow* row =
+                controller ? m_Buildings.FindRow(std::to_string((*controller)["fields"]["m_UID"].Or<long long>(0)))
+                           : nullptr;
+            if (!row)
+                continue;
+            if (Component(index, "RawStoreController"))
+                givers.emplace(m_Buildings.Cell(*row, "InStoreItem1"), m_Tree.Referred(*controller, "m_OutTrigger"));
+            else if (IsFactory(index))
+                givers.emplace(m_Buildings.Cell(*row, "OutStoreItem"), m_Tree.Referred(*controller, "m_ExitPoint"));
+        }
+        for (int index = 0; index < m_Tree.size(); ++index) {
+            const Data* controller = IsFactory(index) ? Controller(index) : nullptr;
+            const CsvRow* row =
+                controller ? m_Buildings.FindRow(std::to_string((*controller)["fields"]["m_UID"].Or<long long>(0)))
+                           : nullptr;
+            const int home = controller ? m_Tree.Referred(*controller, "m_EnterPoint") : -1;
+            if (!row || home < 0)
+                continue;
+            for (const std::string_view column : {"InStoreItem1", "InStoreItem2"}) {
+                const auto [first, last] = givers.equal_range(m_Buildings.Cell(*row, column));
+                for (auto giver = first; giver != last; ++giver) {
+                    if (giver->second < 0)
+                        continue;
+                    if (const std::optional<int> wall =
+                            wallOnWay(m_Tree.at(giver->second).position(), m_Tree.at(home).position()))
+                        Fault(home, Base::Format("a porter walks straight from {0} to here through {1}",
+                                                 m_Tree.PathOf(giver->second), m_Tree.PathOf(*wall)));
+                }
+            }
+        }
+    }
+
+    bool IsFactory(int node) const
+    {
+        return std::ranges::any_of(FactoryClasses, [&](std::string_view name) { return Component(node, name); });
+    }
+
     // Workers walk straight to their place in the line, and engineers from point to point: no solid box, such as a
     // traffic zone, and no forklift road may lie there.
     void CheckQueueLines()
     {
+        // Solid boxes that a worker would stand in, such as a traffic zone; a box over a worker's head leaves the spot
+        // free. Of them, porters and engineers are pushed out of those on the layers that push workers.
         std::vector<std::pair<int, Engine::Bounds>> blocks;
+        std::vector<std::pair<int, Engine::Bounds>> walls;
         for (int index = 0; index < m_Tree.size(); ++index) {
             for (const Data& component : m_Tree.at(index).components->list()) {
-                if (component["class"].text() == "BoxCollider" && !component["fields"]["isTrigger"].Or(false))
-                    blocks.emplace_back(index, m_Tree.BoxBounds(index, component));
+                if (component["class"].text() != "BoxCollider" || component["fields"]["isTrigger"].Or(false))
+                    continue;
+                const Engine::Bounds box = m_Tree.BoxBounds(index, component);
+                if (box.min.y >= PlayerHeight || box.max.y <= 0)
+                    continue;
+                blocks.emplace_back(index, box);
+                if (std::ranges::find(WorkerWalls, m_Tree.at(index).layer) != WorkerWalls.end())
+                    walls.emplace_back(index, box);
             }
         }
+        // The wall that a worker walking straight from one place to another would run into.
+        const auto wallOnWay = [&](Vec3 from, Vec3 to) -> std::optional<int> {
+            for (const auto& [index, box] : walls) {
+                const Engine::Bounds column{Vec3(box.min.x, -1, box.min.z), Vec3(box.max.x, 1, box.max.z)};
+                if (SegmentHits(column, Vec3(from.x, 0, from.z), Vec3(to.x, 0, to.z)))
+                    return index;
+            }
+            return std::nullopt;
+        };
         // What a worker standing there would be in the way of: a solid box, or a forklift road.
         const auto inTheWay = [&](Vec3 place) -> std::optional<std::string> {
             for (const auto& [index, box] : blocks) {
@@ -958,14 +1158,39 @@ private:
                 }
             }
         };
+        // Workers numbered from 1 hand in, or start, side by side: the first two at the spot, then a pair a metre
+        // further out along x on either side.
+        const auto sideBySide = [&](int head, long long workers) {
+            if (head < 0)
+                return;
+            for (int worker = 1; worker <= workers; ++worker) {
+                const Vec3 place = Brell::PairedCarryInPos(m_Tree.at(head).position(), worker);
+                if (const std::optional<std::string> blocked = inTheWay(place)) {
+                    Fault(head, Base::Format("the hand-in spot of worker {0}, at x = {1}, lies in {2}: the workers "
+                                             "stand side by side along x",
+                                             worker, place.x, *blocked));
+                    return;
+                }
+            }
+        };
         for (int index = 0; index < m_Tree.size(); ++index) {
             if (m_Tree.at(index).name != Brell::GOCEngineerController::WorkPathRoot)
                 continue;
-            for (const int point : m_Tree.Children(index)) {
+            const std::vector<int> points = m_Tree.Children(index);
+            for (std::size_t at = 0; at < points.size(); ++at) {
+                const int point = points[at];
                 if (const std::optional<std::string> blocked = inTheWay(m_Tree.at(point).position()))
                     Fault(point, Base::Format("an engineer's patrol point lies in {0}", *blocked));
+                // The engineer walks round the points in their order.
+                const int next = points[(at + 1) % points.size()];
+                if (const std::optional<int> wall =
+                        next == point ? std::nullopt
+                                      : wallOnWay(m_Tree.at(point).position(), m_Tree.at(next).position()))
+                    Fault(point, Base::Format("an engineer walks straight from here to {0} through {1}",
+                                              m_Tree.at(next).name, m_Tree.PathOf(*wall)));
             }
         }
+        CheckPorterWalks(wallOnWay);
         for (int index = 0; index < m_Tree.size(); ++index) {
             const Data* controller = Controller(index);
             const CsvRow* row =
@@ -976,13 +1201,14 @@ private:
             if (const Data* store = Component(index, "RawStoreController")) {
                 line(m_Tree.Referred(*store, "m_OutTrigger"), OutLineStep,
                      TakersOf(m_Buildings.Cell(*row, "InStoreItem1")), "take-out");
-                line(m_Tree.Referred(*store, "m_InTrigger"), PutLineStep, MostWorkers(*row), "hand-in");
+                sideBySide(m_Tree.Referred(*store, "m_InTrigger"), MostWorkers(*row));
             }
             for (const std::string_view factory : FactoryClasses) {
                 if (const Data* found = Component(index, factory)) {
                     line(m_Tree.Referred(*found, "m_ExitPoint"), OutLineStep,
                          TakersOf(m_Buildings.Cell(*row, "OutStoreItem")), "take-out");
                     line(m_Tree.Referred(*found, "m_EnterPoint"), PutLineStep, MostWorkers(*row), "hand-in");
+                    sideBySide(m_Tree.Referred(*found, "m_EnterPoint"), MostWorkers(*row));
                 }
             }
         }
@@ -994,6 +1220,7 @@ private:
     const CsvTable& m_Buildings;
     const std::optional<CsvTable>& m_Upgrades;
     const std::optional<CsvTable>& m_Constants;
+    const Tables& m_Tables;
     Diagnostics& m_Diagnostics;
     std::vector<Vehicle> m_Trucks;
     std::vector<Vehicle> m_Forklifts;
@@ -1011,15 +1238,15 @@ void CheckSceneRules(const Build& build, const std::filesystem::path& tables, Di
 {
     if (tables.empty() || !std::filesystem::is_directory(tables))
         return;
-    const std::optional<CsvTable> buildings = ReadCsvTable(tables, "building");
-    if (!buildings)
+    const Tables read{ReadCsvTable(tables, "building"),     ReadCsvTable(tables, "building_upgrade"),
+                      ReadCsvTable(tables, "const"),        ReadCsvTable(tables, "role"),
+                      ReadCsvTable(tables, "role_upgrade"), ReadCsvTable(tables, "role_special_effect")};
+    if (!read.buildings)
         return;
-    const std::optional<CsvTable> upgrades = ReadCsvTable(tables, "building_upgrade");
-    const std::optional<CsvTable> constants = ReadCsvTable(tables, "const");
     for (const auto& [name, bundle] : build.bundles()) {
         for (const PackedAsset& asset : bundle.assets) {
             if (asset.kind == "Scene" && HoldsBuildings(asset))
-                Checker(build, asset, *buildings, upgrades, constants, diagnostics).Run();
+                Checker(build, asset, read, diagnostics).Run();
         }
     }
 }

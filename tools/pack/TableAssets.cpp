@@ -260,6 +260,20 @@ private:
                 (!PackedTree::Component(model->at(0), component) || PackedTree::Colliders(model->at(0), true) < 1))
                 Report(name, Base::Format("needs a {0} and a trigger collider on its root", component));
         }
+        // The lock area scales the frame from a unit square about its pivot, and its trigger with it.
+        const std::optional<PackedTree> frame = Load("Pre_LockFrame");
+        for (const Data& box : frame && frame->size() > 0 ? frame->at(0).components->list() : Data::List()) {
+            if (box["class"].text() != "BoxCollider" || !box["fields"]["isTrigger"].Or(false))
+                continue;
+            const Engine::Bounds bounds = frame->BoxBounds(0, box);
+            const Engine::Vec3 size = bounds.size();
+            if (std::abs(size.x - 1) > 0.02f || std::abs(size.z - 1) > 0.02f || std::abs(bounds.center().x) > 0.02f ||
+                std::abs(bounds.center().z) > 0.02f)
+                Report("Pre_LockFrame",
+                       Base::Format("needs its trigger 1 by 1 about its pivot, which the lock area scales; it measures "
+                                    "{0} by {1}",
+                                    size.x, size.z));
+        }
     }
 
     // Every template with a tree's controller: the standing part and the log each with a solid collider of their own,
@@ -531,6 +545,11 @@ private:
                     Base::Format("{0}: a machine's belt runs along z from its first point to its last, and its middle "
                                  "point's up runs along the belt, as the goods on it face",
                                  name));
+            if (script == "Factory" && !MachinesShowWork(*model))
+                Fault(buildings, row, "StarPrefabNames",
+                      Base::Format("{0}: a machine names its moving parts, its belt and its effects, or it works "
+                                   "unseen",
+                                   name));
             if (model->Find(Brell::GOCEngineerController::WorkPathRoot) >= 0)
                 Fault(buildings, row, "StarPrefabNames",
                       Base::Format("{0} holds a \"{1}\": an engineer's walk belongs in the scene, where it stays "
@@ -561,6 +580,24 @@ private:
                     return false;
                 const Engine::Vec3 along = glm::normalize(belt);
                 if (std::abs(along.z) < 0.99f || std::abs(glm::dot(glm::normalize(up), along)) < 0.99f)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // A sawing machine turns its peelers, a pressing one moves its extruders; both scroll their belt and play their
+    // effects while they work.
+    static bool MachinesShowWork(const PackedTree& model)
+    {
+        for (int index = 0; index < model.size(); ++index) {
+            for (const auto& [kind, parts] :
+                 {std::pair<std::string_view, std::string_view>{"FactoryMachine_Normal", "m_Peelers"},
+                  {"FactoryMachine_Plate", "m_Extruders"}}) {
+                const Data* machine = PackedTree::Component(model.at(index), kind);
+                if (machine && (model.ReferredList(*machine, parts).empty() ||
+                                model.ReferredList(*machine, "m_MachineEffs").empty() ||
+                                model.Referred(*machine, "m_CaterpillarRenderer") < 0))
                     return false;
             }
         }

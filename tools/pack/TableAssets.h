@@ -15,7 +15,8 @@ namespace Pack {
 //   needs (see RoleModelRules in the source).
 // - Buildings: the star models and both icon lists; a factory's machines with their belts along z.
 // - Effects and shop goods: their icons, and the backgrounds of the goods.
-// - The templates, sounds and sprites that the code loads by name; the building area is a flat unit square.
+// - The templates, sounds and sprites that the code loads by name; the building area is a flat unit square, and the
+//   lock frame's trigger a unit square about its pivot.
 // - The language keys that the templates' labels look up.
 //
 // `tables` holds the source tables; nothing is checked without them.

@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "base/Text.h"
 #include "pack/tables/Csv.h"
+#include "pack/tables/Engineers.h"
 #include "screens/SettingPanel.h"
 
 #include <algorithm>
@@ -212,6 +213,7 @@ public:
                           Base::Format("nothing reads the setting \"{0}\"", row.cells.front()));
             }
         }
+        CheckListCells();
         CheckItems();
         CheckBuildings();
         CheckUpgrades();
@@ -223,6 +225,7 @@ public:
         CheckAds();
         CheckConstants();
         CheckLanguages();
+        CheckBranches();
         if (m_HasClasses)
             CheckLogicClasses();
     }
@@ -297,6 +300,57 @@ private:
                 Fault(sheet, &row, column, Base::Format("{0} stands twice in the cost", parts[0]));
             if (*count < 1 || *count > Int32Max)
                 Fault(sheet, &row, column, Base::Format("the count {0} is not from 1 to {1}", *count, Int32Max));
+        }
+    }
+
+    // The game reads a list cell token by token, as it stands: an id with a blank is another id, a number is read
+    // digit by digit up to a blank ("1e3" reads 1 and garbage), and an empty entry shifts the pairs after it.
+    void CheckListCells()
+    {
+        static const std::map<std::string_view, std::vector<std::string_view>> Lists{
+            {"building", {"UnlockCost", "StarPrefabNames", "BuildingIcon", "BuildingStarIcon"}},
+            {"building_upgrade", {"UpgradeCost", "UpgradeLim"}},
+            {"building_pub", {"RecruitCost1", "RecruitCost2", "RecruitCost3", "LvupCost"}},
+            {"role_upgrade", {"Props"}},
+            {"role_special_effect", {"BuildingId", "Props"}},
+            {"task", {"Target", "Reward"}},
+            {"const", {"Value"}},
+        };
+        const auto plainNumber = [](std::string_view token) {
+            if (token.starts_with('-') || token.starts_with('+'))
+                token.remove_prefix(1);
+            const std::size_t point = token.find('.');
+            const auto digits = [](std::string_view part) {
+                return !part.empty() && std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; });
+            };
+            return point == std::string_view::npos ? digits(token)
+                                                   : digits(token.substr(0, point)) && digits(token.substr(point + 1));
+        };
+        for (const auto& [table, columns] : Lists) {
+            const Sheet& sheet = Get(table);
+            for (const Sheet::Row& row : sheet.rows) {
+                for (const std::string_view column : columns) {
+                    const std::string_view text = sheet.Cell(row, column);
+                    std::string_view fault;
+                    for (const std::string_view token : Tokens(text)) {
+                        const bool numeric = !token.empty() && std::string_view("0123456789-+.").find(token.front()) !=
+                                                                   std::string_view::npos;
+                        if (token.empty())
+                            fault = "an empty entry";
+                        else if (token.find_first_of(" \t") != std::string_view::npos)
+                            fault = "a blank";
+                        else if (numeric && !plainNumber(token))
+                            fault = "a number that is not plain digits, such as an exponent";
+                        if (!fault.empty())
+                            break;
+                    }
+                    if (!fault.empty())
+                        Fault(sheet, &row, column,
+                              Base::Format("the list \"{0}\" holds {1}: the game reads it token by token as it "
+                                           "stands",
+                                           text, fault));
+                }
+            }
         }
     }
 
@@ -377,41 +431,10 @@ private:
         return most;
     }
 
-    // The most that one engineer of the type can add to an effect of a building: the top of its steps, and of its
-    // special effects on that building.
     long long MostFromEngineer(long long building, long long managerType, long long effect) const
     {
-        const auto valueIn = [&](std::string_view props) {
-            long long most = 0;
-            for (const std::string_view pair : Base::Split(props, ';')) {
-                const std::vector<std::string_view> parts = Base::Split(pair, ',');
-                if (parts.size() == 2 && WholeNumber(parts[0]) == effect)
-                    most = std::max(most, static_cast<long long>(std::ceil(Number(parts[1]).value_or(0))));
-            }
-            return most;
-        };
-        const Sheet& roles = Get("role");
-        const Sheet& steps = Get("role_upgrade");
-        const Sheet& effects = Get("role_special_effect");
-        long long most = 0;
-        for (const Sheet::Row& role : roles.rows) {
-            if (roles.Int(role, "Type") != 7 || roles.Int(role, "ManagerType") != managerType)
-                continue;
-            long long own = 0;
-            if (const auto found = m_Steps.find(roles.Int(role, "UpgradeGroupId")); found != m_Steps.end()) {
-                for (const auto& [step, row] : found->second)
-                    own = std::max(own, valueIn(steps.Cell(*row, "Props")));
-            }
-            long long special = 0;
-            for (const Sheet::Row& row : effects.rows) {
-                const std::vector<std::string_view> uids = Tokens(effects.Cell(row, "BuildingId"));
-                if (effects.Int(row, "GroupID") == roles.Int(role, "EffectGroupID") &&
-                    std::ranges::find(uids, std::to_string(building)) != uids.end())
-                    special = std::max(special, valueIn(effects.Cell(row, "Props")));
-            }
-            most = std::max(most, own + special);
-        }
-        return most;
+        return Pack::MostFromEngineer(Get("role"), Get("role_upgrade"), Get("role_special_effect"), building,
+                                      managerType, effect);
     }
 
     void CheckBuildings()
@@ -489,6 +512,12 @@ private:
                               "a factory of two inputs needs room for its most porters with their largest bags ({0})",
                               need));
             }
+            if (buildings.Int(row, "InitStarLevel") != 0)
+                Fault(buildings, &row, "InitStarLevel",
+                      "the game does not read InitStarLevel: every building starts at star 0, so keep it 0");
+            if (script == "ParkingSpace" && !buildings.Cell(row, "StarPrefabNames").empty())
+                Fault(buildings, &row, "StarPrefabNames",
+                      "a parking space loads no model: its look is in the scene, and this one would never show");
             if (script == "ForkliftFactory")
                 CheckFirstOrder(row);
             if (script == "ForkliftFactory" && buildings.Cell(row, "UnlockCost").empty())
@@ -497,24 +526,55 @@ private:
                 (m_Upgrades.at(starGroup).contains(1004) || m_Upgrades.at(starGroup).contains(1006)))
                 Fault(buildings, &row, "StarUpgradeID", "the forklift factory's stars may not raise bag or speed");
         }
-        for (const std::string_view script : {"Store", "Factory", "ForkliftFactory", "ParkingSpace", "Home",
-                                              "Deliciousness", "TrashCan", "CoinsFactory"}) {
-            if (!scripts.contains(script))
-                Fault(buildings, nullptr, "Script", Base::Format("the yard has no building of the class {0}", script));
+        // What the game's logic needs at the least of each class.
+        for (const auto& [script, least] : {std::pair<std::string_view, int>{"Store", 2},
+                                            {"Factory", 2},
+                                            {"ForkliftFactory", 1},
+                                            {"ParkingSpace", 2},
+                                            {"Home", 1},
+                                            {"Deliciousness", 1},
+                                            {"TrashCan", 2},
+                                            {"CoinsFactory", 1}}) {
+            const auto found = scripts.find(script);
+            const int count = found == scripts.end() ? 0 : found->second;
+            if (count < least)
+                Fault(buildings, nullptr, "Script",
+                      Base::Format("the yard has {0} building(s) of the class {1}; it needs at least {2}", count,
+                                   script, least));
         }
+        if (std::ranges::none_of(buildings.rows, [&](const Sheet::Row& row) {
+                return buildings.Cell(row, "Script") == "Factory" && !buildings.Cell(row, "InStoreItem2").empty();
+            }))
+            Fault(buildings, nullptr, "InStoreItem2", "the yard needs a factory of two inputs");
         if (!hasFreeIncome)
             Fault(buildings, nullptr, "", "no building that is free at the start earns cash (effect 1008)");
+        for (const long long effect : {1008, 1009}) {
+            const auto earners = std::ranges::count_if(buildings.rows, [&](const Sheet::Row& row) {
+                const auto group = m_Upgrades.find(buildings.Int(row, "LvUpgradeID"));
+                return group != m_Upgrades.end() && group->second.contains(effect);
+            });
+            if (earners < 2)
+                Fault(buildings, nullptr, "LvUpgradeID",
+                      Base::Format("only {0} building(s) have the effect {1} in their levels; the yard needs several",
+                                   earners, effect));
+        }
         CheckChain();
     }
 
     // The effects that the building's logic reads from its level group; without one it works at 0.
-    void CheckLevelEffects(const Sheet::Row& row, std::string_view script, long long levelGroup)
+    static const std::map<std::string_view, std::vector<long long>>& ClassEffects()
     {
         static const std::map<std::string_view, std::vector<long long>> Needed{
             {"Store", {1003, 1004, 1005, 1015, 1017}},
             {"Factory", {1001, 1002, 1003, 1004}},
             {"ForkliftFactory", {1004, 1006, 1014, 1016}},
         };
+        return Needed;
+    }
+
+    void CheckLevelEffects(const Sheet::Row& row, std::string_view script, long long levelGroup)
+    {
+        const std::map<std::string_view, std::vector<long long>>& Needed = ClassEffects();
         const auto needed = Needed.find(script);
         const auto group = m_Upgrades.find(levelGroup);
         if (needed == Needed.end() || group == m_Upgrades.end())
@@ -711,6 +771,17 @@ private:
                           Base::Format("group {0}, effect {1} has other stars than its first effect {2}: the stars "
                                        "are bought by the first effect's rows",
                                        group, type, firstTypeId));
+                for (const auto& [level, row] : other) {
+                    if (type == firstTypeId)
+                        break;
+                    for (const std::string_view column : {"UpgradeCost", "UpgradeLim"}) {
+                        if (!upgrades.Cell(*row, column).empty())
+                            Fault(upgrades, row, column,
+                                  Base::Format("the game reads a star's price and conditions from the group's first "
+                                               "effect, {0}, only: this one is never read",
+                                               firstTypeId));
+                    }
+                }
             }
             const long long levelGroup = levelGroupOfStars[group];
             for (const auto& [level, row] : levels) {
@@ -806,10 +877,24 @@ private:
                 Fault(roles, &row, "ManagerQuality", "an engineer's quality is 2, 3 or 4: the pub never draws another");
             if (manager < 1 || manager > 3)
                 Fault(roles, &row, "ManagerType", "an engineer's type is 1, 2 or 3");
+            else if (std::ranges::none_of(m_Buildings, [&](const auto& building) {
+                         return Get("building").Int(*building.second, "LimitEngineerTyps") == manager;
+                     }))
+                Fault(roles, &row, "ManagerType",
+                      Base::Format("no building takes engineers of the type {0} (LimitEngineerTyps)", manager));
             if (group == 0 || !m_Steps.contains(group))
                 continue;
             const auto& byStep = m_Steps.at(group);
+            const std::set<std::string> read = EffectsReadBy(manager);
             for (const auto& [step, stepRow] : byStep) {
+                const std::vector<std::string_view> props = Tokens(steps.Cell(*stepRow, "Props"));
+                for (std::size_t at = 0; at < props.size(); at += 2) {
+                    if (!read.contains(std::string(props[at])))
+                        Fault(steps, stepRow, "Props",
+                              Base::Format("no building that takes engineers of the type {0} reads the effect {1}: "
+                                           "the engineer's {1} changes nothing",
+                                           manager, props[at]));
+                }
                 if (steps.Int(*stepRow, "Level") != step)
                     Fault(steps, stepRow, "Level", "an engineer's step n has level n");
                 if (step < byStep.rbegin()->first && steps.Int(*stepRow, "CostChip") < 1)
@@ -862,13 +947,66 @@ private:
             if (effects.Int(row, "SID") == 0)
                 Fault(effects, &row, "SID", "an effect's SID may not be 0");
             for (const std::string_view uid : Tokens(effects.Cell(row, "BuildingId"))) {
-                if (!m_Buildings.contains(WholeNumber(uid).value_or(0)))
+                const auto building = m_Buildings.find(WholeNumber(uid).value_or(0));
+                if (building == m_Buildings.end()) {
                     Fault(effects, &row, "BuildingId", Base::Format("there is no building {0}", uid));
+                    continue;
+                }
+                const std::set<std::string> read = EffectsReadAt(*building->second);
+                const std::vector<std::string_view> props = Tokens(effects.Cell(row, "Props"));
+                for (std::size_t at = 0; at < props.size(); at += 2) {
+                    if (!read.contains(std::string(props[at])))
+                        Fault(effects, &row, "Props",
+                              Base::Format("building {0} does not read the effect {1}: the special effect changes "
+                                           "nothing there",
+                                           uid, props[at]));
+                }
+                // The effect works only where its engineer may work.
+                const long long accepts = Get("building").Int(*building->second, "LimitEngineerTyps");
+                for (const Sheet::Row& engineer : roles.rows) {
+                    if (roles.Int(engineer, "Type") == 7 &&
+                        roles.Int(engineer, "EffectGroupID") == effects.Int(row, "GroupID") &&
+                        roles.Int(engineer, "ManagerType") != accepts)
+                        Fault(effects, &row, "BuildingId",
+                              Base::Format("building {0} takes no engineer of the type of {1}: the effect never works "
+                                           "there",
+                                           uid, engineer.cells.front()));
+                }
             }
             const std::size_t pairs = Tokens(effects.Cell(row, "Props")).size() / 2;
             NeedKey(effects, row, "Des");
             m_Placeholders[std::string(effects.Cell(row, "Des"))] = {static_cast<int>(pairs), "one per effect"};
         }
+    }
+
+    // The effects that a building reads: those of its class, of its level and star groups, and the cash that any
+    // building may earn; and the bonus on all cash, which every engineer adds wherever it works.
+    std::set<std::string> EffectsReadAt(const Sheet::Row& building) const
+    {
+        const Sheet& buildings = Get("building");
+        std::set<std::string> effects{"1008", "1009", "1010"};
+        if (const auto own = ClassEffects().find(buildings.Cell(building, "Script")); own != ClassEffects().end()) {
+            for (const long long effect : own->second)
+                effects.insert(std::to_string(effect));
+        }
+        for (const std::string_view column : {"LvUpgradeID", "StarUpgradeID"}) {
+            if (const auto group = m_Upgrades.find(buildings.Int(building, column)); group != m_Upgrades.end()) {
+                for (const auto& [type, levels] : group->second)
+                    effects.insert(std::to_string(type));
+            }
+        }
+        return effects;
+    }
+
+    // What the buildings that take engineers of a type read.
+    std::set<std::string> EffectsReadBy(long long managerType) const
+    {
+        std::set<std::string> effects;
+        for (const auto& [uid, row] : m_Buildings) {
+            if (Get("building").Int(*row, "LimitEngineerTyps") == managerType)
+                effects.merge(EffectsReadAt(*row));
+        }
+        return effects;
     }
 
     // The player's screen shows the steps of a level: several of them, and the top step alone in a last level.
@@ -883,6 +1021,20 @@ private:
             Fault(steps, top, "Level", "the player's top step stands alone in a last level above the first");
         if (std::ranges::none_of(perLevel, [](const auto& level) { return level.second > 1; }))
             Fault(steps, top, "Level", "the player's levels have several steps each");
+        // The player's bag, strength, strength bonus and the bonuses on cash and on truck prices.
+        for (const auto& [step, row] : byStep) {
+            const std::vector<std::string_view> props = Tokens(steps.Cell(*row, "Props"));
+            for (const std::string_view effect : {"1004", "1005", "1017", "1010", "1014"}) {
+                bool named = false;
+                for (std::size_t at = 0; at < props.size(); at += 2)
+                    named = named || props[at] == effect;
+                if (!named)
+                    Fault(steps, row, "Props",
+                          Base::Format("the player's step names the effect {0}: each step gives 1004, 1005, 1017, "
+                                       "1010 and 1014",
+                                       effect));
+            }
+        }
     }
 
     void CheckPub()
@@ -935,16 +1087,14 @@ private:
         const Sheet& buildings = Get("building");
         const Sheet& roles = Get("role");
         std::set<long long> kinds;
-        long long engineers = 0;
-        long long engineerLevel = 0;
+        // The top level of each engineer.
+        std::vector<long long> engineerLevels;
         for (const Sheet::Row& row : roles.rows) {
             if (roles.Int(row, "Type") != 7)
                 continue;
-            ++engineers;
             const auto steps = m_Steps.find(roles.Int(row, "UpgradeGroupId"));
-            if (steps != m_Steps.end())
-                engineerLevel =
-                    std::max(engineerLevel, Get("role_upgrade").Int(*steps->second.rbegin()->second, "Level"));
+            engineerLevels.push_back(
+                steps == m_Steps.end() ? 0 : Get("role_upgrade").Int(*steps->second.rbegin()->second, "Level"));
         }
         long long playerSteps = 0;
         long long playerLevel = 0;
@@ -1035,8 +1185,9 @@ private:
                 break;
             }
             case Engineer:
-                if (parts.size() != 2 || number(0) < 1 || number(0) > engineers || number(1) < 1 ||
-                    number(1) > engineerLevel)
+                // So many engineers at the level or above: only those whose steps reach it count.
+                if (parts.size() != 2 || number(0) < 1 || number(1) < 1 ||
+                    std::ranges::count_if(engineerLevels, [&](long long top) { return top >= number(1); }) < number(0))
                     fault(Base::Format("\"{0}\" asks for more engineers or a higher level than there are", target));
                 break;
             default: Fault(tasks, &row, "Type", Base::Format("{0} is no task kind from 1 to 11", kind));
@@ -1085,6 +1236,7 @@ private:
             case Carry: uses = uidAt(2); break;
             case BuildingUpgrade:
             case BuildingUpStar: uses = uidAt(0); break;
+            case Chop: needs = "Store"; break;
             case Trash: needs = "TrashCan"; break;
             case Recruit:
             case Engineer:
@@ -1150,6 +1302,9 @@ private:
             if ((kind == 6 || kind == 7) && (cost < 1 || cost != std::floor(cost)))
                 Fault(shop, &row, "BuyCost", "an exchange costs a whole number of gems");
             const long long reward = shop.Int(row, "RewardParam");
+            // Tickets, gems and the exchanges pay what the row gives; the free goods pay what the constants give.
+            if ((kind == 3 || kind == 4 || kind == 6 || kind == 7) && reward <= 0)
+                Fault(shop, &row, "RewardParam", "the good pays nothing: its reward is above 0");
             const long long first = shop.Int(row, "FirstBouns");
             if (first != 0 && (reward <= 0 || first % reward != 0))
                 Fault(shop, &row, "FirstBouns", "the first-time bonus is a multiple of the reward");
@@ -1280,15 +1435,23 @@ private:
         }
     }
 
-    // "{0}", "{1}", ... that a text holds; a brace that opens no such placeholder counts as a fault.
+    // The indices of the placeholders that a text holds, as the game's formatting reads them: "{0}", "{0,8}" with a
+    // width, "{0:0.#}" with a style, and "{{" for a brace; any other brace that opens no placeholder, or a blank in
+    // one, counts as a fault.
     static std::optional<std::set<int>> Placeholders(std::string_view text)
     {
         std::set<int> found;
         for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
+            if (text.substr(at + 1).starts_with('{')) {
+                ++at;
+                continue;
+            }
             const std::size_t end = text.find('}', at);
-            const std::optional<long long> index =
-                end == std::string_view::npos ? std::nullopt : WholeNumber(text.substr(at + 1, end - at - 1));
-            if (!index || text.substr(at + 1, end - at - 1).find(' ') != std::string_view::npos)
+            const std::string_view inside =
+                end == std::string_view::npos ? std::string_view() : text.substr(at + 1, end - at - 1);
+            const std::optional<long long> index = WholeNumber(inside.substr(0, inside.find_first_of(",:")));
+            if (end == std::string_view::npos || !index || *index < 0 ||
+                inside.find_first_of(" \t") != std::string_view::npos)
                 return std::nullopt;
             found.insert(static_cast<int>(*index));
         }
@@ -1362,6 +1525,110 @@ private:
         }
     }
 
+    // The game has branches that only some rows reach; the tables hold at least one row of each, so that none of
+    // them is left untried.
+    void CheckBranches()
+    {
+        const Sheet& buildings = Get("building");
+        const Sheet& upgrades = Get("building_upgrade");
+        const Sheet& steps = Get("role_upgrade");
+        const Sheet& roles = Get("role");
+        const Sheet& effects = Get("role_special_effect");
+        const Sheet& shop = Get("shop_good");
+        const auto isTrue = [](std::string_view text) {
+            const std::string lowered = Base::ToLower(text);
+            return lowered == "true" || lowered == "1";
+        };
+        const auto any = [](const Sheet& sheet, auto&& test) { return std::ranges::any_of(sheet.rows, test); };
+        const auto roleOf = [&](long long group) {
+            return std::ranges::find_if(
+                roles.rows, [&](const Sheet::Row& role) { return roles.Int(role, "UpgradeGroupId") == group; });
+        };
+        const auto engineerGives = [&](std::string_view effect) {
+            return any(steps, [&](const Sheet::Row& step) {
+                const auto role = roleOf(steps.Int(step, "GroupID"));
+                const std::vector<std::string_view> props = Tokens(steps.Cell(step, "Props"));
+                return role != roles.rows.end() && roles.Int(*role, "Type") == 7 && !props.empty() &&
+                       std::ranges::find(props, effect) != props.end();
+            });
+        };
+        std::set<long long> starGroups;
+        for (const Sheet::Row& row : buildings.rows)
+            starGroups.insert(buildings.Int(row, "StarUpgradeID"));
+        std::map<long long, int> effectLevels;
+        for (const Sheet::Row& row : effects.rows)
+            ++effectLevels[effects.Int(row, "GroupID")];
+        const std::pair<const Sheet*, std::pair<std::string_view, bool>> branches[] = {
+            {&buildings,
+             {"a free building behind one that costs", any(buildings,
+                                                           [&](const Sheet::Row& row) {
+                                                               const long long pre =
+                                                                   buildings.Int(row, "PreBuildingUID");
+                                                               return buildings.Cell(row, "UnlockCost").empty() &&
+                                                                      pre > 0 && !IsFreeAtStart(pre);
+                                                           })}},
+            {&buildings,
+             {"an unlock cost of two currencies",
+              any(buildings,
+                  [&](const Sheet::Row& row) {
+                      return Base::Split(buildings.Cell(row, "UnlockCost"), ';').size() == 2;
+                  })}},
+            {&buildings,
+             {"a building without levels (LvUpgradeID 0)",
+              any(buildings, [&](const Sheet::Row& row) { return buildings.Int(row, "LvUpgradeID") == 0; })}},
+            {&upgrades,
+             {"a level bought with an ad (AdUpdate)",
+              any(upgrades, [&](const Sheet::Row& row) { return isTrue(upgrades.Cell(row, "AdUpdate")); })}},
+            {&upgrades,
+             {"a star with conditions (UpgradeLim)", any(upgrades,
+                                                         [&](const Sheet::Row& row) {
+                                                             return starGroups.contains(upgrades.Int(row, "GroupID")) &&
+                                                                    !upgrades.Cell(row, "UpgradeLim").empty();
+                                                         })}},
+            {&steps,
+             {"a step of the player bought with an ad (AdUpdate)", any(steps,
+                                                                       [&](const Sheet::Row& step) {
+                                                                           const auto role =
+                                                                               roleOf(steps.Int(step, "GroupID"));
+                                                                           return role != roles.rows.end() &&
+                                                                                  roles.Int(*role, "Type") == 1 &&
+                                                                                  isTrue(steps.Cell(step, "AdUpdate"));
+                                                                       })}},
+            {&steps, {"an engineer who adds workers (1003)", engineerGives("1003")}},
+            {&steps, {"an engineer who adds to all cash (1010)", engineerGives("1010")}},
+            {&roles,
+             {"an engineer without special effects (EffectGroupID 0)", any(roles,
+                                                                           [&](const Sheet::Row& row) {
+                                                                               return roles.Int(row, "Type") == 7 &&
+                                                                                      roles.Int(row, "EffectGroupID") ==
+                                                                                          0;
+                                                                           })}},
+            {&effects,
+             {"a special effect of two levels or more",
+              std::ranges::any_of(effectLevels, [](const auto& group) { return group.second >= 2; })}},
+            {&shop,
+             {"a good with a first-time and a common bonus", any(shop,
+                                                                 [&](const Sheet::Row& row) {
+                                                                     return shop.Int(row, "FirstBouns") > 0 &&
+                                                                            shop.Int(row, "CommonBonus") > 0;
+                                                                 })}},
+        };
+        for (const auto& [sheet, branch] : branches) {
+            if (!branch.second)
+                Fault(*sheet, nullptr, "",
+                      Base::Format("no row shows {0}: that branch of the game never runs", branch.first));
+        }
+        // Exchanges with and without the first exchange of the day paying double.
+        for (const bool doubled : {true, false}) {
+            if (!any(shop, [&](const Sheet::Row& row) {
+                    const long long kind = shop.Int(row, "IAPType");
+                    return (kind == 6 || kind == 7) && isTrue(shop.Cell(row, "IsDayFirstDouble")) == doubled;
+                }))
+                Fault(shop, nullptr, "IsDayFirstDouble",
+                      Base::Format("no exchange shows the first of the day {0}paying double", doubled ? "" : "not "));
+        }
+    }
+
     // Whether a logic class is, or descends from, another.
     bool IsA(std::string_view name, std::string_view ancestor) const
     {
@@ -1408,12 +1675,28 @@ private:
                 where(roles, row, "Script", script, ancestor->second.first, ancestor->second.second);
         }
         CheckTruckRecord();
-        for (const std::string_view worker : {"LumberjackNpc", "PorterNpc", "XTruckNpc"}) {
-            if (!IsA(worker, "EmployeeNpc"))
+        // The classes that the code makes or hooks by name, and the classes above them that it reaches them by.
+        constexpr std::array<std::array<std::string_view, 3>, 11> Lineage{{
+            {"world", "world", "the game makes its world object of it"},
+            {"scene", "scene", "the game makes its scene object of it"},
+            {"MainPlayer", "player", "the player is neither saved nor placed"},
+            {"TruckNpc", "Npc", "trucks are not saved"},
+            {"EngineerNpc", "Npc", "engineers are not saved"},
+            {"EmployeeNpc", "Npc", "workers are not saved"},
+            {"LumberjackNpc", "EmployeeNpc", "its workers get no bag, and trucks are never loaded"},
+            {"PorterNpc", "EmployeeNpc", "its workers get no bag, and trucks are never loaded"},
+            {"XTruckNpc", "EmployeeNpc", "its workers get no bag, and trucks are never loaded"},
+            {"StaticBuilding", "Building", "buildings are not saved"},
+            {"Building", "Building", "buildings are not saved"},
+        }};
+        for (const auto& [name, ancestor, why] : Lineage) {
+            if (std::ranges::find(m_Classes, name, &DruneEngine::LogicClassData::name) == m_Classes.end() ||
+                !IsA(name, ancestor))
                 m_Errors.push_back({file, 0, 0,
-                                    Base::Format("the logic class \"{0}\" does not descend from EmployeeNpc: its "
-                                                 "workers get no bag, and trucks are never loaded",
-                                                 worker)});
+                                    name == ancestor
+                                        ? Base::Format("there is no logic class \"{0}\": {1}", name, why)
+                                        : Base::Format("the logic class \"{0}\" does not descend from {1}: {2}", name,
+                                                       ancestor, why)});
         }
         const Sheet& buildings = Get("building");
         for (const Sheet::Row& row : buildings.rows)

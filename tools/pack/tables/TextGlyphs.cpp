@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "engine/canvas/Font.h"
 #include "pack/Build.h"
+#include "pack/PackedTree.h"
 #include "pack/tables/Csv.h"
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace Pack {
 namespace {
@@ -88,10 +90,58 @@ bool IsCombining(char32_t code)
     return std::ranges::any_of(Marks, [&](const auto& range) { return code >= range.first && code <= range.second; });
 }
 
+// The texts that the templates and scenes write into their labels, each against the chain of its own font, or of
+// every font when it names none: the language table's texts are checked below.
+void CheckLabelGlyphs(const Build& build, const std::vector<FontChain>& chains, Diagnostics& diagnostics)
+{
+    std::set<std::tuple<std::string, std::string, char32_t>> reported;
+    for (const auto& [bundleName, bundle] : build.bundles()) {
+        for (const PackedAsset& asset : bundle.assets) {
+            if (asset.kind != "Template" && asset.kind != "Scene")
+                continue;
+            const PackedTree tree(asset.data);
+            for (const int node : tree.NodesWith("Label")) {
+                const Engine::Data& fields = (*PackedTree::Component(tree.at(node), "Label"))["fields"];
+                const std::string_view font = fields["font"].text();
+                const bool rich = fields["richText"].Or(false);
+                std::string_view text = fields["text"].text();
+                bool inTag = false;
+                while (!text.empty()) {
+                    const char32_t code = Base::TakeCodePoint(text);
+                    if (rich && (code == '<' || code == '>')) {
+                        inTag = code == '<';
+                        continue;
+                    }
+                    if (code < 0x20 || inTag)
+                        continue;
+                    for (const FontChain& chain : chains) {
+                        if ((!font.empty() && chain.name != font &&
+                             std::ranges::any_of(chains, [&](const auto& other) { return other.name == font; })) ||
+                            chain.Draws(code == ' ' ? NoBreakSpace : code) ||
+                            !reported.emplace(asset.name, chain.name, code).second)
+                            continue;
+                        std::string shown;
+                        Base::AppendCodePoint(shown, code);
+                        diagnostics.Report(asset.where,
+                                           Base::Format("'{0}': {1} writes {2} '{3}', which the font {4} and its "
+                                                        "fallbacks have no glyph for",
+                                                        asset.name, tree.PathOf(node), CodeName(code), shown,
+                                                        chain.name));
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 void CheckTextGlyphs(const Build& build, Diagnostics& diagnostics)
 {
+    const std::vector<FontChain> chains = Chains(build);
+    if (chains.empty())
+        return;
+    CheckLabelGlyphs(build, chains, diagnostics);
     const std::filesystem::path source = build.content().folder() / "tables" / "language.csv";
     std::ifstream stream(source, std::ios::binary);
     if (build.content().folder().empty() || !stream)
@@ -99,8 +149,7 @@ void CheckTextGlyphs(const Build& build, Diagnostics& diagnostics)
     std::ostringstream bytes;
     bytes << stream.rdbuf();
     const CsvText csv = ParseCsv(bytes.str());
-    const std::vector<FontChain> chains = Chains(build);
-    if (csv.fault || csv.rows.empty() || chains.empty())
+    if (csv.fault || csv.rows.empty())
         return;
     const std::vector<std::string>& header = csv.rows.front().cells;
     std::set<std::pair<std::string, char32_t>> reported;
