@@ -5,13 +5,16 @@
 //
 // GameFrames steps without drawing, GameHours watches resident memory over eight game hours, and GameDrawing draws
 // each frame off screen at 1280x720 from several places of the yard, with the software renderer on one thread
-// (argument 0) or on its own threads, as the shipped game lets it (argument 1).
+// (argument 0) or on its own threads, as the shipped game lets it (argument 1). GameLateDrawing draws the late yard
+// in the same way: the fully built yard with every upgrade and star at the top, played on until its piles are full,
+// from the places where its views hold most.
 //
 // TIMBERYARD_BENCH_ALLOCATION_SITES=N makes GameFrames also write the N call stacks that allocated most often in its
 // frames to standard error (its timings are then worthless).
 
 #include <benchmark/benchmark.h>
 
+#include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scenes.h"
 #include "play/support/PlayGame.h"
@@ -97,22 +100,61 @@ const std::filesystem::path& StartSave()
     return save;
 }
 
-// A launched game in a fresh copy of the bench's data folder, removed again at the end. The folder is named for the
-// process, so that benches run side by side do not share it.
+// Game seconds that the late yard plays on after every upgrade and star is raised: time for its piles to fill.
+constexpr int LateYardSeconds = 3600;
+
+// The late yard, made at the first call in a folder of its own, and the second of the clock at which it was saved. A
+// game that starts from it goes on from there: goods put away show only once the clock has reached their time.
+struct LateSave {
+    std::filesystem::path folder;
+    int clockSeconds = 0;
+};
+
+const LateSave& LateYardSave()
+{
+    static const LateSave save = [] {
+        LateSave made{std::filesystem::temp_directory_path() / "timberyard-bench-late-yard", 0};
+        std::filesystem::remove_all(made.folder);
+        std::filesystem::create_directories(made.folder);
+        Play::Options options;
+        options.dataFolder = made.folder;
+        options.packageFile = Testing::ProgramPath("assets.zip");
+        options.fps = Fps;
+        Play::PlayGame game(options);
+        const Engine::Time::WallClock::time_point start = Engine::Time::now();
+        std::string why;
+        if (!game.Launch(why) || !Play::BuildWholeYard(game, why) || !Play::RaiseWholeYard(game, why))
+            throw std::runtime_error("the late yard cannot be built: " + why);
+        game.Wait(LateYardSeconds);
+        game.Close();
+        if (!game.errors().empty())
+            throw std::runtime_error("the late yard logged an error: " + game.errors().front());
+        made.clockSeconds =
+            static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(Engine::Time::now() - start).count());
+        return made;
+    }();
+    return save;
+}
+
+// A launched game in a fresh copy of the bench's data folder (or of `save`), removed again at the end. The folder is
+// named for the process, so that benches run side by side do not share it.
 class BenchGame {
 public:
-    explicit BenchGame(bool drawingThreads = false)
+    explicit BenchGame(bool drawingThreads = false, const LateSave* save = nullptr)
         : m_Folder(std::filesystem::temp_directory_path() / ("timberyard-bench-" + std::to_string(getpid())))
     {
         std::filesystem::remove_all(m_Folder);
         std::filesystem::create_directories(m_Folder);
-        if (!StartSave().empty())
-            std::filesystem::copy(StartSave(), m_Folder, std::filesystem::copy_options::recursive);
+        const std::filesystem::path& from = save ? save->folder : StartSave();
+        if (!from.empty())
+            std::filesystem::copy(from, m_Folder, std::filesystem::copy_options::recursive);
         Play::Options options;
         options.packageFile = Testing::ProgramPath("assets.zip");
         options.dataFolder = m_Folder;
         options.fps = Fps;
         options.drawingThreads = drawingThreads;
+        if (save)
+            options.seed = save->clockSeconds;
         m_Game = std::make_unique<Play::PlayGame>(options);
     }
     ~BenchGame()
@@ -222,17 +264,23 @@ std::vector<Engine::Vec3> CameraPlaces()
     return places;
 }
 
+// The late yard's places: along the northern row of factories and along the southern road, where its views hold
+// most goods, workers and buildings.
+std::vector<Engine::Vec3> LateYardPlaces()
+{
+    return {{17.9f, 0, 3.5f}, {25.8f, 0, 3.5f}, {10.9f, 0, 3.5f}, {12.6f, 0, -7},
+            {20.1f, 0, -7},   {27.1f, 0, -7},   {5.1f, 0, -7}};
+}
+
 // Each place is drawn for two game seconds, after the player has walked there; one iteration is all the places. The
 // frame time counts the game's step as well as the drawing, as a frame of the shipped game does. With
-// TIMBERYARD_BENCH_SHOTS=FOLDER the last frame of each place is kept there as place-N.png, to compare the look.
-void GameDrawing(benchmark::State& state)
+// TIMBERYARD_BENCH_SHOTS=FOLDER the last frame of each place is kept there as place-N.png (late-N.png for the late
+// yard), to compare the look.
+void DrawPlaces(benchmark::State& state, BenchGame& game, const std::vector<Engine::Vec3>& places,
+                const std::string& shotName)
 {
     const char* shots = std::getenv("TIMBERYARD_BENCH_SHOTS");
-    BenchGame game(state.range(0) != 0);
-    if (!game.Start(state))
-        return;
     game->Draw();
-    const std::vector<Engine::Vec3> places = CameraPlaces();
     std::vector<double> frames;
     Engine::RenderStats most{};
     std::vector<double> placeFps(places.size() + 1, 0);
@@ -265,7 +313,7 @@ void GameDrawing(benchmark::State& state)
                 std::string why;
                 std::filesystem::create_directories(shots);
                 const bool kept =
-                    game->Shot(std::filesystem::path(shots) / ("place-" + std::to_string(place) + ".png"), why);
+                    game->Shot(std::filesystem::path(shots) / (shotName + "-" + std::to_string(place) + ".png"), why);
                 state.ResumeTiming();
                 if (!kept) {
                     state.SkipWithError(why.c_str());
@@ -290,8 +338,23 @@ void GameDrawing(benchmark::State& state)
     state.counters["errors"] = static_cast<double>(game->errors().size());
 }
 
+void GameDrawing(benchmark::State& state)
+{
+    BenchGame game(state.range(0) != 0);
+    if (game.Start(state))
+        DrawPlaces(state, game, CameraPlaces(), "place");
+}
+
+void GameLateDrawing(benchmark::State& state)
+{
+    BenchGame game(state.range(0) != 0, &LateYardSave());
+    if (game.Start(state))
+        DrawPlaces(state, game, LateYardPlaces(), "late");
+}
+
 } // namespace
 
 BENCHMARK(GameFrames)->Unit(benchmark::kMillisecond)->Iterations(600);
 BENCHMARK(GameHours)->Unit(benchmark::kSecond)->Iterations(8);
 BENCHMARK(GameDrawing)->Unit(benchmark::kSecond)->Iterations(1)->Arg(0)->Arg(1);
+BENCHMARK(GameLateDrawing)->Unit(benchmark::kSecond)->Iterations(1)->Arg(0)->Arg(1);

@@ -1,4 +1,5 @@
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/InstancePool.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/CommandID.h"
@@ -31,6 +32,9 @@ protected:
     void SetUp() override
     {
         AddItem("ItemWood");
+        // A renderer, for the pile to hide what no camera sees of its items.
+        AddModel("Pre_ItemBoard").AddComponent<Engine::MeshRenderer>();
+        AddItem("ItemBoard");
         StartBuildings();
     }
 
@@ -84,6 +88,66 @@ TEST_F(PileTest, RemovingAnItemMovesThoseAboveIntoTheGap)
     EXPECT_EQ(pile.RemoveItem(4), nullptr);
     EXPECT_EQ(pile.RemoveItem(-1), nullptr);
     Engine::InstancePool::Despawn(removed);
+}
+
+// What each item of the pile leaves undrawn: E for everything, B for its underside alone, - for nothing.
+std::string Hidden(const ItemStackArea& pile)
+{
+    std::string sides;
+    for (int i = 0; i < pile.count(); ++i) {
+        const Engine::BoxSides hidden = pile.GetItemAt(i)->GetComponent<Engine::MeshRenderer>()->hiddenSides();
+        sides += hidden == Engine::AllBoxSides         ? 'E'
+                 : hidden == Engine::BoxSide(1, false) ? 'B'
+                 : hidden == 0                         ? '-'
+                                                       : '?';
+    }
+    return sides;
+}
+
+TEST_F(PileTest, AnItemEnclosedOnFourSidesAndAboveIsNotDrawnAndItsNeighboursFollowEveryChange)
+{
+    // Three by three on each layer: only the middle one of a layer can be enclosed, once the middle above is there.
+    ItemStackArea& pile = Pile({3, 3, 3}, -1);
+    for (int i = 0; i < 13; ++i)
+        pile.PushItem("ItemBoard");
+    EXPECT_EQ(Hidden(pile), "BBBBBBBBBBBBB");
+    pile.PushItem("ItemBoard");
+    EXPECT_EQ(Hidden(pile), "BBBBEBBBBBBBBB");
+
+    Node* top = pile.PopItem();
+    EXPECT_EQ(Hidden(pile), "BBBBBBBBBBBBB") << "popping the middle above uncovers the one below";
+    EXPECT_EQ(top->GetComponent<Engine::MeshRenderer>()->hiddenSides(), 0) << "what leaves the pile is whole";
+    Engine::InstancePool::Despawn(top);
+
+    for (int i = 0; i < 10; ++i)
+        pile.PushItem("ItemBoard");
+    EXPECT_EQ(Hidden(pile), "BBBBEBBBBBBBBEBBBBBBBBB") << "the middle of the third layer covers the second's";
+    Node* removed = pile.RemoveItem(1);
+    EXPECT_EQ(Hidden(pile), "BBBBEBBBBBBBBBBBBBBBBB") << "everything above the gap moves down a slot";
+    EXPECT_EQ(removed->GetComponent<Engine::MeshRenderer>()->hiddenSides(), 0);
+    Engine::InstancePool::Despawn(removed);
+
+    pile.node().SetActive(false);
+    pile.node().SetActive(true);
+    EXPECT_EQ(Hidden(pile), "BBBBEBBBBBBBBBBBBBBBBB") << "drawing forgets while off, the pile hides again";
+
+    // A two-wide pile never encloses anything.
+    ItemStackArea& narrow = Pile({2, 3, 3}, -1);
+    for (int i = 0; i < 18; ++i)
+        narrow.PushItem("ItemBoard");
+    EXPECT_EQ(Hidden(narrow), std::string(18, 'B'));
+}
+
+TEST_F(PileTest, ItemsJumpingInAreDrawnWholeAndCoverNothingUntilTheLastHasLanded)
+{
+    ItemStackArea& pile = Pile({3, 3, 3}, -1);
+    ItemStackArea::PlayRefreshItemAreaAnimation(&pile, Vec3(10, 0, 0), "ItemBoard", 14, 0, 1);
+    ASSERT_EQ(pile.count(), 14);
+    EXPECT_EQ(Hidden(pile), std::string(14, '-'));
+    RunSeconds(0.3);
+    EXPECT_EQ(Hidden(pile), std::string(14, '-')) << "the last is still in the air";
+    RunSeconds(0.6);
+    EXPECT_EQ(Hidden(pile), "BBBBEBBBBBBBBB");
 }
 
 TEST_F(PileTest, ARefillJumpsOnlyTheNewItemsInFromTheStart)

@@ -64,6 +64,7 @@ void Mesh::Assign(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> i
     m_Vertices = std::move(vertices);
     m_Indices = std::move(indices);
     m_Bounds = bounds;
+    m_WithoutSides.clear();
 }
 
 void Mesh::Append(const Mesh& other, const Mat4& transform)
@@ -92,6 +93,7 @@ void Mesh::Append(const Mesh& other, const Mat4& transform)
         const std::uint32_t c = other.m_Indices[i + 2] + base;
         m_Indices.insert(m_Indices.end(), {a, mirrors ? c : b, mirrors ? b : c});
     }
+    m_WithoutSides.clear();
 }
 
 void Mesh::Clear()
@@ -99,6 +101,55 @@ void Mesh::Clear()
     m_Vertices.clear();
     m_Indices.clear();
     m_Bounds = {};
+    m_WithoutSides.clear();
+}
+
+bool Mesh::IsOnSide(std::size_t first, int axis, bool positive) const
+{
+    const Vec3 a = m_Vertices[m_Indices[first]].position;
+    const Vec3 b = m_Vertices[m_Indices[first + 1]].position;
+    const Vec3 c = m_Vertices[m_Indices[first + 2]].position;
+    const Vec3 facing = glm::cross(b - a, c - a);
+    const float length = glm::length(facing);
+    // Nearly along the axis and outwards: a face a little proud of another on the same side counts too.
+    if (length <= 0 || (positive ? facing[axis] : -facing[axis]) < 0.99f * length)
+        return false;
+    const float plane = positive ? m_Bounds.max[axis] : m_Bounds.min[axis];
+    const float tolerance = std::max(1e-4f, 0.01f * m_Bounds.size()[axis]);
+    return std::fabs(a[axis] - plane) <= tolerance && std::fabs(b[axis] - plane) <= tolerance &&
+           std::fabs(c[axis] - plane) <= tolerance;
+}
+
+std::shared_ptr<const Mesh> Mesh::WithoutSides(BoxSides sides) const
+{
+    sides &= AllBoxSides;
+    for (const auto& [made, mesh] : m_WithoutSides) {
+        if (made == sides)
+            return mesh;
+    }
+    std::vector<std::uint32_t> kept;
+    kept.reserve(m_Indices.size());
+    for (std::size_t first = 0; first + 2 < m_Indices.size(); first += 3) {
+        bool hidden = false;
+        for (int side = 0; side < 6 && !hidden; ++side)
+            hidden = (sides & (1u << side)) != 0 && IsOnSide(first, side / 2, side % 2 == 1);
+        if (!hidden)
+            kept.insert(kept.end(), m_Indices.begin() + static_cast<std::ptrdiff_t>(first),
+                        m_Indices.begin() + static_cast<std::ptrdiff_t>(first + 3));
+    }
+    // Only the vertices still used, in their order.
+    std::vector<std::uint32_t> renumbered(m_Vertices.size(), UINT32_MAX);
+    std::vector<MeshVertex> vertices;
+    for (std::uint32_t& index : kept) {
+        if (renumbered[index] == UINT32_MAX) {
+            renumbered[index] = static_cast<std::uint32_t>(vertices.size());
+            vertices.push_back(m_Vertices[index]);
+        }
+        index = renumbered[index];
+    }
+    auto mesh = std::make_shared<Mesh>(std::move(vertices), std::move(kept));
+    m_WithoutSides.emplace_back(sides, mesh);
+    return mesh;
 }
 
 Data Mesh::ToData() const

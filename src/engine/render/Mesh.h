@@ -4,10 +4,21 @@
 #include "engine/render/Color32.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Engine {
+
+// Sides of a box, one bit each: -x, +x, -y, +y, -z, +z.
+using BoxSides = std::uint8_t;
+constexpr BoxSides AllBoxSides = 0x3f;
+// Axis 0, 1 or 2 for x, y or z.
+constexpr BoxSides BoxSide(int axis, bool positive)
+{
+    return static_cast<BoxSides>(1u << (axis * 2 + (positive ? 1 : 0)));
+}
 
 struct MeshVertex {
     Vec3 position{0};
@@ -36,15 +47,23 @@ public:
     // Keeps its memory.
     void Clear();
 
+    // A copy without the triangles that lie flat on those sides of its bounds and face out of them: what is left to
+    // draw where something else covers those sides closely. Made once for each set of sides and kept with the mesh.
+    std::shared_ptr<const Mesh> WithoutSides(BoxSides sides) const;
+
     Data ToData() const override;
     void FromData(const Data& data, AssetSource& source) override;
 
 private:
     void Assign(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
 
+    // Whether the triangle that starts at that index lies flat on the side, facing out.
+    bool IsOnSide(std::size_t first, int axis, bool positive) const;
+
     std::vector<MeshVertex> m_Vertices;
     std::vector<std::uint32_t> m_Indices;
     Bounds m_Bounds;
+    mutable std::vector<std::pair<BoxSides, std::shared_ptr<const Mesh>>> m_WithoutSides;
 };
 
 // Whether a transform turns things inside out.

@@ -18,6 +18,27 @@ void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh)
 {
     m_Mesh = std::move(mesh);
     m_BoundsVersion.reset();
+    m_IsDrawnMeshStale = true;
+}
+
+void MeshRenderer::SetHiddenSides(BoxSides sides)
+{
+    sides &= AllBoxSides;
+    if (sides == m_HiddenSides)
+        return;
+    m_HiddenSides = sides;
+    m_IsDrawnMeshStale = true;
+}
+
+const std::shared_ptr<const Mesh>& MeshRenderer::drawnMesh() const
+{
+    if (m_HiddenSides == 0)
+        return m_Mesh;
+    if (m_IsDrawnMeshStale) {
+        m_DrawnMesh = m_HiddenSides == AllBoxSides || !m_Mesh ? nullptr : m_Mesh->WithoutSides(m_HiddenSides);
+        m_IsDrawnMeshStale = false;
+    }
+    return m_DrawnMesh;
 }
 
 Bounds MeshRenderer::localBounds() const
@@ -52,6 +73,7 @@ void MeshRenderer::OnEnable()
 
 void MeshRenderer::OnDisable()
 {
+    SetHiddenSides(0);
     SceneLists::Get().meshes.Remove(*this);
     if (m_IsMerged) {
         if (auto* scenery = node().GetComponentInParent<StaticScenery>())

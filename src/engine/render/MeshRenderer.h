@@ -18,6 +18,14 @@ public:
     const std::shared_ptr<const Mesh>& mesh() const { return m_Mesh; }
     void SetMesh(std::shared_ptr<const Mesh> mesh);
 
+    // Sides of the mesh's bounds that something else covers closely: the triangles that lie flat on them are not
+    // drawn, though the whole mesh still casts its shadow; with all six nothing is drawn and nothing casts one. A
+    // renderer that is disabled forgets them, so that a pooled copy comes back whole.
+    BoxSides hiddenSides() const { return m_HiddenSides; }
+    void SetHiddenSides(BoxSides sides);
+    // What is drawn: the mesh less its hidden sides; null when nothing is.
+    const std::shared_ptr<const Mesh>& drawnMesh() const;
+
     // Blended materials cast no shadow either way.
     bool castsShadows() const { return m_CastsShadows; }
     void SetCastsShadows(bool casts) { m_CastsShadows = casts; }
@@ -38,6 +46,10 @@ private:
     void OnDisable() override;
 
     std::shared_ptr<const Mesh> m_Mesh;
+    BoxSides m_HiddenSides = 0;
+    // The mesh less its hidden sides, made when first drawn.
+    mutable std::shared_ptr<const Mesh> m_DrawnMesh;
+    mutable bool m_IsDrawnMeshStale = false;
     bool m_CastsShadows = true;
     bool m_IsMerged = false;
     // It moved or changed while merged, and is no longer scenery.

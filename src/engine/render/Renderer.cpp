@@ -74,6 +74,8 @@ struct BatchKey {
 struct MeshItem {
     BatchKey key;
     const std::shared_ptr<const Mesh>* mesh;
+    // What goes into the shadow map: hidden sides still cast their shadow.
+    const std::shared_ptr<const Mesh>* shadowMesh;
     const std::shared_ptr<const Texture>* texture;
     const Material* material;
     Instance instance;
@@ -508,6 +510,7 @@ void Renderer::Pipeline::CollectMeshes(const Camera& camera, const Frustum& frus
             MeshItem item{};
             item.key = {patch.mesh.get(), nullptr, patch.queue, patch.lit, patch.doubleSided, false};
             item.mesh = &patch.mesh;
+            item.shadowMesh = &patch.mesh;
             item.texture = &m_NoTexture;
             item.material = &m_Plain;
             item.instance = MakeInstance(Mat4(1), m_Plain);
@@ -518,8 +521,8 @@ void Renderer::Pipeline::CollectMeshes(const Camera& camera, const Frustum& frus
 
     for (const MeshRenderer* renderer : lists.meshes.all()) {
         const Node& node = renderer->node();
-        if (renderer->isMerged() || !renderer->mesh() || renderer->mesh()->triangleCount() == 0 ||
-            !camera.Sees(node.layer()))
+        const std::shared_ptr<const Mesh>& mesh = renderer->drawnMesh();
+        if (renderer->isMerged() || !mesh || mesh->triangleCount() == 0 || !camera.Sees(node.layer()))
             continue;
         const Bounds& bounds = renderer->bounds();
         if (!frustum.Sees(bounds))
@@ -527,9 +530,10 @@ void Renderer::Pipeline::CollectMeshes(const Camera& camera, const Frustum& frus
         const Material& material = renderer->activeMaterial();
         const Mat4& model = node.worldMatrix();
         MeshItem item{};
-        item.key = {renderer->mesh().get(), material.texture.get(), material.queue(),
-                    material.lit,           material.doubleSided,   IsMirroring(model)};
-        item.mesh = &renderer->mesh();
+        item.key = {mesh.get(),   material.texture.get(), material.queue(),
+                    material.lit, material.doubleSided,   IsMirroring(model)};
+        item.mesh = &mesh;
+        item.shadowMesh = &renderer->mesh();
         item.texture = &material.texture;
         item.material = &material;
         item.instance = MakeInstance(model, material);
@@ -736,6 +740,7 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
         MeshItem item{};
         item.key = {mesh.get(), nullptr, 0, true, doubleSided, IsMirroring(model)};
         item.mesh = &mesh;
+        item.shadowMesh = &mesh;
         item.instance = MakeInstance(model, material);
         outside.push_back(item);
     };
@@ -749,18 +754,19 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
     }
     for (const MeshRenderer* renderer : lists.meshes.all()) {
         const Material& material = renderer->activeMaterial();
-        if (renderer->isMerged() || !renderer->castsShadows() || !renderer->mesh() ||
+        const std::shared_ptr<const Mesh>& mesh = renderer->mesh();
+        if (renderer->isMerged() || !renderer->castsShadows() || !mesh || !renderer->drawnMesh() ||
             material.blend != Material::Blend::Opaque || !camera.Sees(renderer->node().layer()))
             continue;
         if (shadowReachesView(renderer->bounds()))
-            addOutside(renderer->mesh(), renderer->node().worldMatrix(), material, material.doubleSided);
+            addOutside(mesh, renderer->node().worldMatrix(), material, material.doubleSided);
     }
     for (const MeshItem& item : outside)
         casters.push_back(&item);
     // Those with a cut plane last, since they need the program that discards.
     const auto casterOrder = [](const MeshItem* item) {
-        return std::make_tuple(IsCut(item->instance), SerialOf(item->key.mesh), item->key.mesh, item->key.doubleSided,
-                               item->key.mirrored);
+        return std::make_tuple(IsCut(item->instance), SerialOf(item->shadowMesh->get()), item->shadowMesh->get(),
+                               item->key.doubleSided, item->key.mirrored);
     };
     std::ranges::stable_sort(casters,
                              [&](const MeshItem* a, const MeshItem* b) { return casterOrder(a) < casterOrder(b); });
@@ -773,7 +779,7 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
     // A map that would come out the same as the one already drawn is kept.
     std::uint64_t signature = Hash(14695981039346656037ull, &lightViewProjection, sizeof lightViewProjection);
     for (const MeshItem* caster : casters) {
-        const std::uint64_t upload = m_Resources.Get(*caster->mesh).upload;
+        const std::uint64_t upload = m_Resources.Get(*caster->shadowMesh).upload;
         signature = Hash(signature, &upload, sizeof upload);
         signature = Hash(signature, caster->instance.model, sizeof caster->instance.model);
         signature = Hash(signature, caster->instance.cut, sizeof caster->instance.cut);
@@ -816,9 +822,9 @@ void Renderer::Pipeline::RenderShadowMap(const Camera& camera, const Lighting& l
                 glEnable(GL_CULL_FACE);
                 glFrontFace(item.key.mirrored ? GL_CCW : GL_CW);
             }
-            DrawInstances(*item.mesh, first, end - first);
+            DrawInstances(*item.shadowMesh, first, end - first);
             ++stats.shadowDrawCalls;
-            stats.shadowTriangles += item.mesh->get()->triangleCount() * static_cast<int>(end - first);
+            stats.shadowTriangles += item.shadowMesh->get()->triangleCount() * static_cast<int>(end - first);
             first = end;
         }
     }

@@ -1,6 +1,7 @@
 #include "world/buildings/ItemStackArea.h"
 
 #include "engine/core/Random.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/InstancePool.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
@@ -14,8 +15,23 @@
 
 namespace Brell {
 
+using Engine::BoxSide;
+using Engine::BoxSides;
+using Engine::MeshRenderer;
 using Engine::Node;
 using Engine::Vec3;
+
+namespace {
+
+void HideSides(Node& item, BoxSides sides)
+{
+    item.ForEachInSubtree([sides](Node& node) {
+        if (auto* renderer = node.GetComponent<MeshRenderer>())
+            renderer->SetHiddenSides(sides);
+    });
+}
+
+} // namespace
 
 void StackSlices::Describe(Engine::Fields<StackSlices>& fields)
 {
@@ -30,6 +46,12 @@ void ItemStackArea::Describe(Engine::Fields<ItemStackArea>& fields)
         .Add("m_ItemSpacing", &ItemStackArea::m_ItemSpacing)
         .Add("m_ItemAngles", &ItemStackArea::m_ItemAngles)
         .Add("m_Capacity", &ItemStackArea::m_Capacity);
+}
+
+void ItemStackArea::OnEnable()
+{
+    // Drawing forgets what was hidden while the pile was switched off.
+    CoverAll();
 }
 
 void ItemStackArea::InitInfo(Vec3 itemSize, StackSlices slices, int capacity)
@@ -118,6 +140,7 @@ Node* ItemStackArea::PushItem(std::string_view itemID)
     item->SetParent(&node(), Engine::Keep::Local);
     item->SetLocalPosition(slot);
     item->SetLocalEulerAngles(m_ItemAngles);
+    CoverAround(count() - 1);
     return item;
 }
 
@@ -132,9 +155,54 @@ Node* ItemStackArea::RemoveItem(int index)
         return nullptr;
     Node& item = node().child(index);
     item.SetParent(nullptr);
+    HideSides(item, 0);
     for (int i = index; i < count(); ++i)
         Place(node().child(i), i);
+    if (count() == 0)
+        m_IsLanding = false;
+    if (index == count()) {
+        CoverAround(index);
+    } else {
+        const int perLayer = std::max(m_Slice.x, 1) * std::max(m_Slice.z, 1);
+        for (int i = std::max(index - perLayer, 0); i < count(); ++i)
+            Cover(i);
+    }
     return &item;
+}
+
+void ItemStackArea::Cover(int index)
+{
+    Node* item = GetItemAt(index);
+    if (!item)
+        return;
+    if (m_IsLanding) {
+        HideSides(*item, 0);
+        return;
+    }
+    const int across = std::max(m_Slice.x, 1);
+    const int deep = std::max(m_Slice.z, 1);
+    const int perLayer = across * deep;
+    const Vector3Int slice = Index2Slice(index);
+    const int items = count();
+    // The items before it in the pile are always there.
+    const bool enclosed = slice.x > 0 && slice.x < across - 1 && index + 1 < items && slice.z > 0 &&
+                          slice.z < deep - 1 && index + across < items && index + perLayer < items;
+    // The camera looks down on the yard, so the undersides are never seen; they still cast their shadows.
+    HideSides(*item, enclosed ? Engine::AllBoxSides : BoxSide(1, false));
+}
+
+void ItemStackArea::CoverAround(int index)
+{
+    const int across = std::max(m_Slice.x, 1);
+    const int perLayer = across * std::max(m_Slice.z, 1);
+    for (const int at : {index, index - 1, index - across, index - perLayer})
+        Cover(at);
+}
+
+void ItemStackArea::CoverAll()
+{
+    for (int i = 0; i < count(); ++i)
+        Cover(i);
 }
 
 void ItemStackArea::Pop()
@@ -177,11 +245,28 @@ void ItemStackArea::PlayRefreshItemAreaAnimation(ItemStackArea* pile, Vec3 start
     constexpr float JumpPower = 1.5f;
     constexpr float JumpSeconds = 0.1f;
     constexpr float Interval = 0.05f;
-    for (int index = std::max(old, 0), k = 0; index < pile->count(); ++index, ++k) {
+    const int first = std::max(old, 0);
+    if (first >= pile->count())
+        return;
+    // Until the last has landed, the pile is drawn whole.
+    pile->m_IsLanding = true;
+    const int serial = ++pile->m_LandingSerial;
+    pile->CoverAll();
+    for (int index = first, k = 0; index < pile->count(); ++index, ++k) {
         Node& item = pile->node().child(index);
         const Vec3 slot = item.position();
         item.SetPosition(start);
-        Engine::Tweens::Jump(item, slot, JumpPower, 1, JumpSeconds).SetDelay(static_cast<float>(k) * Interval);
+        const Engine::Tween jump =
+            Engine::Tweens::Jump(item, slot, JumpPower, 1, JumpSeconds).SetDelay(static_cast<float>(k) * Interval);
+        if (index == pile->count() - 1) {
+            jump.OnComplete([landed = Base::Handle<ItemStackArea>(*pile), serial] {
+                ItemStackArea* at = landed.get();
+                if (!at || at->m_LandingSerial != serial)
+                    return;
+                at->m_IsLanding = false;
+                at->CoverAll();
+            });
+        }
     }
 }
 

@@ -23,6 +23,10 @@ struct StackSlices {
 // A pile of item models laid out in a grid as the children of its node: child i sits in slot i. Slots fill along x,
 // then z, then upwards; each layer is centred on the bottom centre. Models come from the instance pool, and whoever
 // takes one off the pile gives it back.
+//
+// What no camera can see is not drawn: an item with neighbours on its four sides and above (the ground or the pile's
+// base lies below), and the undersides, which a camera looking down on the yard never sees. Every change of the pile
+// updates the items whose neighbours it changed; an item that leaves the pile is whole again.
 class ItemStackArea : public Engine::Component, public IItemPile {
 public:
     // Layout: "m_BottomCenter", "m_Slice", "m_ItemSize", "m_ItemSpacing", "m_ItemAngles", "m_Capacity".
@@ -80,6 +84,8 @@ public:
                                      Engine::Vec3 target);
 
 protected:
+    void OnEnable() override;
+
     Engine::Vec3 m_BottomCenter{0};
     StackSlices m_Slice;
     Engine::Vec3 m_ItemSize{0};
@@ -90,6 +96,16 @@ protected:
 private:
     int slotCount() const;
     void Place(Engine::Node& item, int index) const;
+    // Which sides of the item in that slot are hidden by its neighbours, and hides them from the drawing.
+    void Cover(int index);
+    // The item at that index, and those that have it as a neighbour below, behind or to their left.
+    void CoverAround(int index);
+    void CoverAll();
+
+    // Set while items jump into their slots: they are drawn whole, and cover nothing, until the last has landed.
+    bool m_IsLanding = false;
+    // Which jump of items into the pile is the last.
+    int m_LandingSerial = 0;
 };
 
 } // namespace Brell

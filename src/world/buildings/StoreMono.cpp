@@ -120,6 +120,7 @@ void StoreMono::OnStoreChanged(ObjectID, ObjectID, const IVarList& args)
 
 void StoreMono::OnEnable()
 {
+    ItemStackArea::OnEnable();
     if (IKernel* kernel = GameWorld::gameKernel()) {
         KernelExtend::AddDynamicCommand(*kernel, CommandID::OnBuildingStoreRecLateChanged, listener());
         m_Listening = true;

@@ -153,6 +153,35 @@ TEST_F(RendererTest, AThousandCopiesTakeAHandfulOfDrawCallsAndCullingDropsTheUns
     EXPECT_EQ(renderer().stats().triangles, 0);
 }
 
+TEST_F(RendererTest, HiddenSidesAreNeitherDrawnNorCountedAndADisabledRendererForgetsThem)
+{
+    // A cylinder of eight sides, 1 high: 16 triangles round it and 8 in each lid.
+    const auto drum = CylinderMesh(0.5f, 1, Red, 8);
+    EXPECT_EQ(drum->WithoutSides(BoxSide(1, true))->triangleCount(), 24) << "only the top lid lies on the top";
+    EXPECT_EQ(drum->WithoutSides(BoxSide(1, true) | BoxSide(1, false))->triangleCount(), 16);
+    EXPECT_EQ(drum->WithoutSides(BoxSide(0, true))->triangleCount(), 32) << "no face lies flat on a round side";
+    EXPECT_EQ(drum->WithoutSides(BoxSide(1, true)), drum->WithoutSides(BoxSide(1, true))) << "made once";
+
+    const auto crate = BoxMesh(Vec3(1), Red);
+    MeshRenderer& open = AddFlat(crate, {-2, 0, 0});
+    MeshRenderer& gone = AddFlat(crate, {2, 0, 0});
+    AddTopCamera();
+    open.SetHiddenSides(BoxSide(1, true));
+    gone.SetHiddenSides(AllBoxSides);
+    const Texture& picture = Shoot();
+    EXPECT_EQ(renderer().stats().triangles, 10);
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+    // From above, an open box shows its inside, whose faces look away from the camera.
+    EXPECT_TRUE(IsNear(At(picture, {-2, 0}), Sky));
+    EXPECT_TRUE(IsNear(At(picture, {2, 0}), Sky));
+
+    gone.node().SetActive(false);
+    gone.node().SetActive(true);
+    EXPECT_EQ(gone.hiddenSides(), 0);
+    EXPECT_TRUE(IsNear(At(Shoot(), {2, 0}), Red));
+    EXPECT_EQ(renderer().stats().triangles, 22);
+}
+
 // Hands out memory from the end of its buffer towards the start, so that what is made later lies lower in memory.
 struct DownwardArena {
     alignas(std::max_align_t) std::array<std::byte, 1 << 16> buffer;
