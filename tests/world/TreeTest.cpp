@@ -2,7 +2,9 @@
 
 #include "engine/scene/Node.h"
 #include "foundation/timing/Timer.h"
+#include "kernel/GameWorld.h"
 #include "kernel/IKernel.h"
+#include "logic/AbstractStaticObject.h"
 #include "world/roles/TreeController.h"
 
 #include <gmock/gmock.h>
@@ -13,6 +15,14 @@ using Engine::Vec3;
 using TreeState = IMineable::TreeStateEnum;
 
 namespace {
+
+// A store as the scene places it: its kernel object is bound only once the static objects are made.
+class FakeStore final : public AbstractStaticObject {
+public:
+    std::string scriptType() const override { return "Store"; }
+    int ident() const override { return 3; }
+    bool IsCreateObject() override { return true; }
+};
 
 class TreeTest : public Testing::RoleWorld {
 protected:
@@ -77,6 +87,26 @@ TEST_F(TreeTest, TheStoresRegrowTimeCountsFromSixtySecondsUp)
         EXPECT_FALSE(WaitFor(tree, TreeState::Waiting, expected - 1)) << reborn;
         EXPECT_TRUE(WaitFor(tree, TreeState::Waiting, 2)) << reborn;
     }
+}
+
+TEST_F(TreeTest, AGroveWhoseStoreIsBoundAfterItsTreesWerePlantedRegrowsThemAfterTheStoresTime)
+{
+    const ObjectID store = AddBuilding(20, "Store");
+    m_Yard->effects[{store, PropType::TreeRebornTime}] = 90;
+    Engine::Node& site = Engine::Node::Create("Store");
+    auto& placed = site.AddComponent<FakeStore>();
+    Engine::Node& root = Engine::Node::Create("Grove");
+    root.SetActive(false);
+    root.AddComponent<MineableGroupMgr>().SetBuilding(&site);
+    TreeController& tree = AddTree({0, 0, 0}, &root);
+    root.SetActive(true);
+    RunFrames();
+    placed.SetObjectInfo(*GameWorld::gameKernel(), store);
+
+    tree.OnChop(600);
+    ASSERT_TRUE(WaitFor(tree, TreeState::Stump, 1.5));
+    EXPECT_FALSE(WaitFor(tree, TreeState::Waiting, 89));
+    EXPECT_TRUE(WaitFor(tree, TreeState::Waiting, 2));
 }
 
 TEST_F(TreeTest, DestroyingATreeCancelsItsRegrowTimer)

@@ -10,6 +10,7 @@
 #include "foundation/timing/Timer.h"
 #include "kernel/GameWorld.h"
 #include "kernel/IKernel.h"
+#include "logic/AbstractStaticObject.h"
 #include "logic/ModuleLinks.h"
 #include "logic/YardLinks.h"
 #include "shell/LocalBehaviour.h"
@@ -225,11 +226,17 @@ void TreeController::HideLog()
 
 void TreeController::StartRegrowTimer()
 {
+    // A grove plants its trees before its store is bound to a kernel object, so the store is looked up again here.
+    DruneEngine::ObjectID owner = m_OwerBuilding;
+    if (owner.isZero()) {
+        if (const MineableGroupMgr* grove = node().GetComponentInParent<MineableGroupMgr>())
+            owner = grove->buildingObject();
+    }
     float delay = MinRegrowSeconds;
     DruneEngine::IKernel* kernel = DruneEngine::GameWorld::gameKernel();
-    if (!m_OwerBuilding.isZero() && kernel) {
+    if (!owner.isZero() && kernel) {
         if (auto* buildings = FindModuleOf<IBuildingQueries>(*kernel))
-            delay = std::max(MinRegrowSeconds, buildings->GetAdditiveInfo(m_OwerBuilding, PropType::TreeRebornTime));
+            delay = std::max(MinRegrowSeconds, buildings->GetAdditiveInfo(owner, PropType::TreeRebornTime));
     }
     if (m_Timer > 0)
         Timer::Cancel(m_Timer);
@@ -357,7 +364,12 @@ void MineableGroupMgr::ClearAll()
 DruneEngine::ObjectID MineableGroupMgr::buildingObject() const
 {
     const Engine::Node* building = m_Building.get();
-    const LocalBehaviour* bound = building ? building->GetComponentInParent<LocalBehaviour>() : nullptr;
+    if (!building)
+        return {};
+    // A store placed in the scene knows its kernel object once the static objects are made.
+    if (const auto* site = building->GetComponentInParent<AbstractStaticObject>())
+        return site->objectID();
+    const LocalBehaviour* bound = building->GetComponentInParent<LocalBehaviour>();
     return bound ? bound->objectID() : DruneEngine::ObjectID();
 }
 
