@@ -607,9 +607,9 @@ Gpu::Program& Renderer::Pipeline::LitProgramOf(const BatchKey& key, bool cut)
     };
     const char* cutting = cut ? Shaders::Cut : "";
     if (key.doubleSided)
-        return built(m_Lit[cut], cut ? "cut lit" : "lit", Gpu::Source{Shaders::MeshInputs, Shaders::LitVertex},
-                     Gpu::Source{Shaders::Version, cutting, Shaders::ShadowTaps, Shaders::Lighting,
-                                 Shaders::LitFragment});
+        return built(
+            m_Lit[cut], cut ? "cut lit" : "lit", Gpu::Source{Shaders::MeshInputs, Shaders::LitVertex},
+            Gpu::Source{Shaders::Version, cutting, Shaders::ShadowTaps, Shaders::Lighting, Shaders::LitFragment});
     if (key.texture)
         return built(m_TexturedFacetLit[cut], cut ? "cut textured facet lit" : "textured facet lit",
                      Gpu::Source{Shaders::MeshInputs, Shaders::Textured, Shaders::Lighting, Shaders::FacetLitVertex},
