@@ -215,7 +215,7 @@ private:
     void CollectMeshes(const Camera& camera, const Frustum& frustum);
     void RenderShadowMap(const Camera& camera, const Lighting& lighting);
     void DrawMeshes(std::span<const MeshItem* const> items, bool blended);
-    Gpu::Program& LitProgramOf(const BatchKey& key);
+    Gpu::Program& LitProgramOf(const BatchKey& key, bool cut);
     void DrawInstances(const std::shared_ptr<const Mesh>& mesh, std::size_t first, std::size_t count);
     void UploadInstances(std::span<const MeshItem* const> items);
     // The camera's matrix, the light and the shadow map, for every lit program.
@@ -226,11 +226,13 @@ private:
     void DrawQuads(const ListItem& item);
 
     Gpu::Resources m_Resources;
-    // For one-sided faces; the yard has no other. Those for textured ones and for double-sided ones are built when
-    // first needed, so that starting costs no more programs.
+    // For one-sided faces without a cut plane; the yard has few others. Those for textured ones, for double-sided
+    // ones and for copies with a cut plane (second of each pair) are built when first needed, so that starting costs
+    // no more programs.
     Gpu::Program m_FacetLit;
-    std::optional<Gpu::Program> m_TexturedFacetLit;
-    std::optional<Gpu::Program> m_Lit;
+    std::optional<Gpu::Program> m_CutFacetLit;
+    std::array<std::optional<Gpu::Program>, 2> m_TexturedFacetLit;
+    std::array<std::optional<Gpu::Program>, 2> m_Lit;
     Lighting m_Lighting;
     Gpu::Program m_Depth;
     Gpu::Program m_SolidDepth;
@@ -548,7 +550,14 @@ void Renderer::Pipeline::CollectMeshes(const Camera& camera, const Frustum& frus
         if (!item.blended)
             m_Opaque.push_back(&item);
     }
-    std::ranges::stable_sort(m_Opaque, [](const MeshItem* a, const MeshItem* b) { return a->key < b->key; });
+    // Within a batch, copies with a cut plane apart, and the rest from near to far: their program has no discard, so
+    // the renderer tests their depth before shading them, and what the nearer copies hide is not shaded at all. A
+    // pile's lower layers and its inner faces are hidden so.
+    std::ranges::stable_sort(m_Opaque, [](const MeshItem* a, const MeshItem* b) {
+        if (a->key < b->key || b->key < a->key)
+            return a->key < b->key;
+        return std::make_tuple(IsCut(a->instance), a->distance) < std::make_tuple(IsCut(b->instance), b->distance);
+    });
 }
 
 void Renderer::Pipeline::UploadInstances(std::span<const MeshItem* const> items)
@@ -587,7 +596,7 @@ void Renderer::Pipeline::DrawInstances(const std::shared_ptr<const Mesh>& mesh, 
     glBindVertexArray(0);
 }
 
-Gpu::Program& Renderer::Pipeline::LitProgramOf(const BatchKey& key)
+Gpu::Program& Renderer::Pipeline::LitProgramOf(const BatchKey& key, bool cut)
 {
     const auto built = [&](std::optional<Gpu::Program>& program, auto&&... sources) -> Gpu::Program& {
         if (!program) {
@@ -596,13 +605,20 @@ Gpu::Program& Renderer::Pipeline::LitProgramOf(const BatchKey& key)
         }
         return *program;
     };
+    const char* cutting = cut ? Shaders::Cut : "";
     if (key.doubleSided)
-        return built(m_Lit, "lit", Gpu::Source{Shaders::MeshInputs, Shaders::LitVertex},
-                     Gpu::Source{Shaders::Version, Shaders::ShadowTaps, Shaders::Lighting, Shaders::LitFragment});
+        return built(
+            m_Lit[cut], cut ? "cut lit" : "lit", Gpu::Source{Shaders::MeshInputs, Shaders::LitVertex},
+            Gpu::Source{Shaders::Version, cutting, Shaders::ShadowTaps, Shaders::Lighting, Shaders::LitFragment});
     if (key.texture)
-        return built(m_TexturedFacetLit, "textured facet lit",
+        return built(m_TexturedFacetLit[cut], cut ? "cut textured facet lit" : "textured facet lit",
                      Gpu::Source{Shaders::MeshInputs, Shaders::Textured, Shaders::Lighting, Shaders::FacetLitVertex},
-                     Gpu::Source{Shaders::Version, Shaders::Textured, Shaders::ShadowTaps, Shaders::Lighting,
+                     Gpu::Source{Shaders::Version, Shaders::Textured, cutting, Shaders::ShadowTaps, Shaders::Lighting,
+                                 Shaders::FacetLitFragment});
+    if (cut)
+        return built(m_CutFacetLit, "cut facet lit",
+                     Gpu::Source{Shaders::MeshInputs, Shaders::Lighting, Shaders::FacetLitVertex},
+                     Gpu::Source{Shaders::Version, Shaders::Cut, Shaders::ShadowTaps, Shaders::Lighting,
                                  Shaders::FacetLitFragment});
     return m_FacetLit;
 }
@@ -617,10 +633,12 @@ void Renderer::Pipeline::DrawMeshes(std::span<const MeshItem* const> items, bool
         const BatchKey& key = items[first]->key;
         std::size_t end = first + 1;
         // Blended copies keep their order from far to near, so only neighbours share a call.
-        while (end < items.size() && items[end]->key == key && items[end]->glows == items[first]->glows)
+        const bool cut = IsCut(items[first]->instance);
+        while (end < items.size() && items[end]->key == key && items[end]->glows == items[first]->glows &&
+               IsCut(items[end]->instance) == cut)
             ++end;
 
-        Gpu::Program& program = LitProgramOf(key);
+        Gpu::Program& program = LitProgramOf(key, cut);
         if (used != &program) {
             glUseProgram(program.id());
             used = &program;
@@ -655,7 +673,8 @@ void Renderer::Pipeline::SetLighting(const Lighting& lighting)
     glActiveTexture(GL_TEXTURE0);
     m_Lighting = lighting;
     ApplyLighting(m_FacetLit);
-    for (std::optional<Gpu::Program>* program : {&m_TexturedFacetLit, &m_Lit}) {
+    for (std::optional<Gpu::Program>* program :
+         {&m_CutFacetLit, &m_TexturedFacetLit[0], &m_TexturedFacetLit[1], &m_Lit[0], &m_Lit[1]}) {
         if (*program)
             ApplyLighting(**program);
     }

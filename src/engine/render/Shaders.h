@@ -132,8 +132,10 @@ float SunShare(vec3 normal, float facing)
 
 void main()
 {
+#ifdef CUT
     if (dot(v_Cut.xyz, v_World) > v_Cut.w)
         discard;
+#endif
     vec4 albedo = v_Color * texture(u_Texture, v_Uv);
     if (u_Lit < 0.5) {
         o_Color = albedo;
@@ -213,8 +215,10 @@ float SunShare()
 
 void main()
 {
+#ifdef CUT
     if (v_Cut > 0.0)
         discard;
+#endif
 #ifdef TEXTURED
     vec4 albedo = v_Color * texture(u_Texture, v_Uv);
 #else
@@ -227,6 +231,9 @@ void main()
 
 inline constexpr const char* Version = "#version 300 es\n";
 inline constexpr const char* Textured = "#define TEXTURED\n";
+// The lit programs discard what lies beyond the cut plane only with CUT defined: a stage that may discard is shaded
+// before its depth is tested, so that the renderer cannot skip what is hidden.
+inline constexpr const char* Cut = "#define CUT\n";
 
 inline constexpr const char* DepthVertex = R"(
 uniform mat4 u_ViewProjection;

@@ -272,6 +272,8 @@ TEST_F(RendererTest, MirroredCopiesAndCutPlanesAndTextureOffsetsArePerInstance)
     cut.material()->SetVector("_PlanePos", {0, 0.5f, 0, 0});
     cut.material()->SetVector("_PlaneNormal", {0, 1, 0, 0});
     cut.material()->SetFloat("_OpenCut", 1);
+    // A copy of the same mesh without a cut plane is drawn whole beside it.
+    AddFlat(block, {0, 0, 3}).material()->color = Red;
 
     // Two texels, red and blue, sampled at the middle of the red one unless offset.
     auto halves = std::make_shared<Texture>(2, 1);
@@ -293,6 +295,7 @@ TEST_F(RendererTest, MirroredCopiesAndCutPlanesAndTextureOffsetsArePerInstance)
     EXPECT_TRUE(IsNear(At(picture, {-4, 0}), At(picture, {-4, 3}), 0.02f));
     EXPECT_EQ(Hue(At(picture, {-4, 0})), 0);
     EXPECT_TRUE(IsNear(At(picture, {0, 0}), Sky));
+    EXPECT_TRUE(IsNear(At(picture, {0, 3}), Red));
     EXPECT_TRUE(IsNear(At(picture, {3, 0}), Red));
     EXPECT_TRUE(IsNear(At(picture, {6, 0}), Blue));
 
