@@ -367,5 +367,55 @@ TEST_F(RawStoreTest, ThePileShowsTheVisibleRowsOnly)
     EXPECT_EQ(pile.count(), 1);
 }
 
+TEST_F(RawStoreTest, AStoreHoldingMoreThanItsPileShowsKeepsThePileFullAndTheRecordTheTruth)
+{
+    // The store holds four; the pile shows two at most.
+    StoreMono& pile = *m_Store->storeMono();
+    pile.InitInfo(Vec3(1), {1, 2, 1}, 0);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(pile.PutIn("ItemWood", true));
+    RunFrames(2);
+    EXPECT_EQ(pile.GetItemCount(), 4);
+    EXPECT_EQ(pile.count(), 2);
+    EXPECT_TRUE(Testing::IsNear(pile.GetItemAt(1)->localPosition(), Vec3(0, 1, 0)));
+    EXPECT_TRUE(Testing::IsNear(pile.GetNextPos(0), pile.node().position())) << "a flight into it ends at its origin";
+    EXPECT_FALSE(pile.PutIn("ItemWood", true)) << "the store, not the pile, is full";
+
+    // What leaves the store leaves the pile only once the record shows fewer rows than the pile.
+    ASSERT_TRUE(pile.TakeOut(true));
+    RunFrames(2);
+    EXPECT_EQ(pile.GetItemCount(), 3);
+    EXPECT_EQ(pile.count(), 2);
+    ASSERT_TRUE(pile.PutIn("ItemWood", false));
+    pile.ShowItem("ItemWood");
+    RunFrames(2);
+    EXPECT_EQ(pile.GetItemCount(), 4);
+    EXPECT_EQ(pile.count(), 2);
+
+    // A player takes out as long as the record holds rows, whatever the pile shows.
+    const ObjectID player = AddPlayer(Vec3(30, 0, 0));
+    MovePlayer(Vec3(-5, 0, 0));
+    RunSeconds(0.35);
+    EXPECT_EQ(pile.GetItemCount() + Carried(player), 4) << "no unit made or lost";
+    EXPECT_GE(Carried(player), 3);
+    RunSeconds(0.6);
+    EXPECT_EQ(pile.GetItemCount(), 0);
+    EXPECT_EQ(pile.count(), 0);
+    EXPECT_EQ(Carried(player), 4);
+
+    // A pile made again from the record, as at a launch from a save, shows as many as it can.
+    MovePlayer(Vec3(30, 0, 0));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(pile.PutIn("ItemWood", true));
+    auto& reloaded = Node::Create("Reloaded", &m_Store->node()).AddComponent<StoreMono>();
+    reloaded.InitInfo(Vec3(1), {1, 2, 1}, 0);
+    reloaded.SetStoreRecName(In1);
+    reloaded.SetInfo(m_Building, "ItemWood");
+    EXPECT_EQ(reloaded.count(), 2);
+    EXPECT_EQ(reloaded.GetItemCount(), 3);
+    EXPECT_TRUE(Testing::IsNear(reloaded.GetItemAt(0)->localPosition(), Vec3(0)));
+    EXPECT_TRUE(Testing::IsNear(reloaded.GetItemAt(1)->localPosition(), Vec3(0, 1, 0)));
+}
+
 } // namespace
 } // namespace Brell
