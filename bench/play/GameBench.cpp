@@ -6,8 +6,8 @@
 // GameFrames steps without drawing, GameHours watches resident memory over eight game hours, and GameDrawing draws
 // each frame off screen at 1280x720 from several places of the yard, with the software renderer on one thread
 // (argument 0) or on its own threads, as the shipped game lets it (argument 1). GameLateDrawing draws the late yard
-// in the same way: the fully built yard with every upgrade and star at the top, played on until its piles are full,
-// from the places where its views hold most.
+// in the same way: the fully built yard with every upgrade and star at the top, played on for an hour, and every
+// store then filled to its capacity, from the places where its views hold most.
 //
 // TIMBERYARD_BENCH_ALLOCATION_SITES=N makes GameFrames also write the N call stacks that allocated most often in its
 // frames to standard error (its timings are then worthless).
@@ -22,6 +22,7 @@
 #include "support/Allocations.h"
 #include "support/Paths.h"
 #include "world/buildings/BuildingController.h"
+#include "world/buildings/StoreMono.h"
 
 #include <algorithm>
 #include <chrono>
@@ -284,6 +285,7 @@ void DrawPlaces(benchmark::State& state, BenchGame& game, const std::vector<Engi
     std::vector<double> frames;
     Engine::RenderStats most{};
     std::vector<double> placeFps(places.size() + 1, 0);
+    std::vector<double> placeTriangles(places.size() + 1, 0);
     double processSeconds = 0;
     for ([[maybe_unused]] const auto iteration : state) {
         for (std::size_t place = 0; place <= places.size(); ++place) {
@@ -303,6 +305,7 @@ void DrawPlaces(benchmark::State& state, BenchGame& game, const std::vector<Engi
                 frames.push_back(Microseconds(Clock::now() - start));
                 most.drawCalls = std::max(most.drawCalls, drawn.drawCalls);
                 most.triangles = std::max(most.triangles, drawn.triangles);
+                placeTriangles[place] = std::max(placeTriangles[place], static_cast<double>(drawn.triangles));
                 most.shadowDrawCalls = std::max(most.shadowDrawCalls, drawn.shadowDrawCalls);
                 most.shadowTriangles = std::max(most.shadowTriangles, drawn.shadowTriangles);
             }
@@ -328,8 +331,10 @@ void DrawPlaces(benchmark::State& state, BenchGame& game, const std::vector<Engi
     state.counters["p99_ms"] = Percentile(frames, 0.99) / 1e3;
     // What the machine's load moves less than the wall clock: processor time of all threads per drawn frame.
     state.counters["cpu_ms_per_frame"] = processSeconds * 1e3 / static_cast<double>(frames.size());
-    for (std::size_t place = 0; place < placeFps.size(); ++place)
+    for (std::size_t place = 0; place < placeFps.size(); ++place) {
         state.counters["fps_place_" + std::to_string(place)] = placeFps[place];
+        state.counters["triangles_place_" + std::to_string(place)] = placeTriangles[place];
+    }
     state.counters["draw_calls_most"] = most.drawCalls;
     state.counters["triangles_most"] = most.triangles;
     state.counters["shadow_draw_calls_most"] = most.shadowDrawCalls;
@@ -345,11 +350,24 @@ void GameDrawing(benchmark::State& state)
         DrawPlaces(state, game, CameraPlaces(), "place");
 }
 
+// Fills every store of the open buildings to its capacity, shown at once, so that every pile holds as many goods as it
+// can show: the most that a view of the late yard can draw, whatever its piles happened to hold when it was saved.
+void FillEveryStore()
+{
+    for (Brell::StoreMono* store : Engine::Scenes::FindComponents<Brell::StoreMono>()) {
+        while (store->IsExistFreeSpace() && store->PutIn(store->itemID(), true)) {
+        }
+    }
+}
+
 void GameLateDrawing(benchmark::State& state)
 {
     BenchGame game(state.range(0) != 0, &LateYardSave());
-    if (game.Start(state))
-        DrawPlaces(state, game, LateYardPlaces(), "late");
+    if (!game.Start(state))
+        return;
+    FillEveryStore();
+    game->RunFrames(1);
+    DrawPlaces(state, game, LateYardPlaces(), "late");
 }
 
 } // namespace
