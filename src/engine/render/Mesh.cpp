@@ -104,6 +104,11 @@ void Mesh::Clear()
     m_WithoutSides.clear();
 }
 
+float Mesh::SideTolerance(int axis) const
+{
+    return std::max(1e-4f, 0.01f * m_Bounds.size()[axis]);
+}
+
 bool Mesh::IsOnSide(std::size_t first, int axis, bool positive) const
 {
     const Vec3 a = m_Vertices[m_Indices[first]].position;
@@ -115,9 +120,26 @@ bool Mesh::IsOnSide(std::size_t first, int axis, bool positive) const
     if (length <= 0 || (positive ? facing[axis] : -facing[axis]) < 0.99f * length)
         return false;
     const float plane = positive ? m_Bounds.max[axis] : m_Bounds.min[axis];
-    const float tolerance = std::max(1e-4f, 0.01f * m_Bounds.size()[axis]);
+    const float tolerance = SideTolerance(axis);
     return std::fabs(a[axis] - plane) <= tolerance && std::fabs(b[axis] - plane) <= tolerance &&
            std::fabs(c[axis] - plane) <= tolerance;
+}
+
+BoxSides Mesh::SidesFacingAway(Vec3 eye) const
+{
+    // A triangle on a side may lie off its plane by the tolerance and turn from its axis by up to 8.1 degrees (a
+    // sine of 0.141). It faces away from the eye when the eye lies behind its plane, which holds for every one of them
+    // once the eye lies behind the side's plane by more than the tolerance plus a seventh of its distance.
+    const float reach = glm::length(eye - m_Bounds.center()) + glm::length(m_Bounds.size());
+    BoxSides away = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float margin = SideTolerance(axis) + 0.16f * reach;
+        if (eye[axis] < m_Bounds.max[axis] - margin)
+            away |= BoxSide(axis, true);
+        if (eye[axis] > m_Bounds.min[axis] + margin)
+            away |= BoxSide(axis, false);
+    }
+    return away;
 }
 
 std::shared_ptr<const Mesh> Mesh::WithoutSides(BoxSides sides) const

@@ -50,11 +50,17 @@ public:
     // A copy without the triangles that lie flat on those sides of its bounds and face out of them: what is left to
     // draw where something else covers those sides closely. Made once for each set of sides and kept with the mesh.
     std::shared_ptr<const Mesh> WithoutSides(BoxSides sides) const;
+    // The sides of its bounds whose triangles, as WithoutSides takes them, all face away from an eye at that point of
+    // the mesh's space, so that no ray from it meets their fronts. A side seen at a grazing angle does not count.
+    BoxSides SidesFacingAway(Vec3 eye) const;
 
     Data ToData() const override;
     void FromData(const Data& data, AssetSource& source) override;
 
 private:
+    // How far from its side's plane a triangle may lie and still count as on it.
+    float SideTolerance(int axis) const;
+
     void Assign(std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
 
     // Whether the triangle that starts at that index lies flat on the side, facing out.

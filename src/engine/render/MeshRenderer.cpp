@@ -19,6 +19,7 @@ void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh)
     m_Mesh = std::move(mesh);
     m_BoundsVersion.reset();
     m_IsDrawnMeshStale = true;
+    m_SeenMesh.reset();
 }
 
 void MeshRenderer::SetHiddenSides(BoxSides sides)
@@ -39,6 +40,21 @@ const std::shared_ptr<const Mesh>& MeshRenderer::drawnMesh() const
         m_IsDrawnMeshStale = false;
     }
     return m_DrawnMesh;
+}
+
+const std::shared_ptr<const Mesh>& MeshRenderer::MeshSeenFrom(Vec3 eye) const
+{
+    if (!m_TrimsFacesAway || !m_Mesh || m_HiddenSides == AllBoxSides || activeMaterial().doubleSided)
+        return drawnMesh();
+    const Vec3 localEye(glm::inverse(node().worldMatrix()) * Vec4(eye, 1));
+    const BoxSides sides = m_HiddenSides | m_Mesh->SidesFacingAway(localEye);
+    if (sides == m_HiddenSides)
+        return drawnMesh();
+    if (!m_SeenMesh || sides != m_SeenSides) {
+        m_SeenMesh = m_Mesh->WithoutSides(sides);
+        m_SeenSides = sides;
+    }
+    return m_SeenMesh;
 }
 
 Bounds MeshRenderer::localBounds() const
@@ -74,6 +90,7 @@ void MeshRenderer::OnEnable()
 void MeshRenderer::OnDisable()
 {
     SetHiddenSides(0);
+    m_TrimsFacesAway = false;
     SceneLists::Get().meshes.Remove(*this);
     if (m_IsMerged) {
         if (auto* scenery = node().GetComponentInParent<StaticScenery>())

@@ -25,6 +25,14 @@ public:
     void SetHiddenSides(BoxSides sides);
     // What is drawn: the mesh less its hidden sides; null when nothing is.
     const std::shared_ptr<const Mesh>& drawnMesh() const;
+    // Whether a camera also leaves out the sides of the mesh's bounds that face away from it (see
+    // Mesh::SidesFacingAway): for the many small boxes of goods in piles, whose faces lie on their bounds. Forgotten as
+    // the hidden sides are.
+    bool trimsFacesAway() const { return m_TrimsFacesAway; }
+    void SetTrimsFacesAway(bool trims) { m_TrimsFacesAway = trims; }
+    // What a camera at that point of the world draws: the drawn mesh, less the sides that face away from the eye when
+    // it trims them; null when nothing is drawn. Good until it is asked again.
+    const std::shared_ptr<const Mesh>& MeshSeenFrom(Vec3 eye) const;
 
     // Blended materials cast no shadow either way.
     bool castsShadows() const { return m_CastsShadows; }
@@ -50,6 +58,10 @@ private:
     // The mesh less its hidden sides, made when first drawn.
     mutable std::shared_ptr<const Mesh> m_DrawnMesh;
     mutable bool m_IsDrawnMeshStale = false;
+    bool m_TrimsFacesAway = false;
+    // The drawn mesh less the sides that faced away from the last eye, and which sides it leaves out.
+    mutable std::shared_ptr<const Mesh> m_SeenMesh;
+    mutable BoxSides m_SeenSides = 0;
     bool m_CastsShadows = true;
     bool m_IsMerged = false;
     // It moved or changed while merged, and is no longer scenery.

@@ -521,13 +521,18 @@ void Renderer::Pipeline::CollectMeshes(const Camera& camera, const Frustum& frus
         }
     }
 
+    // Only a camera with an eye point can tell which sides face away from it.
+    const bool fromEye = camera.projection() == Camera::Projection::Perspective;
     for (const MeshRenderer* renderer : lists.meshes.all()) {
         const Node& node = renderer->node();
-        const std::shared_ptr<const Mesh>& mesh = renderer->drawnMesh();
-        if (renderer->isMerged() || !mesh || mesh->triangleCount() == 0 || !camera.Sees(node.layer()))
+        const std::shared_ptr<const Mesh>& drawn = renderer->drawnMesh();
+        if (renderer->isMerged() || !drawn || drawn->triangleCount() == 0 || !camera.Sees(node.layer()))
             continue;
         const Bounds& bounds = renderer->bounds();
         if (!frustum.Sees(bounds))
+            continue;
+        const std::shared_ptr<const Mesh>& mesh = fromEye ? renderer->MeshSeenFrom(eye) : drawn;
+        if (!mesh || mesh->triangleCount() == 0)
             continue;
         const Material& material = renderer->activeMaterial();
         const Mat4& model = node.worldMatrix();

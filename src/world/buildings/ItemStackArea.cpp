@@ -23,11 +23,15 @@ using Engine::Vec3;
 
 namespace {
 
-void HideSides(Node& item, BoxSides sides)
+// Sides that the pile hides, and whether the cameras leave out the sides that face away from them: an item in its
+// slot is at rest, and whole again once it leaves or while it jumps in.
+void HideSides(Node& item, BoxSides sides, bool atRest)
 {
-    item.ForEachInSubtree([sides](Node& node) {
-        if (auto* renderer = node.GetComponent<MeshRenderer>())
+    item.ForEachInSubtree([sides, atRest](Node& node) {
+        if (auto* renderer = node.GetComponent<MeshRenderer>()) {
             renderer->SetHiddenSides(sides);
+            renderer->SetTrimsFacesAway(atRest);
+        }
     });
 }
 
@@ -155,7 +159,7 @@ Node* ItemStackArea::RemoveItem(int index)
         return nullptr;
     Node& item = node().child(index);
     item.SetParent(nullptr);
-    HideSides(item, 0);
+    HideSides(item, 0, false);
     for (int i = index; i < count(); ++i)
         Place(node().child(i), i);
     if (count() == 0)
@@ -176,7 +180,7 @@ void ItemStackArea::Cover(int index)
     if (!item)
         return;
     if (m_IsLanding) {
-        HideSides(*item, 0);
+        HideSides(*item, 0, false);
         return;
     }
     const int across = std::max(m_Slice.x, 1);
@@ -188,7 +192,7 @@ void ItemStackArea::Cover(int index)
     const bool enclosed = slice.x > 0 && slice.x < across - 1 && index + 1 < items && slice.z > 0 &&
                           slice.z < deep - 1 && index + across < items && index + perLayer < items;
     // The camera looks down on the yard, so the undersides are never seen; they still cast their shadows.
-    HideSides(*item, enclosed ? Engine::AllBoxSides : BoxSide(1, false));
+    HideSides(*item, enclosed ? Engine::AllBoxSides : BoxSide(1, false), true);
 }
 
 void ItemStackArea::CoverAround(int index)

@@ -180,6 +180,59 @@ TEST_F(RendererTest, HiddenSidesAreNeitherDrawnNorCountedAndADisabledRendererFor
     EXPECT_EQ(renderer().stats().triangles, 22);
 }
 
+// How many pixels of a picture show that colour.
+int CountPixels(const Texture& picture, Color color)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            count += IsNear(picture.GetPixel(x, y).ToColor(), color) ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(RendererTest, ACameraLeavesOutTheSidesThatFaceAwayFromItsEyeOnlyWhereAsked)
+{
+    // Looking down from the south-west at two crates: from there a crate shows its top, west and south faces.
+    const auto crate = BoxMesh(Vec3(1), Red);
+    MeshRenderer& trimmed = AddFlat(crate, {0, 0, 0});
+    MeshRenderer& whole = AddFlat(crate, {0, 0, 3});
+    trimmed.SetTrimsFacesAway(true);
+    Node& eye = Node::Create("eye");
+    eye.SetPosition({-12, 16, -14});
+    eye.LookAt(Vec3(0, 0, 1.5f));
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.SetPerspective(40);
+    camera.SetClipRange(1, 60);
+    camera.SetBackground(Sky);
+    const Texture before = Shoot();
+    EXPECT_EQ(renderer().stats().triangles, 6 + 12);
+    EXPECT_EQ(renderer().stats().drawCalls, 2) << "the trimmed crate is drawn apart";
+    const int red = CountPixels(before, Red);
+    EXPECT_GT(red, 100);
+
+    // The same picture as of two whole crates.
+    trimmed.SetTrimsFacesAway(false);
+    const Texture after = Shoot();
+    EXPECT_EQ(renderer().stats().triangles, 24);
+    EXPECT_EQ(CountPixels(after, Red), red);
+
+    // A side seen at a grazing angle is kept. The crate stands on its origin, a metre high.
+    trimmed.SetTrimsFacesAway(true);
+    EXPECT_EQ(trimmed.MeshSeenFrom({0, 3, -0.1f})->triangleCount(), 10) << "from close above, only the bottom";
+    EXPECT_EQ(trimmed.MeshSeenFrom({0, -8, 0})->triangleCount(), 10) << "from below, only the top";
+    EXPECT_EQ(trimmed.MeshSeenFrom({3, 0.5f, 0})->triangleCount(), 10) << "level with it, only the far side";
+    EXPECT_EQ(whole.MeshSeenFrom({-12, 16, -14})->triangleCount(), 12);
+
+    // A camera without an eye point, and a renderer switched off and on, draw it whole.
+    camera.SetOrthographic(5);
+    Shoot();
+    EXPECT_EQ(renderer().stats().triangles, 24);
+    trimmed.node().SetActive(false);
+    trimmed.node().SetActive(true);
+    EXPECT_FALSE(trimmed.trimsFacesAway());
+}
+
 // Hands out memory from the end of its buffer towards the start, so that what is made later lies lower in memory.
 struct DownwardArena {
     alignas(std::max_align_t) std::array<std::byte, 1 << 16> buffer;
