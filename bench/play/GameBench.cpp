@@ -6,8 +6,8 @@
 // GameFrames steps without drawing, GameHours watches resident memory over eight game hours, and GameDrawing draws
 // each frame off screen at 1280x720 from several places of the yard, with the software renderer on one thread
 // (argument 0) or on its own threads, as the shipped game lets it (argument 1). GameLateDrawing draws the late yard
-// in the same way: the fully built yard with every upgrade and star at the top, played on for an hour, and every
-// store then filled to its capacity, from the places where its views hold most.
+// in the same way: the fully built yard with every upgrade and star at the top, played on for an hour, its money
+// piles and then its stores filled as full as they can be shown, from the places where its views hold most.
 //
 // TIMBERYARD_BENCH_ALLOCATION_SITES=N makes GameFrames also write the N call stacks that allocated most often in its
 // frames to standard error (its timings are then worthless).
@@ -17,12 +17,15 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scenes.h"
+#include "kernel/GameWorld.h"
+#include "kernel/IKernel.h"
 #include "play/support/PlayGame.h"
 #include "play/support/Yard.h"
 #include "support/Allocations.h"
 #include "support/Paths.h"
 #include "world/buildings/BuildingController.h"
 #include "world/buildings/StoreMono.h"
+#include "world/vehicles/ParkingSpaceController.h"
 
 #include <algorithm>
 #include <chrono>
@@ -111,6 +114,23 @@ struct LateSave {
     int clockSeconds = 0;
 };
 
+// Records at every truck bay and at the coin mint more payments than their money piles have room to show, as when
+// nobody has come to collect for long, so that a game from the save shows every money pile full. They are only
+// drawn: the money they are worth stays as it was.
+void PileUpUncollectedMoney()
+{
+    DruneEngine::IKernel* kernel = DruneEngine::GameWorld::gameKernel();
+    if (!kernel)
+        return;
+    constexpr int Payments = 1000;
+    for (const Brell::ParkingSpaceController* bay : Engine::Scenes::FindComponents<Brell::ParkingSpaceController>()) {
+        kernel->SetInt(bay->objectID(), "AccumulateCoinsCount", Payments);
+        kernel->SetInt(bay->objectID(), "AccumulateGemsCount", Payments);
+    }
+    for (const Brell::CoinsFactoryController* mint : Engine::Scenes::FindComponents<Brell::CoinsFactoryController>())
+        kernel->SetInt(mint->objectID(), "CoinOutNumberTimes", Payments);
+}
+
 const LateSave& LateYardSave()
 {
     static const LateSave save = [] {
@@ -127,6 +147,8 @@ const LateSave& LateYardSave()
         if (!game.Launch(why) || !Play::BuildWholeYard(game, why) || !Play::RaiseWholeYard(game, why))
             throw std::runtime_error("the late yard cannot be built: " + why);
         game.Wait(LateYardSeconds);
+        PileUpUncollectedMoney();
+        game.RunFrames(1);
         game.Close();
         if (!game.errors().empty())
             throw std::runtime_error("the late yard logged an error: " + game.errors().front());
@@ -266,11 +288,11 @@ std::vector<Engine::Vec3> CameraPlaces()
 }
 
 // The late yard's places: along the northern row of factories and along the southern road, where its views hold
-// most goods, workers and buildings.
+// most goods, workers and buildings, and short of the truck bays, where the money that nobody collects piles up.
 std::vector<Engine::Vec3> LateYardPlaces()
 {
-    return {{17.9f, 0, 3.5f}, {25.8f, 0, 3.5f}, {10.9f, 0, 3.5f}, {12.6f, 0, -7},
-            {20.1f, 0, -7},   {27.1f, 0, -7},   {5.1f, 0, -7}};
+    return {{17.9f, 0, 3.5f}, {25.8f, 0, 3.5f}, {10.9f, 0, 3.5f}, {12.6f, 0, -7}, {20.1f, 0, -7},
+            {27.1f, 0, -7},   {5.1f, 0, -7},    {-4, 0, -3},      {-4, 0, 4},     {-5.5f, 0, 1}};
 }
 
 // Each place is drawn for two game seconds, after the player has walked there; one iteration is all the places. The
@@ -350,8 +372,8 @@ void GameDrawing(benchmark::State& state)
         DrawPlaces(state, game, CameraPlaces(), "place");
 }
 
-// Fills every store of the open buildings to its capacity, shown at once, so that every pile holds as many goods as it
-// can show: the most that a view of the late yard can draw, whatever its piles happened to hold when it was saved.
+// Fills every store of the open buildings to its capacity, shown at once, so that every store's pile holds as many
+// goods as it can show, whatever the stores happened to hold when the yard was saved.
 void FillEveryStore()
 {
     for (Brell::StoreMono* store : Engine::Scenes::FindComponents<Brell::StoreMono>()) {
