@@ -128,8 +128,9 @@ bool Mesh::IsOnSide(std::size_t first, int axis, bool positive) const
 BoxSides Mesh::SidesFacingAway(Vec3 eye) const
 {
     // A triangle on a side may lie off its plane by the tolerance and turn from its axis by up to 8.1 degrees (a
-    // sine of 0.141). It faces away from the eye when the eye lies behind its plane, which holds for every one of them
-    // once the eye lies behind the side's plane by more than the tolerance plus a seventh of its distance.
+    // sine of 0.141). It faces away from the eye when the eye lies behind its own plane, which holds for every one of
+    // them once the eye lies behind the side's plane by more than the tolerance plus a seventh of the reach (the eye's
+    // distance from the middle plus the diagonal, which no corner's distance exceeds); 0.16 leaves a margin.
     const float reach = glm::length(eye - m_Bounds.center()) + glm::length(m_Bounds.size());
     BoxSides away = 0;
     for (int axis = 0; axis < 3; ++axis) {
