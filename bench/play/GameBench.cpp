@@ -10,10 +10,12 @@
 // piles and then its stores filled as full as they can be shown, from the places where its views hold most.
 //
 // TIMBERYARD_BENCH_ALLOCATION_SITES=N makes GameFrames also write the N call stacks that allocated most often in its
-// frames to standard error (its timings are then worthless).
+// frames to standard error (its timings are then worthless). TIMBERYARD_BENCH_SIZE=WxH draws pictures of another size
+// than 1280x720, for the views of a wider or a narrower screen.
 
 #include <benchmark/benchmark.h>
 
+#include "base/Parse.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scenes.h"
@@ -36,6 +38,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <time.h>
@@ -159,6 +162,18 @@ const LateSave& LateYardSave()
     return save;
 }
 
+// The picture's size from "WIDTHxHEIGHT"; what is not such a size is refused.
+void SetSize(std::string_view size, Play::Options& options)
+{
+    const std::size_t cross = size.find('x');
+    const auto width = Base::Parse<int>(size.substr(0, cross));
+    const auto height = cross == size.npos ? std::nullopt : Base::Parse<int>(size.substr(cross + 1));
+    if (!width || !height || *width < 1 || *height < 1)
+        throw std::runtime_error("TIMBERYARD_BENCH_SIZE takes WIDTHxHEIGHT, not " + std::string(size));
+    options.width = *width;
+    options.height = *height;
+}
+
 // A launched game in a fresh copy of the bench's data folder (or of `save`), removed again at the end. The folder is
 // named for the process, so that benches run side by side do not share it.
 class BenchGame {
@@ -176,6 +191,8 @@ public:
         options.dataFolder = m_Folder;
         options.fps = Fps;
         options.drawingThreads = drawingThreads;
+        if (const char* size = std::getenv("TIMBERYARD_BENCH_SIZE"))
+            SetSize(size, options);
         if (save)
             options.seed = save->clockSeconds;
         m_Game = std::make_unique<Play::PlayGame>(options);
