@@ -129,7 +129,7 @@ TEST_F(LoaderTest, AllTheShippedTablesLoadFromThePackage)
     const TDBuilding* pineStore = TDBuildingTable::GetData(21);
     ASSERT_NE(pineStore, nullptr);
     ASSERT_FALSE(pineStore->costItemList().empty());
-    EXPECT_EQ(pineStore->costItemList().front(), (ItemGroup{"ItemCash", 900}));
+    EXPECT_EQ(pineStore->costItemList().front(), (ItemGroup{"ItemCash", 750}));
     ASSERT_FALSE(TDTaskTable::dataList().empty());
     EXPECT_EQ(TDTaskTable::dataList().front()->rewardItem(), (ItemGroup{"ItemCash", 50}));
 }

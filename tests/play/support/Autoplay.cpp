@@ -284,6 +284,8 @@ private:
     bool Fetch(std::string_view item);
     // Logs from any store.
     bool FetchAny();
+    // Carries an input of a factory that makes `item` into it from where the input lies; whether a walk was made.
+    bool FeedMaker(std::string_view item);
     bool Trash();
     bool CollectPiles();
     void Earn();
@@ -692,6 +694,29 @@ bool Bot::FetchAny()
     return false;
 }
 
+bool Bot::FeedMaker(std::string_view item)
+{
+    for (const int uid : OpenBuildings("Factory")) {
+        const Brell::TDBuilding* row = Brell::TDBuildingTable::GetData(uid);
+        if (!row || row->outStoreItem() != item)
+            continue;
+        for (const auto& [input, record] :
+             {std::pair{row->inStoreItem1(), InRecord1}, std::pair{row->inStoreItem2(), InRecord2}}) {
+            if (input.empty() || Room(uid, record) == 0)
+                continue;
+            Brell::BagModule* carried = bag();
+            if ((carried && carried->GetItemNum(player(), input) > 0 && carried->GetTopItemID(player()) == input) ||
+                Fetch(input)) {
+                m_Blocker =
+                    fmt::format("no open building has {} to take out: feeding building {} that makes it", item, uid);
+                Deliver(uid);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool Bot::Trash()
 {
     const Engine::Vec3 at = PlayerAt();
@@ -987,6 +1012,9 @@ void Bot::PlayCarry(std::string_view item, int uid)
         Chop(item);
         return;
     }
+    // None is made yet: a player brings the mill its inputs rather than wait for its own workers.
+    if (FeedMaker(item))
+        return;
     m_Blocker = fmt::format("no open building has {} to take out", item);
     Earn();
 }
