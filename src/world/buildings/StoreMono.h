@@ -45,7 +45,6 @@ public:
     void SetInfo(DruneEngine::ObjectID building, std::string_view itemID);
     void SetStoreRecName(std::string_view record) { m_StoreRecName = record; }
     const std::string& storeRecName() const { return m_StoreRecName; }
-    DruneEngine::ObjectID building() const { return m_Build; }
 
     std::string itemID() const override { return m_ItemID; }
     int GetItemCount() const override;
