@@ -11,6 +11,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/support/RenderScene.h"
 
+#include <random>
+
 namespace Testing {
 namespace {
 
@@ -231,6 +233,56 @@ TEST_F(RendererTest, ACameraLeavesOutTheSidesThatFaceAwayFromItsEyeOnlyWhereAske
     trimmed.node().SetActive(false);
     trimmed.node().SetActive(true);
     EXPECT_FALSE(trimmed.trimsFacesAway());
+}
+
+// How many pixels of two pictures of the same size differ.
+int DifferingPixels(const Texture& a, const Texture& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            count += IsNear(a.GetPixel(x, y).ToColor(), b.GetPixel(x, y).ToColor(), 0.01f) ? 0 : 1;
+    }
+    return count;
+}
+
+TEST_F(RendererTest, GoodsTurnedScaledAndMirroredLookTheSameWithTheSidesThatFaceAwayLeftOut)
+{
+    // A crate, a three-sided log and a flat eight-sided coin, in one turned, stretched and at times mirrored group,
+    // seen from near and far, through narrow and wide lenses.
+    Node& group = Node::Create("group");
+    std::vector<MeshRenderer*> goods{
+        &AddFlat(BoxMesh(Vec3(1, 0.3f, 0.6f), Red), {-1.2f, 0, 0}, &group),
+        &AddFlat(CylinderMesh(0.4f, 1, Color::FromBytes(40, 200, 40), 3), {0, 0, 0}, &group),
+        &AddFlat(CylinderMesh(0.4f, 0.2f, Blue, 8), {1.2f, 0, 0}, &group)};
+    Node& eye = Node::Create("eye");
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.SetClipRange(0.05f, 100);
+    camera.SetBackground(Sky);
+    std::mt19937 random(7);
+    const auto between = [&random](float low, float high) {
+        return low + (high - low) * static_cast<float>(random()) / static_cast<float>(std::mt19937::max());
+    };
+    int leftOut = 0;
+    for (int view = 0; view < 60; ++view) {
+        group.SetEulerAngles({between(-180, 180), between(-180, 180), between(-180, 180)});
+        group.SetLocalScale({(view % 3 == 0 ? -1 : 1) * between(0.3f, 1.7f), between(0.3f, 1.7f), between(0.3f, 1.7f)});
+        const Vec3 away(between(-1, 1), between(-1, 1), between(-1, 1));
+        eye.SetPosition(glm::normalize(away) * between(1.5f, 30));
+        eye.LookAt(Vec3(between(-0.5f, 0.5f), between(-0.5f, 0.5f), between(-0.5f, 0.5f)));
+        camera.SetPerspective(between(20, 120));
+        for (MeshRenderer* good : goods)
+            good->SetTrimsFacesAway(false);
+        const Texture whole = Shoot();
+        const int wholeTriangles = renderer().stats().triangles;
+        for (MeshRenderer* good : goods)
+            good->SetTrimsFacesAway(true);
+        const Texture trimmed = Shoot();
+        leftOut += wholeTriangles - renderer().stats().triangles;
+        EXPECT_EQ(DifferingPixels(whole, trimmed), 0) << "view " << view << " from (" << eye.position().x << ", "
+                                                      << eye.position().y << ", " << eye.position().z << ")";
+    }
+    EXPECT_GT(leftOut, 60 * 6) << "most views leave out several sides";
 }
 
 // Hands out memory from the end of its buffer towards the start, so that what is made later lies lower in memory.
