@@ -250,6 +250,8 @@ private:
     // ---- Time and observation
     void Wait(double seconds);
     void Observe();
+    // The open parking space with payments waiting, which shows that a truck was sold there; 0 when none has.
+    int SoldAt() const;
     void Milestone(const std::string& text);
     // Keeps the stretch that ends now when it is the longest in the opening minutes.
     void NoteGap();
@@ -391,20 +393,27 @@ void Bot::Observe()
         }
         known->second = state;
     }
-    if (!m_SoldTruck) {
-        DruneEngine::IKernel* kernel = Kernel();
-        for (const int uid : OpenBuildings("ParkingSpace")) {
-            const ObjectID space = Brell::BuildingObjectOf(uid);
-            if (kernel && (kernel->GetInt(space, "AccumulateCoinsCount") > 0 ||
-                           kernel->GetInt(space, "AccumulateGemsCount") > 0)) {
-                m_SoldTruck = true;
-                if (m_Options.figures)
-                    m_Options.figures->firstTruckSold = m_Played;
-                Milestone(fmt::format("first truck sold (at parking space {})", uid));
-                break;
-            }
-        }
+    if (m_SoldTruck)
+        return;
+    if (const int uid = SoldAt()) {
+        m_SoldTruck = true;
+        if (m_Options.figures)
+            m_Options.figures->firstTruckSold = m_Played;
+        Milestone(fmt::format("first truck sold (at parking space {})", uid));
     }
+}
+
+int Bot::SoldAt() const
+{
+    DruneEngine::IKernel* kernel = Kernel();
+    if (!kernel)
+        return 0;
+    for (const int uid : OpenBuildings("ParkingSpace")) {
+        const ObjectID space = Brell::BuildingObjectOf(uid);
+        if (kernel->GetInt(space, "AccumulateCoinsCount") > 0 || kernel->GetInt(space, "AccumulateGemsCount") > 0)
+            return uid;
+    }
+    return 0;
 }
 
 void Bot::NoteGap()
@@ -1331,6 +1340,8 @@ bool Bot::Run(double seconds, std::string& why)
 {
     m_LastClock = Engine::Time::time();
     m_LastMark = Mark();
+    // A game that sold its first truck before this run has no first sale left to report.
+    m_SoldTruck = SoldAt() != 0;
     Observe();
     const std::vector<const Brell::TDTask*> chain = Brell::TDTaskTable::dataList();
     if (chain.empty()) {
