@@ -205,3 +205,40 @@ TEST_F(LaunchTest, TheBackProjectionPassShowsWhatIsHiddenInAShot)
 }
 
 } // namespace
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/InstancePool.h"
+#include "kernel/IKernel.h"
+#include "world/buildings/ItemStackArea.h"
+#include "world/roles/GOCRoleBag.h"
+
+namespace {
+
+// What the player carries takes part in the player's silhouette: walking towards the camera with a load in front does
+// not show the player flat through it.
+TEST_F(LaunchTest, ThePlayersLoadTakesPartInTheirSilhouette)
+{
+    Play::PlayGame game(Options());
+    std::string why;
+    ASSERT_TRUE(game.Launch(why)) << why;
+    game.Wait(1);
+    DruneEngine::IKernel* kernel = DruneEngine::GameWorld::gameKernel();
+    ASSERT_NE(kernel, nullptr);
+    const auto* bag = kernel->GetComponent<Brell::GOCRoleBag>(kernel->GetMainPlayer());
+    ASSERT_NE(bag, nullptr);
+    auto* pile = bag->GetBagRoot()->GetComponent<Brell::ItemStackArea>();
+    ASSERT_NE(pile, nullptr);
+    Engine::Node* log = pile->PushItem("ItemWood_01");
+    ASSERT_NE(log, nullptr);
+    int meshes = 0;
+    log->ForEachInSubtree([&meshes](Engine::Node& node) {
+        if (const auto* renderer = node.GetComponent<Engine::MeshRenderer>()) {
+            ++meshes;
+            EXPECT_NE(renderer->activeMaterial().FindPass("BackProjection"), nullptr) << node.name();
+        }
+    });
+    EXPECT_GT(meshes, 0);
+    Engine::InstancePool::Despawn(pile->PopItem());
+}
+
+} // namespace

@@ -138,6 +138,36 @@ TEST_F(PileTest, AnItemEnclosedOnFourSidesAndAboveIsNotDrawnAndItsNeighboursFoll
     EXPECT_EQ(Hidden(narrow), std::string(18, 'B'));
 }
 
+// A load carried by a figure with a silhouette takes part in it while carried, and is a plain item again once it
+// leaves, also when its model is reused for a store's pile.
+TEST_F(PileTest, ACarriedLoadTakesTheCarriersPassesOnlyWhileItIsCarried)
+{
+    auto figure = std::make_shared<Engine::Material>();
+    figure->passes = {{"BackProjection", Engine::Color::White}};
+    ItemStackArea& carried = Pile({1, 8, 1});
+    carried.SetItemPasses(figure);
+    ItemStackArea& store = Pile({1, 8, 1});
+    const auto passes = [](const Node& item) {
+        return item.GetComponent<Engine::MeshRenderer>()->activeMaterial().passes.size();
+    };
+
+    Node* first = carried.PushItem("ItemBoard");
+    Node* second = carried.PushItem("ItemBoard");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(passes(*first), 1u);
+    EXPECT_NE(second->GetComponent<Engine::MeshRenderer>()->activeMaterial().FindPass("BackProjection"), nullptr);
+
+    Node* taken = carried.PopItem();
+    EXPECT_EQ(passes(*taken), 0u) << "what leaves the load is a plain item";
+    EXPECT_EQ(passes(*first), 1u);
+    Engine::InstancePool::Despawn(taken);
+    carried.Clear();
+    for (int i = 0; i < 3; ++i)
+        store.PushItem("ItemBoard");
+    for (int i = 0; i < store.count(); ++i)
+        EXPECT_EQ(passes(*store.GetItemAt(i)), 0u) << "item " << i << " of the store, from the pool";
+}
+
 TEST_F(PileTest, ItemsJumpingInAreDrawnWholeAndCoverNothingUntilTheLastHasLanded)
 {
     ItemStackArea& pile = Pile({3, 3, 3}, -1);

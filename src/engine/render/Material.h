@@ -17,7 +17,8 @@ public:
     enum class Blend { Opaque, Transparent, Glow };
 
     // An extra way to draw the mesh, used only when a hook asks for it by name (see RenderContext::DrawPass): as a
-    // flat silhouette wherever something else hides it.
+    // flat silhouette wherever something else, lying at least a little in front, hides it. Meshes whose materials have
+    // passes do not hide one another, so the parts of one figure never show through each other.
     struct Pass {
         static void Describe(Fields<Pass>& fields);
 
@@ -51,7 +52,8 @@ public:
     Blend blend = Blend::Opaque;
     bool lit = true;
     bool doubleSided = false;
-    // Lower is drawn first, among solid things and among blended ones; negative leaves it to the blend.
+    // Lower is drawn first, among solid things and among blended ones; negative leaves it to the blend. Solids whose
+    // materials have passes come after all other solids, whatever their queue.
     int renderQueue = -1;
     std::vector<Pass> passes;
 

@@ -35,6 +35,9 @@ namespace {
 constexpr float ShadowFloor = -1;
 constexpr float ShadowDistance = 200;
 constexpr float ShadowCasterReach = 60;
+// What lies less than this in front of a mesh with passes does not count as hiding it: the slab its feet stand in, or
+// a low roof its hat pokes through.
+constexpr float PassAllowance = 0.3f;
 // Quads drawn by one call at most, so that 16-bit indices reach them all.
 constexpr std::size_t QuadsPerCall = 16384;
 
@@ -59,13 +62,17 @@ struct BatchKey {
     bool lit = true;
     bool doubleSided = false;
     bool mirrored = false;
+    // Has passes of its own, which are drawn where others hide it. Such meshes are drawn after all other solids, and
+    // mark in the stencil the pixels where they are still seen.
+    bool marked = false;
 
-    auto Tie() const { return std::tie(queue, mesh, texture, lit, doubleSided, mirrored); }
+    auto Tie() const { return std::tie(queue, mesh, texture, lit, doubleSided, mirrored, marked); }
     // Meshes and textures in the order they were made, so that the same scene is drawn in the same order, and gives
     // the same picture where surfaces meet, in every run.
     auto Order() const
     {
-        return std::make_tuple(queue, SerialOf(mesh), mesh, SerialOf(texture), texture, lit, doubleSided, mirrored);
+        return std::make_tuple(marked, queue, SerialOf(mesh), mesh, SerialOf(texture), texture, lit, doubleSided,
+                               mirrored);
     }
     bool operator<(const BatchKey& other) const { return Order() < other.Order(); }
     bool operator==(const BatchKey& other) const { return Tie() == other.Tie(); }
@@ -184,8 +191,8 @@ struct Target {
         if (withDepth) {
             glGenRenderbuffers(1, &depth);
             glBindRenderbuffer(GL_RENDERBUFFER, depth);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.x, size.y);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
         }
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             throw std::runtime_error("the driver cannot draw into a picture of this kind");
@@ -283,9 +290,9 @@ Renderer::Pipeline::Pipeline(RenderQuality wanted)
     : quality(wanted),
       m_FacetLit("facet lit", {Shaders::MeshInputs, Shaders::Lighting, Shaders::FacetLitVertex},
                  {Shaders::Version, Shaders::ShadowTaps, Shaders::Lighting, Shaders::FacetLitFragment}),
-      m_Depth("depth", {Shaders::MeshInputs, Shaders::DepthVertex}, {Shaders::DepthFragment}),
+      m_Depth("depth", {Shaders::MeshInputs, Shaders::CutInputs, Shaders::DepthVertex}, {Shaders::DepthFragment}),
       m_SolidDepth("solid depth", {Shaders::MeshInputs, Shaders::SolidDepthVertex}, {Shaders::SolidDepthFragment}),
-      m_Flat("flat", {Shaders::MeshInputs, Shaders::DepthVertex}, {Shaders::FlatFragment}),
+      m_Flat("flat", {Shaders::MeshInputs, Shaders::CutInputs, Shaders::FlatVertex}, {Shaders::FlatFragment}),
       m_Quads("quads", {Shaders::QuadVertex}, {Shaders::Version, Shaders::QuadFragment})
 {
     GLint maxSamples = 1;
@@ -368,6 +375,8 @@ void Renderer::Pipeline::Render()
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearDepthf(1);
+    glClearStencil(0);
+    glStencilMask(0xFF);
     // The clear is left to the first camera, so that the multisampled picture is not cleared twice.
     m_IsCleared = false;
 
@@ -381,7 +390,7 @@ void Renderer::Pipeline::Render()
     if (!m_IsCleared) {
         glBindFramebuffer(GL_FRAMEBUFFER, m_Scene.framebuffer);
         glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Scene.framebuffer);
@@ -441,7 +450,7 @@ void Renderer::Pipeline::RenderCamera(const Camera& camera)
         const Vec4 background =
             camera.clear() == Camera::Clear::Background ? Premultiplied(camera.background()) : Vec4(0);
         glClearColor(background.r, background.g, background.b, background.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         m_IsCleared = true;
     } else {
         // The depth of the cameras before is cleared once something of this one is tested against it.
@@ -465,6 +474,7 @@ void Renderer::Pipeline::RenderCamera(const Camera& camera)
     if (!m_Opaque.empty()) {
         ClearStaleDepth();
         DrawMeshes(m_Opaque, false);
+        glDisable(GL_STENCIL_TEST);
     }
 
     if (!Rendering::afterOpaque().empty()) {
@@ -489,7 +499,7 @@ void Renderer::Pipeline::ClearStaleDepth()
     GLboolean writes = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDepthMask(writes);
     m_IsDepthStale = false;
 }
@@ -537,8 +547,8 @@ void Renderer::Pipeline::CollectMeshes(const Camera& camera, const Frustum& frus
         const Material& material = renderer->activeMaterial();
         const Mat4& model = node.worldMatrix();
         MeshItem item{};
-        item.key = {mesh.get(),   material.texture.get(), material.queue(),
-                    material.lit, material.doubleSided,   IsMirroring(model)};
+        item.key = {mesh.get(),           material.texture.get(), material.queue(),        material.lit,
+                    material.doubleSided, IsMirroring(model),     !material.passes.empty()};
         item.mesh = &mesh;
         item.shadowMesh = &renderer->mesh();
         item.texture = &material.texture;
@@ -651,6 +661,11 @@ void Renderer::Pipeline::DrawMeshes(std::span<const MeshItem* const> items, bool
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_Resources.Get(*items[first]->texture));
         glUniform1f(program["u_Lit"], key.lit ? 1.0f : 0.0f);
+        if (key.marked && !blended) {
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        }
         if (key.doubleSided) {
             glDisable(GL_CULL_FACE);
         } else {
@@ -860,34 +875,62 @@ void Renderer::Pipeline::DrawPass(std::string_view name)
 {
     if (!m_Camera)
         return;
-    std::vector<const MeshItem*> items;
-    std::vector<Color> colors;
+    struct Marked {
+        const MeshItem* item;
+        Color color;
+    };
+    std::vector<Marked> marked;
     for (const MeshItem& item : m_MeshItems) {
-        if (const Material::Pass* pass = item.material->FindPass(name)) {
-            items.push_back(&item);
-            colors.push_back(pass->color);
-        }
+        if (const Material::Pass* pass = item.material->FindPass(name))
+            marked.push_back({&item, pass->color});
     }
-    if (items.empty())
+    if (marked.empty())
         return;
+    // Copies of one mesh in one colour share a call: a load of goods carried by a figure is many of them.
+    const auto order = [](const Marked& each) {
+        const Mesh* mesh = each.item->mesh->get();
+        return std::make_tuple(SerialOf(mesh), mesh, each.item->key.mirrored);
+    };
+    std::ranges::stable_sort(marked, [&](const Marked& a, const Marked& b) { return order(a) < order(b); });
+    std::vector<const MeshItem*> items;
+    items.reserve(marked.size());
+    for (const Marked& each : marked)
+        items.push_back(each.item);
 
     UploadInstances(items);
     glUseProgram(m_Flat.id());
     glUniformMatrix4fv(m_Flat["u_ViewProjection"], 1, GL_FALSE, glm::value_ptr(m_ViewProjection));
-    // Only where something else lies in front.
+    const Vec3 eye = m_Camera->node().position();
+    const Vec3 forward = m_Camera->node().forward();
+    glUniform3f(m_Flat["u_Eye"], eye.x, eye.y, eye.z);
+    glUniform3f(m_Flat["u_Forward"], forward.x, forward.y, forward.z);
+    glUniform1f(m_Flat["u_Allowance"], PassAllowance);
+    // Only where something else lies at least PassAllowance in front: behind a solid that is not marked (a marked one
+    // is the object itself, or another that takes part, and neither should show through it), and once a pixel, so that
+    // parts that overlap behind the same tree do not darken each other.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_GREATER);
     glDepthMask(GL_FALSE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        glFrontFace(items[i]->key.mirrored ? GL_CCW : GL_CW);
-        glUniform4f(m_Flat["u_Color"], colors[i].r, colors[i].g, colors[i].b, colors[i].a);
-        DrawInstances(*items[i]->mesh, i, 1);
+    for (std::size_t first = 0; first < marked.size();) {
+        std::size_t end = first + 1;
+        while (end < marked.size() && order(marked[end]) == order(marked[first]) &&
+               marked[end].color == marked[first].color)
+            ++end;
+        const Color color = marked[first].color;
+        glFrontFace(items[first]->key.mirrored ? GL_CCW : GL_CW);
+        glUniform4f(m_Flat["u_Color"], color.r, color.g, color.b, color.a);
+        DrawInstances(*items[first]->mesh, first, end - first);
         ++stats.drawCalls;
-        stats.triangles += items[i]->mesh->get()->triangleCount();
+        stats.triangles += items[first]->mesh->get()->triangleCount() * static_cast<int>(end - first);
+        first = end;
     }
+    glDisable(GL_STENCIL_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

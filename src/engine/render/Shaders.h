@@ -235,17 +235,25 @@ inline constexpr const char* Textured = "#define TEXTURED\n";
 // before its depth is tested, so that the renderer cannot skip what is hidden.
 inline constexpr const char* Cut = "#define CUT\n";
 
-inline constexpr const char* DepthVertex = R"(
+// For the stages that discard what lies beyond the cut plane: passes the point in the world and the plane on.
+inline constexpr const char* CutInputs = R"(
 uniform mat4 u_ViewProjection;
 out vec3 v_World;
 out vec4 v_Cut;
 
-void main()
+vec4 CutWorld()
 {
     vec4 world = InstanceModel() * vec4(a_Position, 1.0);
     v_World = world.xyz;
     v_Cut = i_Cut;
-    gl_Position = u_ViewProjection * world;
+    return world;
+}
+)";
+
+inline constexpr const char* DepthVertex = R"(
+void main()
+{
+    gl_Position = u_ViewProjection * CutWorld();
 }
 )";
 
@@ -277,6 +285,25 @@ precision mediump float;
 
 void main()
 {
+}
+)";
+
+// A material's extra pass, each point's depth taken from where it would be `u_Allowance` nearer to the camera: where it
+// lands stays the same, but what lies less than that in front of it no longer hides it. A point close to the camera
+// moves at most half its distance from it, and never nearer than the near plane.
+inline constexpr const char* FlatVertex = R"(
+uniform vec3 u_Eye;
+uniform vec3 u_Forward;
+uniform float u_Allowance;
+
+void main()
+{
+    vec4 world = CutWorld();
+    float ahead = dot(world.xyz - u_Eye, u_Forward);
+    float move = clamp(0.5 * ahead, 0.0, u_Allowance);
+    vec4 real = u_ViewProjection * world;
+    vec4 nearer = u_ViewProjection * vec4(world.xyz - u_Forward * move, 1.0);
+    gl_Position = vec4(real.xy, max(nearer.z / nearer.w, -1.0) * real.w, real.w);
 }
 )";
 

@@ -35,6 +35,22 @@ void HideSides(Node& item, BoxSides sides, bool atRest)
     });
 }
 
+// The passes of `figure` for the item's meshes, or with none their own material's again.
+void GivePasses(Node& item, const Engine::Material* figure)
+{
+    item.ForEachInSubtree([figure](Node& node) {
+        auto* renderer = node.GetComponent<MeshRenderer>();
+        if (!renderer)
+            return;
+        if (figure) {
+            renderer->material()->passes = figure->passes;
+        } else if (renderer->hasOwnMaterial()) {
+            const std::shared_ptr<const Engine::Material>& shared = renderer->sharedMaterial();
+            renderer->material()->passes = shared ? shared->passes : std::vector<Engine::Material::Pass>{};
+        }
+    });
+}
+
 } // namespace
 
 void StackSlices::Describe(Engine::Fields<StackSlices>& fields)
@@ -49,7 +65,8 @@ void ItemStackArea::Describe(Engine::Fields<ItemStackArea>& fields)
         .Add("m_ItemSize", &ItemStackArea::m_ItemSize)
         .Add("m_ItemSpacing", &ItemStackArea::m_ItemSpacing)
         .Add("m_ItemAngles", &ItemStackArea::m_ItemAngles)
-        .Add("m_Capacity", &ItemStackArea::m_Capacity);
+        .Add("m_Capacity", &ItemStackArea::m_Capacity)
+        .Add("m_ItemPasses", &ItemStackArea::m_ItemPasses);
 }
 
 void ItemStackArea::OnEnable()
@@ -144,6 +161,7 @@ Node* ItemStackArea::PushItem(std::string_view itemID)
     item->SetParent(&node(), Engine::Keep::Local);
     item->SetLocalPosition(slot);
     item->SetLocalEulerAngles(m_ItemAngles);
+    GivePasses(*item, m_ItemPasses.get());
     CoverAround(count() - 1);
     return item;
 }
@@ -160,6 +178,7 @@ Node* ItemStackArea::RemoveItem(int index)
     Node& item = node().child(index);
     item.SetParent(nullptr);
     HideSides(item, 0, false);
+    GivePasses(item, nullptr);
     for (int i = index; i < count(); ++i)
         Place(node().child(i), i);
     if (count() == 0)

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "foundation/math/VectorInt.h"
 #include "kernel/values/ObjectID.h"
 #include "world/roles/RoleLinks.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <utility>
 
 namespace Brell {
 
@@ -27,12 +30,19 @@ struct StackSlices {
 // What no camera can see is not drawn: an item with neighbours on its four sides and above (the ground or the pile's
 // base lies below), and the undersides, which a camera looking down on the yard never sees. Every change of the pile
 // updates the items whose neighbours it changed; an item that leaves the pile is whole again.
+//
+// A pile that a figure carries may give its items the passes of the figure's material while they lie on it: the load
+// then takes part in the figure's silhouette, so it neither shows the figure flat through itself nor is left out of the
+// shape seen through a tree.
 class ItemStackArea : public Engine::Component, public IItemPile {
 public:
-    // Layout: "m_BottomCenter", "m_Slice", "m_ItemSize", "m_ItemSpacing", "m_ItemAngles", "m_Capacity".
+    // Layout: "m_BottomCenter", "m_Slice", "m_ItemSize", "m_ItemSpacing", "m_ItemAngles", "m_Capacity"; and
+    // "m_ItemPasses", the material whose passes the items take.
     static void Describe(Engine::Fields<ItemStackArea>& fields);
 
     void InitInfo(Engine::Vec3 itemSize, StackSlices slices, int capacity);
+    // For the items pushed from now on.
+    void SetItemPasses(std::shared_ptr<const Engine::Material> figure) { m_ItemPasses = std::move(figure); }
 
     int count() const override;
     Engine::Vec3 itemAngles() const { return m_ItemAngles; }
@@ -92,6 +102,8 @@ protected:
     Engine::Vec3 m_ItemSpacing{0};
     Engine::Vec3 m_ItemAngles{0};
     int m_Capacity = 0;
+    // Whose passes the items take while on the pile; none keeps their own.
+    std::shared_ptr<const Engine::Material> m_ItemPasses;
 
 private:
     int slotCount() const;

@@ -532,6 +532,88 @@ TEST_F(RendererTest, TheHookAfterTheSolidPassDrawsNamedPassesWhereTheyAreHidden)
     EXPECT_TRUE(IsNear(At(picture, {-1, 0}), Blue));
     EXPECT_TRUE(IsNear(At(picture, {1.5f, 0}), Color::White));
     EXPECT_TRUE(IsNear(At(picture, {-2.5f, 0}), Color::White));
+
+    // Copies of one marked mesh, as the goods of a carried load, share a call of the pass as they share a solid one.
+    const int drawCalls = renderer().stats().drawCalls;
+    const auto crate = BoxMesh(Vec3(0.5f), Red);
+    for (int i = 0; i < 5; ++i)
+        AddFlat(crate, {i * 0.8f - 1.6f, 0, 2}).material()->passes = {{"BackProjection", Blue}};
+    picture = Shoot();
+    EXPECT_EQ(renderer().stats().drawCalls, drawCalls + 2);
+    EXPECT_TRUE(IsNear(At(picture, {1.6f, 2}), Blue));
+}
+
+// A figure made of several marked parts: one part in front of another is no hiding, and parts that overlap behind a
+// roof show one flat shape, not a darker seam where two are blended.
+TEST_F(RendererTest, NamedPassesShowNeitherThroughTheirOwnPartsNorTwiceWhereTheyOverlap)
+{
+    const Color halfBlue{0, 0, 1, 0.5f};
+    const auto addMarked = [&](Vec3 size, Vec3 at) {
+        MeshRenderer& part = AddFlat(BoxMesh(size, Red), at);
+        part.material()->passes = {{"BackProjection", halfBlue}};
+    };
+    // In the open: a head over a body, seen from above.
+    addMarked({2, 1, 2}, {-3, 0, 0});
+    addMarked(Vec3(1), {-3, 1.5f, 0});
+    // Under the roof: two parts whose outlines overlap between x = 2.5 and 2.75.
+    AddFlat(BoxMesh({4, 1, 4}, Color::White), {3, 4, 0});
+    addMarked(Vec3(1), {2.25f, 0, 0});
+    addMarked(Vec3(1), {3, 1.5f, 0});
+    AddTopCamera();
+    const auto hook = [](RenderContext& context) { context.DrawPass("BackProjection"); };
+    Rendering::afterOpaque().Add(Base::Delegate<void(RenderContext&)>(hook));
+
+    const Texture picture = Shoot();
+    EXPECT_TRUE(IsNear(At(picture, {-3, 0}), Red));
+    EXPECT_TRUE(IsNear(At(picture, {-3.8f, 0}), Red));
+    const Color once = At(picture, {2, 0});
+    EXPECT_TRUE(IsNear(once, Color{0.5f, 0.5f, 1}));
+    EXPECT_TRUE(IsNear(At(picture, {2.62f, 0}), once, 0.02f));
+    EXPECT_TRUE(IsNear(At(picture, {3.25f, 0}), once, 0.02f));
+}
+
+// A camera drawn over another starts from a clean stencil: what the one below saw of a figure is no mark for the next.
+TEST_F(RendererTest, NamedPassesOfACameraOverAnotherAreNotHeldBackByTheOneBelow)
+{
+    MeshRenderer& figure = AddFlat(BoxMesh(Vec3(1), Red), {0, 0, 0});
+    figure.material()->passes = {{"BackProjection", Blue}};
+    MeshRenderer& roof = AddFlat(BoxMesh({3, 1, 3}, Color::White), {0, 3, 0});
+    roof.node().SetLayer(5);
+    AddTopCamera(0).SetCullingMask(AllLayers & ~MaskOf(5));
+    AddTopCamera(1).SetClear(Camera::Clear::Nothing);
+    const auto hook = [](RenderContext& context) { context.DrawPass("BackProjection"); };
+    Rendering::afterOpaque().Add(Base::Delegate<void(RenderContext&)>(hook));
+
+    EXPECT_TRUE(IsNear(At(Shoot(), {0, 0}), Blue));
+}
+
+// A plate a hand's breadth over a marked box, like the slab a figure's feet stand in, does not count as hiding it; one
+// a metre over it does. Seen from straight above and from an eye point.
+TEST_F(RendererTest, WhatLiesJustInFrontOfANamedPassDoesNotCountAsHidingIt)
+{
+    for (const float x : {-2.0f, 2.0f}) {
+        MeshRenderer& part = AddFlat(BoxMesh(Vec3(1), Red), {x, 0, 0});
+        part.material()->passes = {{"BackProjection", Blue}};
+    }
+    // The boxes stand on their origins: the parts reach up to 1.
+    AddFlat(BoxMesh({2, 0.1f, 2}, Color::White), {-2, 1.1f, 0});
+    AddFlat(BoxMesh({2, 0.1f, 2}, Color::White), {2, 2, 0});
+    const auto hook = [](RenderContext& context) { context.DrawPass("BackProjection"); };
+    Rendering::afterOpaque().Add(Base::Delegate<void(RenderContext&)>(hook));
+
+    for (const bool fromEye : {false, true}) {
+        SCOPED_TRACE(fromEye ? "perspective" : "orthographic");
+        Camera& camera = fromEye ? AddYardCamera() : AddTopCamera();
+        const Texture picture = Shoot();
+        const auto at = [&](Vec3 world) {
+            const Vec3 screen = camera.WorldToScreenPoint(world);
+            return MeanAround(picture, static_cast<int>(screen.x), Height - 1 - static_cast<int>(screen.y), 1);
+        };
+        // Where the middle of each box top lands.
+        EXPECT_TRUE(IsNear(at({-2, 1, 0}), Color::White));
+        EXPECT_TRUE(IsNear(at({2, 1, 0}), Blue));
+        camera.node().Destroy();
+    }
 }
 
 TEST_F(RendererTest, SpritesAndParticlesAreDrawnInTheWorld)
