@@ -38,6 +38,12 @@ constexpr float ShadowCasterReach = 60;
 // What lies less than this in front of a mesh with passes does not count as hiding it: the slab its feet stand in, or
 // a low roof its hat pokes through.
 constexpr float PassAllowance = 0.3f;
+// A mesh wider than this in any direction has its rim light worked out for each pixel rather than at the corners of
+// its faces, which may lie far outside the view.
+constexpr float WideSize = 16;
+// A mesh no wider than this in any direction, such as a good or a worker's limb, takes one filtered shadow tap rather
+// than four: across faces a few pixels wide the shadow's edge looks the same.
+constexpr float SmallSize = 1.5f;
 // Quads drawn by one call at most, so that 16-bit indices reach them all.
 constexpr std::size_t QuadsPerCall = 16384;
 
@@ -65,14 +71,18 @@ struct BatchKey {
     // Has passes of its own, which are drawn where others hide it. Such meshes are drawn after all other solids, and
     // mark in the stencil the pixels where they are still seen.
     bool marked = false;
+    // Larger than WideSize, so that its faces may stretch far across the view, as the ground's do; or no larger than
+    // SmallSize.
+    bool wide = false;
+    bool small = false;
 
-    auto Tie() const { return std::tie(queue, mesh, texture, lit, doubleSided, mirrored, marked); }
+    auto Tie() const { return std::tie(queue, mesh, texture, lit, doubleSided, mirrored, marked, wide, small); }
     // Meshes and textures in the order they were made, so that the same scene is drawn in the same order, and gives
     // the same picture where surfaces meet, in every run.
     auto Order() const
     {
         return std::make_tuple(marked, queue, SerialOf(mesh), mesh, SerialOf(texture), texture, lit, doubleSided,
-                               mirrored);
+                               mirrored, wide, small);
     }
     bool operator<(const BatchKey& other) const { return Order() < other.Order(); }
     bool operator==(const BatchKey& other) const { return Tie() == other.Tie(); }
@@ -135,6 +145,12 @@ Instance MakeInstance(const Mat4& model, const Material& material)
         instance.cut[3] = 1;
     }
     return instance;
+}
+
+float WidthOf(const Bounds& bounds)
+{
+    const Vec3 size = bounds.size();
+    return std::max({size.x, size.y, size.z});
 }
 
 bool IsCut(const Instance& instance)
@@ -233,10 +249,12 @@ private:
     void DrawQuads(const ListItem& item);
 
     Gpu::Resources m_Resources;
-    // For one-sided faces without a cut plane; the yard has few others. Those for textured ones, for double-sided
-    // ones and for copies with a cut plane (second of each pair) are built when first needed, so that starting costs
-    // no more programs.
+    // For one-sided faces without a cut plane; the yard has few others. Those for small and for wide meshes, for
+    // textured ones, for double-sided ones and for copies with a cut plane (second of each pair) are built when first
+    // needed, so that starting costs no more programs.
     Gpu::Program m_FacetLit;
+    std::optional<Gpu::Program> m_SmallFacetLit;
+    std::optional<Gpu::Program> m_WideFacetLit;
     std::optional<Gpu::Program> m_CutFacetLit;
     std::array<std::optional<Gpu::Program>, 2> m_TexturedFacetLit;
     std::array<std::optional<Gpu::Program>, 2> m_Lit;
@@ -521,6 +539,7 @@ void Renderer::Pipeline::CollectMeshes(const Camera& camera, const Frustum& frus
                 continue;
             MeshItem item{};
             item.key = {patch.mesh.get(), nullptr, patch.queue, patch.lit, patch.doubleSided, false};
+            item.key.wide = WidthOf(patch.bounds) > WideSize;
             item.mesh = &patch.mesh;
             item.shadowMesh = &patch.mesh;
             item.texture = &m_NoTexture;
@@ -547,8 +566,15 @@ void Renderer::Pipeline::CollectMeshes(const Camera& camera, const Frustum& frus
         const Material& material = renderer->activeMaterial();
         const Mat4& model = node.worldMatrix();
         MeshItem item{};
-        item.key = {mesh.get(),           material.texture.get(), material.queue(),        material.lit,
-                    material.doubleSided, IsMirroring(model),     !material.passes.empty()};
+        item.key = {mesh.get(),
+                    material.texture.get(),
+                    material.queue(),
+                    material.lit,
+                    material.doubleSided,
+                    IsMirroring(model),
+                    !material.passes.empty(),
+                    WidthOf(bounds) > WideSize,
+                    WidthOf(bounds) <= SmallSize};
         item.mesh = &mesh;
         item.shadowMesh = &renderer->mesh();
         item.texture = &material.texture;
@@ -626,13 +652,24 @@ Gpu::Program& Renderer::Pipeline::LitProgramOf(const BatchKey& key, bool cut)
             m_Lit[cut], cut ? "cut lit" : "lit", Gpu::Source{Shaders::MeshInputs, Shaders::LitVertex},
             Gpu::Source{Shaders::Version, cutting, Shaders::ShadowTaps, Shaders::Lighting, Shaders::LitFragment});
     if (key.texture)
-        return built(m_TexturedFacetLit[cut], cut ? "cut textured facet lit" : "textured facet lit",
-                     Gpu::Source{Shaders::MeshInputs, Shaders::Textured, Shaders::Lighting, Shaders::FacetLitVertex},
-                     Gpu::Source{Shaders::Version, Shaders::Textured, cutting, Shaders::ShadowTaps, Shaders::Lighting,
+        return built(
+            m_TexturedFacetLit[cut], cut ? "cut textured facet lit" : "textured facet lit",
+            Gpu::Source{Shaders::MeshInputs, Shaders::Textured, cutting, Shaders::Lighting, Shaders::FacetLitVertex},
+            Gpu::Source{Shaders::Version, Shaders::Textured, cutting, Shaders::ShadowTaps, Shaders::Lighting,
+                        Shaders::FacetLitFragment});
+    if (key.wide && !cut)
+        return built(m_WideFacetLit, "wide facet lit",
+                     Gpu::Source{Shaders::MeshInputs, Shaders::ExactRim, Shaders::Lighting, Shaders::FacetLitVertex},
+                     Gpu::Source{Shaders::Version, Shaders::ExactRim, Shaders::ShadowTaps, Shaders::Lighting,
+                                 Shaders::FacetLitFragment});
+    if (key.small && !cut)
+        return built(m_SmallFacetLit, "small facet lit",
+                     Gpu::Source{Shaders::MeshInputs, Shaders::Lighting, Shaders::FacetLitVertex},
+                     Gpu::Source{Shaders::Version, Shaders::OneTap, Shaders::ShadowTaps, Shaders::Lighting,
                                  Shaders::FacetLitFragment});
     if (cut)
         return built(m_CutFacetLit, "cut facet lit",
-                     Gpu::Source{Shaders::MeshInputs, Shaders::Lighting, Shaders::FacetLitVertex},
+                     Gpu::Source{Shaders::MeshInputs, Shaders::Cut, Shaders::Lighting, Shaders::FacetLitVertex},
                      Gpu::Source{Shaders::Version, Shaders::Cut, Shaders::ShadowTaps, Shaders::Lighting,
                                  Shaders::FacetLitFragment});
     return m_FacetLit;
@@ -694,7 +731,8 @@ void Renderer::Pipeline::SetLighting(const Lighting& lighting)
     m_Lighting = lighting;
     ApplyLighting(m_FacetLit);
     for (std::optional<Gpu::Program>* program :
-         {&m_CutFacetLit, &m_TexturedFacetLit[0], &m_TexturedFacetLit[1], &m_Lit[0], &m_Lit[1]}) {
+         {&m_SmallFacetLit, &m_WideFacetLit, &m_CutFacetLit, &m_TexturedFacetLit[0], &m_TexturedFacetLit[1], &m_Lit[0],
+          &m_Lit[1]}) {
         if (*program)
             ApplyLighting(**program);
     }

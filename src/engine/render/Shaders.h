@@ -89,7 +89,8 @@ void main()
 )";
 
 // The start of the lit programs' fragment stage: the share of the sun's light at a place in the shadow map, from four
-// filtered taps; all of it where the place lies outside the map.
+// filtered taps, or with ONE_TAP from one, for faces a few pixels across, where the shadow's edge looks the same; all
+// of it where the place lies outside the map.
 inline constexpr const char* ShadowTaps = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -100,6 +101,9 @@ float ShadowShare(vec3 p)
 {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
         return 1.0;
+#ifdef ONE_TAP
+    return texture(u_ShadowMap, p);
+#else
     // Four filtered taps, each of which compares four texels.
     float step = 0.75 / float(textureSize(u_ShadowMap, 0).x);
     float lit = texture(u_ShadowMap, vec3(p.xy + vec2(-step, -step), p.z));
@@ -107,6 +111,7 @@ float ShadowShare(vec3 p)
     lit += texture(u_ShadowMap, vec3(p.xy + vec2(-step, step), p.z));
     lit += texture(u_ShadowMap, vec3(p.xy + vec2(step, step), p.z));
     return lit * 0.25;
+#endif
 }
 )";
 
@@ -153,54 +158,79 @@ void main()
 )";
 
 // The program for one-sided faces. Every face is flat, so its light from the sun and the sky is the same all over it
-// and is worked out at its corners, as is where it falls in the shadow map, a straight mapping of the world, and how
-// far the eye is from its plane; what is left for each pixel is the shadow's taps and the rim light, which changes
-// with the direction to the eye. With TEXTURED defined it multiplies the colour by its texture.
+// and is worked out at its corners, as is where it falls in the shadow map, a straight mapping of the world. So is the
+// faint rim light, which changes with the direction to the eye, but too little across a face of a model to be told
+// from the exact one; with EXACT_RIM defined, for faces that stretch far across the view like the ground's, it is
+// worked out for each pixel. What is left for each pixel is the shadow's taps. With TEXTURED defined it multiplies the
+// colour by its texture, with CUT defined it discards what lies beyond the cut plane.
 inline constexpr const char* FacetLitVertex = R"(
 uniform mat4 u_ViewProjection;
+#ifdef CUT
 out float v_Cut;
-out vec4 v_Color;
+#endif
 #ifdef TEXTURED
 out vec2 v_Uv;
 #endif
 out vec3 v_Shadow;
-out vec3 v_Fill;
-out vec3 v_SunLight;
+// The colour lit by the sky and the rim, and by the sun where nothing shadows it; its opacity.
+out vec3 v_SkyLit;
+out vec3 v_SunLit;
+out float v_Alpha;
+#ifdef EXACT_RIM
+// The colour in the sky's light, which the rim light scales, and what that takes: the way to the eye and the eye's
+// height over the face's plane.
+out vec3 v_RimLit;
 out vec3 v_ToEye;
 out float v_EyeHeight;
+#endif
 
 void main()
 {
     mat4 model = InstanceModel();
     vec4 world = model * vec4(a_Position, 1.0);
     vec3 normal = normalize(WorldNormal(model));
-    v_Color = a_Color * i_Color;
+    vec4 color = a_Color * i_Color;
 #ifdef TEXTURED
     v_Uv = a_Uv * i_UvTransform.xy + i_UvTransform.zw;
 #endif
+#ifdef CUT
     v_Cut = dot(i_Cut.xyz, world.xyz) - i_Cut.w;
+#endif
     float facing = max(dot(normal, u_ToSun), 0.0);
     v_Shadow = ShadowPlace(world.xyz, normal, facing).xyz;
-    v_Fill = u_Lit < 0.5 ? vec3(1.0) : SkyFill(normal);
-    v_SunLight = u_Lit < 0.5 ? vec3(0.0) : u_Sun * facing;
-    v_ToEye = u_Eye - world.xyz;
-    v_EyeHeight = dot(normal, v_ToEye);
+    vec3 toEye = u_Eye - world.xyz;
+#ifdef EXACT_RIM
+    vec3 skyLight = SkyFill(normal);
+    v_RimLit = u_Lit < 0.5 ? vec3(0.0) : color.rgb * u_Sky;
+    v_ToEye = toEye;
+    v_EyeHeight = dot(normal, toEye);
+#else
+    vec3 skyLight = SkyFill(normal) + Rim(dot(normal, toEye) / length(toEye)) * u_Sky;
+#endif
+    v_SkyLit = u_Lit < 0.5 ? color.rgb : color.rgb * skyLight;
+    v_SunLit = u_Lit < 0.5 ? vec3(0.0) : color.rgb * u_Sun * facing;
+    v_Alpha = color.a;
     gl_Position = u_ViewProjection * world;
 }
 )";
 
 inline constexpr const char* FacetLitFragment = R"(
+#ifdef CUT
 in float v_Cut;
-in vec4 v_Color;
+#endif
 #ifdef TEXTURED
 in vec2 v_Uv;
 uniform sampler2D u_Texture;
 #endif
 in vec3 v_Shadow;
-in vec3 v_Fill;
-in vec3 v_SunLight;
+in vec3 v_SkyLit;
+in vec3 v_SunLit;
+in float v_Alpha;
+#ifdef EXACT_RIM
+in vec3 v_RimLit;
 in vec3 v_ToEye;
 in float v_EyeHeight;
+#endif
 
 uniform float u_Shadows;
 
@@ -219,18 +249,22 @@ void main()
     if (v_Cut > 0.0)
         discard;
 #endif
-#ifdef TEXTURED
-    vec4 albedo = v_Color * texture(u_Texture, v_Uv);
-#else
-    vec4 albedo = v_Color;
+    vec3 lit = v_SkyLit + v_SunLit * SunShare();
+#ifdef EXACT_RIM
+    lit += Rim(v_EyeHeight / length(v_ToEye)) * v_RimLit;
 #endif
-    float rim = Rim(v_EyeHeight / length(v_ToEye)) * u_Lit;
-    o_Color = vec4(albedo.rgb * (v_Fill + rim * u_Sky + v_SunLight * SunShare()), albedo.a);
+    vec4 color = vec4(lit, v_Alpha);
+#ifdef TEXTURED
+    color *= texture(u_Texture, v_Uv);
+#endif
+    o_Color = color;
 }
 )";
 
 inline constexpr const char* Version = "#version 300 es\n";
 inline constexpr const char* Textured = "#define TEXTURED\n";
+inline constexpr const char* ExactRim = "#define EXACT_RIM\n";
+inline constexpr const char* OneTap = "#define ONE_TAP\n";
 // The lit programs discard what lies beyond the cut plane only with CUT defined: a stage that may discard is shaded
 // before its depth is tested, so that the renderer cannot skip what is hidden.
 inline constexpr const char* Cut = "#define CUT\n";

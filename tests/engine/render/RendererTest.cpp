@@ -760,8 +760,9 @@ TEST_F(RendererTest, TheSunLightsTopsShadesSidesAndCastsCoolShadows)
     EXPECT_EQ(renderer().stats().shadowDrawCalls, 0);
 }
 
-// Faces are lit at their corners but for the rim light, which follows the eye across a face: ground far larger than
-// the view, a small one-sided tile on it and a small double-sided one all come out in the colour of the same spot.
+// Faces are lit at their corners, and so is the rim light, which follows the eye across a face, but for the faces of
+// wide meshes, which may stretch far outside the view: ground far larger than the view, a small one-sided tile on it
+// and a small double-sided one all come out in the colour of the same spot.
 TEST_F(RendererTest, AFaceIsLitTheSameWhateverItsSizeAndWhicheverSidesItHas)
 {
     const Color ground = Color::FromBytes(122, 196, 84);
@@ -777,6 +778,28 @@ TEST_F(RendererTest, AFaceIsLitTheSameWhateverItsSizeAndWhicheverSidesItHas)
     for (const float x : {-3.0f, 3.0f}) {
         SCOPED_TRACE(x);
         EXPECT_TRUE(IsNear(at({x, 0, 0}), at({x, 0, 2}), 0.01f));
+    }
+}
+
+// Small meshes take the shadow with programs of their own (one tap of the map, their rim light at their corners): a
+// small tile of the ground's colour comes out as the ground beside it does, in the sun and in a box's shadow.
+TEST_F(RendererTest, SmallMeshesAreLitAndShadowedAsTheGroundAroundThem)
+{
+    BuildToyYard();
+    const Camera& camera = AddYardCamera();
+    const auto at = [&](const Texture& picture, Vec3 world) {
+        const Vec3 screen = camera.WorldToScreenPoint(world);
+        return MeanAround(picture, static_cast<int>(screen.x), Height - 1 - static_cast<int>(screen.y), 1);
+    };
+    const std::array<Vec3, 2> spots{Vec3(-2.5f, 0, -3), Vec3(-1.2f, 0, 0.5f)};
+    const Texture bare = Shoot();
+    for (const Vec3& spot : spots)
+        AddModel(PlaneMesh({0.6f, 0.6f}, Color::FromBytes(122, 196, 84)), spot + Vec3(0, 0.02f, 0));
+    const Texture tiled = Shoot();
+    EXPECT_LT(Brightness(at(bare, spots[1])), Brightness(at(bare, spots[0])) - 0.1f);
+    for (const Vec3& spot : spots) {
+        SCOPED_TRACE(spot.x);
+        EXPECT_TRUE(IsNear(at(tiled, spot), at(bare, spot), 0.02f));
     }
 }
 
