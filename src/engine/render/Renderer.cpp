@@ -38,11 +38,13 @@ constexpr float ShadowCasterReach = 60;
 // What lies less than this in front of a mesh with passes does not count as hiding it: the slab its feet stand in, or
 // a low roof its hat pokes through.
 constexpr float PassAllowance = 0.3f;
-// A mesh wider than this in any direction has its rim light worked out for each pixel rather than at the corners of
-// its faces, which may lie far outside the view.
+// Sizes by the diagonal of a mesh's bounds as its node scales them, which does not change as the node turns. The plain
+// program for one-sided faces works out their rim light at their corners, which may lie far outside the view for a
+// mesh wider than WideSize, so such a mesh has it worked out for each pixel, as the programs for textured faces and
+// for faces with a cut plane always do. A plain mesh no wider than SmallSize, such as a good or a worker's limb, takes
+// one filtered shadow tap rather than four: from the yard's camera its faces are a few pixels across, where the
+// shadow's edge looks the same.
 constexpr float WideSize = 16;
-// A mesh no wider than this in any direction, such as a good or a worker's limb, takes one filtered shadow tap rather
-// than four: across faces a few pixels wide the shadow's edge looks the same.
 constexpr float SmallSize = 1.5f;
 // Quads drawn by one call at most, so that 16-bit indices reach them all.
 constexpr std::size_t QuadsPerCall = 16384;
@@ -71,8 +73,7 @@ struct BatchKey {
     // Has passes of its own, which are drawn where others hide it. Such meshes are drawn after all other solids, and
     // mark in the stencil the pixels where they are still seen.
     bool marked = false;
-    // Larger than WideSize, so that its faces may stretch far across the view, as the ground's do; or no larger than
-    // SmallSize.
+    // Wider than WideSize, as the ground is, or no wider than SmallSize.
     bool wide = false;
     bool small = false;
 
@@ -147,10 +148,9 @@ Instance MakeInstance(const Mat4& model, const Material& material)
     return instance;
 }
 
-float WidthOf(const Bounds& bounds)
+float WidthOf(const Bounds& local, const Mat4& model)
 {
-    const Vec3 size = bounds.size();
-    return std::max({size.x, size.y, size.z});
+    return glm::length(glm::mat3(model) * local.size());
 }
 
 bool IsCut(const Instance& instance)
@@ -249,9 +249,9 @@ private:
     void DrawQuads(const ListItem& item);
 
     Gpu::Resources m_Resources;
-    // For one-sided faces without a cut plane; the yard has few others. Those for small and for wide meshes, for
-    // textured ones, for double-sided ones and for copies with a cut plane (second of each pair) are built when first
-    // needed, so that starting costs no more programs.
+    // For one-sided faces without a cut plane, of meshes neither small nor wide. The others, for small and for wide
+    // ones, for textured ones, for double-sided ones and for copies with a cut plane (second of each pair), are built
+    // when first drawn with, so that making the renderer links no more programs than it must.
     Gpu::Program m_FacetLit;
     std::optional<Gpu::Program> m_SmallFacetLit;
     std::optional<Gpu::Program> m_WideFacetLit;
@@ -539,7 +539,7 @@ void Renderer::Pipeline::CollectMeshes(const Camera& camera, const Frustum& frus
                 continue;
             MeshItem item{};
             item.key = {patch.mesh.get(), nullptr, patch.queue, patch.lit, patch.doubleSided, false};
-            item.key.wide = WidthOf(patch.bounds) > WideSize;
+            item.key.wide = WidthOf(patch.bounds, Mat4(1)) > WideSize;
             item.mesh = &patch.mesh;
             item.shadowMesh = &patch.mesh;
             item.texture = &m_NoTexture;
@@ -566,15 +566,10 @@ void Renderer::Pipeline::CollectMeshes(const Camera& camera, const Frustum& frus
         const Material& material = renderer->activeMaterial();
         const Mat4& model = node.worldMatrix();
         MeshItem item{};
-        item.key = {mesh.get(),
-                    material.texture.get(),
-                    material.queue(),
-                    material.lit,
-                    material.doubleSided,
-                    IsMirroring(model),
-                    !material.passes.empty(),
-                    WidthOf(bounds) > WideSize,
-                    WidthOf(bounds) <= SmallSize};
+        const float width = WidthOf(renderer->localBounds(), model);
+        item.key = {mesh.get(),           material.texture.get(), material.queue(),         material.lit,
+                    material.doubleSided, IsMirroring(model),     !material.passes.empty(), width > WideSize,
+                    width <= SmallSize};
         item.mesh = &mesh;
         item.shadowMesh = &renderer->mesh();
         item.texture = &material.texture;
@@ -652,11 +647,11 @@ Gpu::Program& Renderer::Pipeline::LitProgramOf(const BatchKey& key, bool cut)
             m_Lit[cut], cut ? "cut lit" : "lit", Gpu::Source{Shaders::MeshInputs, Shaders::LitVertex},
             Gpu::Source{Shaders::Version, cutting, Shaders::ShadowTaps, Shaders::Lighting, Shaders::LitFragment});
     if (key.texture)
-        return built(
-            m_TexturedFacetLit[cut], cut ? "cut textured facet lit" : "textured facet lit",
-            Gpu::Source{Shaders::MeshInputs, Shaders::Textured, cutting, Shaders::Lighting, Shaders::FacetLitVertex},
-            Gpu::Source{Shaders::Version, Shaders::Textured, cutting, Shaders::ShadowTaps, Shaders::Lighting,
-                        Shaders::FacetLitFragment});
+        return built(m_TexturedFacetLit[cut], cut ? "cut textured facet lit" : "textured facet lit",
+                     Gpu::Source{Shaders::MeshInputs, Shaders::Textured, cutting, Shaders::ExactRim, Shaders::Lighting,
+                                 Shaders::FacetLitVertex},
+                     Gpu::Source{Shaders::Version, Shaders::Textured, cutting, Shaders::ExactRim, Shaders::ShadowTaps,
+                                 Shaders::Lighting, Shaders::FacetLitFragment});
     if (key.wide && !cut)
         return built(m_WideFacetLit, "wide facet lit",
                      Gpu::Source{Shaders::MeshInputs, Shaders::ExactRim, Shaders::Lighting, Shaders::FacetLitVertex},
@@ -669,9 +664,10 @@ Gpu::Program& Renderer::Pipeline::LitProgramOf(const BatchKey& key, bool cut)
                                  Shaders::FacetLitFragment});
     if (cut)
         return built(m_CutFacetLit, "cut facet lit",
-                     Gpu::Source{Shaders::MeshInputs, Shaders::Cut, Shaders::Lighting, Shaders::FacetLitVertex},
-                     Gpu::Source{Shaders::Version, Shaders::Cut, Shaders::ShadowTaps, Shaders::Lighting,
-                                 Shaders::FacetLitFragment});
+                     Gpu::Source{Shaders::MeshInputs, Shaders::Cut, Shaders::ExactRim, Shaders::Lighting,
+                                 Shaders::FacetLitVertex},
+                     Gpu::Source{Shaders::Version, Shaders::Cut, Shaders::ExactRim, Shaders::ShadowTaps,
+                                 Shaders::Lighting, Shaders::FacetLitFragment});
     return m_FacetLit;
 }
 

@@ -781,8 +781,8 @@ TEST_F(RendererTest, AFaceIsLitTheSameWhateverItsSizeAndWhicheverSidesItHas)
     }
 }
 
-// Small meshes take the shadow with programs of their own (one tap of the map, their rim light at their corners): a
-// small tile of the ground's colour comes out as the ground beside it does, in the sun and in a box's shadow.
+// Small meshes take one tap of the shadow map, with a program of their own: a small tile of the ground's colour comes
+// out as the ground beside it does, in the sun and in a box's shadow.
 TEST_F(RendererTest, SmallMeshesAreLitAndShadowedAsTheGroundAroundThem)
 {
     BuildToyYard();
