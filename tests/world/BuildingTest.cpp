@@ -210,21 +210,23 @@ TEST_F(BuildingTest, ARefreshWhoseModelDoesNotLoadLeavesTheActiveRootEmpty)
     EXPECT_EQ(cabin.activeRoot()->childCount(), 0) << "the old star's model is gone too";
 }
 
-// The star screen only writes the star; the building changes its look by itself, and only its own.
-TEST_F(BuildingTest, ANewStarShowsItsModelAndLeavesOtherBuildingsAlone)
+// A building that is no factory keeps the model it was refreshed with when only its star changes; its next refresh
+// (a launch, its unlock) shows the new star.
+TEST_F(BuildingTest, AStarChangeAloneKeepsTheModelUntilTheNextRefresh)
 {
     Start();
     ModelBuildingController& barn = Place(Barn);
-    ModelBuildingController& home = Place(Home, Vec3(10, 0, 0));
-    ASSERT_TRUE(RunUntil([&] { return barn.buildingModel() && home.buildingModel(); }, 2));
-    const Node* homeModel = home.buildingModel();
+    ASSERT_TRUE(RunUntil([&] { return barn.buildingModel() != nullptr; }, 2));
+    const Node* shown = barn.buildingModel();
 
     kernel().SetInt(BuildingModule::GetBuildingObject(Barn), "StarLevel", 1);
+    RunSeconds(0.5);
+    EXPECT_EQ(barn.buildingModel(), shown);
+    EXPECT_EQ(shown->name(), "Pre_House_0");
+
+    barn.RefreshBuilding();
     ASSERT_TRUE(RunUntil([&] { return barn.buildingModel() && barn.buildingModel()->name() == "Pre_House_1"; }, 2))
         << "the barn still shows " << (barn.buildingModel() ? barn.buildingModel()->name() : "nothing");
-    RunSeconds(0.1);
-    EXPECT_EQ(barn.activeRoot()->childCount(), 1) << "the earlier star's model is gone";
-    EXPECT_EQ(home.buildingModel(), homeModel);
     EXPECT_THAT(m_Log.errors(), testing::IsEmpty());
 }
 

@@ -126,19 +126,6 @@ void ModelBuildingController::DestroyModel()
     m_BuildingModel = nullptr;
 }
 
-void ModelBuildingController::OnEnable()
-{
-    BuildingController::OnEnable();
-    AddDynamicCommand(static_cast<int>(CommandID::OnBuildingStarLevelChanged),
-                      {this, &ModelBuildingController::OnStarLevelChanged});
-}
-
-void ModelBuildingController::OnStarLevelChanged(ObjectID, ObjectID, const IVarList& args)
-{
-    if (args.GetObject(0) == m_ObjectID)
-        RefreshBuilding();
-}
-
 void ModelBuildingController::OnRefreshBuilding(BuildingStateEnum state)
 {
     BuildingController::OnRefreshBuilding(state);

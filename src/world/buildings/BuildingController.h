@@ -67,8 +67,7 @@ private:
                                   const DruneEngine::IVarList& args);
 };
 
-// A building whose active look is the model of its star level, loaded when the building is refreshed and again when
-// its star changes.
+// A building whose active look is the model of its star level, loaded when the building is refreshed.
 class ModelBuildingController : public BuildingController {
 public:
     ~ModelBuildingController() override;
@@ -76,15 +75,12 @@ public:
     Engine::Node* buildingModel() const { return m_BuildingModel.get(); }
 
 protected:
-    void OnEnable() override;
     void OnRefreshBuilding(BuildingStateEnum state) override;
     void OnClean() override;
 
 private:
     void DestroyModel();
     void OnModelLoaded();
-    void OnStarLevelChanged(DruneEngine::ObjectID self, DruneEngine::ObjectID sender,
-                            const DruneEngine::IVarList& args);
 
     Base::Handle<Engine::Node> m_BuildingModel;
     std::unique_ptr<ResLoader> m_ResLoader;
