@@ -282,10 +282,14 @@ std::int64_t TruckModule::GetTruckOrderPrice()
 
 DruneEngine::RecordPtr TruckModule::FindOrCreateGoodsRecord(ObjectID truck)
 {
-    // The truck's structure file declares the record; without a declaration it gets the columns read here.
+    // The truck's structure file declares the record. A game whose structures lack it says so, and its trucks still
+    // take the columns read here; a world without structures (as in the rules' own tests) takes them silently.
     if (StructModule* structs = m_Kernel->GetModule<StructModule>()) {
         if (RecordPtr record = structs->FindOrCreateRecord(truck, TRUCK_GOODS_REC))
             return record;
+        Debugger::LogErrorF("[TruckModule:FindOrCreateGoodsRecord]the structure of {0} declares no {1}; its goods take "
+                            "the columns item, units loaded and units needed.",
+                            m_Kernel->GetScript(truck), TRUCK_GOODS_REC);
     }
     return m_Kernel->AddRecord(truck, TRUCK_GOODS_REC, {VarType::String, VarType::Int32, VarType::Int32});
 }

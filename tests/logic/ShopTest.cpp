@@ -9,6 +9,7 @@
 #include "shell/KernelExtend.h"
 #include "tables/format/FieldData.h"
 #include "tables/game/TDConst.h"
+#include "tables/game/TDItem.h"
 #include "tables/game/TDShopGood.h"
 #include "tables/support/LoadRows.h"
 
@@ -190,11 +191,17 @@ TEST_F(ShopTest, TheTestStoreSaysNoMoneyIsChargedAndDeliversOnlyWhatIsConfirmed)
 {
     LocalPurchaseStore store;
     LogicLinks::Get().purchaseStore = &store;
+    Testing::LoadRows(TDItemTable::metaData(), {"ConfigID", "Name"},
+                      {{"ItemGems", "Gems"}, {"ItemAdTicket", "Ticket"}});
     shop().RequestBuyShopGood("gems");
     shop().RequestBuyShopGood("tickets");
+    shop().RequestBuyShopGood("unsold");
     EXPECT_EQ(Balance("ItemGems"), 1000);
-    ASSERT_EQ(m_Outlets.confirms.size(), 2u);
-    EXPECT_THAT(m_Outlets.confirms[0].text, HasSubstr("no money is charged"));
+    ASSERT_EQ(m_Outlets.confirms.size(), 3u);
+    // The player reads what the shop shows, not the product's id; only a product the shop does not sell keeps it.
+    EXPECT_THAT(m_Outlets.confirms[0].text, HasSubstr("no money is charged. Take \"Gems x1000\" for free?"));
+    EXPECT_THAT(m_Outlets.confirms[1].text, HasSubstr("\"Ticket x5\""));
+    EXPECT_THAT(m_Outlets.confirms[2].text, HasSubstr("\"unsold\""));
 
     m_Outlets.analyticsThrows = true;
     m_Outlets.confirms[0].onConfirm();
