@@ -147,10 +147,10 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
          "'Pre_Truck': a truck's body is a solid BoxCollider on layer Npc"},
         {SceneFile, "{name: GuideTree,", "{name: GuidingTree,", "an active node \"GuideTree\", which is missing"},
         // Between two trees of the oak grove, and at a tree of the pine grove, whose store costs.
-        {SceneFile, "{name: GuideTree, at: [3.4, 0, 38.8]}", "{name: GuideTree, at: [4.5, 0, 38.8]}",
+        {SceneFile, "{name: GuideTree, at: [3.4, 0, 43.2]}", "{name: GuideTree, at: [4.5, 0, 43.2]}",
          "Yard/GuideTree: the first task points at \"GuideTree\", which stands at no tree of a grove open from the "
          "start"},
-        {SceneFile, "{name: GuideTree, at: [3.4, 0, 38.8]}", "{name: GuideTree, at: [29.4, 0, 38.8]}",
+        {SceneFile, "{name: GuideTree, at: [3.4, 0, 43.2]}", "{name: GuideTree, at: [29.4, 0, 43.2]}",
          "Yard/GuideTree: the first task points at \"GuideTree\", which stands at no tree"},
         {"scene/yard_sites.yaml", "spots: [[-2.6, -3.3], [2.8, -3.3], [3.6, 1.8]]}",
          "spots: [[-2.6, -3.3], [2.8, -3.3], [3.6, 1.8]], at: [0, 0.3, 0]}",
