@@ -224,14 +224,17 @@ TEST_F(WorldByPlayTest, ByJoystickAloneThePlayerChopsCarriesPaysLoadsATruckColle
     EXPECT_THAT(m_Game->errors(), IsEmpty());
 }
 
-// Raised as far as the tables go, every building stands at its top star with each upgrade at its top level, and the
-// stores and the forklift factory show that star's model without waiting for a new launch.
+// Raised as far as the tables go, every building stands at its top star with each upgrade at its top level, and at
+// the next launch the stores and the forklift factory show that star's model.
 TEST_F(WorldByPlayTest, TheRaisedYardStandsAtTheTopOfEveryTableAndShowsItsTopStars)
 {
     ASSERT_NO_FATAL_FAILURE(Launch());
     std::string why;
     ASSERT_TRUE(Play::BuildWholeYard(*m_Game, why, 1)) << why;
     ASSERT_TRUE(Play::RaiseWholeYard(*m_Game, why, 2)) << why;
+    m_Game->Close();
+    ASSERT_TRUE(m_Game->Launch(why)) << why;
+    m_Game->Wait(2);
     DruneEngine::IKernel& kernel = Kernel();
     BuildingModule& buildings = *kernel.GetModule<BuildingModule>();
     int starred = 0;

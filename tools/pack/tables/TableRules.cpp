@@ -39,7 +39,7 @@ constexpr std::array<std::string_view, 3> WorkBuildings{"Store", "Factory", "For
 // The language prefixes of the languages offered, and the keys that the game's code looks up.
 constexpr std::array<std::string_view, 13> Languages{"en", "da", "de", "es", "fr", "id", "zh",
                                                      "tw", "ja", "ko", "nn", "pt", "sv"};
-constexpr std::array<std::string_view, 43> CodeKeys{"Com_OK",
+constexpr std::array<std::string_view, 45> CodeKeys{"Com_OK",
                                                     "Com_Cancel",
                                                     "Com_Title",
                                                     "MSG_BuySuccess_GetTips",
@@ -47,6 +47,8 @@ constexpr std::array<std::string_view, 43> CodeKeys{"Com_OK",
                                                     "MSG_EngineerIsAllFull",
                                                     "MSG_LocalStore_Title",
                                                     "MSG_LocalStore_Confirm",
+                                                    "UI_ShopPanel_VehicleTitle",
+                                                    "UI_MainPanel_NoAds",
                                                     "UI_Common_Wan",
                                                     "UI_Common_Yi",
                                                     "UI_EngineerTypeName_1",
