@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
+#include "foundation/Names.h"
 #include "foundation/files/FilePath.h"
 #include "foundation/net/Upload.h"
 #include "kernel/IKernel.h"
@@ -10,6 +11,7 @@
 #include "kernel/log/Debugger.h"
 #include "kernel/objects/IGameObject.h"
 #include "kernel/values/IUserData.h"
+#include "logic/SaveDataModule.h"
 #include "shell/SDKConfig.h"
 
 #include <fmt/format.h>
@@ -90,68 +92,12 @@ std::vector<std::string> Names(const DruneEngine::VarList& list)
     return names;
 }
 
-void DumpProps(const DruneEngine::IGameObject& object, pugi::xml_node& list)
-{
-    DruneEngine::VarList names;
-    object.GetPropList(names);
-    SortPropNameList(names);
-    for (const std::string& name : Names(names)) {
-        const VarType type = object.GetType(name);
-        pugi::xml_node prop = list.append_child("prop");
-        prop.append_attribute("name") = name.c_str();
-        prop.append_attribute("type") = DruneEngine::ToString(type).c_str();
-        bool has = false;
-        const std::string value = PropValue(object, name, type, has);
-        if (has)
-            prop.append_attribute("value") = value.c_str();
-    }
-}
-
-void DumpRecords(const DruneEngine::IGameObject& object, pugi::xml_node& list)
-{
-    DruneEngine::VarList names;
-    object.GetRecordList(names);
-    SortPropNameList(names);
-    for (const std::string& name : Names(names)) {
-        const DruneEngine::RecordPtr record = object.FindRecord(name);
-        if (!record)
-            continue;
-        pugi::xml_node element = list.append_child("record");
-        element.append_attribute("name") = name.c_str();
-        element.append_attribute("rows") = record->rowCount();
-        element.append_attribute("cols") = record->colCount();
-        const auto types = record->colTypes();
-        pugi::xml_node typeElement = element.append_child("type");
-        for (int col = 0; col < record->colCount(); ++col)
-            typeElement.append_attribute(("c" + Number(col)).c_str()) = DruneEngine::ToString(types[col]).c_str();
-        for (int row = 0; row < record->rowCount(); ++row) {
-            pugi::xml_node rowElement = element.append_child(("r" + Number(row)).c_str());
-            for (int col = 0; col < record->colCount(); ++col) {
-                bool has = false;
-                const std::string value = CellValue(*record, row, col, types[col], has);
-                if (has)
-                    rowElement.append_attribute(("c" + Number(col)).c_str()) = value.c_str();
-            }
-        }
-    }
-}
-
 void Upload(const std::string& url, const std::string& path, const std::string& name)
 {
     Helper::HttpUploadFile(url, path, name);
 }
 
 } // namespace
-
-std::string mainDataPath()
-{
-    return FilePath::persistentDataPath() + "cache/main_data.save";
-}
-
-std::string objectDataPath()
-{
-    return FilePath::persistentDataPath() + "cache/object_data.save";
-}
 
 std::string GetFilePrefix()
 {
@@ -163,8 +109,8 @@ std::string GetFilePrefix()
     const std::string moment = fmt::format("{}{:02}{:02}_{:02}{:02}{:02}", static_cast<int>(date.year()),
                                            static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
                                            time.hours().count(), time.minutes().count(), time.seconds().count());
-    return fmt::format("K4-{}-{}-{}-{}-{}", "Desktop", Engine::Device::name(), Engine::Device::model(),
-                       Engine::Device::applicationVersion(), moment);
+    return fmt::format("K4-{}-{}-{}-{}-{}", EnumName(Engine::Device::type()), Engine::Device::name(),
+                       Engine::Device::model(), Engine::Device::applicationVersion(), moment);
 }
 
 void SortPropNameList(DruneEngine::VarList& names)
@@ -186,16 +132,78 @@ bool DumpObject2Xml(IKernel& kernel, ObjectID objID, pugi::xml_node& parent)
     if (object && object->HasProp("ConfigID"))
         element.append_attribute("config") = object->GetString("ConfigID").c_str();
     pugi::xml_node props = element.append_child("PropList");
+    if (!DumpObjectProp2Xml(kernel, objID, props))
+        return false;
+    pugi::xml_node records = element.append_child("RecordList");
+    if (!DumpObjectRecord2Xml(kernel, objID, records))
+        return false;
+    pugi::xml_node children = element.append_child("Childen");
+    return DumpObjectChildren2Xml(kernel, objID, children);
+}
+
+bool DumpObjectProp2Xml(IKernel& kernel, ObjectID objID, pugi::xml_node& parent)
+{
+    const DruneEngine::IGameObject* object = kernel.Find(objID);
     if (!object)
         return false;
-    DumpProps(*object, props);
-    pugi::xml_node records = element.append_child("RecordList");
-    DumpRecords(*object, records);
-    pugi::xml_node children = element.append_child("Childen");
+    DruneEngine::VarList names;
+    object->GetPropList(names);
+    SortPropNameList(names);
+    for (const std::string& name : Names(names)) {
+        const VarType type = object->GetType(name);
+        pugi::xml_node prop = parent.append_child("prop");
+        prop.append_attribute("name") = name.c_str();
+        prop.append_attribute("type") = DruneEngine::ToString(type).c_str();
+        bool has = false;
+        const std::string value = PropValue(*object, name, type, has);
+        if (has)
+            prop.append_attribute("value") = value.c_str();
+    }
+    return true;
+}
+
+bool DumpObjectRecord2Xml(IKernel& kernel, ObjectID objID, pugi::xml_node& parent)
+{
+    const DruneEngine::IGameObject* object = kernel.Find(objID);
+    if (!object)
+        return false;
+    DruneEngine::VarList names;
+    object->GetRecordList(names);
+    SortPropNameList(names);
+    for (const std::string& name : Names(names)) {
+        const DruneEngine::RecordPtr record = object->FindRecord(name);
+        if (!record)
+            continue;
+        pugi::xml_node element = parent.append_child("record");
+        element.append_attribute("name") = name.c_str();
+        element.append_attribute("rows") = record->rowCount();
+        element.append_attribute("cols") = record->colCount();
+        const auto types = record->colTypes();
+        pugi::xml_node typeElement = element.append_child("type");
+        for (int col = 0; col < record->colCount(); ++col)
+            typeElement.append_attribute(("c" + Number(col)).c_str()) = DruneEngine::ToString(types[col]).c_str();
+        for (int row = 0; row < record->rowCount(); ++row) {
+            pugi::xml_node rowElement = element.append_child(("r" + Number(row)).c_str());
+            for (int col = 0; col < record->colCount(); ++col) {
+                bool has = false;
+                const std::string value = CellValue(*record, row, col, types[col], has);
+                if (has)
+                    rowElement.append_attribute(("c" + Number(col)).c_str()) = value.c_str();
+            }
+        }
+    }
+    return true;
+}
+
+bool DumpObjectChildren2Xml(IKernel& kernel, ObjectID objID, pugi::xml_node& parent)
+{
+    const DruneEngine::IGameObject* object = kernel.Find(objID);
+    if (!object)
+        return false;
     DruneEngine::VarList ids;
     object->GetChildList(ids);
     for (int index = 0; index < ids.count(); ++index)
-        DumpObject2Xml(kernel, ids.GetObject(index), children);
+        DumpObject2Xml(kernel, ids.GetObject(index), parent);
     return true;
 }
 
@@ -214,8 +222,9 @@ std::string DumpWorld2Xml(IKernel& kernel)
 
 void UploadSaveFile(const std::string& url, const std::string& prefix)
 {
-    Upload(url, mainDataPath(), prefix + "_MainData.save");
-    Upload(url, objectDataPath(), prefix + "_ObjectData.save");
+    const SaveDataModule& saves = SaveDataModule::S();
+    Upload(url, saves.mainDataAbsPath(), prefix + "_MainData.save");
+    Upload(url, saves.objectDataAbsPath(), prefix + "_ObjectData.save");
 }
 
 void UploadDruneObjectTree(IKernel& kernel, const std::string& url, const std::string& prefix)

@@ -357,6 +357,32 @@ private:
     }
 };
 
+class ForceClearNode final : public BaseNode {
+public:
+    using BaseNode::BaseNode;
+    bool isDone() override { return true; }
+
+private:
+    void OnStart() override
+    {
+        if (UIModule* ui = m_Kernel->GetModule<UIModule>())
+            ui->DestoryAllCachePanel();
+        if (m_Context->sceneLoader)
+            m_Context->sceneLoader->ReleaseAll();
+        if (ResLoadMgr* resources = m_Kernel->GetModule<ResLoadMgr>())
+            resources->ReleaseAllUnused();
+    }
+};
+
+class GCNode final : public BaseNode {
+public:
+    using BaseNode::BaseNode;
+    bool isDone() override { return true; }
+
+private:
+    void OnEnd() override { Engine::Runtime::ReleaseFreeMemory(); }
+};
+
 template <class Node>
 WorkNodePtr Make(IKernel* kernel, std::string_view name, const std::shared_ptr<Context>& context)
 {
@@ -383,6 +409,16 @@ std::shared_ptr<SequenceNode> BuildSequence(IKernel* kernel, const std::shared_p
 }
 
 } // namespace
+
+WorkNodePtr MakeForceClearNode(IKernel* kernel, std::shared_ptr<Context> context)
+{
+    return Make<ForceClearNode>(kernel, "ForceClearNode", context);
+}
+
+WorkNodePtr MakeGCNode(IKernel* kernel, std::shared_ptr<Context> context)
+{
+    return Make<GCNode>(kernel, "GCNode", context);
+}
 
 } // namespace SceneLoadNode
 

@@ -48,6 +48,14 @@ struct Context {
     std::optional<Engine::Runtime::HeldPictures> heldPictures;
 };
 
+// Steps that the switch itself does not take, for freeing memory between scenes. Each is done at once.
+
+// Destroys every cached panel, releases the scene's bundle and every loaded resource that nobody holds.
+WorkNodePtr MakeForceClearNode(DruneEngine::IKernel* kernel, std::shared_ptr<Context> context);
+// Hands the heap's free pages back to the system. Assets need no unloading of their own: each is freed with its last
+// holder.
+WorkNodePtr MakeGCNode(DruneEngine::IKernel* kernel, std::shared_ptr<Context> context);
+
 } // namespace SceneLoadNode
 
 // Runs one scene switch at a time, as the sequence "SceneLoad" of twelve steps behind the loading screen. A request

@@ -10,6 +10,7 @@
 #include "foundation/values/ParamReader.h"
 #include "kernel/log/Debugger.h"
 #include "shell/audio/AudioModule.h"
+#include "shell/audio/SoundButton.h"
 #include "tables/I18nModule.h"
 #include "tables/game/TDAppConfig.h"
 #include "tables/game/TDConst.h"
@@ -126,13 +127,13 @@ void SettingPanel::OnDDSelect(int index)
 
 void SettingPanel::OnSoundBtnEvent(bool isOn)
 {
-    AudioModule::S().PlaySound(AudioModule::defaultClickSound());
+    AudioModule::S().PlaySound(SoundButton::defaultClickSound());
     AudioModule::S().SetSoundVolume(isOn ? -100 : 100);
 }
 
 void SettingPanel::OnMusicBtnEvent(bool isOn)
 {
-    AudioModule::S().PlaySound(AudioModule::defaultClickSound());
+    AudioModule::S().PlaySound(SoundButton::defaultClickSound());
     AudioModule::S().SetMusicVolume(isOn ? -100 : 100);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/files/FilePath.h"
 #include "kernel/IKernel.h"
 #include "kernel/data/IRecord.h"
+#include "logic/SaveDataModule.h"
 #include "shell/SDKConfig.h"
 #include "shell/support/ShellWorld.h"
 
@@ -10,7 +11,10 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <future>
+#include <pugixml.hpp>
+#include <sstream>
 
 using namespace Brell;
 using namespace DruneEngine;
@@ -65,7 +69,9 @@ class DiagnosticTest : public Testing::ShellWorld {
 protected:
     void SetUp() override
     {
-        StartWorld();
+        // The classes whose objects the save module keeps.
+        m_Classes.insert(m_Classes.end(), {{"player", ""}, {"Npc", ""}, {"Building", ""}});
+        StartWorld({&SaveDataModule::S()});
         m_Thing = Spawn(ObjectID(7, 1));
         kernel().SetInt(m_Thing, "level", 3);
         kernel().SetString(m_Thing, "Name", "Saw");
@@ -96,14 +102,34 @@ TEST_F(DiagnosticTest, TheDumpNestsObjectsWithSortedPropertiesAndRecords)
     EXPECT_LT(xml.find("<Object id=\"[0-1]\""), xml.find("<Object id=\"[7-1]\""));
 }
 
+TEST_F(DiagnosticTest, AnObjectThatDoesNotExistGivesOnlyItsIdAndAnEmptyPropertyList)
+{
+    pugi::xml_document document;
+    pugi::xml_node root = document;
+    EXPECT_FALSE(LocalHelper::DumpObject2Xml(kernel(), ObjectID(9, 9), root));
+    std::ostringstream text;
+    document.save(text, "", pugi::format_raw | pugi::format_no_declaration);
+    EXPECT_EQ(text.str(), "<Object id=\"[9-9]\" script=\"\"><PropList/></Object>");
+
+    using Part = bool (*)(IKernel&, ObjectID, pugi::xml_node&);
+    for (const Part part :
+         {&LocalHelper::DumpObjectProp2Xml, &LocalHelper::DumpObjectRecord2Xml, &LocalHelper::DumpObjectChildren2Xml}) {
+        pugi::xml_document list;
+        pugi::xml_node parent = list.append_child("List");
+        EXPECT_FALSE(part(kernel(), ObjectID(9, 9), parent));
+        EXPECT_FALSE(parent.first_child());
+        EXPECT_TRUE(part(kernel(), m_Thing, parent));
+    }
+}
+
 TEST_F(DiagnosticTest, TheSavesAndTheDumpReachTheConfiguredAddress)
 {
     UploadListener listener(3);
     auto config = std::make_shared<SDKConfig>();
     config->uploadUrl = listener.url;
     Engine::Resources::Provide(SDKConfig::ResourcePath, config);
-    m_Folder.Write("data/cache/main_data.save", "main save");
-    m_Folder.Write("data/cache/object_data.save", "object save");
+    std::ofstream(SaveDataModule::S().mainDataAbsPath()) << "main save";
+    std::ofstream(SaveDataModule::S().objectDataAbsPath()) << "object save";
 
     LocalHelper::UploadGameInfo(kernel());
 
@@ -112,8 +138,8 @@ TEST_F(DiagnosticTest, TheSavesAndTheDumpReachTheConfiguredAddress)
     EXPECT_THAT(heard, HasSubstr("_ObjectData.save\"\r\nContent-Type:application/octet-stream\r\n\r\nobject save"));
     EXPECT_THAT(heard, HasSubstr("_DruneObjectTree.xml\""));
     EXPECT_THAT(heard, HasSubstr("<Object id=\"[7-1]\""));
-    EXPECT_THAT(heard, HasSubstr("filename=\"K4-"));
-    EXPECT_TRUE(m_Log.errors().empty());
+    EXPECT_THAT(heard, HasSubstr("filename=\"K4-Desktop-"));
+    EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
 }
 
 TEST_F(DiagnosticTest, WithoutAnAddressNothingIsSent)

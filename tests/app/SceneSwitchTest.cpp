@@ -11,8 +11,10 @@
 #include "shell/res/GlobalResMgrModule.h"
 #include "shell/res/ResLoadMgr.h"
 #include "shell/support/ShellWorld.h"
+#include "ui/UIDataTable.h"
 #include "ui/UIModule.h"
 #include "ui/UIRoot.h"
+#include "ui/support/ProbePanel.h"
 #include "ui/support/UIWorld.h"
 
 using namespace Brell;
@@ -131,6 +133,62 @@ TEST_F(SceneSwitchTest, SavingBeginsOnlyAfterTheYardHasLoaded)
         StopWorld();
         RestartEngine();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A kept panel, a lingering template and a scene bundle, for the step that clears them between scenes.
+class SceneClearTest : public Testing::UIWorld {
+protected:
+    static constexpr UIID Kept = static_cast<UIID>(103);
+
+    SceneClearTest()
+    {
+        Testing::RegisterProbes();
+        Testing::ResetProbe();
+        WriteUIBundles({{"ui/test", {{"Kept", Testing::PanelNodes("Kept", "ProbePanel")}}},
+                        {"prefab/things", {{"Pre_Thing", {{"Pre_Thing"}}}}},
+                        {"scene/yard", {{"Yard", {{"Yard"}}}}}});
+        StartUI();
+        UIDataTable::AddPanelData(Kept, {}, "Test/Kept", true, 1);
+    }
+
+    ~SceneClearTest() override { StopWorld(); }
+};
+
+TEST_F(SceneClearTest, ForceClearDropsKeptPanelsTheSceneBundleAndWhatNobodyHolds)
+{
+    ui().OpenPanel(Kept);
+    ASSERT_TRUE(RunUntil([] { return ui().FindPanel(Kept) != nullptr; }));
+    ui().ClosePanel(Kept);
+    ASSERT_EQ(ui().cachedActives().size(), 1u);
+
+    ResLoader sceneLoader;
+    sceneLoader.AddRes("scene/yard");
+    sceneLoader.StartLoad();
+    ResLoader things;
+    things.AddRes("prefab/things Pre_Thing");
+    things.StartLoad();
+    ASSERT_TRUE(RunUntil([&] { return sceneLoader.isFinish() && things.isFinish(); }));
+    RunFrames(); // what finished moves to the loaded list
+    // A template lingers after its last holder lets go, until a release pass picks it.
+    things.ReleaseAll();
+    ASSERT_NE(ResLoadMgr::S().FindRes("prefab/things Pre_Thing"), nullptr);
+
+    auto context = std::make_shared<SceneLoadNode::Context>();
+    context->sceneLoader = &sceneLoader;
+    const WorkNodePtr clear = SceneLoadNode::MakeForceClearNode(&kernel(), context);
+    clear->Start();
+
+    EXPECT_TRUE(clear->isDone());
+    EXPECT_TRUE(ui().cachedActives().empty());
+    EXPECT_EQ(Testing::probe().journal.back(), "OnDispose:Kept");
+    EXPECT_EQ(ResLoadMgr::S().FindRes("scene/yard"), nullptr);
+    EXPECT_EQ(ResLoadMgr::S().FindRes("prefab/things Pre_Thing"), nullptr);
+    EXPECT_EQ(ResLoadMgr::S().FindRes("prefab/things"), nullptr);
+    clear->End();
 }
 
 } // namespace

@@ -216,6 +216,7 @@ TEST_F(AudioTest, AClickOnAButtonPlaysItsSoundOrTheDefaultClick)
 
     sound.soundName.clear();
     button.onClick().Invoke();
+    EXPECT_EQ(SoundButton::defaultClickSound(), AudioID::BTN);
     EXPECT_TRUE(IsPlaying(AudioID::BTN));
 }
 

@@ -78,6 +78,16 @@ SystemLanguage LanguageOf(std::string_view language, std::string_view country)
                                        LanguageCodes.begin());
 }
 
+DeviceType type()
+{
+    return TypeOf(SDL_GetPlatform());
+}
+
+DeviceType TypeOf(std::string_view platform)
+{
+    return platform == "Android" || platform == "iOS" ? DeviceType::Handheld : DeviceType::Desktop;
+}
+
 std::string name()
 {
     return SystemNames().nodename;

@@ -56,6 +56,8 @@ enum class SystemLanguage {
 
 enum class Reachability { None, CarrierNetwork, LocalNetwork };
 
+enum class DeviceType { Handheld, Desktop };
+
 // The machine the game runs on.
 namespace Device {
 
@@ -64,6 +66,10 @@ SystemLanguage language();
 // From ISO 639 and ISO 3166 codes such as "zh" and "TW".
 SystemLanguage LanguageOf(std::string_view language, std::string_view country = {});
 
+// Handheld on phones and tablets.
+DeviceType type();
+// From the operating system's name as SDL gives it ("Android", "Linux").
+DeviceType TypeOf(std::string_view platform);
 std::string name();
 std::string model();
 // The game's own version, such as "1.0.0".

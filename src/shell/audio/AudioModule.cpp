@@ -1,6 +1,5 @@
 #include "shell/audio/AudioModule.h"
 
-#include "base/Statics.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -10,27 +9,13 @@
 #include "kernel/IKernel.h"
 #include "kernel/log/Debugger.h"
 #include "shell/KernelExtend.h"
+#include "shell/audio/SoundButton.h"
 
 #include <algorithm>
 
 namespace Brell {
 
 using DruneEngine::Debugger;
-
-namespace {
-
-struct ClickSound {
-    std::string name;
-};
-
-constinit Base::Static<ClickSound> s_ClickSound;
-
-} // namespace
-
-std::string_view AudioModule::defaultClickSound()
-{
-    return s_ClickSound->name;
-}
 
 float AudioModule::ToDecibels(int volume)
 {
@@ -43,7 +28,7 @@ void AudioModule::OnInit()
 {
     ObjectPool<AudioUnit>::S().Init(m_MaxCacheSoundCount, 1);
     KernelExtend::AddDynamicCommand(*m_Kernel, CommandID::OnSceneReady, {this, &AudioModule::OnSceneReady});
-    s_ClickSound->name = AudioID::BTN;
+    SoundButton::SetDefaultClickSound(AudioID::BTN);
     InitData();
 }
 

@@ -70,9 +70,6 @@ public:
     bool Pause(int id);
     bool Resume(int id);
 
-    // The click of buttons that name no sound of their own.
-    static std::string_view defaultClickSound();
-
 protected:
     void OnInit() override;
     // Stops every sound.

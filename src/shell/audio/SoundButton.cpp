@@ -10,6 +10,7 @@ namespace {
 
 struct SoundButtons {
     bool enabled = true;
+    std::string defaultClick;
 };
 
 constinit Base::Static<SoundButtons> s_SoundButtons;
@@ -18,8 +19,8 @@ void PlayClick(std::string_view sound, bool useDefault)
 {
     if (!sound.empty())
         AudioModule::S().PlaySound(sound);
-    else if (useDefault && !AudioModule::defaultClickSound().empty())
-        AudioModule::S().PlaySound(AudioModule::defaultClickSound());
+    else if (useDefault && !SoundButton::defaultClickSound().empty())
+        AudioModule::S().PlaySound(SoundButton::defaultClickSound());
 }
 
 } // namespace
@@ -40,6 +41,16 @@ bool SoundButton::enableSoundButton()
 void SoundButton::SetEnableSoundButton(bool enable)
 {
     s_SoundButtons->enabled = enable;
+}
+
+std::string_view SoundButton::defaultClickSound()
+{
+    return s_SoundButtons->defaultClick;
+}
+
+void SoundButton::SetDefaultClickSound(std::string_view sound)
+{
+    s_SoundButtons->defaultClick = sound;
 }
 
 void SoundButton::Press()

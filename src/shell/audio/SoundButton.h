@@ -4,6 +4,7 @@
 #include "engine/canvas/Controls.h"
 
 #include <string>
+#include <string_view>
 
 namespace Brell {
 
@@ -15,6 +16,9 @@ public:
     // For every sound button at once.
     static bool enableSoundButton();
     static void SetEnableSoundButton(bool enable);
+    // The click of buttons that name no sound of their own; the audio module sets it as it starts.
+    static std::string_view defaultClickSound();
+    static void SetDefaultClickSound(std::string_view sound);
 
     bool isSoundEnable() const { return m_IsSoundEnable; }
     void SetSoundEnable(bool enable) { m_IsSoundEnable = enable; }

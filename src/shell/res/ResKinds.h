@@ -5,6 +5,7 @@
 #include "shell/res/BaseRes.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ public:
     ABAssetRes(DruneEngine::IKernel* kernel, std::string fullName, std::string assetName, DependList depends);
 
     static std::string GetAssetRealName(std::string_view assetName);
+    // Where a bundle's asset names would be listed while looking into a load; the game lists nothing.
+    static void DumpAssetBundleAssetNames(std::span<const std::string> /*names*/) {}
     const std::shared_ptr<Engine::Asset>& asset() const { return m_Asset; }
 
     std::string ToString() const override { return Describe("ABAssetRes"); }

@@ -53,6 +53,11 @@ public:
     // The three lists, one line per resource and one per dependency.
     void Dump(std::string& text) const;
     int GetMaxLoadingCount() const { return m_ResMaxLoadingCount; }
+    // The assets that one asset needs besides its bundle: none in this game.
+    const std::vector<std::string>* GetDependAssetFullNameList(std::string_view /*fullName*/) const { return nullptr; }
+    // Where the use of each bundle would be tracked and written out while looking into memory; the game keeps none.
+    void InitDumpABUsage() {}
+    void DumpABUsage(std::string_view /*path*/) {}
 
     // Reacts to the engine's low-memory notice, at most once in 10 seconds of real time.
     void OnLowMemory();

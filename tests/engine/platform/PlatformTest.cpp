@@ -272,5 +272,16 @@ TEST_F(PlatformTest, DeviceKnowsLanguagesAndOpensOnlyWebAddresses)
     EXPECT_FALSE(Device::OpenUrl("file:///bin/sh"));
 }
 
+TEST_F(PlatformTest, PhonesAndTabletsAreHandheldAndTheRestDesktops)
+{
+    for (const auto& [platform, type] : {std::pair{"Android", DeviceType::Handheld},
+                                         {"iOS", DeviceType::Handheld},
+                                         {"Linux", DeviceType::Desktop},
+                                         {"Windows", DeviceType::Desktop},
+                                         {"Mac OS X", DeviceType::Desktop}})
+        EXPECT_EQ(Device::TypeOf(platform), type) << platform;
+    EXPECT_EQ(Device::type(), DeviceType::Desktop);
+}
+
 } // namespace
 } // namespace Engine
