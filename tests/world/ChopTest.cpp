@@ -51,6 +51,24 @@ protected:
 
     void Hit(ObjectID role) { Broadcast(CommandID::OnRoleChopHit, VarList{role}); }
 
+    // A tree whose log, once felled, lies where the standing tree was, so that a role at the tree digs it too.
+    TreeController& AddTreeWithLog(Vec3 position)
+    {
+        TreeController& tree = AddTree(position);
+        Engine::Node& log = *tree.node().Find("Fall");
+        log.AddComponent<Engine::BoxCollider>();
+        log.SetTag("Mineable");
+        return tree;
+    }
+
+    // Fells the tree at once and runs until it starts growing back.
+    bool FellAndWaitForRegrowth(TreeController& tree)
+    {
+        tree.OnChop(tree.stateHp());
+        return RunUntil([&] { return tree.state == TreeState::Stump; }, 2) &&
+               RunUntil([&] { return tree.state == TreeState::Waiting; }, 70);
+    }
+
     Engine::Node* Tool(ObjectID role, std::string_view name)
     {
         return NodeOf(role).FindDescendant("weapon_r")->FindDescendant(name);
@@ -117,6 +135,71 @@ TEST_F(ChopTest, AFinishedTreeFillsOnlyTheRoomLeftInTheBagAndThePlayerStops)
     EXPECT_EQ(m_Bags->GetItemIdAt(player, 0), Log);
     EXPECT_EQ(chopped.count, 1);
     EXPECT_EQ(UpperState(player), RoleStateEnum::Idle);
+}
+
+TEST_F(ChopTest, APlayerWhoStaysAtATreeTheyFelledChopsItAgainOnceItHasGrownBack)
+{
+    const ObjectID player = Player(100, 50);
+    TreeController& tree = AddTreeWithLog({0, 0, 0});
+    NodeOf(player).SetPosition({0.5f, 0, 0});
+    RunFrames(2);
+    ASSERT_EQ(UpperState(player), RoleStateEnum::Chopping);
+
+    ASSERT_TRUE(RunUntil([&] { return tree.state == TreeState::Stump; }, 10)) << "chopped, then dug to a stump";
+    EXPECT_EQ(BagCount(player), 2);
+    RunFrames(60);
+    EXPECT_EQ(UpperState(player), RoleStateEnum::Idle);
+
+    ASSERT_TRUE(RunUntil([&] { return tree.state == TreeState::Stand; }, 70));
+    ASSERT_TRUE(RunUntil([&] { return tree.stateHp() < 600; }, 2)) << "the player never moved";
+    EXPECT_EQ(UpperState(player), RoleStateEnum::Chopping);
+}
+
+TEST_F(ChopTest, ATreeEnteredWhileItGrowsBackIsChoppedOnceItStands)
+{
+    const ObjectID player = Player(100, 50);
+    // Entered the moment it reappears at no size, or halfway through its growth.
+    for (const double into : {0.0, 0.25}) {
+        TreeController& tree = AddTree({0, 0, 0});
+        RunFrames();
+        ASSERT_TRUE(FellAndWaitForRegrowth(tree));
+        RunSeconds(into);
+        NodeOf(player).SetPosition({0.3f, 0, 0});
+        RunFrames(2);
+        ASSERT_EQ(tree.state, TreeState::Waiting) << into;
+        EXPECT_EQ(UpperState(player), RoleStateEnum::Idle) << into;
+
+        ASSERT_TRUE(RunUntil([&] { return tree.state == TreeState::Stand; }, 1)) << into;
+        RunFrames(2);
+        EXPECT_EQ(UpperState(player), RoleStateEnum::Chopping) << into;
+        EXPECT_EQ(kernel().GetComponent<GOCRoleChopTrigger>(player)->treeCount(), 1) << into;
+
+        NodeOf(player).SetPosition({50, 0, 50});
+        RunFrames(2);
+        EXPECT_EQ(UpperState(player), RoleStateEnum::Idle) << into << ": it leaves the set with its collider";
+        EXPECT_EQ(kernel().GetComponent<GOCRoleChopTrigger>(player)->treeCount(), 0) << into;
+        tree.node().Destroy();
+        RunFrames();
+    }
+}
+
+TEST_F(ChopTest, APlayerAtATreeWithAFullBagStartsChoppingOnceTheBagHasRoom)
+{
+    const ObjectID player = Player(100, 1);
+    ASSERT_TRUE(m_Bags->AddItem(player, Log, true));
+    TreeController& tree = AddTree({0, 0, 0});
+    NodeOf(player).SetPosition({0.5f, 0, 0});
+    RunFrames(2);
+    EXPECT_EQ(UpperState(player), RoleStateEnum::Idle);
+
+    Heard& changes = Listen(CommandID::OnRoleChangeState);
+    RunFrames(30);
+    EXPECT_EQ(changes.count, 0) << "nothing changed, so nothing is announced";
+
+    ASSERT_TRUE(m_Bags->RemoveItemAt(player, 0));
+    RunFrames(2);
+    EXPECT_EQ(UpperState(player), RoleStateEnum::Chopping);
+    EXPECT_TRUE(RunUntil([&] { return tree.stateHp() < 600; }, 2));
 }
 
 TEST_F(ChopTest, ALumberjacksDropCountsForNoPlayerTask)

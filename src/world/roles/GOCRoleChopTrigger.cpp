@@ -34,6 +34,13 @@ constexpr float ShownScaleSquared = 1e-10f;
 constexpr float ChopSoundMin = 3;
 constexpr float ChopSoundMax = 15;
 
+// False for a collider at no size: a tree that has just reappeared to grow back.
+bool HasSize(const Engine::Node& node)
+{
+    const Engine::Vec3 scale = node.localScale();
+    return glm::dot(scale, scale) >= ShownScaleSquared;
+}
+
 } // namespace
 
 namespace {
@@ -88,6 +95,44 @@ void GOCRoleChopTrigger::Reset2Cache()
     m_Trigger = {};
     m_Transform = {};
     m_ChoppableTrees.clear();
+    m_Overlaps.clear();
+    m_SeenTreeChanges = 0;
+    m_WaitingForRoom = false;
+}
+
+void GOCRoleChopTrigger::OnUpdate()
+{
+    if (const std::uint64_t changes = IMineable::changeCount(); changes != m_SeenTreeChanges) {
+        m_SeenTreeChanges = changes;
+        if (JoinOverlappingTrees()) {
+            CheckTreeCount();
+            return;
+        }
+    }
+    if (m_WaitingForRoom && m_BagModule && m_BagModule->GetFreeSpaceCount(m_Self) > 0)
+        CheckTreeCount();
+}
+
+bool GOCRoleChopTrigger::JoinOverlappingTrees()
+{
+    std::erase_if(m_Overlaps, [](const Overlap& overlap) { return !overlap.collider || !overlap.tree; });
+    bool joined = false;
+    for (const Overlap& overlap : m_Overlaps) {
+        const IMineable* tree = overlap.tree.get();
+        const Engine::Collider& collider = *overlap.collider;
+        // A collider just hidden still counts until the next physics step reports its exit.
+        if (!tree->IsTreeChoppable() || Find(tree) || !collider.isActiveAndEnabled() || !HasSize(collider.node()))
+            continue;
+        m_ChoppableTrees.emplace_back(overlap.tree, OverlapCount(tree));
+        joined = true;
+    }
+    return joined;
+}
+
+int GOCRoleChopTrigger::OverlapCount(const IMineable* tree) const
+{
+    return static_cast<int>(
+        std::ranges::count_if(m_Overlaps, [&](const Overlap& overlap) { return overlap.tree.get() == tree; }));
 }
 
 GOCRoleChopTrigger::TreeEntry* GOCRoleChopTrigger::Find(const IMineable* tree)
@@ -113,10 +158,11 @@ void GOCRoleChopTrigger::OnTriggerEnter(Engine::Collider& collider)
     Engine::Node& node = collider.node();
     if (node.tag() != MineableTag)
         return;
-    const Engine::Vec3 scale = node.localScale();
-    if (glm::dot(scale, scale) < ShownScaleSquared)
-        return;
     IMineable* tree = node.GetComponentInParent<IMineable>();
+    if (tree)
+        m_Overlaps.push_back({Base::Handle<Engine::Collider>(&collider), Base::Handle<IMineable>(tree)});
+    if (!HasSize(node))
+        return;
     if (tree && tree->IsTreeChoppable()) {
         if (TreeEntry* entry = Find(tree))
             ++entry->second;
@@ -131,6 +177,10 @@ void GOCRoleChopTrigger::OnTriggerExit(Engine::Collider& collider)
     Engine::Node& node = collider.node();
     if (node.tag() != MineableTag)
         return;
+    const auto overlap =
+        std::ranges::find_if(m_Overlaps, [&](const Overlap& entry) { return entry.collider.get() == &collider; });
+    if (overlap != m_Overlaps.end())
+        m_Overlaps.erase(overlap);
     if (TreeEntry* entry = Find(node.GetComponentInParent<IMineable>())) {
         if (--entry->second <= 0)
             Remove(entry->first.get());
@@ -159,6 +209,7 @@ void GOCRoleChopTrigger::CheckTreeCount()
 {
     std::erase_if(m_ChoppableTrees, [](const TreeEntry& entry) { return !entry.first; });
     const bool hasRoom = m_BagModule && m_BagModule->GetFreeSpaceCount(m_Self) > 0;
+    m_WaitingForRoom = !m_ChoppableTrees.empty() && !hasRoom;
     VarList args;
     if (!m_ChoppableTrees.empty() && hasRoom) {
         const IMineable& tree = *m_ChoppableTrees.front().first;
