@@ -6,6 +6,8 @@
 #include "ads/MediationService.h"
 #include "ads/analytics/AnalyticsServices.h"
 #include "ads/support/AdsScreenWorld.h"
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/Joystick.h"
 #include "engine/scene/Node.h"
 #include "kernel/IKernel.h"
 #include "logic/DataBaseModule.h"
@@ -347,6 +349,34 @@ TEST_F(AdPlayTest, TheStandInsCoverSaysWhatItIsAndItsCloseButtonEndsTheAdWithout
     EXPECT_FALSE(MediationStandIn::isCoverDrawn());
     EXPECT_THAT(m_Paid, IsEmpty());
     EXPECT_EQ(m_Failed, 1);
+}
+
+// An interstitial takes the screen while the player's thumb may rest on the stick; once it has paid, the stick lets
+// go, so that the player does not walk on by themselves.
+TEST_F(AdPlayTest, AnInterstitialLetsGoOfTheMovementStickAfterItHasPaid)
+{
+    StartGame();
+    auto& stick = Engine::Node::Create("Stick").AddComponent<Engine::Joystick>();
+    Engine::PointerEvent press;
+    stick.OnPointerDown(press);
+    ASSERT_TRUE(stick.isHeld());
+    ASSERT_TRUE(WaitReady());
+
+    bool heldWhenPaid = false;
+    AdsPlayModule::S().PlayInter(
+        "Raffle", "Reward0", "RewardCommon",
+        [&](bool clicked) {
+            m_Paid.push_back(clicked);
+            heldWhenPaid = stick.isHeld();
+        },
+        [this] { ++m_Failed; });
+    ASSERT_TRUE(WaitSettled());
+    EXPECT_THAT(m_Paid, ElementsAre(false));
+    EXPECT_TRUE(heldWhenPaid) << "the reward comes first";
+    EXPECT_EQ(PlayAdCount(), 1);
+    EXPECT_FALSE(stick.isHeld());
+    EXPECT_TRUE(stick.enabled());
+    EXPECT_EQ(Engine::Joystick::Find(Engine::Joystick::MovementName), &stick);
 }
 
 TEST_F(AdPlayTest, AThrowingResultStillFreesTheRequest)
