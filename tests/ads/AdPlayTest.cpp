@@ -6,15 +6,19 @@
 #include "ads/MediationService.h"
 #include "ads/analytics/AnalyticsServices.h"
 #include "ads/support/AdsScreenWorld.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Joystick.h"
+#include "engine/canvas/Label.h"
 #include "engine/scene/Node.h"
 #include "kernel/IKernel.h"
 #include "logic/DataBaseModule.h"
 #include "shell/KernelExtend.h"
 #include "tables/game/TDConst.h"
+#include "tables/game/TDLanguage.h"
 #include "tables/support/LoadRows.h"
 #include "ui/UIModule.h"
+#include "ui/UIRoot.h"
 
 #include <gmock/gmock.h>
 
@@ -336,11 +340,18 @@ TEST_F(AdPlayTest, APanelThatClosesAsItOpensIsNotAnnouncedAsOpenAfterwards)
 
 TEST_F(AdPlayTest, TheStandInsCoverSaysWhatItIsAndItsCloseButtonEndsTheAdWithoutReward)
 {
+    Testing::LoadRows(TDLanguageTable::metaData(), {"Id", "Content"},
+                      {{"UI_AdStandIn_Title", "Platzhalter"}, {"UI_AdStandIn_Text", "Keine echte Werbung."}});
     StartGame();
     ASSERT_TRUE(WaitReady());
     Play();
     ASSERT_TRUE(RunUntil([] { return MediationStandIn::isCoverShowing(); }, 2));
     EXPECT_TRUE(MediationStandIn::isCoverDrawn());
+    const Engine::Node* cover = UIRoot::S()->rootCanvas()->node().FindDescendant("AdStandInCover");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->Find("Text")->GetComponent<Engine::Label>()->text(),
+              TDLanguageTable::ValidateValue("Platzhalter\nKeine echte Werbung."))
+        << "in the player's language";
     Tap({960, 540});
     EXPECT_TRUE(MediationStandIn::isCoverShowing()) << "the cover takes the touch, and only its button ends it";
     // The button sits in the top right corner; screen points count from the lower left.

@@ -39,7 +39,7 @@ constexpr std::array<std::string_view, 3> WorkBuildings{"Store", "Factory", "For
 // The language prefixes of the languages offered, and the keys that the game's code looks up.
 constexpr std::array<std::string_view, 13> Languages{"en", "da", "de", "es", "fr", "id", "zh",
                                                      "tw", "ja", "ko", "nn", "pt", "sv"};
-constexpr std::array<std::string_view, 43> CodeKeys{"Com_OK",
+constexpr std::array<std::string_view, 45> CodeKeys{"Com_OK",
                                                     "Com_Cancel",
                                                     "Com_Title",
                                                     "MSG_BuySuccess_GetTips",
@@ -62,6 +62,8 @@ constexpr std::array<std::string_view, 43> CodeKeys{"Com_OK",
                                                     "Tips_AD_Not_Ready",
                                                     "Tips_UseAdTicket",
                                                     "Tips_UseRemoveADCount",
+                                                    "UI_AdStandIn_Title",
+                                                    "UI_AdStandIn_Text",
                                                     "MSG_EngineerSelectPanel_AssignSuccessd",
                                                     "MSG_NotEnoughUpgrade",
                                                     "MSG_PubUpgradePanel_NotEnoughToUpgrade",
