@@ -450,4 +450,44 @@ void AdBannerGroup::OnAdLoadFailed()
         SelectAd2Show();
 }
 
+// Native group
+
+bool AdNativeGroup::ShowAd(std::string_view)
+{
+    if (m_IsNativeShow)
+        return false;
+    SelectAd2Show();
+    m_IsNativeShow = true;
+    return true;
+}
+
+void AdNativeGroup::SelectAd2Show()
+{
+    const auto candidate = std::ranges::find_if(
+        m_AdHandlerList, [](const AdHandler* handler) { return handler->adState() != AdState::Failed; });
+    AdHandler* const next = candidate == m_AdHandlerList.end() ? nullptr : *candidate;
+    if (next == m_CurrentHandler) {
+        if (next && !m_IsNativeShow)
+            next->ShowAd();
+        return;
+    }
+    if (m_CurrentHandler)
+        m_CurrentHandler->HideAd();
+    m_CurrentHandler = next;
+    if (!next)
+        return;
+    next->PreLoadAd();
+    next->ShowAd();
+}
+
+void AdNativeGroup::HideAd()
+{
+    if (!m_IsNativeShow)
+        return;
+    m_IsNativeShow = false;
+    if (m_CurrentHandler)
+        m_CurrentHandler->HideAd();
+    m_CurrentHandler = nullptr;
+}
+
 } // namespace Brell

@@ -198,4 +198,26 @@ private:
     bool m_IsBannerShow = false;
 };
 
+// Shows one native handler at a time: the best-paid one that has not failed. The ads module makes no native groups;
+// they are for tables and adapters that offer native ads.
+class AdNativeGroup : public AdGroup {
+public:
+    // Selects a handler and marks the group shown; true only on the first call after a hide.
+    bool ShowAd(std::string_view rewardID) override;
+    // Hides and forgets the current handler; only while shown.
+    void HideAd() override;
+
+    AdHandler* currentHandler() const { return m_CurrentHandler; }
+    bool isNativeShow() const { return m_IsNativeShow; }
+
+private:
+    void SelectAd2Show();
+
+    AdHandler* m_CurrentHandler = nullptr;
+    // Kept for a rotation like the banner's; nothing sets or reads them yet.
+    [[maybe_unused]] int m_refreshTickTimer = -1;
+    [[maybe_unused]] int m_CheckTickTimer = -1;
+    bool m_IsNativeShow = false;
+};
+
 } // namespace Brell

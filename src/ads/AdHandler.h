@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ads/AdTypes.h"
+#include "engine/core/Math.h"
 #include "foundation/timing/Timer.h"
 
 #include <cstdint>
@@ -135,6 +136,14 @@ protected:
 
 private:
     float m_LastShowAdTime = 0;
+};
+
+// A banner handler whose network can tell the banner's size on screen. No adapter of the game offers one.
+class IBannerHandler {
+public:
+    virtual ~IBannerHandler() = default;
+    // In screen pixels.
+    virtual Engine::Vec2 GetBannerSizeInPixel() const = 0;
 };
 
 class AdBannerHandler : public AdHandler {

@@ -46,6 +46,18 @@ inline constexpr AdSize AdSize::Leaderboard{728, 90};
 inline constexpr AdSize AdSize::WideSkyscraper{120, 600};
 inline constexpr AdSize AdSize::SmartBanner{-1, -2};
 
+// The layouts that a mixed native view may take, by the name of the network's layout resource. Nothing in the game
+// shows a mixed view.
+namespace AdMixViewStyle {
+constexpr std::string_view SMALL = "SMALL";
+constexpr std::string_view MEDIUM = "MEDIUM";
+constexpr std::string_view LARGE_1 = "LARGE_1";
+constexpr std::string_view LARGE_2 = "LARGE_2";
+constexpr std::string_view LARGE_3 = "LARGE_3";
+constexpr std::string_view LARGE_4 = "LARGE_4";
+constexpr std::string_view CUSTOM = "CUSTOM";
+} // namespace AdMixViewStyle
+
 // The mediation service's record of one paid impression.
 struct AdInfo {
     double revenue = 0; // US dollars

@@ -14,6 +14,7 @@ class AdGroup;
 class AdHandler;
 class AdPlacement;
 class IAdAdapter;
+class INativeAdHandler;
 class SDKConfig;
 
 // The ad layer: the registered ad network adapters, the groups of the ad configuration table, the placements of the
@@ -53,7 +54,8 @@ public:
     void SetBannerPosition(std::string_view placementID, AdPosition position, int x, int y);
     void HideBannerAd(std::string_view placementID);
     void HideAdById(std::string_view placementID) { HideBannerAd(placementID); }
-    void* GetNativeAdHandler(std::string_view) const { return nullptr; }
+    // The game makes no native ads.
+    INativeAdHandler* GetNativeAdHandler(std::string_view) const { return nullptr; }
 
     // The mediation service's country code, once it has started.
     const std::string& countryCode() const { return m_CountryCode; }

@@ -7,6 +7,7 @@
 #include "ads/analytics/DataAnalysisDefine.h"
 #include "ads/analytics/DataAnalysisModule.h"
 #include "base/Statics.h"
+#include "engine/canvas/Joystick.h"
 #include "engine/core/Time.h"
 #include "foundation/timing/Timer.h"
 #include "kernel/IKernel.h"
@@ -39,6 +40,16 @@ constexpr float NotReadyLogSeconds = 15;
 float RealNow()
 {
     return static_cast<float>(Engine::Time::realTime());
+}
+
+// The ad took the screen while a finger may have held the stick: switching it off and on lets go of that finger, so
+// that the player does not walk on by themselves.
+void ReleaseMovementJoystick()
+{
+    if (Engine::Joystick* joystick = Engine::Joystick::Find(Engine::Joystick::MovementName)) {
+        joystick->SetEnabled(false);
+        joystick->SetEnabled(true);
+    }
 }
 
 } // namespace
@@ -122,6 +133,12 @@ AdsPlayModule::CallBack AdsPlayModule::CountingPlay(CallBack callBack) const
     };
 }
 
+bool AdsPlayModule::IsGuideFinished() const
+{
+    // A world without the guide has nothing to finish.
+    return !m_GuideModule || m_GuideModule->GuideIsFinish();
+}
+
 bool AdsPlayModule::IsRewardReady() const
 {
     if constexpr (Define::ENGINE_EDITOR)
@@ -203,6 +220,8 @@ bool AdsPlayModule::IsInterReady() const
 
 bool AdsPlayModule::IsInterCommonPlayable() const
 {
+    if (!IsGuideFinished())
+        return false;
     if (m_ShopModule && m_ShopModule->CanRemoveAd())
         return false;
     if (!IsInterReady())
@@ -213,6 +232,8 @@ bool AdsPlayModule::IsInterCommonPlayable() const
 
 void AdsPlayModule::PlayInterCommon(std::string_view tag, CallBack callBack, FailedCallBack failedCallBack)
 {
+    if (!IsGuideFinished())
+        return;
     PlayInter(tag, MappedGroup(m_DictInterSceneMap, m_InterCommonScene), m_InterCommonScene, std::move(callBack),
               std::move(failedCallBack));
 }
@@ -222,7 +243,14 @@ void AdsPlayModule::PlayInter(std::string_view tag, std::string_view inter, std:
 {
     if ((m_ShopModule && m_ShopModule->CanRemoveAd()) || !IsAdReady(inter))
         return;
-    PlayAd(tag, CountingPlay(std::move(callBack)), std::move(failedCallBack), inter, placement);
+    CallBack counted = CountingPlay(std::move(callBack));
+    PlayAd(
+        tag,
+        [counted = std::move(counted)](bool clicked) {
+            counted(clicked);
+            ReleaseMovementJoystick();
+        },
+        std::move(failedCallBack), inter, placement);
 }
 
 void AdsPlayModule::SetFreqTimer(float time)

@@ -9,6 +9,7 @@
 namespace Brell {
 
 class DataBaseModule;
+class GuideModule;
 class ShopModule;
 
 // The game's door to rewarded ads. A screen's ad button calls PlayRewardAd with a tag naming the offer; the daily
@@ -36,10 +37,12 @@ public:
     void PlayAd(std::string_view tag, CallBack callBack, FailedCallBack failedCallBack, std::string_view inter,
                 std::string_view pId);
 
-    // The interstitial path, which no screen of this game uses.
+    // The interstitial path, which no screen of this game uses. Only once the guide is finished.
     bool IsInterReady() const;
     bool IsInterCommonPlayable() const;
     void PlayInterCommon(std::string_view tag, CallBack callBack, FailedCallBack failedCallBack);
+    // Nothing happens, and neither callback runs, while the allowance is available or the group is not ready. After a
+    // shown ad the movement joystick lets go of the finger that it held when the ad began.
     void PlayInter(std::string_view tag, std::string_view inter, std::string_view placement, CallBack callBack,
                    FailedCallBack failedCallBack);
 
@@ -51,12 +54,13 @@ private:
     void ShowToast(const std::string& text) const;
     // Calls `callBack`, then counts one more ad played.
     CallBack CountingPlay(CallBack callBack) const;
+    bool IsGuideFinished() const;
     void ReportNotReady(std::string_view tag, std::string_view inter) const;
     void Broadcast(int commandID, bool withFlag = false, bool flag = false) const;
     std::string MappedGroup(const std::map<std::string, std::string, std::less<>>& map, std::string_view id) const;
 
     DataBaseModule* m_DataBaseModule = nullptr;
-    DruneEngine::ILogicModule* m_GuideModule = nullptr;
+    GuideModule* m_GuideModule = nullptr;
     ShopModule* m_ShopModule = nullptr;
     std::string m_RewardCommonScene = "RewardCommon";
     std::map<std::string, std::string, std::less<>> m_DictAdsSceneMap;

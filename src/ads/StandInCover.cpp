@@ -7,6 +7,7 @@
 #include "engine/canvas/Label.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/scene/Node.h"
+#include "tables/game/TDLanguage.h"
 #include "ui/UIRoot.h"
 
 namespace Brell {
@@ -17,7 +18,17 @@ namespace {
 constexpr int CoverSortingOrder = 30000;
 // Red closes, as on every screen.
 constexpr Engine::Color CloseColor = Engine::Color::FromBytes(214, 64, 52);
-constexpr std::string_view CoverText = "Ad stand-in\nNo ad service is connected: a real ad would play here.";
+// The cover's two lines in the player's language; English when the language table lacks them.
+constexpr std::string_view TitleKey = "UI_AdStandIn_Title";
+constexpr std::string_view TitleEnglish = "Ad stand-in";
+constexpr std::string_view TextKey = "UI_AdStandIn_Text";
+constexpr std::string_view TextEnglish = "No ad service is connected: a real ad would play here.";
+
+std::string CoverText()
+{
+    return TDLanguageTable::GetOrDefault(TitleKey, TitleEnglish) + "\n" +
+           TDLanguageTable::GetOrDefault(TextKey, TextEnglish);
+}
 
 Engine::RectTransform& Rect(Engine::Node& node, Engine::Vec2 anchorMin, Engine::Vec2 anchorMax, Engine::Vec2 size,
                             Engine::Vec2 position = {})
@@ -50,7 +61,7 @@ void StandInCover::Show(std::function<void()> onClose)
     Engine::Node& text = Engine::Node::Create("Text", &cover);
     Rect(text, {0, 0}, {1, 1}, {-200, -300});
     auto& label = text.AddComponent<Engine::Label>();
-    label.SetText(CoverText);
+    label.SetText(CoverText());
     label.SetFontSize(48);
     label.SetAlignment(Engine::TextAnchor::MiddleCenter);
 

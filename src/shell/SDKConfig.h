@@ -36,8 +36,8 @@ struct MaxAdsConfig : SDKAdapterConfig {
 struct AdsConfig {
     static void Describe(Engine::Fields<AdsConfig>& fields);
 
-    // Off, no rewarded ad plays.
-    bool isEnable = false;
+    // Off, no rewarded ad plays. On when the configuration leaves it out; a missing configuration switches ads off.
+    bool isEnable = true;
     MaxAdsConfig maxAdsconfig;
 };
 
@@ -94,7 +94,8 @@ struct ThinkingDataConfig : SDKAdapterConfig {
 struct DataAnalysisConfig {
     static void Describe(Engine::Fields<DataAnalysisConfig>& fields);
 
-    bool isEnable = false;
+    // The analytics switch. On when the configuration leaves it out; a missing configuration switches analytics off.
+    bool isEnable = true;
     AdjustDataConfig adjustConfig;
     FacebookDataConfig facebookConfig;
     FirebaseDataConfig firebaseConfig;

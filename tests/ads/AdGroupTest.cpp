@@ -7,6 +7,7 @@
 #include "ads/analytics/DataAnalysisModule.h"
 #include "ads/analytics/FirebaseModule.h"
 #include "ads/support/AdsWorld.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Preferences.h"
 #include "shell/KernelExtend.h"
@@ -251,6 +252,16 @@ TEST_F(AdGroupTest, MissingOrSwitchedOffConfigurationLeavesNoGroups)
     ProvideConfig();
     AdsModule::S().InitSDK();
     EXPECT_EQ(AdsModule::S().GetAdGroup("Reward0"), nullptr) << "once, even after a failed start";
+}
+
+TEST_F(AdGroupTest, AConfigurationThatLeavesOutTheSwitchesHasAdsAndAnalyticsOn)
+{
+    LoadAdTables();
+    Engine::Resources::Provide(SDKConfig::ResourcePath, std::make_shared<SDKConfig>());
+    StartWorld({&FirebaseModule::S(), &DataAnalysisModule::S(), &AdsModule::S()});
+    StartAds();
+    EXPECT_TRUE(DataAnalysisModule::S().isInited());
+    EXPECT_NE(AdsModule::S().GetAdGroup("Reward0"), nullptr);
 }
 
 TEST_F(AdGroupTest, TheMediationServiceStartsWithItsKeyAndReportsTheCountryALaterFrame)

@@ -6,13 +6,19 @@
 #include "ads/MediationService.h"
 #include "ads/analytics/AnalyticsServices.h"
 #include "ads/support/AdsScreenWorld.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/Joystick.h"
+#include "engine/canvas/Label.h"
 #include "engine/scene/Node.h"
 #include "kernel/IKernel.h"
 #include "logic/DataBaseModule.h"
 #include "shell/KernelExtend.h"
 #include "tables/game/TDConst.h"
+#include "tables/game/TDLanguage.h"
 #include "tables/support/LoadRows.h"
 #include "ui/UIModule.h"
+#include "ui/UIRoot.h"
 
 #include <gmock/gmock.h>
 
@@ -334,11 +340,18 @@ TEST_F(AdPlayTest, APanelThatClosesAsItOpensIsNotAnnouncedAsOpenAfterwards)
 
 TEST_F(AdPlayTest, TheStandInsCoverSaysWhatItIsAndItsCloseButtonEndsTheAdWithoutReward)
 {
+    Testing::LoadRows(TDLanguageTable::metaData(), {"Id", "Content"},
+                      {{"UI_AdStandIn_Title", "Platzhalter"}, {"UI_AdStandIn_Text", "Keine echte Werbung."}});
     StartGame();
     ASSERT_TRUE(WaitReady());
     Play();
     ASSERT_TRUE(RunUntil([] { return MediationStandIn::isCoverShowing(); }, 2));
     EXPECT_TRUE(MediationStandIn::isCoverDrawn());
+    const Engine::Node* cover = UIRoot::S()->rootCanvas()->node().FindDescendant("AdStandInCover");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->Find("Text")->GetComponent<Engine::Label>()->text(),
+              TDLanguageTable::ValidateValue("Platzhalter\nKeine echte Werbung."))
+        << "in the player's language";
     Tap({960, 540});
     EXPECT_TRUE(MediationStandIn::isCoverShowing()) << "the cover takes the touch, and only its button ends it";
     // The button sits in the top right corner; screen points count from the lower left.
@@ -347,6 +360,34 @@ TEST_F(AdPlayTest, TheStandInsCoverSaysWhatItIsAndItsCloseButtonEndsTheAdWithout
     EXPECT_FALSE(MediationStandIn::isCoverDrawn());
     EXPECT_THAT(m_Paid, IsEmpty());
     EXPECT_EQ(m_Failed, 1);
+}
+
+// An interstitial takes the screen while the player's thumb may rest on the stick; once it has paid, the stick lets
+// go, so that the player does not walk on by themselves.
+TEST_F(AdPlayTest, AnInterstitialLetsGoOfTheMovementStickAfterItHasPaid)
+{
+    StartGame();
+    auto& stick = Engine::Node::Create("Stick").AddComponent<Engine::Joystick>();
+    Engine::PointerEvent press;
+    stick.OnPointerDown(press);
+    ASSERT_TRUE(stick.isHeld());
+    ASSERT_TRUE(WaitReady());
+
+    bool heldWhenPaid = false;
+    AdsPlayModule::S().PlayInter(
+        "Raffle", "Reward0", "RewardCommon",
+        [&](bool clicked) {
+            m_Paid.push_back(clicked);
+            heldWhenPaid = stick.isHeld();
+        },
+        [this] { ++m_Failed; });
+    ASSERT_TRUE(WaitSettled());
+    EXPECT_THAT(m_Paid, ElementsAre(false));
+    EXPECT_TRUE(heldWhenPaid) << "the reward comes first";
+    EXPECT_EQ(PlayAdCount(), 1);
+    EXPECT_FALSE(stick.isHeld());
+    EXPECT_TRUE(stick.enabled());
+    EXPECT_EQ(Engine::Joystick::Find(Engine::Joystick::MovementName), &stick);
 }
 
 TEST_F(AdPlayTest, AThrowingResultStillFreesTheRequest)

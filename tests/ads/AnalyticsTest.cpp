@@ -3,6 +3,7 @@
 #include "ads/analytics/DataAnalysisModule.h"
 #include "ads/analytics/FirebaseModule.h"
 #include "ads/support/AdsWorld.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
 #include "shell/KernelExtend.h"
 
@@ -24,6 +25,17 @@ protected:
     }
 
     static DataAnalysisModule& analysis() { return DataAnalysisModule::S(); }
+
+    // The ThinkingData user properties of the attribution, in the order they were set.
+    static std::vector<std::pair<std::string, std::string>> AttributionProperties()
+    {
+        std::vector<std::pair<std::string, std::string>> properties;
+        for (const auto& record : Records("thinkingdata", "userSet"))
+            for (const auto& [key, value] : record.params.entries())
+                if (key.starts_with("s_"))
+                    properties.emplace_back(key, value.ToText());
+        return properties;
+    }
 
     static int InstallProperties()
     {
@@ -212,28 +224,30 @@ TEST_F(AnalyticsTest, FacebookDropsEventsUntilItHasStarted)
     EXPECT_TRUE(m_Log.Contains("[FacebookDataAdapter:OnInitComplete] FacebookSDK init fail."));
 }
 
-TEST_F(AnalyticsTest, AnUnattributedInstallTakesItsCampaignFromTheReferrer)
+void ScriptUnattributedInstall()
 {
-    auto& script = AnalyticsStandIns::script();
-    script.attributionDelaySeconds = 10;
-    script.attribution = {
+    AnalyticsStandIns::script().attributionDelaySeconds = 10;
+    AnalyticsStandIns::script().attribution = {
         .network = "Unattributed",
         .creative = "",
         .trackerName = "tracker",
         .adid = "adid-1",
         .fbInstallReferrer =
             R"({"fb_install_referrer":"{\"campaign_name\":\"C\",\"campaign_group_name\":\"G\",\"adgroup_name\":\"A\"}"})"};
+}
+
+TEST_F(AnalyticsTest, AnUnattributedInstallTakesItsCampaignFromTheReferrer)
+{
+    ScriptUnattributedInstall();
+    const auto& script = AnalyticsStandIns::script();
+    Engine::Device::SetOperatingSystem("Android");
     Start();
     RunSeconds(17);
     // Polled after 3 s (nothing yet) and after 16 s.
-    std::vector<std::pair<std::string, std::string>> properties;
-    for (const auto& record : Records("thinkingdata", "userSet"))
-        for (const auto& [key, value] : record.params.entries())
-            if (key.starts_with("s_"))
-                properties.emplace_back(key, value.ToText());
-    EXPECT_THAT(properties, ElementsAre(std::pair{"s_adid", "adid-1"}, std::pair{"s_media_source", "Facebook"},
-                                        std::pair{"s_campaignGroup", "C"}, std::pair{"s_campaign", "G"},
-                                        std::pair{"s_creative", "A"}, std::pair{"s_trackerName", "tracker"}));
+    EXPECT_THAT(AttributionProperties(),
+                ElementsAre(std::pair{"s_adid", "adid-1"}, std::pair{"s_media_source", "Facebook"},
+                            std::pair{"s_campaignGroup", "C"}, std::pair{"s_campaign", "G"},
+                            std::pair{"s_creative", "A"}, std::pair{"s_trackerName", "tracker"}));
     EXPECT_EQ(TrackedParams("FB_INSTALL_REF").Find("prop_data")->ToText(), script.attribution.fbInstallReferrer);
     ASSERT_TRUE(Engine::Preferences::Save());
 
@@ -241,6 +255,22 @@ TEST_F(AnalyticsTest, AnUnattributedInstallTakesItsCampaignFromTheReferrer)
     Start();
     RunSeconds(40);
     EXPECT_THAT(Records("thinkingdata", "userSet"), IsEmpty());
+}
+
+// Only Android installs carry a referrer that the service reads.
+TEST_F(AnalyticsTest, AnUnattributedInstallElsewhereLeavesTheReferrerUnread)
+{
+    ScriptUnattributedInstall();
+    Engine::Device::SetOperatingSystem("Linux");
+    Start();
+    RunSeconds(17);
+    EXPECT_THAT(AttributionProperties(),
+                ElementsAre(std::pair{"s_adid", "adid-1"}, std::pair{"s_media_source", "Facebook"},
+                            std::pair{"s_trackerName", "tracker"}));
+    EXPECT_THAT(Records("thinkingdata", "track", "FB_INSTALL_REF"), IsEmpty());
+    const auto callback = Records("adjust", "attributionCallback");
+    ASSERT_EQ(callback.size(), 1u);
+    EXPECT_EQ(callback[0].name, "Adjust");
 }
 
 TEST_F(AnalyticsTest, KeysAndSecretsReachTheirServicesOnlyNeverALogOrARecord)

@@ -42,9 +42,24 @@ private:
 
 class LocalAttributionService final : public IAttributionService {
 public:
+    void SetAttributionCallback(std::string_view callbackObjectName,
+                                std::function<void(const Attribution&)> onChanged) override
+    {
+        Record("adjust", "attributionCallback", callbackObjectName);
+        m_OnChanged = std::move(onChanged);
+    }
+
     void Start(const AdjustDataConfig& config) override
     {
         m_StartTime = Engine::Time::unscaledTime();
+        // The attribution changes once, from absent to the scripted record.
+        const auto delay = static_cast<float>(AnalyticsStandIns::script().attributionDelaySeconds);
+        m_Timers.Add(Timer::S()->Post2Really(
+            [this](int) {
+                if (m_OnChanged)
+                    m_OnChanged(AnalyticsStandIns::script().attribution);
+            },
+            delay));
         // The options only: the token and the app secret stay out of the record.
         EventParams options;
         options.Add("environment", config.environment)
@@ -76,6 +91,8 @@ public:
 
 private:
     std::optional<double> m_StartTime;
+    std::function<void(const Attribution&)> m_OnChanged;
+    TimerHelper m_Timers;
 };
 
 class LocalFacebookService final : public IFacebookService {

@@ -52,6 +52,10 @@ struct Attribution {
 class IAttributionService {
 public:
     virtual ~IAttributionService() = default;
+    // Before Start. The service calls back, in a later frame, whenever the attribution changes; the name is the
+    // callback object's that it reports to.
+    virtual void SetAttributionCallback(std::string_view callbackObjectName,
+                                        std::function<void(const Attribution&)> onChanged) = 0;
     virtual void Start(const AdjustDataConfig& config) = 0;
     // Absent until the service has answered.
     virtual std::optional<Attribution> attribution() const = 0;

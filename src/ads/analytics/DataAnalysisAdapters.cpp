@@ -3,6 +3,7 @@
 #include "ads/analytics/DataAnalysisDefine.h"
 #include "ads/analytics/DataAnalysisModule.h"
 #include "ads/analytics/FirebaseModule.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Preferences.h"
 #include "kernel/log/Debugger.h"
 #include "shell/KernelExtend.h"
@@ -18,6 +19,7 @@ using DruneEngine::Debugger;
 namespace {
 
 constexpr std::string_view ConversionDataKey = "s_adjust_conversionData";
+constexpr std::string_view AttributionCallbackObject = "Adjust";
 constexpr int MaxAttributionRequests = 4;
 
 // The earlier sends of the event, unless the map already carries them.
@@ -49,7 +51,11 @@ bool AdjustDataAdapter::Init(DruneEngine::IKernel& kernel, const SDKAdapterConfi
     const auto* config = dynamic_cast<const AdjustDataConfig*>(adapterConfig);
     if (!config)
         return false;
-    m_Service->Start(*config);
+    m_Config = *config;
+    m_Service->SetAttributionCallback(AttributionCallbackObject, [this](const Attribution& attribution) {
+        OnAttributionChangedDelegate(attribution);
+    });
+    m_Service->Start(*m_Config);
     RequestAttribution();
     Debugger::LogDebug("[AdjustDataAdapter:Init] end init.");
     return true;
@@ -91,8 +97,7 @@ void AdjustDataAdapter::SendAttribution(int)
         SetUserProp2ThinkingData("s_adgroup", attribution->adgroup);
         if (Lower(attribution->network).find("unattributed") != std::string::npos) {
             SetUserProp2ThinkingData("s_media_source", "Facebook");
-            // The game takes the Android path on every platform, as it does for the ad unit ids.
-            if (!attribution->fbInstallReferrer.empty()) {
+            if (!attribution->fbInstallReferrer.empty() && Engine::Device::isAndroid()) {
                 try {
                     const auto referrer = nlohmann::json::parse(attribution->fbInstallReferrer);
                     const auto inner = nlohmann::json::parse(referrer.at("fb_install_referrer").get<std::string>());
@@ -122,9 +127,10 @@ void AdjustDataAdapter::SendAttribution(int)
 
 FacebookDataAdapter::FacebookDataAdapter() : m_Service(AnalyticsStandIns::MakeFacebookService()) {}
 
-bool FacebookDataAdapter::Init(DruneEngine::IKernel&, const SDKAdapterConfig*)
+bool FacebookDataAdapter::Init(DruneEngine::IKernel& kernel, const SDKAdapterConfig*)
 {
     Debugger::LogDebug("[FacebookDataAdapter:Init] start init.");
+    m_Kernel = &kernel;
     m_Service->Init([this] { OnInitComplete(); }, &FacebookDataAdapter::OnHideGame);
     Debugger::LogDebug("[FacebookDataAdapter:Init] end init.");
     return true;
@@ -240,14 +246,16 @@ void FirebaseDataAdapter::Pay(double cash, double coin)
 
 ThinkingDataAdapter::ThinkingDataAdapter() : m_Service(AnalyticsStandIns::MakeThinkingDataService()) {}
 
-bool ThinkingDataAdapter::Init(DruneEngine::IKernel&, const SDKAdapterConfig* adapterConfig)
+bool ThinkingDataAdapter::Init(DruneEngine::IKernel& kernel, const SDKAdapterConfig* adapterConfig)
 {
     Debugger::LogDebug("[ThinkingDataAdapter:Init] start init.");
+    m_Kernel = &kernel;
     const auto* config = dynamic_cast<const ThinkingDataConfig*>(adapterConfig);
     if (!config)
         return false;
+    m_Config = *config;
     m_Inited = true;
-    m_Service->Start(config->appID, config->server, SDKAdapterConfig::isDebugMode, "UTC");
+    m_Service->Start(m_Config->appID, m_Config->server, SDKAdapterConfig::isDebugMode, "UTC");
     m_Service->EnableAutoTrack();
     CustomEvent("s_thinkingdata_init", {});
     Debugger::LogDebug("[ThinkingDataAdapter:Init] end init.");

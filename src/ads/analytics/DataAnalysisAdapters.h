@@ -4,17 +4,17 @@
 #include "ads/analytics/DataAnalysisTypes.h"
 #include "foundation/timing/Timer.h"
 #include "kernel/IKernel.h"
+#include "shell/SDKConfig.h"
 
 #include <memory>
+#include <optional>
 
 // The four analytics adapters, which the fan-out creates, starts and registers in this order.
 namespace Brell {
 
-struct AdjustDataConfig;
-struct ThinkingDataConfig;
-
 // Attribution and ad revenue. Reads the attribution after 3, 13, 23 and 33 s, each counted from the one before, and
-// reports it to ThinkingData once per installation.
+// reports it to ThinkingData once per installation. A referrer's campaign is read only on Android, where the
+// service gives one.
 class AdjustDataAdapter final : public IDataAnalysisAdapter {
 public:
     static constexpr std::string_view ClassName = "AdjustDataAdapter";
@@ -35,6 +35,8 @@ public:
     void RequestAttribution();
     void SendAttribution(int tick);
     void ProcessAsEmptyConversionData() { RequestAttribution(); }
+    // The service's callback, under the object name "Adjust". The report reads the attribution itself.
+    void OnAttributionChangedDelegate(const Attribution&) {}
 
 private:
     static void SetUserProp2ThinkingData(std::string_view key, std::string_view value);
@@ -42,6 +44,8 @@ private:
     std::unique_ptr<IAttributionService> m_Service;
     DruneEngine::IKernel* m_Kernel = nullptr;
     int m_AttributeRequestTime = 0;
+    // Set by Init.
+    std::optional<AdjustDataConfig> m_Config;
     TimerHelper m_Timers;
 };
 
@@ -69,6 +73,7 @@ private:
 
     std::unique_ptr<IFacebookService> m_Service;
     EventParams m_Param;
+    DruneEngine::IKernel* m_Kernel = nullptr;
 };
 
 // Events through the Firebase start-up module's analytics handler, once that module is initialised.
@@ -117,7 +122,10 @@ public:
 
 private:
     std::unique_ptr<IThinkingDataService> m_Service;
+    DruneEngine::IKernel* m_Kernel = nullptr;
     bool m_Inited = false;
+    // Set by a successful Init.
+    std::optional<ThinkingDataConfig> m_Config;
     EventParams m_EventMap;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <span>
 #include <string_view>
 
 // The fixed ids of the events and user properties that the game sends.
@@ -75,6 +77,69 @@ constexpr std::string_view S_GAMEPLAY_GUIDE_COMPLATE = "s_gameplay_guide_complat
 constexpr std::string_view S_LEVEL_BEGIN = "s_level_begin";
 constexpr std::string_view S_LEVEL_COMPLATE = "s_level_complate";
 constexpr std::string_view S_LEVEL_FAILED = "s_level_failed";
+
+// The conversion reporting of another ad platform: its parameter names, and its conversion types, each named by
+// itself.
+constexpr std::string_view TT_AD_SHOW = "ad_show";
+constexpr std::string_view TT_AD_POSITION = "ad_position";
+constexpr std::string_view TT_IS_AD_SUCCESS = "is_success";
+constexpr std::string_view TT_AD_CLICK = "ad_button_click";
+constexpr std::string_view TT_AD_VIEW = "ad_view";
+constexpr std::string_view TT_AD_COMPLETE = "is_completed";
+
+constexpr std::string_view START_APP = "START_APP";
+constexpr std::string_view PAGE_VIEW = "PAGE_VIEW";
+constexpr std::string_view REGISTER = "REGISTER";
+constexpr std::string_view VIEW_CONTENT = "VIEW_CONTENT";
+constexpr std::string_view CONSULT = "CONSULT";
+constexpr std::string_view ADD_TO_CART = "ADD_TO_CART";
+constexpr std::string_view PURCHASE = "PURCHASE";
+constexpr std::string_view SEARCH = "SEARCH";
+constexpr std::string_view ADD_TO_WISHLIST = "ADD_TO_WISHLIST";
+constexpr std::string_view INITIATE_CHECKOUT = "INITIATE_CHECKOUT";
+constexpr std::string_view COMPLETE_ORDER = "COMPLETE_ORDER";
+constexpr std::string_view DOWNLOAD_APP = "DOWNLOAD_APP";
+constexpr std::string_view RATE = "RATE";
+constexpr std::string_view RESERVATION = "RESERVATION";
+constexpr std::string_view SHARE = "SHARE";
+constexpr std::string_view APPLY = "APPLY";
+constexpr std::string_view CLAIM_OFFER = "CLAIM_OFFER";
+constexpr std::string_view NAVIGATE = "NAVIGATE";
+constexpr std::string_view PRODUCT_RECOMMEND = "PRODUCT_RECOMMEND";
+
+// Ad network names, in a fixed order that must not change. Nothing in the game reads it.
+inline constexpr std::array<std::string_view, 41> PLATFORMLIST{
+    "admob",        "facebook",       "applovin",  "unity",    "ironsource", "vungle",  "chartboost",
+    "adcolony",     "inmobi",         "mintegral", "pangle",   "tapjoy",     "fyber",   "mopub",
+    "smaato",       "verve",          "yandex",    "mytarget", "bigo",       "kwai",    "moloco",
+    "liftoff",      "digitalturbine", "ogury",     "hyprmx",   "maio",       "nend",    "five",
+    "line",         "tiktok",         "snap",      "amazon",   "criteo",     "verizon", "startapp",
+    "superawesome", "mobilefuse",     "unknown",   "gdt",      "baidu",      "kuaishou"};
+static_assert(PLATFORMLIST[37] == "unknown");
+
+// Language names grouped under a ratio, highest ratio first. The first group names German and Dutch twice, as it
+// always has. Nothing in the game reads it.
+struct CountryRatio {
+    float ratio;
+    std::span<const std::string_view> languages;
+};
+
+namespace Detail {
+inline constexpr std::array<std::string_view, 9> FullRatioLanguages{
+    "Dutch", "English", "German", "Swedish", "German", "Dutch", "Japanese", "Norwegian", "Danish"};
+inline constexpr std::array<std::string_view, 6> HighRatioLanguages{
+    "ChineseTraditional", "Icelandic", "English", "French", "Finnish", "Spanish"};
+inline constexpr std::array<std::string_view, 9> MiddleRatioLanguages{
+    "Korean", "Spanish", "Portuguese", "Estonian", "Slovenian", "Latvian", "Italian", "Greek", "Bulgarian"};
+inline constexpr std::array<std::string_view, 10> LowRatioLanguages{
+    "Romanian",      "Belarusian", "Polish",    "Slovak",  "Czech",
+    "SerboCroatian", "Indonesian", "Hungarian", "Russian", "Ukrainian"};
+} // namespace Detail
+
+inline constexpr std::array<CountryRatio, 4> countryRatioDic{{{1.0f, Detail::FullRatioLanguages},
+                                                              {0.6f, Detail::HighRatioLanguages},
+                                                              {0.36f, Detail::MiddleRatioLanguages},
+                                                              {0.1f, Detail::LowRatioLanguages}}};
 
 // The impression event of an ad type; empty for a type without one.
 constexpr std::string_view GetImpressionKey(int adType)

@@ -21,6 +21,7 @@ namespace {
 struct Overrides {
     std::optional<SystemLanguage> language;
     std::optional<Reachability> reachability;
+    std::optional<std::string> operatingSystem;
     std::function<bool(const std::string&)> urlOpener;
 };
 
@@ -102,6 +103,18 @@ std::string model()
     return product.empty() ? std::string(names.sysname) + ' ' + names.machine : product;
 }
 
+std::string operatingSystem()
+{
+    if (s_Overrides->operatingSystem)
+        return *s_Overrides->operatingSystem;
+    return SDL_GetPlatform();
+}
+
+bool isAndroid()
+{
+    return operatingSystem() == "Android";
+}
+
 std::string_view applicationVersion()
 {
     return APPLICATION_VERSION;
@@ -149,6 +162,11 @@ void SetLanguage(SystemLanguage language)
 void SetReachability(Reachability reachability)
 {
     s_Overrides->reachability = reachability;
+}
+
+void SetOperatingSystem(std::string name)
+{
+    s_Overrides->operatingSystem = std::move(name);
 }
 
 void SetUrlOpener(std::function<bool(const std::string& url)> opener)

@@ -72,6 +72,9 @@ DeviceType type();
 DeviceType TypeOf(std::string_view platform);
 std::string name();
 std::string model();
+// The operating system's name, such as "Linux", "Windows" or "Android".
+std::string operatingSystem();
+bool isAndroid();
 // The game's own version, such as "1.0.0".
 std::string_view applicationVersion();
 // Judged by the network interfaces that are up; nothing is sent.
@@ -83,6 +86,7 @@ bool OpenUrl(const std::string& url);
 // For tests; each lasts until the statics are reset.
 void SetLanguage(SystemLanguage language);
 void SetReachability(Reachability reachability);
+void SetOperatingSystem(std::string name);
 void SetUrlOpener(std::function<bool(const std::string& url)> opener);
 
 } // namespace Device
