@@ -81,7 +81,7 @@ SystemLanguage LanguageOf(std::string_view language, std::string_view country)
 
 DeviceType type()
 {
-    return TypeOf(SDL_GetPlatform());
+    return TypeOf(operatingSystem());
 }
 
 DeviceType TypeOf(std::string_view platform)

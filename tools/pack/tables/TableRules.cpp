@@ -39,7 +39,7 @@ constexpr std::array<std::string_view, 3> WorkBuildings{"Store", "Factory", "For
 // The language prefixes of the languages offered, and the keys that the game's code looks up.
 constexpr std::array<std::string_view, 13> Languages{"en", "da", "de", "es", "fr", "id", "zh",
                                                      "tw", "ja", "ko", "nn", "pt", "sv"};
-constexpr std::array<std::string_view, 45> CodeKeys{"Com_OK",
+constexpr std::array<std::string_view, 47> CodeKeys{"Com_OK",
                                                     "Com_Cancel",
                                                     "Com_Title",
                                                     "MSG_BuySuccess_GetTips",
