@@ -146,7 +146,7 @@ void AvatarModule::OnAvatarLoaded(ObjectID objID, const std::shared_ptr<AvatarRe
     Keep(objID, AVATAR_OBJECT, *model);
     RefreshRide(objID);
     if (m_Kernel->GetScript(objID) == FORKLIFT_SCRIPT)
-        SeatDriver(objID, *model);
+        m_XTruckExtraAvatar.OnLoadExtraAvatar(objID, *model);
     KernelExtend::Command(*m_Kernel, objID, CommandID::OnAvatarGenerate);
 }
 
@@ -185,18 +185,18 @@ void AvatarModule::RefreshRide(ObjectID objID)
     Attach(*model, seat ? *seat : *body);
 }
 
-void AvatarModule::SeatDriver(ObjectID forklift, Engine::Node& model)
+void AvatarModule::XTruckNpcExtraAvatar::OnLoadExtraAvatar(ObjectID forklift, Engine::Node& model) const
 {
-    const TDRole* role = TDRoleTable::GetData(m_Kernel->GetString(forklift, DRIVER_NPC_ID));
+    const TDRole* role = TDRoleTable::GetData(m_Avatars.m_Kernel->GetString(forklift, DRIVER_NPC_ID));
     Engine::Node* seat = role ? model.Find(SEAT) : nullptr;
     if (!seat)
         return;
-    Engine::Node* driver = Instantiate(role->prefabName(), *seat);
+    Engine::Node* driver = m_Avatars.Instantiate(role->prefabName(), *seat);
     if (!driver)
         return;
     if (IYardWorld* world = YardLinks::Get().world)
         world->SeatDriver(forklift, *driver, role->animName(), role->maskName());
-    Keep(forklift, DRIVER_OBJECT, *driver);
+    m_Avatars.Keep(forklift, DRIVER_OBJECT, *driver);
 }
 
 void AvatarModule::DestroyAvatar(ObjectID objID)

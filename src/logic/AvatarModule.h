@@ -41,6 +41,8 @@ class AvatarModule final : public DruneEngine::ILogicModule {
 public:
     static constexpr std::string_view RideModel = "Pre_motobike001";
 
+    AvatarModule() : m_XTruckExtraAvatar(*this) {}
+
     // The model kept in one of the object's model properties; null when there is none.
     Engine::Node* GetModel(DruneEngine::ObjectID objID, std::string_view property) const;
 
@@ -48,6 +50,18 @@ protected:
     void OnInit() override;
 
 private:
+    // The forklift's driver: seated once the forklift's model is built, from the porter drawn for it.
+    class XTruckNpcExtraAvatar {
+    public:
+        explicit XTruckNpcExtraAvatar(AvatarModule& avatars) : m_Avatars(avatars) {}
+
+        // Does nothing without a drawn driver, a seat or the driver's model.
+        void OnLoadExtraAvatar(DruneEngine::ObjectID forklift, Engine::Node& model) const;
+
+    private:
+        AvatarModule& m_Avatars;
+    };
+
     void OnCreate(DruneEngine::ObjectID self, DruneEngine::ObjectID sender, const DruneEngine::IVarList& args);
     void OnEntry(DruneEngine::ObjectID self, DruneEngine::ObjectID sender, const DruneEngine::IVarList& args);
     void OnDestroy(DruneEngine::ObjectID self, DruneEngine::ObjectID sender, const DruneEngine::IVarList& args);
@@ -57,10 +71,11 @@ private:
     void CreateAvatar(DruneEngine::ObjectID objID);
     void OnAvatarLoaded(DruneEngine::ObjectID objID, const std::shared_ptr<AvatarResLoaderRef>& holder);
     void RefreshRide(DruneEngine::ObjectID objID);
-    void SeatDriver(DruneEngine::ObjectID forklift, Engine::Node& model);
     void DestroyAvatar(DruneEngine::ObjectID objID);
     Engine::Node* Instantiate(std::string_view templateName, Engine::Node& parent) const;
     void Keep(DruneEngine::ObjectID objID, std::string_view property, Engine::Node& model);
+
+    XTruckNpcExtraAvatar m_XTruckExtraAvatar;
 };
 
 } // namespace Brell

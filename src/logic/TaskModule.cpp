@@ -43,6 +43,11 @@ void TaskModule::OnInit()
     m_PubModule = m_Kernel->GetModule<PubModule>();
     m_Buildings = FindModuleOf<IBuildingQueries>(*m_Kernel);
     KernelExtend::AddDynamicCommand(*m_Kernel, CommandID::OnSceneReady, {this, &TaskModule::OnSceneReady});
+    InitProcessors();
+}
+
+void TaskModule::InitProcessors()
+{
     for (auto& [type, processor] : MakeTaskProcessors(*m_Kernel, *this))
         m_Processors.emplace(type, std::move(processor));
 }

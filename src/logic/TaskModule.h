@@ -62,6 +62,8 @@ protected:
     void OnInit() override;
 
 private:
+    // One processor for each kind, entered under it.
+    void InitProcessors();
     void OnSceneReady(DruneEngine::ObjectID self, DruneEngine::ObjectID sender, const DruneEngine::IVarList& args);
     void TryInitTask();
     void ContinueTask(int taskID);

@@ -378,12 +378,17 @@ void TruckModule::CreateNewTruck(ObjectID truck)
     if (m_Kernel->CreateObject(truck, TRUCK_SCRIPT, TDRoleTable::RandomID(roleType), VarList::empty(), {}, ',', '|')
             .isZero())
         return;
-    m_Kernel->SetInt(truck, TRUCK_TYPE, type);
-    m_Kernel->SetInt(truck, TRUCK_STATE, static_cast<int>(TruckState::Leave));
-    RandomTruckGoods(truck, type);
+    InitTruckData(truck, type);
     m_Kernel->SetInt(truck, WAIT_POS, NewWaitPos());
     m_Kernel->SetInt(truck, TRUCK_STATE, static_cast<int>(TruckState::Enter));
     PlaceToScene(truck);
+}
+
+void TruckModule::InitTruckData(ObjectID truck, int type)
+{
+    m_Kernel->SetInt(truck, TRUCK_TYPE, type);
+    m_Kernel->SetInt(truck, TRUCK_STATE, static_cast<int>(TruckState::Leave));
+    RandomTruckGoods(truck, type);
 }
 
 void TruckModule::PlaceToScene(ObjectID truck)
@@ -620,13 +625,20 @@ void TruckModule::SellTruckGoods(ObjectID truck)
 {
     const ItemGroup payment = GetGoodsPrice(truck);
     AddCurrency(truck, payment);
-    if (IWorldLabels* labels = LogicLinks::Get().worldLabels) {
+    if (IWorldLabels* labels = LogicLinks::Get().worldLabels)
         labels->PopupItem(KernelExtend::GetPosition(*m_Kernel, truck) + Engine::Vec3(0, POPUP_HEIGHT, 0),
                           payment.itemID, payment.count, 1);
-        GetTruckNeedItems(truck, m_TempTruckNeedItems);
-        // Special by what it pays: a special truck without configured kinds pays as a normal one.
-        labels->PushTruckOrder(payment.itemID == GEMS, payment.itemID, payment.count, m_TempTruckNeedItems);
-    }
+    PushOrderTips(truck, payment);
+}
+
+void TruckModule::PushOrderTips(ObjectID truck, const ItemGroup& payment)
+{
+    IWorldLabels* labels = LogicLinks::Get().worldLabels;
+    if (!labels)
+        return;
+    GetTruckNeedItems(truck, m_TempTruckNeedItems);
+    // Special by what it pays: a special truck without configured kinds pays as a normal one.
+    labels->PushTruckOrder(payment.itemID == GEMS, payment.itemID, payment.count, m_TempTruckNeedItems);
 }
 
 void TruckModule::AddCurrency(ObjectID truck, const ItemGroup& payment)

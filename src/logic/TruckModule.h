@@ -104,6 +104,8 @@ private:
     void OnCheckHeartBeat(DruneEngine::ObjectID self, float time);
 
     void CreateNewTruck(DruneEngine::ObjectID truck);
+    // A new truck of that kind: leaving, with a fresh order.
+    void InitTruckData(DruneEngine::ObjectID truck, int type);
     void PlaceToScene(DruneEngine::ObjectID truck);
     void EnterTruck(DruneEngine::ObjectID truck);
     int NewWaitPos();
@@ -116,6 +118,8 @@ private:
     void StartMoveToPark(DruneEngine::ObjectID truck, DruneEngine::ObjectID parkingSpace);
     void CheckTruckIsFull(DruneEngine::ObjectID truck);
     void SellTruckGoods(DruneEngine::ObjectID truck);
+    // The card of the order just paid, on the truck order page.
+    void PushOrderTips(DruneEngine::ObjectID truck, const ItemGroup& payment);
     void AddCurrency(DruneEngine::ObjectID truck, const ItemGroup& payment);
     void LeaveTruck(DruneEngine::ObjectID truck, DruneEngine::ObjectID parkingSpace);
     void ReEnterTruck(DruneEngine::ObjectID truck);

@@ -145,6 +145,8 @@ public:
     // A size of 0 or below gives 32 bytes of storage.
     explicit ByteBuffer(int size);
 
+    // The whole storage; only the first `length()` bytes are held.
+    const std::vector<std::uint8_t>& buffer() const { return m_Buffer; }
     std::span<const std::uint8_t> bytes() const { return {m_Buffer.data(), static_cast<std::size_t>(m_CurPos)}; }
     int length() const { return m_CurPos; }
     int maxLength() const { return static_cast<int>(m_Buffer.size()); }

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <system_error>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -43,6 +43,12 @@ std::recursive_mutex& SocketWorkLock()
 {
     static std::recursive_mutex lock;
     return lock;
+}
+
+// A failed socket call, by the code it left in errno.
+std::system_error SocketError(int code)
+{
+    return {code, std::generic_category()};
 }
 
 bool IsTransient(int error)
@@ -135,7 +141,9 @@ void NetClient::StartConnect()
         v4->sin_family = AF_INET;
         addr.length = sizeof(sockaddr_in);
         if (::inet_pton(AF_INET, m_HostIP.c_str(), &v4->sin_addr) != 1) {
-            PostClose(LogNetException(EINVAL, "not an address: " + m_HostIP), false);
+            PostClose(
+                LogNetException(std::system_error(EINVAL, std::generic_category(), "not an address: " + m_HostIP)),
+                false);
             return;
         }
     }
@@ -146,7 +154,7 @@ void NetClient::StartConnect()
 
     const int fd = ::socket(addr.family(), SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        PostClose(LogNetException(errno, std::strerror(errno)), false);
+        PostClose(LogNetException(SocketError(errno)), false);
         return;
     }
     SetOptions(fd);
@@ -158,7 +166,7 @@ void NetClient::StartConnect()
     m_ConnectPending = true;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr.storage), addr.length) != 0 && errno != EINPROGRESS) {
         m_ConnectPending = false;
-        PostClose(LogNetException(errno, std::strerror(errno)), false);
+        PostClose(LogNetException(SocketError(errno)), false);
     }
 }
 
@@ -184,7 +192,7 @@ void NetClient::PollConnect()
         Debugger::LogError("[Net Info]connect was blocked.");
         Post(NetEvent::ConnectBlocked);
     } else {
-        PostClose(LogNetException(fault, std::strerror(fault)), false);
+        PostClose(LogNetException(SocketError(fault)), false);
     }
 }
 
@@ -308,12 +316,15 @@ void NetClient::ProcessSend()
             "[Net Info]Send size is not the buffer size, send buffer is full. {0}/{1}", sent, queued.size());
         Debugger::LogError(reason);
         Close(reason);
-    } else if ((errno == EAGAIN || errno == EWOULDBLOCK) && ++m_SendBlockedTimes <= MaxSendBlocked) {
-        Debugger::LogError("[Net Info]send was blocked.");
     } else {
-        if (errno == EAGAIN || errno == EWOULDBLOCK)
+        // Read before anything is logged, which may overwrite it.
+        const int error = errno;
+        const bool blocked = error == EAGAIN || error == EWOULDBLOCK;
+        if (blocked)
             Debugger::LogError("[Net Info]send was blocked.");
-        const std::string reason = LogNetException(errno, std::strerror(errno));
+        if (blocked && ++m_SendBlockedTimes <= MaxSendBlocked)
+            return;
+        const std::string reason = LogNetException(SocketError(error));
         {
             const std::scoped_lock events(m_EventMutex);
             m_CloseEventReason = reason;
@@ -383,17 +394,17 @@ void NetClient::PostClose(std::string reason, bool byServer)
     m_CachedEventList.push_back(NetEvent::Close);
 }
 
-std::string NetClient::LogNetException(int errorCode, std::string_view what)
-{
-    Debugger::LogError(Base::Format("[Net Error]socket error {0}", errorCode));
-    Debugger::LogError(Base::Format("[Net Error]{0}", what));
-    return Base::Format("[Net Info]LogNetException errorCode:{0} {1}", errorCode, what);
-}
-
 std::string NetClient::LogNetException(const std::exception& exception)
 {
+    const auto* const socketError = dynamic_cast<const std::system_error*>(&exception);
+    if (!socketError) {
+        Debugger::LogException(exception);
+        return Base::Format("[Net Info]LogNetException {0}", exception.what());
+    }
+    const int errorCode = socketError->code().value();
+    Debugger::LogError(Base::Format("[Net Error]socket error {0}", errorCode));
     Debugger::LogException(exception);
-    return Base::Format("[Net Info]LogNetException {0}", exception.what());
+    return Base::Format("[Net Info]LogNetException errorCode:{0} {1}", errorCode, exception.what());
 }
 
 void NetClient::WorkThreadFunc(int socket)
@@ -422,10 +433,10 @@ void NetClient::WorkThreadFunc(int socket)
             const int error = errno;
             if (IsTransient(error)) {
                 std::this_thread::sleep_for(IdleSleep);
-                LogNetException(error, std::strerror(error));
+                LogNetException(SocketError(error));
                 continue;
             }
-            PostClose(LogNetException(error, std::strerror(error)), false);
+            PostClose(LogNetException(SocketError(error)), false);
             break;
         }
         try {

@@ -91,9 +91,8 @@ private:
     void CloseSocket();
     void WorkThreadFunc(int socket);
     void BuildMsgFromBuffer();
-    // A socket error: its code and text are logged, and the reason names both.
-    std::string LogNetException(int errorCode, std::string_view what);
-    // Any other failure.
+    // Logs the failure as an exception and gives the close reason. A socket error, a std::system_error, also has its
+    // code logged as an error and named in the reason.
     std::string LogNetException(const std::exception& exception);
     void DeliverOne(Frame frame);
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <regex>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -158,17 +159,17 @@ bool NetUtil::RunTCPSession(std::string_view ip, int port, std::string_view requ
 {
     result.clear();
     error.clear();
-    const auto fail = [&](std::string_view what) {
-        Debugger::LogError(Base::Format("[NetUtil:TCPSession]Exception: {0}", what));
-        error = Base::Format("{0}  Exception: {1}", error, what);
+    const auto fail = [&](const std::exception& fault) {
+        Debugger::LogException(fault);
+        error = Base::Format("{0}  Exception: {1}", error, fault.what());
         return false;
     };
     if (request.size() > SendBufferBytes)
-        return fail("request too long");
+        return fail(std::length_error("request too long"));
     std::string connectError;
     const int fd = ConnectTcp(ip, port, isSupportIPV6, ListServerTimeoutMs, connectError);
     if (fd < 0)
-        return fail(connectError);
+        return fail(std::runtime_error(connectError));
     const SocketGuard guard(fd);
 
     const ssize_t sent = ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
@@ -182,10 +183,10 @@ bool NetUtil::RunTCPSession(std::string_view ip, int port, std::string_view requ
     std::size_t received = 0;
     for (int read = 0; read < MaxReads; ++read) {
         if (ReceiveSize > reply.size() - received)
-            return fail("reply too long for the receive buffer");
+            return fail(std::length_error("reply too long for the receive buffer"));
         const ssize_t got = ::recv(fd, reply.data() + received, ReceiveSize, 0);
         if (got < 0)
-            return fail(std::strerror(errno));
+            return fail(std::system_error(errno, std::generic_category()));
         received += static_cast<std::size_t>(got);
         if (received < LengthBytes)
             continue;
@@ -196,7 +197,7 @@ bool NetUtil::RunTCPSession(std::string_view ip, int port, std::string_view requ
             try {
                 QuickLZ::Decompress(std::span(reply).subspan(LengthBytes, received - LengthBytes), text);
             } catch (const std::exception& fault) {
-                return fail(fault.what());
+                return fail(fault);
             }
             result.assign(text.begin(), text.end());
             return true;

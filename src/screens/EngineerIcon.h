@@ -44,13 +44,21 @@ public:
     void RefreshAll();
 
     const std::string& engineerUID() const { return m_EngineerUID; }
+    // Empty unless the owner has given its own.
+    const ClickHandler& onClick() const { return m_OnClick; }
     // A handler also makes the card tappable.
     void SetOnClick(ClickHandler handler);
     void SetEnableEvent(bool enable);
     bool enableEvent() const;
+
+    // Which parts show. Each setter redraws its part at once.
+    bool isShowPiece() const { return m_IsShowPiece; }
     void SetShowPiece(bool show);
+    bool isShowLv() const { return m_IsShowLv; }
     void SetShowLv(bool show);
+    bool isShowType() const { return m_IsShowType; }
     void SetShowType(bool show);
+    bool isShowBuildingIcon() const { return m_IsShowBuildingIcon; }
     void SetShowBuildingIcon(bool show);
 
 protected:

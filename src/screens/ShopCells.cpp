@@ -24,16 +24,12 @@
 #include "ui/FloatMessage.h"
 #include "ui/UIHelper.h"
 
-#include <array>
-
 namespace Brell {
 
 namespace {
 
 using DruneEngine::ObjectID;
 
-// The sections of the currency packs, top to bottom.
-constexpr std::array PackGroups{ShopGroupEnum::Gems, ShopGroupEnum::Coins, ShopGroupEnum::Cashs};
 constexpr float FreeTimerSeconds = 0.5f;
 constexpr std::string_view FreeShopAdTag = "FreeShopPurchase";
 // Below this many milliseconds past the end of a cooldown the free parts are drawn again.
@@ -87,21 +83,31 @@ void PackShopCtrl::Describe(Engine::Fields<PackShopCtrl>& fields)
 
 void PackShopCtrl::RefreshAll()
 {
-    UIHelper::RefreshCell(m_PackShopRoot.get(), m_PackShopCell.get(), static_cast<int>(PackGroups.size()),
-                          [](Engine::Node& section, int index) {
-                              const int group = static_cast<int>(PackGroups[static_cast<std::size_t>(index)]);
-                              const std::vector<std::string>* const ids = TDShopGoodTable::GetIdListByGroupId(group);
-                              if (!ids)
-                                  return;
-                              if (auto* const title = UIHelper::Find<Engine::Label>(&section, "Title/TitleTxt"))
-                                  title->SetText(ShopHelper::GetPackShopName(group));
-                              const std::vector<std::string> products = *ids;
-                              UIHelper::RefreshCell(section.Find("SpecialRoot"), static_cast<int>(products.size()),
-                                                    [&products](Engine::Node& cell, int i) {
-                                                        if (auto* const good = cell.GetComponent<PackShopCell>())
-                                                            good->SetInfo(products[static_cast<std::size_t>(i)]);
-                                                    });
-                          });
+    UIHelper::RefreshCell(m_PackShopRoot.get(), m_PackShopCell.get(), static_cast<int>(m_GroupList.size()),
+                          [this](Engine::Node& section, int index) { RefreshSection(section, index); });
+}
+
+void PackShopCtrl::RefreshSection(Engine::Node& section, int index) const
+{
+    const int group = static_cast<int>(m_GroupList[static_cast<std::size_t>(index)]);
+    const std::vector<std::string>* const ids = TDShopGoodTable::GetIdListByGroupId(group);
+    if (!ids)
+        return;
+    if (auto* const title = UIHelper::Find<Engine::Label>(&section, "Title/TitleTxt"))
+        title->SetText(ShopHelper::GetPackShopName(group));
+    // A copy: setting a cell up may reload the table.
+    const std::vector<std::string> products = *ids;
+    UIHelper::RefreshCell(section.Find("SpecialRoot"), static_cast<int>(products.size()),
+                          [&products](Engine::Node& cell, int i) { RefreshShopCell(cell, i, products); });
+}
+
+void PackShopCtrl::RefreshShopCell(Engine::Node& root, int index, const std::vector<std::string>& dataList)
+{
+    auto* const cell = root.GetComponent<PackShopCell>();
+    if (!cell)
+        return;
+    const bool inList = index >= 0 && static_cast<std::size_t>(index) < dataList.size();
+    cell->SetInfo(inList ? std::string_view(dataList[static_cast<std::size_t>(index)]) : std::string_view());
 }
 
 // A currency good
@@ -246,19 +252,41 @@ void PackShopCell::RefreshCostData()
     }
 }
 
+std::string_view PackShopCell::GetCostConfigId() const
+{
+    if (!m_GoodData)
+        return {};
+    switch (static_cast<IAPType>(m_GoodData->iAPType())) {
+    case IAPType::ExchangeCash:
+    case IAPType::ExchangeCoins: return Currency::Gems;
+    default: return {};
+    }
+}
+
+bool PackShopCell::IsNeedShowAdsGood() const
+{
+    if (!m_GoodData)
+        return false;
+    switch (static_cast<IAPType>(m_GoodData->iAPType())) {
+    case IAPType::FreeGems:
+    case IAPType::FreeCoins:
+    case IAPType::FreeCash: return true;
+    default: return false;
+    }
+}
+
 void PackShopCell::RefreshCostRoot()
 {
-    const auto type = static_cast<IAPType>(m_GoodData->iAPType());
-    const bool paidInGems = type == IAPType::ExchangeCash || type == IAPType::ExchangeCoins;
-    Helper::SafeSetActive(m_PurchaseBtnTxt, !paidInGems);
-    Helper::SafeSetActive(m_PurchaseCostValue, paidInGems);
-    Helper::SafeSetActive(m_PurchseCostIcon, paidInGems);
-    if (!paidInGems) {
+    const std::string_view costItem = GetCostConfigId();
+    Helper::SafeSetActive(m_PurchaseBtnTxt, costItem.empty());
+    Helper::SafeSetActive(m_PurchaseCostValue, !costItem.empty());
+    Helper::SafeSetActive(m_PurchseCostIcon, !costItem.empty());
+    if (costItem.empty()) {
         SetText(m_PurchaseBtnTxt, HelperExtend::SafeFormat("${0}", m_GoodData->buyCost()));
         return;
     }
     SetText(m_PurchaseCostValue, HelperExtend::SafeFormat("{0}", m_GoodData->buyCost()));
-    SetSprite(m_PurchseCostIcon.get(), TDItemTable::GetItemIcon(Currency::Gems));
+    SetSprite(m_PurchseCostIcon.get(), TDItemTable::GetItemIcon(costItem));
 }
 
 PackShopCell::FreeLimits PackShopCell::GetAdcDesInfo() const

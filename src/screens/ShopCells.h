@@ -1,14 +1,16 @@
 #pragma once
 
 #include "screens/ScreenDeclarations.h"
+#include "tables/game/TDShopGood.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace Brell {
 
 class ShopModule;
-class TDShopGood;
 
 // The currency packs of the shop: one titled section per shop group (gems, coins, cash), each with one PackShopCell
 // per good of the group. A section's "SpecialRoot" holds the cells, its first child being their template.
@@ -17,13 +19,19 @@ public:
     static void Describe(Engine::Fields<PackShopCtrl>& fields);
 
     void RefreshAll();
+    // Gives the cell its good: the id at `index` of `dataList`, none for an index outside it.
+    static void RefreshShopCell(Engine::Node& root, int index, const std::vector<std::string>& dataList);
 
 protected:
     void OnStart() override { RefreshAll(); }
 
 private:
+    void RefreshSection(Engine::Node& section, int index) const;
+
     Base::Handle<Engine::Node> m_PackShopRoot;
     Base::Handle<Engine::Node> m_PackShopCell;
+    // The sections, top to bottom.
+    const std::vector<ShopGroupEnum> m_GroupList{ShopGroupEnum::Gems, ShopGroupEnum::Coins, ShopGroupEnum::Cashs};
 };
 
 // One good of a currency section: a pack bought from the store, an exchange of gems, or a free daily reward that is
@@ -45,6 +53,10 @@ public:
     FreeBtnState GetFreeBtnState() const;
     // The amount the good gives now.
     std::int64_t GetRewardData() const;
+    // The currency the price is paid in: gems for the exchanges, empty for goods bought from the store or free.
+    std::string_view GetCostConfigId() const;
+    // A free good, claimed by ad after the first claim of the day.
+    bool IsNeedShowAdsGood() const;
 
 protected:
     void OnCreate() override;

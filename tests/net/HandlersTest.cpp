@@ -1,7 +1,10 @@
+#include "base/Format.h"
 #include "kernel/data/IRecord.h"
 #include "kernel/data/ServerData.h"
 #include "kernel/objects/SceneFactory.h"
 #include "net/SessionFixture.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -151,8 +154,13 @@ TEST_F(ConnectionTest, ARefusedConnectionReportsItsReason)
     }();
     kernel.Login("127.0.0.1", closedPort, 4, "ann", "pw", ConnectType::New, 12, 13, "pc", 2);
     ASSERT_TRUE(Pump([&] { return Count(LogicEvent::OnServerDisconnect) == 1; }));
-    EXPECT_NE(events.back().args.GetString(0).find("[Net Info]LogNetException errorCode:"), std::string::npos);
+    EXPECT_NE(
+        events.back().args.GetString(0).find(Base::Format("[Net Info]LogNetException errorCode:{0} ", ECONNREFUSED)),
+        std::string::npos);
     EXPECT_FALSE(network->hasClient());
+    // The code as an error, the failure itself as an exception.
+    EXPECT_TRUE(Logged(Base::Log::Kind::Error, Base::Format("[Net Error]socket error {0}", ECONNREFUSED)));
+    EXPECT_TRUE(Logged(Base::Log::Kind::Exception, "std::system_error"));
 }
 
 TEST_F(ConnectionTest, ANewLoginReplacesTheConnectionQuietlyAndClosingTheWorldSaysWhy)

@@ -1,4 +1,5 @@
 #include "net/NetUtil.h"
+#include "base/Log.h"
 #include "net/ScriptedServer.h"
 #include "net/Wire.h"
 
@@ -115,10 +116,19 @@ TEST(NetUtilTest, ASilentServerFailsWithTheReceiveSizeError)
     EXPECT_FALSE(exchange.ok);
     EXPECT_EQ(exchange.error, "[NetUtil:TCPSession]recieve size error, recieve size:0");
     EXPECT_TRUE(exchange.result.empty());
+}
 
+TEST(NetUtilTest, FailuresOnTheWayAreLoggedAsExceptionsAndNamedInTheError)
+{
+    std::vector<Base::Log::Kind> kinds;
+    const Base::Log::Sink previous =
+        Base::Log::SetSink([&](Base::Log::Kind kind, std::string_view) { kinds.push_back(kind); });
     std::string result, error;
     EXPECT_FALSE(NetUtil::RunTCPSession("127.0.0.1", 1, "x", result, error));
-    EXPECT_NE(error.find("  Exception: "), std::string::npos);
+    EXPECT_FALSE(NetUtil::RunTCPSession("127.0.0.1", 1, std::string(20000, 'x'), result, error));
+    Base::Log::SetSink(previous);
+    EXPECT_EQ(error, "  Exception: request too long");
+    EXPECT_EQ(kinds, std::vector(2, Base::Log::Kind::Exception));
 }
 
 } // namespace

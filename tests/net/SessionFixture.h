@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Testing {
@@ -30,9 +31,9 @@ protected:
 
     SessionFixture()
     {
-        m_PreviousSink = Base::Log::SetSink([this](Base::Log::Kind, std::string_view text) {
+        m_PreviousSink = Base::Log::SetSink([this](Base::Log::Kind kind, std::string_view text) {
             const std::scoped_lock lock(m_LogMutex);
-            m_Log.emplace_back(text);
+            m_Log.emplace_back(kind, text);
         });
     }
     ~SessionFixture() override { Base::Log::SetSink(m_PreviousSink); }
@@ -147,7 +148,14 @@ protected:
     {
         const std::scoped_lock lock(m_LogMutex);
         return std::any_of(m_Log.begin(), m_Log.end(),
-                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+                           [&](const auto& line) { return line.second.find(part) != std::string::npos; });
+    }
+    bool Logged(Base::Log::Kind kind, std::string_view part)
+    {
+        const std::scoped_lock lock(m_LogMutex);
+        return std::any_of(m_Log.begin(), m_Log.end(), [&](const auto& line) {
+            return line.first == kind && line.second.find(part) != std::string::npos;
+        });
     }
 
     static constexpr int CustomID = 7;
@@ -166,7 +174,7 @@ protected:
 private:
     Base::Log::Sink m_PreviousSink;
     std::mutex m_LogMutex;
-    std::vector<std::string> m_Log;
+    std::vector<std::pair<Base::Log::Kind, std::string>> m_Log;
 };
 
 } // namespace Testing

@@ -55,11 +55,18 @@ TEST_F(EngineerIconTest, AnOwnedEngineerShowsItsLevelAndPiecesTowardTheNextLevel
     EXPECT_EQ(Text(*card, "Piece/Count"), "3/5");
     EXPECT_FLOAT_EQ(BarWidth(*card), 60);
     EXPECT_FALSE(Shown(*card, "Work"));
-    // Switching a part off takes effect at once, and the next SetInfo shows it again.
+    // Switching a part off takes effect at once, and the next SetInfo shows every part again.
     card->SetShowPiece(false);
+    card->SetShowLv(false);
+    card->SetShowType(false);
+    card->SetShowBuildingIcon(false);
     EXPECT_FALSE(Shown(*card, "Piece"));
+    EXPECT_FALSE(Shown(*card, "Lv"));
+    EXPECT_FALSE(card->isShowPiece() || card->isShowLv() || card->isShowType() || card->isShowBuildingIcon());
     card->SetInfo(EngineerID);
     EXPECT_TRUE(Shown(*card, "Piece"));
+    EXPECT_TRUE(Shown(*card, "Lv"));
+    EXPECT_TRUE(card->isShowPiece() && card->isShowLv() && card->isShowType() && card->isShowBuildingIcon());
 }
 
 TEST_F(EngineerIconTest, AtTheTopLevelTheBarIsFullAndShowsThePreviousNeed)
@@ -100,7 +107,9 @@ TEST_F(EngineerIconTest, ATapOpensTheEngineersUpgradePanelUnlessTheOwnerHandlesI
     RunFrames(2);
 
     int handled = 0;
+    EXPECT_FALSE(card->onClick());
     card->SetOnClick([&](Engine::Node&) { ++handled; });
+    EXPECT_TRUE(card->onClick());
     TapOn(card->node());
     RunSeconds(1);
     EXPECT_EQ(handled, 1);

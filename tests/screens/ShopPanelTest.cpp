@@ -157,6 +157,39 @@ TEST_F(ShopPanelTest, PacksShowTheirPriceRewardAndBonusAsTheShopWillGrantThem)
     EXPECT_FALSE(GoodShown(2, "Bonus"));
 }
 
+TEST_F(ShopPanelTest, OnlyExchangesCostGemsAndOnlyFreeGoodsNeedAnAd)
+{
+    struct Case {
+        int kind;
+        const char* costItem;
+        bool ad;
+    };
+    const Case cases[] = {{1, "", false}, {2, "", false},         {3, "", false},
+                          {4, "", false}, {6, "ItemGems", false}, {7, "ItemGems", false},
+                          {8, "", true},  {9, "", true},          {10, "", true}};
+    std::vector<std::vector<FieldData>> goods;
+    for (const Case& c : cases)
+        goods.push_back({"good" + std::to_string(c.kind), c.kind, 2, 1.0f, 10, 0, 0, 0, false});
+    LoadGoods(goods);
+    OpenShop();
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].kind);
+        const auto* const cell = Good(i).GetComponent<PackShopCell>();
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->GetCostConfigId(), cases[i].costItem);
+        EXPECT_EQ(cell->IsNeedShowAdsGood(), cases[i].ad);
+    }
+
+    // An index past the list gives the cell no good, which hides it.
+    Engine::Node& first = Good(0);
+    PackShopCtrl::RefreshShopCell(first, 1, {"good3"});
+    EXPECT_FALSE(first.activeSelf());
+    EXPECT_EQ(first.GetComponent<PackShopCell>()->goodData(), nullptr);
+    PackShopCtrl::RefreshShopCell(first, 0, {"good3"});
+    EXPECT_TRUE(first.activeSelf());
+    EXPECT_EQ(first.GetComponent<PackShopCell>()->goodData()->productID(), "good3");
+}
+
 TEST_F(ShopPanelTest, AnExchangeWithTooFewGemsToastsChangesNothingAndKeepsItsButtonDisabled)
 {
     LoadGoods({{"cash", 6, 2, 20.0f, 3, 0, 0, 0, false}});

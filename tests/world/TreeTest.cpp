@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <unordered_set>
+
 using namespace Brell;
 using namespace DruneEngine;
 using Engine::Vec3;
@@ -143,6 +145,18 @@ TEST_F(TreeTest, TheNearestAvailableTreeSkipsStumpsAndClaimedTrees)
     tie.aiOwner = ObjectID(10, 3);
     EXPECT_EQ(grove.GetNearestAvailableTree({0, 0, 0}), nullptr);
     EXPECT_THAT(m_Log.lines(), testing::Contains("[MineableGroupMgr:SetOwerBuilding]building is null!").Times(0));
+}
+
+TEST_F(TreeTest, TreesAreKeyedByTheirOwnIdentity)
+{
+    TreeController& first = AddTree({0, 0, 0});
+    TreeController& second = AddTree({0, 0, 0});
+    std::unordered_set<const IMineable*, MineableComparer, MineableComparer> trees{&first, nullptr};
+    EXPECT_FALSE(trees.insert(&first).second);
+    EXPECT_FALSE(trees.insert(nullptr).second);
+    EXPECT_TRUE(trees.insert(&second).second) << "a tree alike in every value is still another tree";
+    EXPECT_FALSE(MineableComparer{}(&first, nullptr));
+    EXPECT_EQ(trees.size(), 3u);
 }
 
 } // namespace

@@ -27,6 +27,15 @@ void RequestMainState(DruneEngine::IKernel& kernel, DruneEngine::ObjectID role, 
     KernelExtend::CommandDynamic(kernel, CommandID::OnRoleChangeState, args);
 }
 
+// The building's carrier endpoint of kind T; null for none, or once the building is gone.
+template <class T>
+T* EndpointOf(DruneEngine::IKernel* kernel, DruneEngine::ObjectID building)
+{
+    if (!kernel || building.isZero() || !kernel->Exists(building))
+        return nullptr;
+    return kernel->GetComponent<T>(building);
+}
+
 } // namespace
 
 // ---- GOCMainPlayerController
@@ -84,6 +93,16 @@ void GOCEngineerController::OnAwake()
     }
     m_Kernel->SetUserData(m_Self, WorkPathRoot, NodeUserData::Make(root));
     RequestMainState(*m_Kernel, m_Self, RoleStateEnum::ToCheckPoint);
+}
+
+IPutBuilding* GOCEngineerController::putBuilding() const
+{
+    return EndpointOf<IPutBuilding>(m_Kernel, m_PutBuilding);
+}
+
+IOutBuilding* GOCEngineerController::outBuilding() const
+{
+    return EndpointOf<IOutBuilding>(m_Kernel, m_OutBuilding);
 }
 
 } // namespace Brell

@@ -3,6 +3,7 @@
 #include "base/Handle.h"
 #include "kernel/containers/ICacheAble.h"
 #include "kernel/objects/ComponentBase.h"
+#include "kernel/values/ObjectID.h"
 #include "shell/GOComponentBase.h"
 
 namespace Engine {
@@ -11,6 +12,9 @@ class Node;
 } // namespace Engine
 
 namespace Brell {
+
+class IOutBuilding;
+class IPutBuilding;
 
 // Turns the main player's object into the player's character: the chopping role host, the chop trigger fed by the
 // collider's trigger volume, the bag, and the scene's audio listener carried along with the player.
@@ -37,10 +41,22 @@ class GOCEngineerController final : public DruneEngine::ComponentBase, public Dr
 public:
     static constexpr std::string_view WorkPathRoot = "WorkPathRoot";
 
-    void Reset2Cache() override {}
+    // The carrier endpoints that a porter has, named by their building objects. An engineer carries nothing, so the
+    // game never sets them; null while unset or once the building is gone.
+    IPutBuilding* putBuilding() const;
+    void SetPutBuilding(DruneEngine::ObjectID building) { m_PutBuilding = building; }
+    IOutBuilding* outBuilding() const;
+    void SetOutBuilding(DruneEngine::ObjectID building) { m_OutBuilding = building; }
+
+    // Drops the building it would deliver to.
+    void Reset2Cache() override { m_PutBuilding = {}; }
 
 protected:
     void OnAwake() override;
+
+private:
+    DruneEngine::ObjectID m_PutBuilding;
+    DruneEngine::ObjectID m_OutBuilding;
 };
 
 } // namespace Brell

@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "kernel/values/ObjectID.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,18 @@ public:
 
 protected:
     std::string m_OutputItemID;
+};
+
+// Hash and equality in one, for unordered containers of trees: by each tree's identity in the engine, the life that
+// its handles name. Null equals only null.
+struct MineableComparer {
+    bool operator()(const IMineable* a, const IMineable* b) const
+    {
+        if (!a || !b)
+            return a == b;
+        return a->life() == b->life();
+    }
+    std::size_t operator()(const IMineable* mineable) const { return mineable ? mineable->life().hash() : 0; }
 };
 
 // A tree of a grove: it stands, falls at half its hit points, lies as a log until nothing is left, then leaves a

@@ -73,14 +73,16 @@ public:
 
     // Zones: the TrafficObstacle of the namesake's child "Obstacle"; none when any step finds nothing.
 
-    TrafficObstacle* FindEnterObstacle(const Engine::Node* point) const
+    TrafficObstacle* GetEnterObstacle(const Engine::Node* point) const
     {
         return FindObstacle(m_EnterPath.get(), point);
     }
-    TrafficObstacle* FindLeaveObstacle(const Engine::Node* point) const
+    TrafficObstacle* FindEnterObstacle(const Engine::Node* point) const { return GetEnterObstacle(point); }
+    TrafficObstacle* GetLeaveObstacle(const Engine::Node* point) const
     {
         return FindObstacle(m_LeavePath.get(), point);
     }
+    TrafficObstacle* FindLeaveObstacle(const Engine::Node* point) const { return GetLeaveObstacle(point); }
     TrafficObstacle* GetTrashObstacle() const { return FindObstacle(m_EnterPath.get(), m_TrashPoint.get()); }
     static TrafficObstacle* FindObstacle(const Engine::Node* road, const Engine::Node* point);
 
