@@ -49,7 +49,11 @@ public:
     void SetOutBuilding(DruneEngine::ObjectID building) { m_OutBuilding = building; }
 
     // Drops the building it would deliver to.
-    void Reset2Cache() override { m_PutBuilding = {}; }
+    void Reset2Cache() override
+    {
+        m_PutBuilding = {};
+        m_OutBuilding = {};
+    }
 
 protected:
     void OnAwake() override;
