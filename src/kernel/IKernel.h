@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Handle.h"
 #include "kernel/containers/RingList.h"
 #include "kernel/data/RoleData.h"
 #include "kernel/hooks/CallBacks.h"
@@ -29,8 +30,9 @@ enum class SexType { Male = 1, Female = 2, All = 3 };
 //
 // An operation on an id that names no object logs a warning and gives false, 0, "", the zero id or null. Operations
 // marked "init only" work only inside a module's OnInit. Hooks run before the call that causes them returns, in
-// ascending priority, equal priorities in the order they were added, each inside its own guard.
-class IKernel {
+// ascending priority, equal priorities in the order they were added, each inside its own guard. Tracked, so that what
+// outlives its world can tell that the world has gone.
+class IKernel : public Base::Tracked {
 public:
     virtual ~IKernel() = default;
 

@@ -41,7 +41,7 @@ const TDBuildingUpgrade* CurrentRow(const BuildingModule& buildings, ObjectID bu
 }
 
 // Raises the type one level above the building's current one, when the table has that level. True when raised.
-bool RaiseOneLevel(BuildingModule& buildings, ObjectID building, int group, int type)
+bool DoUpgradeTypeLv(BuildingModule& buildings, ObjectID building, int group, int type)
 {
     const int level = buildings.GetUpgradeTypeLevel(building, static_cast<PropType>(type));
     if (!TDBuildingUpgradeTable::GetData(group, type, level + 1))
@@ -160,7 +160,7 @@ void BuildingUpgradePanel::RefreshEngineerRoot()
 {
     if (!m_BuildingData || !m_BuildingModule)
         return;
-    const bool pubActive = IsPubActivated(kernel(), m_BuildingModule);
+    const bool pubActive = IsDeliciousnessActivated(kernel(), m_BuildingModule);
     Helper::SafeSetActive(m_EngineerRoot, pubActive);
     if (!pubActive)
         return;
@@ -382,7 +382,7 @@ void BuildingUpgradeCell::OnUpgradeBtnEvent()
     BuildingModule* const buildings = m_BuildingModule;
     // The spend broadcasts at once, and its listeners may redraw or close this row.
     m_DataBaseModule->UseCurrency(cost.itemID, cost.count, "Normal");
-    RaiseOneLevel(*buildings, building, group, type);
+    DoUpgradeTypeLv(*buildings, building, group, type);
 }
 
 void BuildingUpgradeCell::OnPlayAdvBtnEvent()
@@ -395,7 +395,7 @@ void BuildingUpgradeCell::OnPlayAdvBtnEvent()
     const int group = m_UpgradeData->groupID();
     const int type = m_UpgradeData->upgradeType();
     RewardAds::Play("BuildingUpgrade",
-                    [buildings, building, group, type](bool) { RaiseOneLevel(*buildings, building, group, type); });
+                    [buildings, building, group, type](bool) { DoUpgradeTypeLv(*buildings, building, group, type); });
 }
 
 } // namespace Brell

@@ -135,7 +135,7 @@ void CurrencyPage::OnCurrencyCellUpdate(Engine::Node& root, int index)
             LongToShortHelper::Long2ShortStr(m_DataBaseModule ? m_DataBaseModule->GetCurrencyCount(itemID) : 0));
 
     // The shop opens with the pub.
-    const bool live = IsPubActivated(kernel(), m_BuildingModule);
+    const bool live = IsDeliciousnessActivated(kernel(), m_BuildingModule);
     Helper::SafeSetActive(root.Find("AddFlag"), live);
     auto* const button = root.GetComponent<Engine::Button>();
     if (button)

@@ -16,6 +16,7 @@
 #include "tables/game/TDRoleUpgrade.h"
 #include "ui/UIHelper.h"
 #include "ui/UIModule.h"
+#include "ui/UIPanelActive.h"
 
 namespace Brell {
 
@@ -71,7 +72,22 @@ void MainPanel::OnOpen(ArgSpan)
     AddDynamicCommand(C::OnEngineerPieceCountChanged, {this, &MainPanel::OnEngineerPieceCountChanged});
     AddDynamicCommand(C::OnPanelOpen, {this, &MainPanel::OnPanelOpen});
     AddDynamicCommand(C::OnPanelClose, {this, &MainPanel::OnPanelClose});
+    HideHudUnderOpenPanels();
     RefreshAll();
+}
+
+void MainPanel::HideHudUnderOpenPanels()
+{
+    // A panel opened before this one (the welcome back at start) was announced before the HUD listened.
+    const UIModule* const ui = uiModule();
+    if (!ui)
+        return;
+    for (const std::shared_ptr<UIPanelActive>& running : ui->runningActives()) {
+        if (UIHelper::IsInForbidOperatePanel(running->id())) {
+            SetHudShown(false);
+            return;
+        }
+    }
 }
 
 void MainPanel::ShowDebugInfo(bool isShow)
@@ -211,18 +227,18 @@ void MainPanel::CheckAttachTaskPage()
 void MainPanel::RefreshRideState()
 {
     Helper::SafeSetActive(m_FirstRechargeBtn, m_ShopModule && !m_ShopModule->IsPurchasedVehicle() &&
-                                                  IsPubActivated(kernel(), m_BuildingModule));
+                                                  IsDeliciousnessActivated(kernel(), m_BuildingModule));
 }
 
 void MainPanel::RefreshSkipAdsBtn()
 {
     Helper::SafeSetActive(m_SkipAdsBtn, m_ShopModule && !m_ShopModule->IsPurchasedRemoveAd() &&
-                                            IsPubActivated(kernel(), m_BuildingModule));
+                                            IsDeliciousnessActivated(kernel(), m_BuildingModule));
 }
 
 void MainPanel::RefreshPubBtnState()
 {
-    const bool activated = IsPubActivated(kernel(), m_BuildingModule);
+    const bool activated = IsDeliciousnessActivated(kernel(), m_BuildingModule);
     Helper::SafeSetActive(m_PubBtn, activated);
     Helper::SafeSetActive(m_ShopBtn, activated);
     Helper::SafeSetActive(m_EngineerBtn, activated);

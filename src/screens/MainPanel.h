@@ -62,6 +62,8 @@ private:
     void RefreshPubBtnState();
     void RefreshEngineerState();
     void SetHudShown(bool shown);
+    // Hides the HUD while a panel that hides it is already running.
+    void HideHudUnderOpenPanels();
 
     Base::Handle<Engine::Node> m_PageRoot;
     Base::Handle<Engine::CanvasGroup> m_CanvasGroup;

@@ -5,7 +5,7 @@
 
 namespace Brell {
 
-bool IsPubActivated(DruneEngine::IKernel* kernel, BuildingModule* buildings)
+bool IsDeliciousnessActivated(DruneEngine::IKernel* kernel, BuildingModule* buildings)
 {
     if (!kernel || !buildings)
         return false;

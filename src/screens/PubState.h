@@ -10,6 +10,6 @@ class BuildingModule;
 
 // Whether the pub stands open in the yard. The screens offer what comes with it (engineers, the shop, the paid
 // offers) only then; without a kernel or the building rules it is closed.
-bool IsPubActivated(DruneEngine::IKernel* kernel, BuildingModule* buildings);
+bool IsDeliciousnessActivated(DruneEngine::IKernel* kernel, BuildingModule* buildings);
 
 } // namespace Brell

@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/Names.h"
+#include "foundation/scene/NodeHelper.h"
 #include "foundation/values/ParamReader.h"
 #include "kernel/log/Debugger.h"
 #include "shell/audio/AudioModule.h"
@@ -100,6 +101,8 @@ void SettingPanel::Refresh()
         m_MusicBtn->SetIsOnWithoutNotify(audio.musicVolume() <= 0);
     if (m_SoundBtn)
         m_SoundBtn->SetIsOnWithoutNotify(audio.soundVolume() <= 0);
+    // A build that names no privacy page shows no button that would open nothing.
+    Helper::SafeSetActive(m_PrivaryBtn, !PrivacyUrl().empty());
     AddLangToDropdown();
 }
 
@@ -137,10 +140,15 @@ void SettingPanel::OnMusicBtnEvent(bool isOn)
     AudioModule::S().SetMusicVolume(isOn ? -100 : 100);
 }
 
-void SettingPanel::OnPrivaryBtnEvent()
+std::string SettingPanel::PrivacyUrl()
 {
     const TDAppConfig* const setting = TDAppConfigTable::GetData(PrivacyUrlSetting);
-    const std::string url = setting ? setting->value() : std::string();
+    return setting ? setting->value() : std::string();
+}
+
+void SettingPanel::OnPrivaryBtnEvent()
+{
+    const std::string url = PrivacyUrl();
     if (url.empty() || !Engine::Device::OpenUrl(url))
         Base::Log::Warning("[SettingPanel.OnPrivaryBtnEvent] no privacy policy page could be opened");
 }

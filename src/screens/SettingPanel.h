@@ -28,7 +28,8 @@ public:
 
     static void Describe(Engine::Fields<SettingPanel>& fields);
 
-    // The row of the application settings that holds the address of the privacy policy page.
+    // The row of the application settings that holds the address of the privacy policy page. The privacy button is
+    // shown only while that row holds an address.
     static constexpr std::string_view PrivacyUrlSetting = "privacy_url";
 
     // What uploads the diagnostics; set by the application.
@@ -41,6 +42,8 @@ public:
 
 private:
     static std::function<void()>& Upload();
+    // Empty when the build names no privacy page.
+    static std::string PrivacyUrl();
 
     void PlayOpen();
     void Refresh();

@@ -10,7 +10,7 @@
 
 namespace Brell {
 
-DruneEngine::IKernel* DruneBehaviour::kernel() const
+Base::Handle<DruneEngine::IKernel> DruneBehaviour::CurrentKernel()
 {
     return DruneEngine::GameWorld::gameKernel();
 }

@@ -34,8 +34,9 @@ public:
         DruneEngine::LogicEventCallBack cb;
     };
 
-    // The running world's; null without one.
-    DruneEngine::IKernel* kernel() const;
+    // That of the world this component was made in, so that it unsubscribes where it subscribed; null once that world
+    // has gone, or when there was none.
+    DruneEngine::IKernel* kernel() const { return m_Kernel.get(); }
 
     // Once per command and equal callback.
     void AddDynamicCommand(CommandID commandID, DruneEngine::LogicEventCallBack cb);
@@ -63,8 +64,10 @@ protected:
     void OnDestroy() override { ClearDynamicCommand(); }
 
 private:
+    static Base::Handle<DruneEngine::IKernel> CurrentKernel();
     AbstractPage* FindParentPage();
 
+    Base::Handle<DruneEngine::IKernel> m_Kernel = CurrentKernel();
     Base::Handle<AbstractPage> m_ParentPanelPage;
     std::optional<std::vector<DynamicCommandListener>> m_DynamicCommandListeners;
     std::unique_ptr<TimerClass> m_Timer;

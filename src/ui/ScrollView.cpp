@@ -3,9 +3,26 @@
 #include "base/Log.h"
 #include "engine/scene/Node.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Brell {
+
+namespace {
+
+// The whole steps of `pitch` in `distance`, cut toward zero and held within [low, high]. Cells that take no room
+// give no step to count, so the answer is then `low`.
+int WholeSteps(float distance, float pitch, int low, int high)
+{
+    if (!(pitch > 0))
+        return low;
+    const float steps = std::trunc(distance / pitch);
+    if (std::isnan(steps))
+        return low;
+    return static_cast<int>(std::clamp(steps, static_cast<float>(low), static_cast<float>(high)));
+}
+
+} // namespace
 
 void RectOffset::Describe(Engine::Fields<RectOffset>& fields)
 {
@@ -122,10 +139,8 @@ void ScrollView::OnRefreshAll(int count, bool resetPosition)
 void ScrollView::OnRefreshSize()
 {
     const int width = m_MaxWidth >= 1 ? m_MaxWidth : static_cast<int>(std::ceil(ViewportSize().x));
-    const auto columns =
-        static_cast<int>(std::floor((m_Spacing.x + static_cast<float>(width - m_Padding.left - m_Padding.right)) /
-                                    (m_Spacing.x + static_cast<float>(m_CellWidth))));
-    m_ColCount = std::clamp(columns, 1, 1000);
+    m_ColCount = WholeSteps(m_Spacing.x + static_cast<float>(width - m_Padding.left - m_Padding.right),
+                            m_Spacing.x + static_cast<float>(m_CellWidth), 1, 1000);
     m_RowCount = (m_CellCount + m_ColCount - 1) / m_ColCount;
     const float height = static_cast<float>(m_Padding.top + m_RowCount * m_CellHeight + m_Padding.bottom) +
                          (m_RowCount >= 2 ? m_Spacing.y * static_cast<float>(m_RowCount - 1) : 0);
@@ -151,12 +166,10 @@ Engine::Vec2 ScrollView::OnGetPos(int row, int col)
 
 int ScrollView::OnGetPosIndex(Engine::Vec2 pos, bool)
 {
-    auto col = static_cast<int>((pos.x - static_cast<float>(m_Padding.left)) /
-                                (m_Spacing.x + static_cast<float>(m_CellWidth)));
-    auto row = static_cast<int>((-pos.y - static_cast<float>(m_Padding.top)) /
-                                (m_Spacing.y + static_cast<float>(m_CellHeight)));
-    col = std::clamp(col, 0, std::max(m_ColCount - 1, 0));
-    row = std::clamp(row, 0, std::max(m_RowCount - 1, 0));
+    const int col = WholeSteps(pos.x - static_cast<float>(m_Padding.left),
+                               m_Spacing.x + static_cast<float>(m_CellWidth), 0, std::max(m_ColCount - 1, 0));
+    const int row = WholeSteps(-pos.y - static_cast<float>(m_Padding.top),
+                               m_Spacing.y + static_cast<float>(m_CellHeight), 0, std::max(m_RowCount - 1, 0));
     const int index = col + row * m_ColCount;
     return index < 0 ? -1 : index;
 }
@@ -421,7 +434,11 @@ void ScrollView::OnEndDrag(Engine::PointerEvent& event)
     m_DragStateEvent.Invoke(false);
 }
 
-ScrollViewOperator::~ScrollViewOperator() = default;
+// The view's callback points back here, so it goes back to the view before this operator is gone.
+ScrollViewOperator::~ScrollViewOperator()
+{
+    UnBind();
+}
 
 bool ScrollViewOperator::Bind(ScrollView* view, ScrollViewDataAdapter* adapter)
 {

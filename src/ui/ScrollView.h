@@ -164,6 +164,8 @@ protected:
 class ScrollViewOperator {
 public:
     explicit ScrollViewOperator(DruneEngine::IKernel* kernel) : m_Kernel(kernel) {}
+    // Unbinds, so the view keeps no callback into a freed operator. It runs only this class's `OnUnBind`: a derived
+    // class whose own must run unbinds in its destructor.
     virtual ~ScrollViewOperator();
 
     ScrollView* scrollView() const { return m_ScrollView.get(); }

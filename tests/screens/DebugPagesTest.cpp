@@ -1,9 +1,11 @@
 #include "screens/DebugPages.h"
+#include "engine/canvas/Controls.h"
 #include "engine/canvas/Label.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 #include "screens/MainPanel.h"
 #include "screens/support/HudWorld.h"
+#include "shell/DebugModules.h"
 #include "ui/UIModule.h"
 
 #include <limits>
@@ -52,6 +54,36 @@ TEST_F(DebugPagesTest, TheOverlayShowsTheRateOnceAttached)
     hud->ShowDebugInfo(false);
     RunFrames();
     EXPECT_FALSE(hud->IsPageAttached(UIID::DebugInfoPage));
+}
+
+TEST_F(DebugPagesTest, APresetFillsTheCommandLineAndConfirmingRunsIt)
+{
+    auto* const gm = kernel().GetModule<GMModule>();
+    ASSERT_TRUE(gm);
+    gm->lastCommand = "addcoins 7";
+    Open(UIID::GMPanel);
+    auto* const panel = ui().FindPanel<GMPanel>();
+    ASSERT_TRUE(panel);
+    const auto* const input = panel->node().Find("Input")->GetComponent<Engine::TextInput>();
+    EXPECT_EQ(input->text(), "addcoins 7") << "the line run last";
+
+    Tap(At(-400, 0));
+    EXPECT_EQ(input->text(), " addcash 100 ");
+    EXPECT_EQ(gm->lastCommand, "addcoins 7") << "a preset that only fills runs nothing";
+    Tap(At(400, -300));
+    EXPECT_EQ(gm->lastCommand, "addcash 100");
+
+    // A preset that runs at once leaves the line as it is.
+    Tap(At(0, 0));
+    EXPECT_EQ(gm->lastCommand, "addgems 5");
+    EXPECT_EQ(input->text(), " addcash 100 ");
+
+    panel->SetCommand("addcoins 1");
+    Tap(At(400, -300));
+    EXPECT_EQ(gm->lastCommand, "addcoins 1");
+
+    Tap(At(800, 400));
+    EXPECT_FALSE(ui().IsOpened(UIID::GMPanel));
 }
 
 } // namespace

@@ -78,6 +78,18 @@ TEST_F(MainPanelTest, TheHudHidesUnderAFeaturePanelAndComesBackWhenAnyOfThemClos
     EXPECT_TRUE(hud->isHudShown());
 }
 
+TEST_F(MainPanelTest, AHudOpenedUnderAFeaturePanelStartsHiddenAndComesBackWhenItCloses)
+{
+    // As the welcome back after a long absence does: it opens as the scene is ready, before the HUD listens.
+    Open(UIID::BuildingUpgradePanel);
+    MainPanel* const hud = OpenHud();
+    ASSERT_TRUE(hud);
+    EXPECT_FALSE(hud->isHudShown());
+    EXPECT_EQ(Child("Hud").GetComponent<Engine::CanvasGroup>()->alpha(), 0);
+    Close(UIID::BuildingUpgradePanel);
+    EXPECT_TRUE(hud->isHudShown());
+}
+
 TEST_F(MainPanelTest, ButtonsOpenTheirPanelsAndTheFullPubRefusesTheRecruitPanel)
 {
     ASSERT_TRUE(OpenHud());

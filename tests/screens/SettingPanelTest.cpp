@@ -106,19 +106,26 @@ TEST_F(SettingPanelTest, NineLoggerTapsSwitchDebugLoggingOnAndTheNextOneBack)
     SettingPanel::SetDiagnosticUpload({});
 }
 
-TEST_F(SettingPanelTest, ThePrivacyButtonOpensTheAddressOfTheApplicationSettings)
+TEST_F(SettingPanelTest, ThePrivacyButtonShowsOnlyWithAnAddressAndOpensIt)
 {
     std::vector<std::string> opened;
     Engine::Device::SetUrlOpener([&opened](const std::string& url) {
         opened.push_back(url);
         return true;
     });
-    ASSERT_TRUE(Open());
+    SettingPanel* panel = Open();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->node().Find("Root/Privacy")->activeSelf()) << "no address is set";
     Tap(At(-200, -200));
-    EXPECT_THAT(opened, testing::IsEmpty()) << "no address is set";
+    EXPECT_THAT(opened, testing::IsEmpty());
+    ui().ClosePanel(UIID::SettingPanel);
+    RunFrames();
 
     Testing::LoadRows(TDAppConfigTable::metaData(), {"Id", "Value"},
                       {{std::string(SettingPanel::PrivacyUrlSetting), "https://example.org/privacy"}});
+    panel = Open();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->node().Find("Root/Privacy")->activeSelf());
     Tap(At(-200, -200));
     EXPECT_THAT(opened, ElementsAre("https://example.org/privacy"));
 }

@@ -194,6 +194,32 @@ TEST_F(ScrollViewTest, AnOperatorBindsAViewToItsDataAndGivesItsCallbackBack)
     filler.UnBind();
     view.Refresh(1, false);
     EXPECT_EQ(own, 1);
+
+    // An operator that goes away while bound gives the view its callback back too.
+    {
+        Filler gone(nullptr);
+        ASSERT_TRUE(gone.Bind(&view, &numbers));
+    }
+    view.Refresh(2, false);
+    EXPECT_EQ(own, 3);
+}
+
+TEST_F(ScrollViewTest, CellsThatTakeNoRoomStandInOneColumnAtTheStart)
+{
+    struct Case {
+        Engine::Vec2 cell;
+        int shown;
+    };
+    // A width of nothing gives one column; a height of nothing puts every row at the first.
+    for (const Case& c : {Case{{0, 100}, 3}, Case{{0, 0}, 1}}) {
+        ScrollView& view = MakeView<ScrollView>({520, 230}, c.cell, {0, 0});
+        view.SetMaxCreateCountPerFrame(10);
+        view.Refresh(5, true);
+        EXPECT_EQ(view.colCount(), 1);
+        EXPECT_EQ(view.rowCount(), 5);
+        EXPECT_EQ(view.showStartIndex(), 0);
+        EXPECT_EQ(LiveCells(view), c.shown);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Node.h"
+#include "kernel/GameWorld.h"
 #include "kernel/IKernel.h"
 #include "shell/KernelExtend.h"
 #include "ui/UIDataTable.h"
@@ -220,6 +221,23 @@ TEST_F(TipsTest, ABehaviourLetsGoOfItsCommandsWhenDestroyed)
     RunFrames();
     KernelExtend::CommandDynamic(kernel(), CommandID::OnTaskEnd);
     EXPECT_EQ(heard, 1);
+}
+
+TEST_F(TipsTest, ABehaviourLetsGoOfItsCommandsInTheWorldItSubscribedIn)
+{
+    Engine::Node& node = Engine::Node::Create("Listener", UIRoot::S()->panelRoot());
+    auto& group = node.AddComponent<TipsPanelGroup>();
+    int heard = 0;
+    group.AddDynamicCommand(CommandID::OnTaskEnd, [&heard](DruneEngine::ObjectID, DruneEngine::ObjectID,
+                                                           const DruneEngine::IVarList&) { ++heard; });
+    {
+        // A world made since is the most recent one, but not the one the behaviour subscribed in.
+        const DruneEngine::GameWorld later;
+        group.ClearDynamicCommand();
+    }
+    KernelExtend::CommandDynamic(kernel(), CommandID::OnTaskEnd);
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(group.kernel(), &kernel());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "logic/ShopModule.h"
 #include "screens/CurrencyPage.h"
 #include "screens/MainPanel.h"
+#include "shell/DebugModules.h"
 #include "shell/KernelExtend.h"
 #include "tables/game/TDBuilding.h"
 #include "tables/game/TDItem.h"
@@ -171,6 +172,24 @@ std::vector<TemplateNode> RaffleNodes()
     return nodes;
 }
 
+// The developer command line, with one preset that fills the input and one that runs at once.
+std::vector<TemplateNode> GMPanelNodes()
+{
+    std::vector<TemplateNode> nodes =
+        PanelNodes("GMPanel", "GMPanel", {{"m_InputField", 2}, {"m_ConfirmButton", 4}, {"m_CloseButton", 5}});
+    nodes.push_back({"Input", 0, {RectAt({0, 300}, {1000, 100}), ComponentData("TextInput", {{"textLabel", 3}})}});
+    nodes.push_back({"Text", 2, {RectAt({0, 0}, {1000, 100}), ComponentData("Label")}});
+    nodes.push_back(ButtonNode("Run", 0, {400, -300}));
+    nodes.push_back(ButtonNode("Close", 0, {800, 400}));
+    TemplateNode fill = ButtonNode("Fill", 0, {-400, 0});
+    fill.components.push_back(ComponentData("GMButton", {{"m_Command", " addcash 100 "}}));
+    nodes.push_back(std::move(fill));
+    TemplateNode direct = ButtonNode("Direct", 0, {0, 0});
+    direct.components.push_back(ComponentData("GMButton", {{"m_Command", "addgems 5 "}, {"m_ExecuteDirectly", true}}));
+    nodes.push_back(std::move(direct));
+    return nodes;
+}
+
 } // namespace
 
 HudWorld::HudWorld()
@@ -205,13 +224,14 @@ HudWorld::HudWorld()
            {"StarUpgradePanel", probe("StarUpgradePanel")},
            {"RolePanel", probe("RolePanel")},
            {"RecruitPanel", probe("RecruitPanel")},
-           {"ShopPanel", probe("ShopPanel")}}}});
+           {"ShopPanel", probe("ShopPanel")},
+           {"GMPanel", GMPanelNodes()}}}});
     m_Role = Make<RoleModule>();
     m_Engineer = Make<EngineerModule>();
     m_Cash = Make<CashAutoOutputModule>();
     m_CurrencyBridge = MakeScreensCurrencyBridge();
     StartUI({&DataBaseModule::S(), &BuildingModule::S(), &ShopModule::S(), m_Role, m_Engineer, m_CurrencyBridge.get(),
-             m_Cash, Make<RaffleModule>()});
+             m_Cash, Make<RaffleModule>(), Make<GMModule>()});
     m_Pub = CreateBuilding(PubUID, "Deliciousness");
 }
 
