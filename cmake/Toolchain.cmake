@@ -21,6 +21,13 @@ if(TIMBERYARD_SANITIZERS)
     add_link_options(-fsanitize=${TIMBERYARD_SANITIZERS})
 endif()
 
+# A build made for development and never shipped, such as the sanitizer builds: it reports what the shipped game keeps
+# quiet, a lookup of a table key that is missing among them.
+option(TIMBERYARD_DEVELOPMENT_BUILD "Build for development, not for shipping" OFF)
+if(TIMBERYARD_DEVELOPMENT_BUILD)
+    add_compile_definitions(TIMBERYARD_DEVELOPMENT_BUILD)
+endif()
+
 find_program(MOLD mold)
 if(MOLD)
     add_link_options(-fuse-ld=mold)

@@ -38,14 +38,14 @@ GameWorld::GameWorld()
 
 GameWorld::~GameWorld()
 {
-    const bool isCurrent = s_GameKernel == m_Kernel.get();
-    if (isCurrent) {
+    // The handlers are those of the world started last, which need not be the world made last.
+    if (m_FatalHandler && Debugger::onFatalDelegate() == m_FatalHandler)
         Debugger::SetOnFatalDelegate({});
+    if (m_AssertHandler && Debugger::onAssertFailDelegate() == m_AssertHandler)
         Debugger::SetOnAssertFailDelegate({});
-    }
     // While the services still stand, since destructors of components and user data may call the kernel.
     m_SceneFactory->Shutdown();
-    if (isCurrent)
+    if (s_GameKernel == m_Kernel.get())
         s_GameKernel = nullptr;
 }
 
@@ -75,8 +75,10 @@ void GameWorld::Start(std::span<const LogicClassData> classDatas, std::span<ILog
                 (this->*raise)(std::string(message));
         };
     };
-    Debugger::SetOnFatalDelegate(handler(&GameWorld::OnDebugFatal));
-    Debugger::SetOnAssertFailDelegate(handler(&GameWorld::OnDebugAssert));
+    m_FatalHandler = handler(&GameWorld::OnDebugFatal);
+    m_AssertHandler = handler(&GameWorld::OnDebugAssert);
+    Debugger::SetOnFatalDelegate(m_FatalHandler);
+    Debugger::SetOnAssertFailDelegate(m_AssertHandler);
 }
 
 void GameWorld::FixedUpdate()

@@ -79,6 +79,9 @@ private:
     std::unique_ptr<CallBackLibrary> m_CallBackLibrary;
     ILocalSystem* m_LocalSystem = nullptr;
     ISceneMap* m_SceneMap = nullptr;
+    // What Start installed into the logger, so that only this world's own handlers are taken out when it goes.
+    OnFatalDelegate m_FatalHandler;
+    OnAssertFailDelegate m_AssertHandler;
 };
 
 } // namespace DruneEngine

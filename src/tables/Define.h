@@ -7,7 +7,12 @@ namespace Brell::Define {
 
 constexpr bool ENGINE_IOS = false;
 constexpr bool ENGINE_ANDROID = true;
+// Set in the builds made for development, such as the sanitizer builds; never in the shipped game.
+#ifdef TIMBERYARD_DEVELOPMENT_BUILD
+constexpr bool DEVELOPMENT_BUILD = true;
+#else
 constexpr bool DEVELOPMENT_BUILD = false;
+#endif
 constexpr bool ENGINE_EDITOR = false;
 
 // The ident halves of object ids.

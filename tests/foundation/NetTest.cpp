@@ -162,18 +162,18 @@ class MailTest : public testing::Test {
 protected:
     MailTest()
     {
-        config->mailSender = "yard@example.test";
-        config->mailPWD = "secret";
-        config->mailReceiver = "team@example.test";
-        config->mailClient = MailConfig::MailClientType::CUSTOM;
-        config->customSmtp = "127.0.0.1";
+        config->m_MailSender = "yard@example.test";
+        config->m_MailPWD = "secret";
+        config->m_MailReceiver = "team@example.test";
+        config->m_MailClient = MailConfig::MailClientType::CUSTOM;
+        config->m_CustomSmtp = "127.0.0.1";
         Engine::Resources::Provide("Config/MailConfig", config);
     }
     ~MailTest() override { Base::ResetStatics(); }
 
     bool SendUntilLogged(const Listener& server, std::string_view outcome)
     {
-        config->smtpPort = server.port;
+        config->m_SmtpPort = server.port;
         MailMgr::S().SendFeedbackMail("Ann", "a@b.test", "Nice");
         for (int waits = 0; waits < 1000 && !log.Contains(outcome); ++waits)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -186,7 +186,7 @@ protected:
 
 TEST_F(MailTest, ReachesTheServerAndReportsARefusal)
 {
-    config->enableSSL = false;
+    config->m_EnableSSL = false;
     Listener server({{"", "220 hi\r\n"},
                      {"\n", "250 ok\r\n"},
                      {"\n", "250 ok\r\n"},
@@ -232,6 +232,34 @@ TEST_F(MailTest, AServerWithoutTlsNeverGetsThePassword)
     Listener server({{"", "220 hi\r\n"}, {"\n", "250-ok\r\n250 AUTH PLAIN\r\n"}, {"\n", "221 bye\r\n"}});
     EXPECT_TRUE(SendUntilLogged(server, "Mail Error: "));
     EXPECT_THAT(server.received.get(), testing::Not(HasSubstr("AUTH")));
+}
+
+TEST(MailConfigTest, TheClassGivesTheLoadedSettingsAndUnsetOnesWithoutThem)
+{
+    Testing::LogCapture log;
+    EXPECT_EQ(MailConfig::mailSender(), "");
+    EXPECT_EQ(MailConfig::mailPWD(), "");
+    EXPECT_EQ(MailConfig::smtpPort(), 587);
+    EXPECT_TRUE(MailConfig::enableSSL());
+    EXPECT_TRUE(log.Contains("Not Find Mail Config File."));
+
+    const auto config = std::make_shared<MailConfig>();
+    config->m_MailSender = "yard@example.test";
+    config->m_MailPWD = "secret";
+    config->m_MailReceiver = "team@example.test";
+    config->m_SmtpPort = 2525;
+    config->m_EnableSSL = false;
+    config->m_MailClient = MailConfig::MailClientType::CUSTOM;
+    config->m_CustomSmtp = "mail.example.test";
+    Engine::Resources::Provide("Config/MailConfig", config);
+    EXPECT_EQ(MailConfig::mailSender(), "yard@example.test");
+    EXPECT_EQ(MailConfig::mailPWD(), "secret");
+    EXPECT_EQ(MailConfig::mailReceiver(), "team@example.test");
+    EXPECT_EQ(MailConfig::smtpPort(), 2525);
+    EXPECT_FALSE(MailConfig::enableSSL());
+    EXPECT_EQ(MailConfig::mailClient(), MailConfig::MailClientType::CUSTOM);
+    EXPECT_EQ(MailConfig::customSmtp(), "mail.example.test");
+    EXPECT_FALSE(log.Contains("secret"));
 }
 
 } // namespace

@@ -14,8 +14,13 @@ using Engine::Node;
 class PoolsTest : public Testing::EngineTest {
 protected:
     struct Tracker : PoolObjectComponent {
-        void OnReset2Cache() override { ++resets; }
+        void OnReset2Cache() override
+        {
+            ++resets;
+            wasStandingAtReset = !node().isDestroyPending();
+        }
         int resets = 0;
+        bool wasStandingAtReset = false;
     };
 
     PoolsTest() { model.AddComponent<Tracker>(); }
@@ -62,6 +67,8 @@ TEST_F(PoolsTest, AnInstanceFindsItsPoolByItsName)
     EXPECT_EQ(m_Log.Count("Recycle Not Find Pool:Other"), 1);
     pools.Recycle(kept.get());
     pools.Recycle(overflow.get());
+    EXPECT_EQ(overflow->GetComponent<Tracker>()->resets, 1);
+    EXPECT_TRUE(overflow->GetComponent<Tracker>()->wasStandingAtReset) << "reset before it is destroyed";
     EndFrame();
     EXPECT_FALSE(overflow) << "a full cache destroys what comes back";
     EXPECT_EQ(pools.Allocate("Label"), kept.get());

@@ -64,6 +64,25 @@ TEST(ArgQueriesTest, EachQueryAcceptsOnlyItsOwnKinds)
     EXPECT_EQ(QueryIntArgs(args, 6, 7), 7);
 }
 
+TEST(ArgQueriesTest, APanelIdIsANumberOrAPanelsName)
+{
+    SetPanelNameLookup([](std::string_view name) { return name == "Shop:Goods" ? UIID{40} : UIID::NONE; });
+    constexpr std::int64_t HighBitsAndRolePanel = (std::int64_t{5} << 32) | 27;
+    const Args args{UIID::ShopPanel, Tool::Saw, 20, HighBitsAndRolePanel, "Shop:Goods", "MainPanel", 2.0f,
+                    std::int16_t{3}, nullptr};
+    EXPECT_EQ(QueryUIIDArgs(args, 0), UIID::ShopPanel);
+    EXPECT_EQ(QueryUIIDArgs(args, 1), UIID{1});
+    EXPECT_EQ(QueryUIIDArgs(args, 2), UIID::EngineerPanel);
+    EXPECT_EQ(QueryUIIDArgs(args, 3), UIID::RolePanel);
+    EXPECT_EQ(QueryUIIDArgs(args, 4), UIID{40});
+    // The names the installed table does not know are unknown, member names included.
+    EXPECT_EQ(QueryUIIDArgs(args, 5, UIID::GMPanel), UIID::NONE);
+    for (const int otherKind : {6, 7, 8})
+        EXPECT_EQ(QueryUIIDArgs(args, otherKind, UIID::GMPanel), UIID::NONE) << otherKind;
+    EXPECT_EQ(QueryUIIDArgs(args, 9, UIID::GMPanel), UIID::GMPanel);
+    EXPECT_EQ(QueryUIIDArgs(args, -1, UIID::GMPanel), UIID::GMPanel);
+}
+
 TEST(AmountsTest, DecimalsAreCutExactly)
 {
     const std::map<std::int64_t, std::string> shortForms{{-5000, "-5000"},    {999, "999"},           {1009, "1K"},

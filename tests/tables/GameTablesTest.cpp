@@ -1,3 +1,4 @@
+#include "tables/format/TableWriter.h"
 #include "tables/game/PropHelper.h"
 #include "tables/game/TDAdConfig.h"
 #include "tables/game/TDBuilding.h"
@@ -41,6 +42,31 @@ TEST(GameTablesTest, ADefaultStandsOnlyForAMissingRow)
     LoadRows(TDRemoteConfigTable::metaData(), {"Id", "Value"}, {{"blank", ""}});
     EXPECT_EQ(TDRemoteConfigTable::QueryInt("blank", 5), 0);
     EXPECT_EQ(TDRemoteConfigTable::QueryInt("absent", 5), 5);
+}
+
+TEST(GameTablesTest, ATableWhoseReadFailsHalfwayAnswersNothing)
+{
+    LoadRows(TDConstTable::metaData(), {"ID", "Value"}, {{"TreeMaxHP", "750"}});
+    ASSERT_EQ(TDConstTable::QueryInt(ConstType::TreeMaxHP, 600), 750);
+
+    // The second row's value claims to be a number in a column of texts: the first row is read, then the read fails.
+    TableWriter writer({{"ID", "string"}, {"Value", "string"}});
+    writer.AddRow(std::vector<FieldData>{"TreeMaxHP", "800"});
+    writer.AddRow(std::vector<FieldData>{"TrunkMaxGems", "BROKEN"});
+    std::vector<std::uint8_t> file = writer.bytes();
+    const std::string_view broken = "BROKEN";
+    const auto text = std::ranges::search(file, broken);
+    ASSERT_FALSE(text.empty());
+    constexpr std::ptrdiff_t KindAndLengthBytes = 2;
+    *(text.begin() - KindAndLengthBytes) = static_cast<std::uint8_t>(CellKind::INT1TYPE);
+
+    const TDTableMetaData table = TDConstTable::metaData();
+    table.onPreParse();
+    EXPECT_ANY_THROW(table.onParse(std::move(file), table.tableName));
+    table.onPostParse();
+    EXPECT_EQ(TDConstTable::QueryInt(ConstType::TreeMaxHP, 600), 600);
+    EXPECT_EQ(TDConstTable::GetData("TreeMaxHP"), nullptr);
+    EXPECT_THAT(TDConstTable::dataList(), testing::IsEmpty());
 }
 
 TEST(GameTablesTest, TextsAreRepairedButTagsKeepTheirSpaces)

@@ -84,7 +84,9 @@ TEST(TableTest, FindsRowsWhoseKeysCollideAndKeepsUnknownColumns)
     EXPECT_EQ(TDWoodTable::GetData(First)->price(), 10);
     EXPECT_EQ(TDWoodTable::GetData("Oak"), nullptr);
     EXPECT_EQ(TDWoodTable::GetData("", true), nullptr);
-    EXPECT_FALSE(log.Contains("Can't find key"));
+    // Only a development build names a missing key; the empty text is no key at all.
+    EXPECT_EQ(log.Count("Can't find key"), Define::DEVELOPMENT_BUILD ? 1 : 0);
+    EXPECT_EQ(log.Contains("Can't find key Oak in TDWood"), Define::DEVELOPMENT_BUILD);
     EXPECT_EQ(TDWoodTable::count(), 0);
     EXPECT_THAT(log.errors(), testing::IsEmpty());
 }

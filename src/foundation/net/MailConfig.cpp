@@ -9,17 +9,24 @@ namespace {
 
 constinit Base::Static<std::shared_ptr<const MailConfig>> s_Instance;
 
+template <typename Field>
+Field FieldOfS(Field MailConfig::*field)
+{
+    const std::shared_ptr<const MailConfig> settings = MailConfig::S();
+    return settings ? (*settings).*field : MailConfig().*field;
+}
+
 } // namespace
 
 void MailConfig::Describe(Engine::Fields<MailConfig>& fields)
 {
-    fields.Add("m_MailSender", &MailConfig::mailSender)
-        .Add("m_MailPWD", &MailConfig::mailPWD)
-        .Add("m_MailReceiver", &MailConfig::mailReceiver)
-        .Add("m_EnableSSL", &MailConfig::enableSSL)
-        .Add("m_SmtpPort", &MailConfig::smtpPort)
-        .Add("m_MailClient", &MailConfig::mailClient)
-        .Add("m_CustomSmtp", &MailConfig::customSmtp);
+    fields.Add("m_MailSender", &MailConfig::m_MailSender)
+        .Add("m_MailPWD", &MailConfig::m_MailPWD)
+        .Add("m_MailReceiver", &MailConfig::m_MailReceiver)
+        .Add("m_EnableSSL", &MailConfig::m_EnableSSL)
+        .Add("m_SmtpPort", &MailConfig::m_SmtpPort)
+        .Add("m_MailClient", &MailConfig::m_MailClient)
+        .Add("m_CustomSmtp", &MailConfig::m_CustomSmtp);
 }
 
 std::shared_ptr<const MailConfig> MailConfig::S()
@@ -35,6 +42,41 @@ std::shared_ptr<const MailConfig> MailConfig::LoadInstance()
     if (!asset)
         DruneEngine::Debugger::LogError("Not Find Mail Config File.");
     return std::dynamic_pointer_cast<const MailConfig>(asset);
+}
+
+std::string MailConfig::mailSender()
+{
+    return FieldOfS(&MailConfig::m_MailSender);
+}
+
+std::string MailConfig::mailPWD()
+{
+    return FieldOfS(&MailConfig::m_MailPWD);
+}
+
+std::string MailConfig::mailReceiver()
+{
+    return FieldOfS(&MailConfig::m_MailReceiver);
+}
+
+int MailConfig::smtpPort()
+{
+    return FieldOfS(&MailConfig::m_SmtpPort);
+}
+
+bool MailConfig::enableSSL()
+{
+    return FieldOfS(&MailConfig::m_EnableSSL);
+}
+
+MailConfig::MailClientType MailConfig::mailClient()
+{
+    return FieldOfS(&MailConfig::m_MailClient);
+}
+
+std::string MailConfig::customSmtp()
+{
+    return FieldOfS(&MailConfig::m_CustomSmtp);
 }
 
 std::string_view MailConfig::ResourcesPath2Path(std::string_view path)

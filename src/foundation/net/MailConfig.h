@@ -22,15 +22,25 @@ public:
     // Drops the leading "Resources/".
     static std::string_view ResourcesPath2Path(std::string_view path);
 
+    // The fields of S, or those of settings left unset while it is missing. The password is for the mail server
+    // alone: never log or show it.
+    static std::string mailSender();
+    static std::string mailPWD();
+    static std::string mailReceiver();
+    static int smtpPort();
+    static bool enableSSL();
+    static MailClientType mailClient();
+    static std::string customSmtp();
+
     // Also the user name.
-    std::string mailSender;
-    std::string mailPWD;
-    std::string mailReceiver;
-    bool enableSSL = true;
-    int smtpPort = 587;
-    MailClientType mailClient = MailClientType::HOTMAIL;
+    std::string m_MailSender;
+    std::string m_MailPWD;
+    std::string m_MailReceiver;
+    bool m_EnableSSL = true;
+    int m_SmtpPort = 587;
+    MailClientType m_MailClient = MailClientType::HOTMAIL;
     // The host for CUSTOM.
-    std::string customSmtp;
+    std::string m_CustomSmtp;
 };
 
 } // namespace Brell

@@ -40,10 +40,10 @@ void Compose(Transfer& transfer, const Mail& mail)
 {
     const MailConfig& config = *mail.config;
     const std::string title = Base::Format("Feedback from {0}", ProductName);
-    transfer.Set(CURLOPT_MAIL_FROM, config.mailSender.c_str());
-    transfer.SetList(CURLOPT_MAIL_RCPT, {config.mailReceiver});
-    transfer.SetList(CURLOPT_HTTPHEADER, {Base::Format("From: \"{0}\" <{1}>", title, config.mailSender),
-                                          "To: " + config.mailReceiver, "Subject: " + title});
+    transfer.Set(CURLOPT_MAIL_FROM, config.m_MailSender.c_str());
+    transfer.SetList(CURLOPT_MAIL_RCPT, {config.m_MailReceiver});
+    transfer.SetList(CURLOPT_HTTPHEADER, {Base::Format("From: \"{0}\" <{1}>", title, config.m_MailSender),
+                                          "To: " + config.m_MailReceiver, "Subject: " + title});
     AddContent(transfer, mail.body, "text/plain; charset=utf-8");
     if (!mail.attachmentPath.empty()) {
         const Bytes file = Helper::ReadFile(mail.attachmentPath);
@@ -56,10 +56,10 @@ MailMgr::SendResult Send(const Mail& mail, std::stop_token cancellation)
 {
     try {
         const MailConfig& config = *mail.config;
-        Transfer transfer(Base::Format("smtp://{0}:{1}", mail.host, config.smtpPort), "smtp", mail.limits);
-        transfer.Set(CURLOPT_USERNAME, config.mailSender.c_str());
-        transfer.Set(CURLOPT_PASSWORD, config.mailPWD.c_str());
-        transfer.Set(CURLOPT_USE_SSL, static_cast<long>(config.enableSSL ? CURLUSESSL_ALL : CURLUSESSL_NONE));
+        Transfer transfer(Base::Format("smtp://{0}:{1}", mail.host, config.m_SmtpPort), "smtp", mail.limits);
+        transfer.Set(CURLOPT_USERNAME, config.m_MailSender.c_str());
+        transfer.Set(CURLOPT_PASSWORD, config.m_MailPWD.c_str());
+        transfer.Set(CURLOPT_USE_SSL, static_cast<long>(config.m_EnableSSL ? CURLUSESSL_ALL : CURLUSESSL_NONE));
         transfer.CancelOn(cancellation);
         Compose(transfer, mail);
         transfer.Perform();
@@ -91,8 +91,8 @@ bool MailMgr::IsInputInvalid(std::string_view input)
 bool MailMgr::IsMailConfValid()
 {
     const auto config = MailConfig::S();
-    const bool isValid = config && !IsInputInvalid(config->mailSender) && !IsInputInvalid(config->mailPWD) &&
-                         !IsInputInvalid(config->mailReceiver);
+    const bool isValid = config && !IsInputInvalid(config->m_MailSender) && !IsInputInvalid(config->m_MailPWD) &&
+                         !IsInputInvalid(config->m_MailReceiver);
     if (!isValid)
         Debugger::LogError("MailConfig info missing.");
     return isValid;
@@ -101,10 +101,10 @@ bool MailMgr::IsMailConfValid()
 std::optional<MailMgr::SmtpClient> MailMgr::GetSmtpClient()
 {
     if (const auto config = MailConfig::S()) {
-        switch (config->mailClient) {
+        switch (config->m_MailClient) {
         case MailConfig::MailClientType::HOTMAIL: return SmtpClient{"smtp-mail.outlook.com"};
         case MailConfig::MailClientType::GMAIL: return SmtpClient{"smtp.gmail.com"};
-        case MailConfig::MailClientType::CUSTOM: return SmtpClient{config->customSmtp};
+        case MailConfig::MailClientType::CUSTOM: return SmtpClient{config->m_CustomSmtp};
         }
     }
     return std::nullopt;

@@ -45,13 +45,20 @@ void GameObjectPool::Recycle(Node* t)
     if (!t)
         return;
     if (!m_Root || (m_MaxCount > 0 && currentCount() >= m_MaxCount)) {
+        // Reset while the instance still stands: the reset may need its node and components.
+        ResetForCache(*t);
         t->Destroy();
-    } else {
-        t->SetParent(m_Root.get(), Engine::Keep::World);
-        m_Strategy->OnRecycle(*t);
-        m_CacheStack.emplace_back(t);
+        return;
     }
-    if (auto* const component = t->GetComponent<PoolObjectComponent>())
+    t->SetParent(m_Root.get(), Engine::Keep::World);
+    m_Strategy->OnRecycle(*t);
+    m_CacheStack.emplace_back(t);
+    ResetForCache(*t);
+}
+
+void GameObjectPool::ResetForCache(Node& instance)
+{
+    if (auto* const component = instance.GetComponent<PoolObjectComponent>())
         component->OnReset2Cache();
 }
 

@@ -63,6 +63,7 @@ public:
 private:
     Engine::Node* CreateNewGameObject();
     Engine::Node* TakeCached();
+    static void ResetForCache(Engine::Node& instance);
     void TrimTo(int count);
 
     std::string m_PoolName;

@@ -105,6 +105,20 @@ std::string QueryStringArgs(ArgSpan args, int index, std::string_view defaultVal
     return QueryStructArgs(args, index, std::string(defaultValue));
 }
 
+UIID QueryUIIDArgs(ArgSpan args, int index, UIID defaultValue)
+{
+    if (!HasIndex(args, index))
+        return defaultValue;
+    const Arg& arg = args[index];
+    if (const std::string* const text = arg.As<std::string>())
+        return PanelName2UIID(*text);
+    std::optional<std::int64_t> number = CastFrom<std::int64_t, std::int32_t, long, long long>(arg);
+    if (const std::optional<std::int32_t> member = arg.enumNumber())
+        number = *member;
+    // The low 32 bits, wrapped through unsigned.
+    return number ? static_cast<UIID>(static_cast<std::int32_t>(static_cast<std::uint32_t>(*number))) : UIID::NONE;
+}
+
 std::optional<std::int32_t> Detail::EnumNumberOf(const Arg& arg)
 {
     const std::string* const text = arg.As<std::string>();

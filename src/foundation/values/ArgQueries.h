@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/UIID.h"
 #include "foundation/values/Arg.h"
 
 #include <cstdint>
@@ -33,6 +34,9 @@ float QueryFloatArgs(ArgSpan args, int index, float defaultValue = 0);
 // Only a bool, a 32-bit integer or a text can turn a default of true into false.
 bool QueryBoolArgs(ArgSpan args, int index, bool defaultValue = false);
 std::string QueryStringArgs(ArgSpan args, int index, std::string_view defaultValue = {});
+// A panel id: the low 32 bits of an enumeration or a 32- or 64-bit integer, or the id of a panel's name (see
+// PanelName2UIID). Within the list, any other kind gives NONE rather than the default.
+UIID QueryUIIDArgs(ArgSpan args, int index, UIID defaultValue = UIID::NONE);
 
 // A value of exactly that type, such as an ObjectID or a handle.
 template <typename T>

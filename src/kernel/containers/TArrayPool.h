@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kernel/IDumpAble.h"
 #include "kernel/containers/RapidList.h"
 #include "kernel/values/VarList.h"
 
@@ -10,7 +11,7 @@ namespace DruneEngine {
 
 // Keeps released arrays by size class. Not thread-safe.
 template <class T>
-class TArrayPool {
+class TArrayPool final : public IDumpAble {
 public:
     using Array = std::vector<T>;
 
@@ -48,7 +49,8 @@ public:
                                                        : static_cast<int>(found - m_SmallArrayPoolCapacity.begin());
     }
 
-    void Dump(VarList& result) const
+    // One count of kept arrays for each size class, smallest first.
+    void Dump(VarList& result) const override
     {
         for (const RapidList<Array>& pool : m_SmallArrayPools)
             result << "SmallArrayPool:" << pool.count();

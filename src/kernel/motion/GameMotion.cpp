@@ -190,13 +190,30 @@ void GameMotion::SetMotion(float x, float z, float orient, float rotateSpeed, fl
     Raise(x == m_Pos.x && z == m_Pos.z ? LogicEvent::OnRotate : LogicEvent::OnMotion);
 }
 
-void GameMotion::SetAirborne(const OuterDest& dest)
+void GameMotion::SetFly(float dx, float dy, float dz, float orient, float moveSpeed)
 {
-    m_Dest = dest;
-    m_Dest.rotateSpeed = ROTATE_SPEED;
-    m_Dest.isFixOrient = false;
-    if (dest.mode == MotionMode::Jump)
-        m_Dest.orient = GetLineOrient(m_Pos.x, m_Pos.z, dest.x, dest.z);
+    m_Dest = {.x = dx,
+              .y = dy,
+              .z = dz,
+              .orient = orient,
+              .moveSpeed = moveSpeed,
+              .rotateSpeed = ROTATE_SPEED,
+              .mode = MotionMode::Fly};
+    Raise(LogicEvent::OnMotion);
+}
+
+void GameMotion::SetJump(float dx, float dy, float dz, float /*orient*/, float moveSpeed, float jumpSpeed,
+                         float gravity)
+{
+    m_Dest = {.x = dx,
+              .y = dy,
+              .z = dz,
+              .orient = GetLineOrient(m_Pos.x, m_Pos.z, dx, dz),
+              .moveSpeed = moveSpeed,
+              .rotateSpeed = ROTATE_SPEED,
+              .jumpSpeed = jumpSpeed,
+              .gravity = gravity,
+              .mode = MotionMode::Jump};
     Raise(LogicEvent::OnMotion);
 }
 
@@ -352,11 +369,8 @@ void GameMotion::ServerMoving(const OuterPost& pos, OuterDest dest)
         if (!answersOwnRequest)
             OnServerMotion(pos, dest);
         break;
-    case MotionMode::Jump:
-    case MotionMode::Fly:
-        StopClientMove();
-        SetAirborne(dest);
-        break;
+    case MotionMode::Jump: OnServerJump(dest); break;
+    case MotionMode::Fly: OnServerFly(dest); break;
     case MotionMode::Locate: OnServerLocate(pos, dest); break;
     default: break;
     }
@@ -394,6 +408,18 @@ void GameMotion::OnServerMotion(const OuterPost& pos, const OuterDest& dest)
     AddServerMotion(pos, dest);
     if (!dest.isClientRequest())
         m_WaitingTime = 0;
+}
+
+void GameMotion::OnServerFly(const OuterDest& dest)
+{
+    StopClientMove();
+    SetFly(dest.x, dest.y, dest.z, dest.orient, dest.moveSpeed);
+}
+
+void GameMotion::OnServerJump(const OuterDest& dest)
+{
+    StopClientMove();
+    SetJump(dest.x, dest.y, dest.z, dest.orient, dest.moveSpeed, dest.jumpSpeed, dest.gravity);
 }
 
 void GameMotion::OnServerLocate(const OuterPost& pos, OuterDest dest)

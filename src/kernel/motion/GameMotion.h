@@ -79,7 +79,9 @@ private:
     void OnReach();
 
     void SetMotion(float x, float z, float orient, float rotateSpeed, float moveSpeed, bool isFixOrient);
-    void SetAirborne(const OuterDest& dest);
+    // A server's flight or jump; the orient of a jump is the way to its destination, whatever is given.
+    void SetFly(float dx, float dy, float dz, float orient, float moveSpeed);
+    void SetJump(float dx, float dy, float dz, float orient, float moveSpeed, float jumpSpeed, float gravity);
     void StartClientMove(float moveSpeed, bool isFixOrient, float fixOrient);
     void StopClientMove();
     void SendMotionRequest(float x, float y, float z, float moveSpeed, bool isFixOrient, float fixOrient);
@@ -89,6 +91,8 @@ private:
     void OnServerStop(const OuterPost& pos, const OuterDest& dest);
     void OnServerMotion(const OuterPost& pos, const OuterDest& dest);
     void OnServerLocate(const OuterPost& pos, OuterDest dest);
+    void OnServerFly(const OuterDest& dest);
+    void OnServerJump(const OuterDest& dest);
     bool TryMotionToStop(const OuterPost& pos, OuterDest dest);
     void AddServerMotion(const OuterPost& pos, const OuterDest& dest);
     bool CheckNeedStart() const;

@@ -32,8 +32,10 @@ void ComponentBase::Disable()
 
 void ComponentBase::DestroySelf()
 {
+    if (m_IsDestroyed)
+        return;
     SetEnable(false);
-    // Checked only now, since OnDisable may itself have destroyed the component.
+    // Checked again, since OnDisable may itself have destroyed the component.
     if (m_IsDestroyed)
         return;
     m_IsDestroyed = true;

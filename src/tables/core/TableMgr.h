@@ -10,8 +10,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace Brell {
+
+// Would name the schema-driven tables to load beside the fixed list; nothing supplies one in this game.
+using GetExtendTableListFunc = std::function<std::vector<std::string>()>;
 
 // The tables to load.
 struct TableConfig {

@@ -69,6 +69,9 @@ void TableStore<Key>::Parse(TableBytes fileData, const std::string& filePath)
 template <class Key>
 void TableStore<Key>::PostParse()
 {
+    // A parse that failed left the flag raised: the table's own indexes stay as empty as its rows.
+    if (isParsing())
+        return;
     ExcuteReadCallBack();
 }
 
@@ -140,6 +143,13 @@ std::string TableStore<Key>::Dump() const
             text.append(record->ToString()).push_back('\n');
     }
     return text;
+}
+
+template <class Key>
+bool TableStore<Key>::isParsing() const
+{
+    const std::scoped_lock lock(m_Mutex);
+    return m_IsParsing;
 }
 
 template <class Key>

@@ -23,6 +23,7 @@ public:
     void PreParse();
     // When it throws, the table answers nothing until it is parsed again.
     void Parse(TableBytes fileData, const std::string& filePath);
+    // Builds the table's own indexes; nothing after a failed parse.
     void PostParse();
 
     // Null for an unknown or empty key and while the table is parsed. A damaged row throws.
@@ -54,6 +55,7 @@ private:
 
     bool IsCached(Key key) const;
     void Cache(Key key, const TableRecord* record);
+    bool isParsing() const;
     void SetParsing(bool parsing);
     void IndexRows();
     void ReadAllData();

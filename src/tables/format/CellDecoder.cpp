@@ -29,6 +29,8 @@ void CellDecoder::ReadScheme(Layout layout)
     const std::int64_t commentLength = ReadInt4();
     const std::int64_t typeLength = ReadInt4();
     const std::int64_t nameLength = ReadInt4();
+    // Kept as the header gives it; the row lengths say where each row ends.
+    m_DataLen = ReadInt4();
     Require(m_Col >= 0 && m_Row >= SHEME_ROW_COUNT, "a count is too small");
     Require(commentLength >= 0 && typeLength >= 0 && nameLength >= 0, "a block has a negative length");
 

@@ -97,6 +97,7 @@ private:
     Layout m_Layout = Layout::Current;
     int m_Col = 0;
     int m_Row = SHEME_ROW_COUNT;
+    int m_DataLen = 0;
     std::int64_t m_FirstRow = 0;
     Cursor m_Cursor;
     Cursor m_Saved;

@@ -82,7 +82,7 @@ TEST(TArrayPoolTest, ReusesZeroedArraysOfExactSizeClassesUpToALimit)
     for (int i = 0; i < 30; ++i)
         pool.Release(Bytes(8192));
     VarList dump;
-    pool.Dump(dump);
+    static_cast<const IDumpAble&>(pool).Dump(dump);
     EXPECT_EQ(dump.ToString(), "SmallArrayPool:;0;SmallArrayPool:;25;");
 }
 

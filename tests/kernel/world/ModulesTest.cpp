@@ -124,5 +124,28 @@ TEST_F(ModulesTest, FatalAndAssertMessagesReachTheWorldClassOnTheMainThreadOnly)
     EXPECT_THAT(m_Trace, ElementsAre("[0-1] disk full", "[0-1] bad index"));
 }
 
+TEST(WorldHandlersTest, AWorldTakesOutOnlyTheHandlersItInstalled)
+{
+    Testing::LogCapture log;
+    auto started = std::make_unique<Testing::TestWorld>();
+    started->Start();
+    auto made = std::make_unique<GameWorld>();
+
+    // The world made last never started, so the handlers are still the first world's and leave with it.
+    started.reset();
+    EXPECT_FALSE(Debugger::onFatalDelegate());
+    EXPECT_FALSE(Debugger::onAssertFailDelegate());
+    Debugger::LogFatal("after the world");
+    Debugger::Assert(false, "after the world");
+    EXPECT_EQ(GameWorld::gameKernel(), &made->kernel());
+
+    // A world that goes while a later one runs leaves the later one's handlers in place.
+    Testing::TestWorld later;
+    later.Start();
+    made.reset();
+    EXPECT_TRUE(Debugger::onFatalDelegate());
+    EXPECT_TRUE(Debugger::onAssertFailDelegate());
+}
+
 } // namespace
 } // namespace DruneEngine

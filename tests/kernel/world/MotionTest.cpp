@@ -172,6 +172,30 @@ TEST_F(MotionTest, AServerKeepsSixteenMotionsWaitingAndDropsTheOldest)
     EXPECT_EQ(x, 200);
 }
 
+TEST_F(MotionTest, AServerFlightGoesStraightAndAJumpRisesAndFacesWhereItLands)
+{
+    const auto position = [&] {
+        float x = 0, y = 0, z = 0, orient = 0;
+        kernel.GetLocation(Walker, x, y, z, orient);
+        return std::vector{x, y, z};
+    };
+    m_Trace.clear();
+    Motion().ServerMoving({}, {.y = 3, .z = 4, .orient = 1, .moveSpeed = 5, .mode = MotionMode::Fly});
+    EXPECT_EQ(kernel.GetMotionMode(Walker), MotionMode::Fly);
+    Frame(0.5f);
+    EXPECT_THAT(position(), ElementsAre(0, FloatNear(1.5f, 1e-4), FloatNear(2, 1e-4)));
+    EXPECT_NEAR(Orient(), 57.2958f, 1e-3);
+    Frame(0.5f);
+    EXPECT_THAT(m_Trace, ElementsAre("stop at 1"));
+
+    kernel.SetLocation(Walker, 0, 0, 0, 0);
+    Motion().ServerMoving(
+        {}, {.x = 3, .z = 4, .orient = 2, .moveSpeed = 5, .jumpSpeed = 4, .gravity = 8, .mode = MotionMode::Jump});
+    Frame(0.25f);
+    EXPECT_THAT(position(), ElementsAre(FloatNear(0.75f, 1e-4), FloatNear(0.5f, 1e-4), FloatNear(1, 1e-4)));
+    EXPECT_NEAR(Orient(), 36.8699f, 1e-3);
+}
+
 TEST_F(MotionTest, PositionsReadFromAServerInHalfAndFullForms)
 {
     OuterPost pos;

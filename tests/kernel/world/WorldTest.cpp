@@ -29,6 +29,21 @@ struct Probe : ComponentBase, ICacheAble {
     int resets = 0;
 };
 
+// Counts its disables and destructions; may destroy itself from OnDisable.
+struct Mortal : ComponentBase {
+    void OnDisable() override
+    {
+        ++disables;
+        if (destroyOnDisable)
+            DestroySelf();
+    }
+    void OnDestroy() override { ++destructions; }
+
+    bool destroyOnDisable = false;
+    int disables = 0;
+    int destructions = 0;
+};
+
 class WorldTest : public testing::Test, public Testing::TestWorld {
 protected:
     LogicEventCallBack Note(std::string text)
@@ -155,6 +170,25 @@ TEST_F(WorldTest, ComponentsAreResetForAnUnpooledOwnerAndComeBackEnabled)
     kernel.RemoveComponent<Probe>(Second);
     EXPECT_EQ(kernel.GetComponent<Probe>(Second), nullptr);
     EXPECT_TRUE(kernel.RemoveComponent<Probe>(Second));
+}
+
+TEST_F(WorldTest, AComponentIsDisabledAndDestroyedOnceHoweverOftenItIsDestroyed)
+{
+    Start();
+    const ObjectID owner = Spawn(First);
+    Mortal* reenabled = kernel.AddComponent<Mortal>(owner);
+    reenabled->DestroySelf();
+    reenabled->SetEnable(true);
+    reenabled->DestroySelf();
+    EXPECT_EQ(reenabled->disables, 1);
+    EXPECT_EQ(reenabled->destructions, 1);
+    EXPECT_TRUE(reenabled->enable());
+
+    Mortal* selfDestroying = kernel.AddComponent<Mortal>(owner);
+    selfDestroying->destroyOnDisable = true;
+    selfDestroying->DestroySelf();
+    EXPECT_EQ(selfDestroying->disables, 1);
+    EXPECT_EQ(selfDestroying->destructions, 1);
 }
 
 TEST_F(WorldTest, EveryReleasedComponentIsResetOnceEvenBeyondFullPools)
