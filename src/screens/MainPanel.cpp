@@ -78,12 +78,13 @@ void MainPanel::OnOpen(ArgSpan)
 
 void MainPanel::HideHudUnderOpenPanels()
 {
-    // A panel opened before this one (the welcome back at start) was announced before the HUD listened.
+    // A panel opened before this one (the welcome back at start) was announced before the HUD listened. One still
+    // loading announces itself when it opens, and one whose opening fails never hides the HUD.
     const UIModule* const ui = uiModule();
     if (!ui)
         return;
     for (const std::shared_ptr<UIPanelActive>& running : ui->runningActives()) {
-        if (UIHelper::IsInForbidOperatePanel(running->id())) {
+        if (running->hasOpened() && UIHelper::IsInForbidOperatePanel(running->id())) {
             SetHudShown(false);
             return;
         }
