@@ -48,7 +48,7 @@ public:
     IOutBuilding* outBuilding() const;
     void SetOutBuilding(DruneEngine::ObjectID building) { m_OutBuilding = building; }
 
-    // Drops the building it would deliver to.
+    // Drops both carrier endpoints, as every pooled component forgets what it held.
     void Reset2Cache() override
     {
         m_PutBuilding = {};
