@@ -353,6 +353,33 @@ int AdFullScreenGroup::CalcualteHandlerSortInLoadedAd(const AdHandler& handler) 
     return loaded;
 }
 
+bool AdGroup::ShowOnce(bool& shown)
+{
+    if (shown)
+        return false;
+    SelectAd2Show();
+    shown = true;
+    return true;
+}
+
+bool AdGroup::HideOnce(bool& shown, AdHandler*& current)
+{
+    if (!shown)
+        return false;
+    shown = false;
+    if (current)
+        current->HideAd();
+    current = nullptr;
+    return true;
+}
+
+AdHandler* AdGroup::FirstUnfailedHandler() const
+{
+    const auto candidate = std::ranges::find_if(
+        m_AdHandlerList, [](const AdHandler* handler) { return handler->adState() != AdState::Failed; });
+    return candidate == m_AdHandlerList.end() ? nullptr : *candidate;
+}
+
 // Banner group
 
 AdBannerGroup::~AdBannerGroup()
@@ -362,18 +389,12 @@ AdBannerGroup::~AdBannerGroup()
 
 bool AdBannerGroup::ShowAd(std::string_view)
 {
-    if (m_IsBannerShow)
-        return false;
-    SelectAd2Show();
-    m_IsBannerShow = true;
-    return true;
+    return ShowOnce(m_IsBannerShow);
 }
 
 void AdBannerGroup::SelectAd2Show()
 {
-    const auto candidate = std::ranges::find_if(
-        m_AdHandlerList, [](const AdHandler* handler) { return handler->adState() != AdState::Failed; });
-    AdHandler* const next = candidate == m_AdHandlerList.end() ? nullptr : *candidate;
+    AdHandler* const next = FirstUnfailedHandler();
     if (next != m_CurrentHandler) {
         if (m_CurrentHandler)
             m_CurrentHandler->HideAd();
@@ -426,12 +447,8 @@ void AdBannerGroup::OnCheckCurrentAdStateTick()
 
 void AdBannerGroup::HideAd()
 {
-    if (!m_IsBannerShow)
+    if (!HideOnce(m_IsBannerShow, m_CurrentHandler))
         return;
-    m_IsBannerShow = false;
-    if (m_CurrentHandler)
-        m_CurrentHandler->HideAd();
-    m_CurrentHandler = nullptr;
     m_AlreadyShowDuration = RealNow() - m_RefreshTime;
     m_RefreshTime = -1;
     StopTimeTick();
@@ -454,18 +471,12 @@ void AdBannerGroup::OnAdLoadFailed()
 
 bool AdNativeGroup::ShowAd(std::string_view)
 {
-    if (m_IsNativeShow)
-        return false;
-    SelectAd2Show();
-    m_IsNativeShow = true;
-    return true;
+    return ShowOnce(m_IsNativeShow);
 }
 
 void AdNativeGroup::SelectAd2Show()
 {
-    const auto candidate = std::ranges::find_if(
-        m_AdHandlerList, [](const AdHandler* handler) { return handler->adState() != AdState::Failed; });
-    AdHandler* const next = candidate == m_AdHandlerList.end() ? nullptr : *candidate;
+    AdHandler* const next = FirstUnfailedHandler();
     if (next == m_CurrentHandler) {
         if (next && !m_IsNativeShow)
             next->ShowAd();
@@ -482,12 +493,7 @@ void AdNativeGroup::SelectAd2Show()
 
 void AdNativeGroup::HideAd()
 {
-    if (!m_IsNativeShow)
-        return;
-    m_IsNativeShow = false;
-    if (m_CurrentHandler)
-        m_CurrentHandler->HideAd();
-    m_CurrentHandler = nullptr;
+    HideOnce(m_IsNativeShow, m_CurrentHandler);
 }
 
 } // namespace Brell

@@ -93,6 +93,15 @@ public:
     void OnAdRequest(const TDAdConfig&) {}
 
 protected:
+    // The groups that keep one handler on screen (banner, native) pick it here.
+    virtual void SelectAd2Show() {}
+    // Picks a handler and marks the group shown, through the group's own flag; false while it is shown already.
+    bool ShowOnce(bool& shown);
+    // Hides and forgets the group's current handler and marks it hidden; false while it is hidden already.
+    static bool HideOnce(bool& shown, AdHandler*& current);
+    // The first handler of the list whose last load did not fail; null when every one failed.
+    AdHandler* FirstUnfailedHandler() const;
+
     virtual void InitInterfaceView() {}
     virtual void BeforeAdHandlerInit() {}
     virtual void AfterAdHandlerInit() {}
@@ -185,7 +194,7 @@ public:
     void OnAdLoadFailed() override;
 
 private:
-    void SelectAd2Show();
+    void SelectAd2Show() override;
     void StartCheckTimeTick();
     void StopTimeTick();
     void OnCheckCurrentAdStateTick();
@@ -211,7 +220,7 @@ public:
     bool isNativeShow() const { return m_IsNativeShow; }
 
 private:
-    void SelectAd2Show();
+    void SelectAd2Show() override;
 
     AdHandler* m_CurrentHandler = nullptr;
     // Kept for a rotation like the banner's; nothing sets or reads them yet.
