@@ -3,6 +3,7 @@
 #include "app/CommonResHolderModule.h"
 #include "app/LaunchModule.h"
 #include "app/LoadingModule.h"
+#include "base/Format.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scenes.h"
@@ -293,12 +294,12 @@ public:
 private:
     void OnStart() override
     {
-        if (m_Context->engineSceneFailed) {
-            Debugger::LogError("[SceneLoad]the scene did not load: saving stays off for this run.");
+        SaveDataModule* save = m_Kernel->GetModule<SaveDataModule>();
+        if (!save)
             return;
-        }
-        if (SaveDataModule* save = m_Kernel->GetModule<SaveDataModule>())
-            save->ClearLoadInfo();
+        if (m_Context->engineSceneFailed)
+            save->StopSaving(Base::Format("the scene \"{0}\" did not load", m_Context->engineSceneName));
+        save->ClearLoadInfo();
     }
     void OnEnd() override { SetEnd(0.8f); }
 };

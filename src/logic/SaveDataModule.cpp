@@ -156,11 +156,8 @@ void SaveDataModule::Load()
                                   : objectText->empty() ? "missing or empty"
                                   : !objectTexts        ? "damaged"
                                                         : "sound");
-            if (!MoveAsideSaveFiles()) {
-                m_SaveBlocked = true;
-                Debugger::LogError("[SaveDataModule:Load]the old save could not be moved aside; nothing is saved in "
-                                   "this run, so that it is kept.");
-            }
+            if (!MoveAsideSaveFiles())
+                StopSaving("the old save could not be moved aside, and is kept as it is");
         }
         StartNewGame();
     } else {
@@ -205,6 +202,15 @@ bool SaveDataModule::MoveAsideSaveFiles()
         }
     }
     return moved;
+}
+
+void SaveDataModule::StopSaving(std::string_view reason)
+{
+    const bool first = !m_SaveBlocked;
+    m_SaveBlocked = true;
+    Debugger::LogErrorF("[SaveDataModule:StopSaving]{0}: {1}.",
+                        first ? "nothing is saved for the rest of this run" : "saving is already off, and also",
+                        reason);
 }
 
 void SaveDataModule::StartNewGame()

@@ -99,9 +99,16 @@ public:
     void SetWorldDataDirty();
     void SetObjectsDataDirty();
 
+    // Turns writing off for the rest of the run, with an error line that gives the reason: for a run that could not
+    // read its own package, or trust what it loaded, and whose save would take the place of a sound one. Later calls
+    // add their reason to the log and change nothing else.
+    void StopSaving(std::string_view reason);
+
     bool isLoaded() const { return m_IsLoaded; }
     // Whether writing is on.
     bool canSave() const { return m_CanSave && !m_SaveBlocked; }
+    // Whether StopSaving was called in this run.
+    bool isSavingStopped() const { return m_SaveBlocked; }
     const std::string& mainDataAbsPath() const { return m_MainDataAbsPath; }
     const std::string& objectDataAbsPath() const { return m_ObjectDataAbsPath; }
 
@@ -146,7 +153,7 @@ private:
     DirtySet m_World;
     DirtySet m_Objects;
     bool m_CanSave = false;
-    // Set when a damaged save could not be moved aside: nothing is written for the rest of the run.
+    // Set by StopSaving: nothing is written for the rest of the run, resets included.
     bool m_SaveBlocked = false;
     bool m_IsLoaded = false;
     std::unordered_map<std::int64_t, std::string> m_SaveDataMap;

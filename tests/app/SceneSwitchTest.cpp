@@ -105,7 +105,6 @@ TEST_F(SceneSwitchTest, AYardThatCannotLoadIsLoggedAndTheSwitchStillEnds)
     ASSERT_TRUE(RunUntil([&] { return !m_SceneLoad->isSwitching(); }));
 
     EXPECT_TRUE(m_Log.Contains("the scene \"World2\" cannot be loaded"));
-    EXPECT_TRUE(m_Log.Contains("saving stays off"));
     EXPECT_NE(std::ranges::find(m_Heard, CommandID::OnSceneReady), m_Heard.end());
 }
 
@@ -130,6 +129,8 @@ TEST_F(SceneSwitchTest, SavingBeginsOnlyAfterTheYardHasLoaded)
         Start(withYard, {&SaveDataModule::S()});
         ASSERT_TRUE(RunUntil([&] { return !m_SceneLoad->isSwitching(); }));
         EXPECT_EQ(SaveDataModule::S().canSave(), withYard);
+        EXPECT_EQ(m_Log.Contains("nothing is saved for the rest of this run: the scene \"World2\" did not load"),
+                  !withYard);
         StopWorld();
         RestartEngine();
     }

@@ -197,6 +197,32 @@ TEST_F(SaveDataTest, LeavingTheSceneSavesItsObjectsAndNothingIsWrittenUntilTheNe
     EXPECT_EQ(kernel().GetInt(Factory, "StarLevel"), 3);
 }
 
+TEST_F(SaveDataTest, AfterStopSavingNothingIsWrittenForTheRestOfTheRun)
+{
+    currencies().AddCurrency("ItemGems", 1, "Normal");
+    saves().Background();
+    const std::string world = ReadFile("main_data.save");
+    const std::string objects = ReadFile("object_data.save");
+
+    saves().StopSaving("the package is damaged");
+    EXPECT_TRUE(m_Log.Contains("nothing is saved for the rest of this run: the package is damaged."));
+    EXPECT_FALSE(saves().canSave());
+    currencies().AddCurrency("ItemGems", 1, "Normal");
+    kernel().SetInt(Factory, "StarLevel", 4);
+    RunSeconds(61);
+    saves().Background();
+    // Neither a reset nor the next load of the run turns writing back on.
+    kernel().Reset();
+    saves().Load();
+    saves().ClearLoadInfo();
+    saves().Close();
+    EXPECT_EQ(ReadFile("main_data.save"), world);
+    EXPECT_EQ(ReadFile("object_data.save"), objects);
+
+    saves().StopSaving("a second reason");
+    EXPECT_TRUE(m_Log.Contains("saving is already off, and also: a second reason."));
+}
+
 struct Damage {
     std::string_view name;
     std::string_view file;
