@@ -553,6 +553,8 @@ void UIModule::UpdateAllPanelRoot()
     }
     for (const ActivePtr& panel : m_CachedActives)
         panel->SetRoot(GetPanelRoot(panel->id()));
+    // A panel that joined a camera list shows at once, and one that left it is masked again by what lies above it.
+    RefreshPanelVisibleAndMask();
 }
 
 void UIModule::StartBlockUIClick(float seconds)

@@ -11,6 +11,8 @@
 #include "ui/support/ProbePanel.h"
 #include "ui/support/UIWorld.h"
 
+#include <cmath>
+
 using namespace Brell;
 using Testing::ComponentData;
 using Testing::PanelNodes;
@@ -197,19 +199,34 @@ TEST_F(PanelTest, VisibleFlagsAndCameraListsPlaceAndShowPanels)
     RunFrames();
     EXPECT_EQ(Panel(PanelA)->node().layer(), UILayer::Hide_UI);
 
-    // A panel of the top camera's list sits under the top root, shown whatever lies above it.
+    // A panel of a camera's list sits under that camera's root and shows at once, whatever lies above it; taken off
+    // the list, it is masked again at once. Nothing here waits for a frame or another re-sort.
+    const auto shownAt = [](const ProbePanel* panel) {
+        return panel->node().layer() == UILayer::UI &&
+               std::abs(panel->node().GetComponent<Engine::RectTransform>()->anchoredPosition().x) < 1000;
+    };
+    const auto parked = [](const ProbePanel* panel) {
+        return panel->node().layer() == UILayer::Hide_UI &&
+               panel->node().GetComponent<Engine::RectTransform>()->anchoredPosition().x > 1000;
+    };
+    ASSERT_TRUE(parked(Panel(PanelA)));
     Engine::Node* const topRoot = UIRoot::S()->topUIRoot();
     EXPECT_FALSE(topRoot->activeSelf());
     ui().SetPanelsInTopCamera(std::vector<UIID>{PanelA});
     EXPECT_TRUE(topRoot->activeSelf());
     EXPECT_EQ(Panel(PanelA)->node().parent(), UIRoot::S()->topUIPanelRoot());
-    RunFrames();
-    ui().MarkSortingDirty();
-    ui().CheckResortPanel();
-    EXPECT_EQ(Panel(PanelA)->node().layer(), UILayer::UI);
+    EXPECT_TRUE(shownAt(Panel(PanelA)));
+    EXPECT_TRUE(ui().IsPanelActive(PanelA));
     ui().SetPanelsInTopCamera(std::nullopt);
     EXPECT_FALSE(topRoot->activeSelf());
     EXPECT_EQ(Panel(PanelA)->node().parent(), UIRoot::S()->panelRoot());
+    EXPECT_TRUE(parked(Panel(PanelA)));
+
+    // This world has no bottom set, so the panel stays where it is; the list alone shows it.
+    ui().SetPanelsInBottomCamera(std::vector<UIID>{PanelA});
+    EXPECT_TRUE(shownAt(Panel(PanelA)));
+    ui().SetPanelsInBottomCamera(std::nullopt);
+    EXPECT_TRUE(parked(Panel(PanelA)));
 }
 
 TEST_F(PanelTest, AClosedPanelWithACacheCountIsKeptAndReused)
