@@ -305,7 +305,7 @@ public:
         Frame(*m_Eye, BoundsOf(copy), yaw, pitch, 1, zoom);
         Engine::Runtime::Step(0);
         m_Window->renderer().Draw(m_Window->drawableSize());
-        const Engine::Texture shot = m_Window->renderer().Capture();
+        const Engine::Texture shot = m_Window->renderer().CaptureCutOut();
         copy.Destroy();
         Engine::Runtime::Step(0);
         Picture picture;

@@ -224,7 +224,8 @@ public:
 
     void Render();
     void Present(glm::ivec2 drawableSize);
-    Texture Read();
+    // Opaque, as the window shows it, or with the coverage kept in alpha.
+    Texture Read(bool keepAlpha);
 
     RenderStats stats;
     RenderQuality quality;
@@ -426,7 +427,7 @@ void Renderer::Pipeline::Present(glm::ivec2 drawableSize)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-Texture Renderer::Pipeline::Read()
+Texture Renderer::Pipeline::Read(bool keepAlpha)
 {
     const glm::ivec2 size = m_Resolved.size;
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
@@ -435,7 +436,8 @@ Texture Renderer::Pipeline::Read()
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
-    // The framebuffer holds premultiplied colour, bottom row first.
+    // Bottom row first. The window shows the colour as it stands and ignores alpha, so an opaque picture takes the
+    // colour unchanged. Over a clear background the colour is premultiplied by the coverage, which a cut-out undoes.
     Texture picture(size.x, size.y);
     const std::span<std::uint8_t> pixels = picture.EditPixels();
     const std::size_t rowBytes = static_cast<std::size_t>(size.x) * 4;
@@ -443,7 +445,7 @@ Texture Renderer::Pipeline::Read()
         const std::uint8_t* from = &rows[static_cast<std::size_t>(size.y - 1 - y) * rowBytes];
         std::uint8_t* to = &pixels[static_cast<std::size_t>(y) * rowBytes];
         for (std::size_t i = 0; i < rowBytes; i += 4) {
-            const std::uint8_t alpha = from[i + 3];
+            const std::uint8_t alpha = keepAlpha ? from[i + 3] : std::uint8_t{255};
             for (std::size_t c = 0; c < 3; ++c)
                 to[i + c] = alpha == 0 || alpha == 255
                                 ? from[i + c]
@@ -1144,7 +1146,13 @@ void Renderer::Draw(glm::ivec2 drawableSize)
 Texture Renderer::Capture()
 {
     m_Pipeline->Render();
-    return m_Pipeline->Read();
+    return m_Pipeline->Read(false);
+}
+
+Texture Renderer::CaptureCutOut()
+{
+    m_Pipeline->Render();
+    return m_Pipeline->Read(true);
 }
 
 const RenderStats& Renderer::stats() const

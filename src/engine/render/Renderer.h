@@ -38,8 +38,11 @@ public:
 
     // Into the context's own framebuffer, which is `drawableSize` pixels large, scaled if the Screen's size differs.
     void Draw(glm::ivec2 drawableSize);
-    // Into a picture. It is transparent where only a camera's transparent background shows.
+    // Into a picture as the window shows it: every pixel opaque, whatever alpha the drawing left.
     Texture Capture();
+    // Into a picture that keeps what was drawn over a clear background as coverage, for cut-outs such as icons: it is
+    // transparent where only a camera's transparent background shows.
+    Texture CaptureCutOut();
 
     const RenderStats& stats() const;
     // As far as the driver allows.

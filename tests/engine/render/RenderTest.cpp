@@ -22,7 +22,7 @@ RenderTest::RenderTest()
 Engine::Texture RenderTest::Shoot()
 {
     RunFrames();
-    return renderer().Capture();
+    return renderer().CaptureCutOut();
 }
 
 void RenderTest::Keep(const std::string& name)

@@ -21,7 +21,7 @@ protected:
     RenderTest();
 
     Engine::Renderer& renderer() { return window.renderer(); }
-    // Runs a frame and takes its picture.
+    // Runs a frame and takes its picture, with the coverage kept in alpha.
     Engine::Texture Shoot();
     // If the variable TIMBERYARD_SHOTS names a folder, draws the scene again at 1280 x 720 and saves it there under
     // the name, for a person to look at.

@@ -434,6 +434,32 @@ TEST_F(RendererTest, BlendedThingsShowWhatLiesBehindAndCapturesKeepTransparency)
     EXPECT_NEAR(seen.a, 0.75f, 0.01f);
 }
 
+// The window ignores what alpha the drawing leaves: a solid thing of a translucent colour (drawn without blending, as
+// the yard's pads are) shows its colour as it stands over the opaque background, and so does the picture.
+TEST_F(RendererTest, APictureIsOpaqueAsTheWindowShowsItAndOnlyACutOutKeepsCoverage)
+{
+    MeshRenderer& pad = AddFlat(BoxMesh({4, 0.1f, 4}, Color::White), {-3, 0, 0});
+    pad.material()->color = Color{0.4f, 0.2f, 0.1f, 0.45f};
+    MeshRenderer& glass = AddFlat(BoxMesh({3, 1, 3}, Color::White), {4, 1, 0});
+    glass.material()->blend = Material::Blend::Transparent;
+    glass.material()->color = Color{0, 0, 1, 0.5f};
+    AddTopCamera();
+    RunFrames();
+
+    const Texture picture = renderer().Capture();
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            ASSERT_EQ(picture.GetPixel(x, y).a, 255) << x << ", " << y;
+    }
+    EXPECT_TRUE(IsNear(At(picture, {-3, 0}), Color{0.4f, 0.2f, 0.1f}, 0.02f));
+    EXPECT_TRUE(IsNear(At(picture, {4, 0}), Color{Sky.r * 0.5f, Sky.g * 0.5f, Sky.b * 0.5f + 0.5f}, 0.03f));
+    EXPECT_TRUE(IsNear(At(picture, {0, 3}), Sky, 0.01f));
+
+    // The cut-out reads the same framebuffer as coverage, so the pad comes out see-through and paler.
+    const Texture cutOut = renderer().CaptureCutOut();
+    EXPECT_LT(cutOut.GetPixel(160 + 18 * -3, 90).a, 200);
+}
+
 TEST_F(RendererTest, DrawListsFromSourcesAreSortedClippedAndCounted)
 {
     Camera& ui = AddTopCamera();
