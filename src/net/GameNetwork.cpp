@@ -7,6 +7,7 @@
 #include "kernel/log/Debugger.h"
 #include "kernel/objects/SceneFactory.h"
 #include "net/ClientMessages.h"
+#include "net/PeerLog.h"
 #include "net/ServerMessages.h"
 #include "net/Verify.h"
 
@@ -70,6 +71,7 @@ void GameNetwork::CloseClient(std::string_view reason)
     }
     m_StopProcessMessage = false;
     m_WaitProcessMessages.clear();
+    m_HeldBytes = 0;
     ClearHeartbeatData();
     CleanNoResponseData();
     CleanStatData();
@@ -98,6 +100,7 @@ void GameNetwork::Update()
     UpdateHeartbeat();
     UpdateNoResponse();
     UpdateStat(0);
+    PeerLog::Flush();
 }
 
 void GameNetwork::Pause()
@@ -129,7 +132,7 @@ bool GameNetwork::VerifyMissing(const char* what) const
 {
     if (!m_OpenVerify || m_Verify)
         return false;
-    Debugger::LogError(Base::Format("[GameNetwork:{0}]verification is on, but there is no verifier.", what));
+    PeerLog::Error(Base::Format("[GameNetwork:{0}]verification is on, but there is no verifier.", what));
     return true;
 }
 
@@ -338,10 +341,23 @@ void GameNetwork::SendEncode(int address, std::span<const std::uint8_t> info)
 void GameNetwork::OnRecieve(std::span<const std::uint8_t> frame)
 {
     m_WaitNoResponseTime = 0;
-    if (m_StopProcessMessage)
-        m_WaitProcessMessages.emplace_back(frame.begin(), frame.end());
-    else
+    if (!m_StopProcessMessage) {
         ProcessMsg(frame);
+        return;
+    }
+    // Held frames are the session's own copies: they count against the same bound as the frames the client queues.
+    const auto bytes = static_cast<std::int64_t>(frame.size());
+    if (static_cast<int>(m_WaitProcessMessages.size()) + 1 > NetClient::MaxQueuedFrames ||
+        m_HeldBytes + bytes > NetClient::MaxQueuedBytes) {
+        const std::string reason =
+            Base::Format("[Net Error]the server floods the client: {0} frames of {1} bytes are held; disconnecting.",
+                         m_WaitProcessMessages.size(), m_HeldBytes);
+        Debugger::LogError(reason);
+        CloseClient(reason);
+        return;
+    }
+    m_WaitProcessMessages.emplace_back(frame.begin(), frame.end());
+    m_HeldBytes += bytes;
 }
 
 void GameNetwork::ProcessMsg(std::span<const std::uint8_t> frame)
@@ -353,14 +369,14 @@ void GameNetwork::ProcessMsg(std::span<const std::uint8_t> frame)
         if (frame[i] == MidByte && i > 0 && frame[i - 1] == EndByte)
             continue;
         if (length == m_RecvBufferData.size()) {
-            Debugger::LogError(
+            PeerLog::Error(
                 Base::Format("[GameNetwork:ProcessMsg]a message longer than {0} bytes was dropped.", RecvBufferBytes));
             return;
         }
         m_RecvBufferData[length++] = frame[i];
     }
     if (length == 0) {
-        Debugger::LogError("[GameNetwork:ProcessMsg]an empty message was dropped.");
+        PeerLog::Error("[GameNetwork:ProcessMsg]an empty message was dropped.");
         return;
     }
     if (VerifyMissing("ProcessMsg"))
@@ -394,6 +410,7 @@ void GameNetwork::ReleaseHeldFrames()
 {
     const std::shared_ptr<NetClient> client = m_NetClient;
     const std::vector<std::vector<std::uint8_t>> held = std::exchange(m_WaitProcessMessages, {});
+    m_HeldBytes = 0;
     for (const std::vector<std::uint8_t>& frame : held) {
         // A handler may close the connection, or open another: what was held belonged to this one.
         if (!client || m_NetClient != client || client->IsClosed())
@@ -401,7 +418,7 @@ void GameNetwork::ReleaseHeldFrames()
         try {
             ProcessMsg(frame);
         } catch (const std::exception& exception) {
-            Debugger::LogException(exception);
+            PeerLog::Exception(exception);
         }
     }
 }

@@ -160,6 +160,7 @@ private:
     int m_DeliveryDepth = 0;
     bool m_ReleasePending = false;
     std::vector<std::vector<std::uint8_t>> m_WaitProcessMessages;
+    std::int64_t m_HeldBytes = 0;
     bool m_SendCloseEvent = true;
     bool m_OpenVerify = true;
 

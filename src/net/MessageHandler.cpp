@@ -10,6 +10,7 @@
 #include "kernel/objects/GameObject.h"
 #include "kernel/objects/SceneFactory.h"
 #include "net/GameNetwork.h"
+#include "net/PeerLog.h"
 #include "net/QuickLZ.h"
 #include "net/Verify.h"
 
@@ -123,7 +124,7 @@ void MessageHandler::RegistCPMessages()
 void MessageHandler::ProcessMessage(std::span<const std::uint8_t> data)
 {
     if (data.empty()) {
-        Debugger::LogError("[MessageHandler:ProcessMessage]empty message dropped");
+        PeerLog::Error("[MessageHandler:ProcessMessage]empty message dropped");
         return;
     }
     int msgID = data[0];
@@ -131,8 +132,8 @@ void MessageHandler::ProcessMessage(std::span<const std::uint8_t> data)
         try {
             QuickLZForDrune::decompress(data, m_Decompressed);
         } catch (const std::exception& fault) {
-            Debugger::LogError(Base::Format("[MessageHandler:ProcessMessage]compressed message {0} dropped: {1}", msgID,
-                                            fault.what()));
+            PeerLog::Error(Base::Format("[MessageHandler:ProcessMessage]compressed message {0} dropped: {1}", msgID,
+                                        fault.what()));
             return;
         }
         msgID = plain;
@@ -142,7 +143,7 @@ void MessageHandler::ProcessMessage(std::span<const std::uint8_t> data)
     if (const MessageCallBack& callback = m_MessageCBSet[static_cast<std::size_t>(msgID)])
         callback(data);
     else
-        Debugger::LogError(Base::Format("[MessageHandler:ProcessMessage]can't find messange hook {0}", msgID));
+        PeerLog::Error(Base::Format("[MessageHandler:ProcessMessage]can't find messange hook {0}", msgID));
     if (m_Decompressed.capacity() > KeptDecompressBytes)
         std::vector<std::uint8_t>().swap(m_Decompressed);
 }
@@ -154,7 +155,7 @@ void MessageHandler::Deliver(std::span<const std::uint8_t> data, TMessageCallBac
     const MessageFactory::Lease<T> message(m_MessageFactory, m_MessageFactory.Create<T>(T::MessageID));
     if (!message->Load(m_Reader)) {
         // Its fields would be partly those of the previous message of this kind.
-        Debugger::LogError(Base::Format("[MessageHandler:ProcessMessage]{0} is cut short; dropped.", T::TypeName));
+        PeerLog::Error(Base::Format("[MessageHandler:ProcessMessage]{0} is cut short; dropped.", T::TypeName));
         return;
     }
     if constexpr (std::is_same_v<T, MessageServerCustom>) {
@@ -231,8 +232,7 @@ bool MessageHandler::FindRecordTarget(ObjectID id, int objectType, int index, co
         return false;
     target.recData = m_ServerData.GetRecData(index);
     if (!target.recData) {
-        Debugger::LogError(
-            Base::Format("[MessageHandler:OnMessageServer{0}] can't find rec data {1}", handlerName, index));
+        PeerLog::Error(Base::Format("[MessageHandler:OnMessageServer{0}] can't find rec data {1}", handlerName, index));
         return false;
     }
     target.record = target.object->records().RawFindRecord(target.recData->RecName);
@@ -431,9 +431,9 @@ void MessageHandler::OnMessageServerMoreObjectProp(MessageServerMoreObjectProp& 
             target = m_SceneFactory.nullObject();
         // The rest would be read from the middle of this entry.
         if (!target || !target->properties().LoadPropFromArchive(*msg.LoadAr)) {
-            Debugger::LogError(Base::Format("[MessageHandler:OnMessageServerMoreObjectProp]entry {0} of {1} for {2} "
-                                            "could not be read; the rest is dropped.",
-                                            i, msg.Count, id.ToString()));
+            PeerLog::Error(Base::Format("[MessageHandler:OnMessageServerMoreObjectProp]entry {0} of {1} for {2} "
+                                        "could not be read; the rest is dropped.",
+                                        i, msg.Count, id.ToString()));
             return;
         }
     }
@@ -453,9 +453,9 @@ void MessageHandler::OnMessageServerAddMoreObject(MessageServerAddMoreObject& ms
         m_SceneFactory.CreateObjectInScene(id, ar, pos, dest);
         // An object that waits for delayed creation has read its blocks too; one that failed may not have.
         if (!readable || ar.GetOffset() != probe.GetOffset()) {
-            Debugger::LogError(Base::Format("[MessageHandler:OnMessageServerAddMoreObject]entry {0} of {1} for {2} "
-                                            "could not be read; the rest is dropped.",
-                                            i, msg.Count, id.ToString()));
+            PeerLog::Error(Base::Format("[MessageHandler:OnMessageServerAddMoreObject]entry {0} of {1} for {2} "
+                                        "could not be read; the rest is dropped.",
+                                        i, msg.Count, id.ToString()));
             return;
         }
     }
@@ -485,10 +485,9 @@ void MessageHandler::OnMessageServerRecordAddRow(MessageServerRecordAddRow& msg)
     // A row of a record without columns takes no bytes, so a message of a few bytes could add rows without end.
     const bool fillable = target.record->colCount() > 0;
     if (!fillable && msg.RowCount > 0)
-        Debugger::LogError(
-            Base::Format("[MessageHandler:OnMessageServerRecordAddRow]record {0} has no columns; its {1} "
-                         "rows were dropped",
-                         target.recData->RecName, msg.RowCount));
+        PeerLog::Error(Base::Format("[MessageHandler:OnMessageServerRecordAddRow]record {0} has no columns; its {1} "
+                                    "rows were dropped",
+                                    target.recData->RecName, msg.RowCount));
     for (int i = 0; fillable && i < msg.RowCount; ++i) {
         if (!target.record->AddRow(msg.RowIndex + i, *msg.PropAR, strings))
             return;

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "base/Statics.h"
 #include "kernel/log/Debugger.h"
+#include "net/PeerLog.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -281,6 +282,8 @@ void NetClient::ProcessRecv(bool all)
     for (; budget > 0 && isConnected() && !m_ProcessMsgList.empty(); --budget) {
         Frame frame = std::move(m_ProcessMsgList.front());
         m_ProcessMsgList.pop_front();
+        m_QueuedFrames -= 1;
+        m_QueuedBytes -= static_cast<std::int64_t>(frame.size());
         DeliverOne(std::move(frame));
     }
 }
@@ -290,7 +293,7 @@ void NetClient::DeliverOne(Frame frame)
     try {
         m_NetListener->OnRecieve(frame);
     } catch (const std::exception& exception) {
-        Debugger::LogException(exception);
+        PeerLog::Exception(exception);
     }
     const std::scoped_lock lock(m_PoolMutex);
     m_MemoryPool.Release(std::move(frame));
@@ -416,6 +419,17 @@ void NetClient::WorkThreadFunc(int socket)
             m_ResumeEvent.wait(lock, [this] { return !m_IsPaused || !m_IsWorking; });
             continue;
         }
+        // Frames left over by the cutting limit are cut before anything more is read, so that the buffer stays
+        // within one frame and one read.
+        if (m_RecvBuffer.length() > MaxFrameLength) {
+            try {
+                if (BuildMsgFromBuffer())
+                    continue;
+            } catch (const std::exception& exception) {
+                PostClose(LogNetException(exception), false);
+            }
+            break;
+        }
         pollfd entry{.fd = socket, .events = POLLIN, .revents = 0};
         const int ready = ::poll(&entry, 1, PollMicroseconds / 1000);
         if (ready == 0) {
@@ -442,19 +456,20 @@ void NetClient::WorkThreadFunc(int socket)
         try {
             m_RecvBuffer.Add(buffer, 0, static_cast<int>(got));
             m_RecvBufferSize = m_RecvBuffer.maxLength();
-            BuildMsgFromBuffer();
+            s_Shared->downNetFlow += got;
+            if (!BuildMsgFromBuffer())
+                break;
         } catch (const std::exception& exception) {
             PostClose(LogNetException(exception), false);
             break;
         }
-        s_Shared->downNetFlow += got;
     }
     const std::scoped_lock lock(SocketWorkLock());
     if (m_Socket == socket)
         ::close(std::exchange(m_Socket, -1));
 }
 
-void NetClient::BuildMsgFromBuffer()
+bool NetClient::BuildMsgFromBuffer()
 {
     for (int cut = 0; m_RecvBuffer.length() >= 2;) {
         const std::span<const std::uint8_t> held = m_RecvBuffer.bytes();
@@ -462,7 +477,7 @@ void NetClient::BuildMsgFromBuffer()
         if (marker < 0) {
             m_Scanned = m_RecvBuffer.length();
             if (m_RecvBuffer.length() > MaxFrameLength && !m_Discarding) {
-                Debugger::LogError(
+                PeerLog::Error(
                     Base::Format("[Net Error]a frame is longer than {0} bytes; dropping it up to the next end marker.",
                                  MaxFrameLength));
                 m_Discarding = true;
@@ -473,7 +488,7 @@ void NetClient::BuildMsgFromBuffer()
                 m_RecvBuffer.PopHead(m_RecvBuffer.length() - keep);
                 m_Scanned = keep;
             }
-            return;
+            return true;
         }
         const int length = marker + 2;
         if (m_Discarding) {
@@ -484,17 +499,30 @@ void NetClient::BuildMsgFromBuffer()
                 const std::scoped_lock lock(m_PoolMutex);
                 frame = m_MemoryPool.Alloc(length);
             }
+            const auto bytes = static_cast<std::int64_t>(frame.size());
+            if (m_QueuedFrames + 1 > MaxQueuedFrames || m_QueuedBytes + bytes > MaxQueuedBytes) {
+                const std::string reason =
+                    Base::Format("[Net Error]the server floods the client: {0} frames of {1} bytes wait to be "
+                                 "delivered; disconnecting.",
+                                 m_QueuedFrames.load(), m_QueuedBytes.load());
+                Debugger::LogError(reason);
+                PostClose(reason, false);
+                return false;
+            }
             std::copy_n(held.begin(), length, frame.begin());
+            m_QueuedFrames += 1;
+            m_QueuedBytes += bytes;
             const std::scoped_lock lock(m_RecvMutex);
             m_RecvMsgList.push_back(std::move(frame));
         }
         m_RecvBuffer.PopHead(length);
         m_Scanned = 0;
         if (++cut >= MaxFramesPerRead) {
-            Debugger::LogError("[Net Info]Message pack count is overflow.");
-            return;
+            PeerLog::Error("[Net Info]Message pack count is overflow.");
+            return true;
         }
     }
+    return true;
 }
 
 void NetClient::Dump(VarList& result) const

@@ -44,6 +44,10 @@ public:
     static constexpr int MaxFramesPerRead = 1024;
     // A partial frame longer than any frame the session accepts is thrown away up to the next end marker.
     static constexpr int MaxFrameLength = 2 * 131072 + 2;
+    // The most frames, and bytes of frames, that wait to be delivered. A server that sends more than the game takes
+    // floods the client: it is disconnected, so that it cannot take all memory.
+    static constexpr int MaxQueuedFrames = 16384;
+    static constexpr std::int64_t MaxQueuedBytes = 4 << 20;
     static constexpr std::uint8_t EndByte = Const::MESSAGE_END_SUFFIX;
 
     NetClient();
@@ -71,6 +75,9 @@ public:
     void Dump(VarList& result) const override;
     // The storage of the bytes received and not yet cut into frames.
     int recvBufferSize() const { return m_RecvBufferSize; }
+    // The frames cut and not yet delivered, and the bytes of the arrays that hold them.
+    int queuedFrames() const { return m_QueuedFrames; }
+    std::int64_t queuedBytes() const { return m_QueuedBytes; }
 
     // Shared by every client: bytes received and sent since start, and whether names may resolve to IPv6.
     static std::int64_t downNetFlow();
@@ -90,7 +97,8 @@ private:
     void PostClose(std::string reason, bool byServer);
     void CloseSocket();
     void WorkThreadFunc(int socket);
-    void BuildMsgFromBuffer();
+    // False when the server floods the client; the close is then posted.
+    bool BuildMsgFromBuffer();
     // Logs the failure as an exception and gives the close reason. A socket error, a std::system_error, also has its
     // code logged as an error and named in the reason.
     std::string LogNetException(const std::exception& exception);
@@ -113,6 +121,8 @@ private:
     int m_Scanned = 0;
     std::atomic<int> m_RecvBufferSize = DefaultBufferSize;
     bool m_Discarding = false;
+    std::atomic<int> m_QueuedFrames = 0;
+    std::atomic<std::int64_t> m_QueuedBytes = 0;
 
     mutable std::mutex m_EventMutex;
     std::vector<NetEvent> m_CachedEventList;

@@ -2,6 +2,7 @@
 
 #include "net/Wire.h"
 
+#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -77,6 +78,32 @@ public:
                 throw std::runtime_error("scripted server could not send");
             sent += static_cast<std::size_t>(n);
         }
+    }
+
+    // Sends `chunk` over and over, as fast as the client takes it, until `count` chunks went, `deadline` passed or the
+    // client closed the connection. Returns the number of whole chunks sent.
+    std::size_t Flood(const Bytes& chunk, std::size_t count, std::chrono::steady_clock::time_point deadline)
+    {
+        std::size_t sent = 0;
+        std::size_t at = 0;
+        while (sent < count && std::chrono::steady_clock::now() < deadline) {
+            pollfd entry{.fd = m_Conn, .events = POLLOUT, .revents = 0};
+            if (::poll(&entry, 1, 10) <= 0)
+                continue;
+            if ((entry.revents & (POLLERR | POLLHUP)) != 0)
+                break;
+            const ssize_t n = ::send(m_Conn, chunk.data() + at, chunk.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                continue;
+            if (n <= 0)
+                break;
+            at += static_cast<std::size_t>(n);
+            if (at == chunk.size()) {
+                at = 0;
+                ++sent;
+            }
+        }
+        return sent;
     }
 
     // Reads what has arrived, without waiting, and returns the complete messages so far, oldest first.
