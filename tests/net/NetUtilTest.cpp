@@ -2,9 +2,13 @@
 #include "base/Log.h"
 #include "net/ScriptedServer.h"
 #include "net/Wire.h"
+#include "support/Paths.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -99,6 +103,28 @@ TEST(NetUtilTest, ListServerRepliesAsTextOrCompressed)
         Exchanged({Bytes(reply.begin(), reply.begin() + 6), Bytes(reply.begin() + 6, reply.end())});
     EXPECT_TRUE(compressed.ok) << compressed.error;
     EXPECT_EQ(compressed.result, "hello world");
+}
+
+TEST(NetUtilTest, ListServerRepliesCompressedByAnotherCompressorAreRead)
+{
+    const std::filesystem::path folder = Testing::SourcePath("tests/net/data/lz-blocks");
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    const Bytes text = read(folder / "expanded/sentence-20000.bin");
+    ASSERT_EQ(text.size(), 20000u);
+    for (const char* level : {"level1", "level3"}) {
+        const Bytes block = read(folder / level / "sentence-20000.block");
+        const auto length = static_cast<std::uint32_t>(block.size());
+        const Bytes reply = Wire()
+                                .raw({static_cast<std::uint8_t>(length >> 24), static_cast<std::uint8_t>(length >> 16),
+                                      static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)})
+                                .raw(block);
+        const Exchange exchange = Exchanged({reply});
+        EXPECT_TRUE(exchange.ok) << level << ": " << exchange.error;
+        EXPECT_EQ(exchange.result, std::string(text.begin(), text.end())) << level;
+    }
 }
 
 TEST(NetUtilTest, APartialCompressedReplyEndingInCrLfIsNotTakenForText)

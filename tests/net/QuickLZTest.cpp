@@ -1,8 +1,13 @@
 #include "net/QuickLZ.h"
 #include "net/Wire.h"
+#include "support/Paths.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -176,6 +181,101 @@ TEST(QuickLZTest, RandomBlocksEitherExpandOrThrow)
             EXPECT_LE(out.size(), 64u * block.size());
         }
     }
+}
+
+// Blocks made by another compressor of the format, at levels 1 and 3, beside what each expands to: five kinds of input
+// (random bytes, which are stored as they are; a repeated sentence; one byte repeated; four letters; runs mixed with
+// noise) in sizes from 1 to 20,000 bytes.
+struct ReferenceBlock {
+    std::string name;
+    Bytes block;
+    Bytes expanded;
+};
+
+Bytes ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<ReferenceBlock> ReferenceBlocks()
+{
+    const std::filesystem::path folder = Testing::SourcePath("tests/net/data/lz-blocks");
+    std::vector<ReferenceBlock> blocks;
+    for (const char* level : {"level1", "level3"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder / level)) {
+            const std::string stem = entry.path().stem().string();
+            blocks.push_back({std::string(level) + "/" + stem, ReadFile(entry.path()),
+                              ReadFile(folder / "expanded" / (stem + ".bin"))});
+        }
+    }
+    std::sort(blocks.begin(), blocks.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return blocks;
+}
+
+TEST(QuickLZTest, BlocksOfAnotherCompressorExpandToTheirInput)
+{
+    const std::vector<ReferenceBlock> blocks = ReferenceBlocks();
+    ASSERT_EQ(blocks.size(), 160u);
+    int stored = 0;
+    for (const ReferenceBlock& reference : blocks) {
+        ASSERT_FALSE(reference.block.empty()) << reference.name;
+        stored += (reference.block[0] & 1) == 0 ? 1 : 0;
+        Bytes out;
+        EXPECT_NO_THROW(QuickLZ::Decompress(reference.block, out)) << reference.name;
+        EXPECT_TRUE(out == reference.expanded) << reference.name << ": " << out.size() << " bytes";
+
+        // As a compressed server message: the id byte in front.
+        Bytes message{41};
+        message.insert(message.end(), reference.block.begin(), reference.block.end());
+        EXPECT_EQ(QuickLZForDrune::sizeDecompressed(message), static_cast<std::int64_t>(reference.expanded.size()));
+        Bytes expected{41};
+        expected.insert(expected.end(), reference.expanded.begin(), reference.expanded.end());
+        EXPECT_NO_THROW(QuickLZForDrune::decompress(message, out)) << reference.name;
+        EXPECT_TRUE(out == expected) << reference.name;
+    }
+    EXPECT_GT(stored, 0) << "random input is stored as it is";
+    EXPECT_LT(stored, 160);
+}
+
+// Cut short at every length and with every single bit flipped, a block either expands to the size its header
+// claims or throws; it never reads or writes outside its data, and never takes long.
+TEST(QuickLZTest, DamagedBlocksOfAnotherCompressorNeverBreakTheDecoder)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t tried = 0;
+    for (const ReferenceBlock& reference : ReferenceBlocks()) {
+        if (reference.block.size() > 1200)
+            continue;
+        const auto attempt = [&](const Bytes& damaged) {
+            ++tried;
+            Bytes message{41};
+            message.insert(message.end(), damaged.begin(), damaged.end());
+            std::int64_t claimed = 0;
+            try {
+                claimed = QuickLZForDrune::sizeDecompressed(message);
+            } catch (const std::out_of_range&) {
+            }
+            Bytes out;
+            try {
+                const std::size_t size = QuickLZ::Decompress(damaged, out);
+                EXPECT_EQ(out.size(), size) << reference.name;
+            } catch (const std::out_of_range&) {
+            } catch (const std::invalid_argument&) {
+            }
+            EXPECT_LE(static_cast<std::int64_t>(out.size()), claimed) << reference.name;
+        };
+        for (std::size_t length = 0; length < reference.block.size(); ++length)
+            attempt(Bytes(reference.block.begin(), reference.block.begin() + static_cast<std::ptrdiff_t>(length)));
+        Bytes damaged = reference.block;
+        for (std::size_t bit = 0; bit < damaged.size() * 8; ++bit) {
+            damaged[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+            attempt(damaged);
+            damaged[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+        }
+    }
+    EXPECT_GT(tried, 50000u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
 } // namespace
