@@ -64,11 +64,15 @@ protected:
     }
     ~FloodTest() override { Base::Log::SetSink(m_FixtureSink); }
 
-    static double FloodSeconds(double standard)
+    // By default the game is busy elsewhere while the server floods (as in a long load): nothing is delivered, so the
+    // flood must be stopped by the client's own bounds, however fast this build delivers. TIMBERYARD_FLOOD_SECONDS
+    // measures the client over a longer flood while the game runs at about 60 frames a second, as a player's would.
+    static double FloodSeconds()
     {
         const char* text = std::getenv("TIMBERYARD_FLOOD_SECONDS");
-        return text ? std::atof(text) : standard;
+        return text ? std::atof(text) : 3;
     }
+    static bool GameRunsDuringTheFlood() { return std::getenv("TIMBERYARD_FLOOD_SECONDS") != nullptr; }
 
     // Kept lines: the first few thousand, so that a flood of lines cannot take the memory that is measured.
     std::vector<std::string> Kept()
@@ -100,8 +104,8 @@ protected:
         return queued;
     }
 
-    // Sends `chunk` up to `chunks` times within `seconds` from a thread of its own, while the game runs. The session
-    // is started by the test.
+    // Sends `chunk` up to `chunks` times within `seconds` from a thread of its own, then lets the game run for a
+    // moment. The session is started by the test.
     Figures Flood(const Bytes& chunk, std::size_t chunks, double seconds)
     {
         const std::int64_t linesBefore = m_Lines;
@@ -120,17 +124,23 @@ protected:
             figures.chunksSent = server.Flood(chunk, chunks, deadline);
             done = true;
         });
-        while (!done || Clock::now() < start + std::chrono::milliseconds(300)) {
-            world.Frame(0);
-            events.clear();
+        const auto frame = [&](bool gameRuns) {
             figures.peakQueuedFrames = std::max(figures.peakQueuedFrames, QueuedFrames());
             if (network->hasClient())
                 figures.peakRecvBuffer = std::max(figures.peakRecvBuffer, network->netClient()->recvBufferSize());
             figures.peakGrowth = std::max(figures.peakGrowth, ResidentBytes() - before);
+            if (gameRuns) {
+                world.Frame(0);
+                events.clear();
+            }
             if (!network->hasClient())
                 figures.disconnected = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        }
+        };
+        while (!done)
+            frame(GameRunsDuringTheFlood());
+        for (const auto settled = Clock::now() + std::chrono::milliseconds(300); Clock::now() < settled;)
+            frame(true);
         flooder.join();
         figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         figures.processorSeconds = ProcessorSeconds() - processorBefore;
@@ -165,16 +175,26 @@ private:
 
 constexpr std::int64_t MemoryBound = 16 * 1000 * 1000;
 
+// The resident memory of a sanitized build also holds the sanitizer's own records of every byte.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool MeasuresMemory = false;
+#else
+constexpr bool MeasuresMemory = true;
+#endif
+
 TEST_F(FloodTest, APeerThatFloodsValidFramesIsDisconnectedWithinTheMemoryBound)
 {
     // A view adjustment for a view that does not exist: eight bytes on the wire, and nothing to do.
     const Bytes frame = Wire().u8(24).i16(3).i16(8).u8(0).frame();
     ASSERT_EQ(frame.size(), 8u);
     EnterWorld();
-    const Figures figures = Flood(Repeat(frame, 512), 200000, FloodSeconds(3));
+    const Figures figures = Flood(Repeat(frame, 512), 200000, FloodSeconds());
     EXPECT_TRUE(figures.disconnected);
     EXPECT_NE(figures.reason.find("floods the client"), std::string::npos) << figures.reason;
-    EXPECT_LT(figures.peakGrowth, MemoryBound);
+    EXPECT_LE(figures.peakQueuedFrames, NetClient::MaxQueuedFrames);
+    if (MeasuresMemory) {
+        EXPECT_LT(figures.peakGrowth, MemoryBound);
+    }
     EXPECT_EQ(CountKept("[Net Error]"), 1);
     EXPECT_EQ(CountKept("floods the client"), 1);
     EXPECT_LT(figures.lines, 20);
@@ -183,9 +203,12 @@ TEST_F(FloodTest, APeerThatFloodsValidFramesIsDisconnectedWithinTheMemoryBound)
 TEST_F(FloodTest, APeerThatFloodsEmptyFramesIsDisconnectedAndItsLinesAreBounded)
 {
     EnterWorld();
-    const Figures figures = Flood(Repeat(Bytes{0xEE, 0xEE}, 2048), 200000, FloodSeconds(3));
+    const Figures figures = Flood(Repeat(Bytes{0xEE, 0xEE}, 2048), 200000, FloodSeconds());
     EXPECT_TRUE(figures.disconnected);
-    EXPECT_LT(figures.peakGrowth, MemoryBound);
+    EXPECT_LE(figures.peakQueuedFrames, NetClient::MaxQueuedFrames);
+    if (MeasuresMemory) {
+        EXPECT_LT(figures.peakGrowth, MemoryBound);
+    }
     EXPECT_LE(figures.peakRecvBuffer, 4 * NetClient::MaxFrameLength);
     EXPECT_EQ(CountKept("floods the client"), 1);
     EXPECT_LT(figures.lines, 100);
