@@ -111,15 +111,16 @@ void StaticObjectModule::TryCreateStaticObjects()
         return;
     }
     m_InPass = true;
+    bool made = false;
     do {
         m_PassAgain = false;
-        CreatePass();
-    } while (m_PassAgain);
+        made = CreatePass();
+    } while (m_PassAgain || made);
     m_InPass = false;
     RefreshBuildingArea();
 }
 
-void StaticObjectModule::CreatePass()
+bool StaticObjectModule::CreatePass()
 {
     m_TempRemoveList.clear();
     // Hooks of a creation may change the map: walk a copy and look each object up again.
@@ -167,6 +168,7 @@ void StaticObjectModule::CreatePass()
     for (auto id = created.rbegin(); id != created.rend(); ++id)
         std::erase_if(m_NotCreateObjectMap, [&](const Registered& entry) { return entry.first == id->value(); });
     m_TempRemoveList.clear();
+    return !created.empty();
 }
 
 void StaticObjectModule::RefreshBuildingArea()

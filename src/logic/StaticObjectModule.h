@@ -59,7 +59,8 @@ private:
     void Register(ObjectID objectID, AbstractStaticObject& component);
     AbstractStaticObject* Find(ObjectID objectID) const;
     bool Create(AbstractStaticObject& component, const std::string& savedText);
-    void CreatePass();
+    // Whether it made any object.
+    bool CreatePass();
 
     SaveDataModule* m_SaveDataModule = nullptr;
     // Registered objects not yet created, in the order they were registered.
@@ -67,7 +68,8 @@ private:
     std::map<std::int64_t, Base::Handle<Engine::Node>> m_BuildingAreaDic;
     std::vector<ObjectID> m_TempRemoveList;
     std::unique_ptr<ResLoader> m_ResLoader;
-    // A pass that a creation sets off waits for the running one.
+    // A pass that a creation sets off waits for the running one. Passes go on while one makes an object, since a
+    // building that is free to make raises no unlock for those that need it.
     bool m_InPass = false;
     bool m_PassAgain = false;
 };

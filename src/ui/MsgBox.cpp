@@ -166,8 +166,11 @@ void MsgBoxBuilder::ShowSystemBox()
     ui.OpenTopPanel(UIID::SystemMsgBoxPanel,
                     [this, content](AbstractPanel* opened) {
                         auto* const panel = dynamic_cast<SystemMsgBoxPanel*>(opened);
-                        if (!panel)
+                        if (!panel) {
+                            // The box will not come: its request is pending no more.
+                            m_Values.prior = SystemPriority::Invalid;
                             return;
+                        }
                         Fill(*panel, content);
                         panel->SetHideText(content.hideContext);
                         panel->SetHideMask(PanelHideMask::UnInteractive);
@@ -379,6 +382,9 @@ void MsgBox::ShowSystemBox(std::string title, std::string content, SystemPriorit
                            Run<> okCallback, Run<> cancelCallback, std::string okTitle, std::string cancelTitle,
                            std::string hideContent)
 {
+    // A request is pending only while its box loads; one closed before it appeared is pending no more.
+    if (!UIModule::S().IsOpened(UIID::SystemMsgBoxPanel))
+        m_SystemBuilder.SetPrior(SystemPriority::Invalid);
     if (static_cast<int>(prior) < static_cast<int>(m_SystemBuilder.prior()))
         return;
     if (const auto* open = dynamic_cast<const SystemMsgBoxPanel*>(UIModule::S().FindPanel(UIID::SystemMsgBoxPanel));

@@ -5,7 +5,7 @@
 #include "foundation/support/GameFolder.h"
 #include "support/LogCapture.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <sys/resource.h>
 #include <zip.h>
 
@@ -145,6 +145,42 @@ TEST_F(FilesTest, TheWritableFolderWinsOverThePackage)
     EXPECT_FALSE(FileMgr::S().IsFileExist("nowhere"));
     EXPECT_FALSE(FileMgr::S().ReadSync("nowhere"));
     EXPECT_EQ(log.Count("Can't Find File nowhere"), 1);
+}
+
+// A write or a copy that fails logs what failed, then one error that says why, and writes nothing.
+TEST_F(FilesTest, AFailedWriteOrCopyLogsWhatFailedThenWhy)
+{
+    using testing::AllOf;
+    using testing::ElementsAre;
+    using testing::HasSubstr;
+    const std::string package = folder.path() / "assets.zip";
+    zip_t* const zip = zip_open(package.c_str(), ZIP_CREATE, nullptr);
+    zip_file_add(zip, "assets/config/item.xc", zip_source_buffer(zip, "shipped", 7, 0), 0);
+    zip_close(zip);
+    Engine::Paths::SetPackageFile(package);
+    const std::string missing = folder.path() / "missing" / "f.txt";
+    FileMgr::S().WriteString2File("x", missing);
+    EXPECT_THAT(log.errors(), ElementsAre("WriteString2File Failed",
+                                          AllOf(HasSubstr(missing), HasSubstr("No such file or directory"))));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+
+    const auto copyFails = [&](const std::filesystem::path& out, std::string_view why) {
+        log.Clear();
+        FileMgr::S().CopyDataFromAndroidApk("config/item.xc", out);
+        EXPECT_THAT(log.errors(), ElementsAre("CopyDataFromAndroidApk Failed",
+                                              AllOf(HasSubstr(out.parent_path().string()), HasSubstr(why))));
+    };
+    // A file where its folder should be, and a folder where the file should be.
+    copyFails(folder.Write("plain", "") / "sub" / "item.xc", "Not a directory");
+    folder.Write("taken/item.xc/inside", "");
+    copyFails(folder.path() / "taken" / "item.xc", "Is a directory");
+
+    log.Clear();
+    FileMgr::S().WriteString2File("x", folder.path() / "written");
+    FileMgr::S().CopyDataFromAndroidApk("config/item.xc", folder.path() / "new" / "item.xc");
+    EXPECT_THAT(log.errors(), testing::IsEmpty());
+    EXPECT_EQ(folder.Read("written"), "x");
+    EXPECT_EQ(folder.Read("new/item.xc"), "shipped");
 }
 
 } // namespace

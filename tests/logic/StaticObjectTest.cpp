@@ -104,6 +104,32 @@ TEST_F(StaticObjectTest, QualifyingBuildingsAreCreatedAndTheOthersWaitHiddenForA
     EXPECT_THAT(m_Heard, ElementsAre("init [3-6]", "ready [3-6]"));
 }
 
+// A free building raises no unlock of its own: those that need it are made whatever their order in the scene.
+TEST_F(StaticObjectTest, FreeBuildingsBehindAPaidOneAreAllMadeOnItsUnlockWhateverTheSceneOrder)
+{
+    constexpr int Planer = 7;
+    constexpr int Kiln = 8;
+    Relaunch();
+    Start({{Home, 0, ""}, {Store, Home, "ItemCash,10"}, {Saw, Store, ""}, {Planer, Saw, ""}, {Kiln, Planer, ""}});
+    for (const int uid : {Kiln, Home, Planer, Store, Saw})
+        Place(uid);
+    statics().CreateAllStaticObject();
+    EXPECT_TRUE(kernel().Exists(ObjectID(3, Store)));
+    for (const int uid : {Saw, Planer, Kiln})
+        EXPECT_TRUE(statics().IsRegistered(ObjectID(3, uid))) << uid;
+
+    m_Heard.clear();
+    BuildingModule::S().AddUnlockNeedValue(Store, "ItemCash", 10);
+    KernelExtend::CommandDynamic(kernel(), CommandID::OnBuildingUnlock, VarList{ObjectID(3, Store)});
+    for (const int uid : {Saw, Planer, Kiln}) {
+        EXPECT_TRUE(kernel().Exists(ObjectID(3, uid))) << uid;
+        EXPECT_FALSE(statics().IsRegistered(ObjectID(3, uid))) << uid;
+    }
+    // One pass each, in the order of the chain.
+    EXPECT_THAT(m_Heard,
+                ElementsAre("init [3-6]", "ready [3-6]", "init [3-7]", "ready [3-7]", "init [3-8]", "ready [3-8]"));
+}
+
 TEST_F(StaticObjectTest, ASavedBuildingIsCreatedWithItsDataWhateverItsConditions)
 {
     SaveDataModule::S().ClearLoadInfo();
@@ -125,9 +151,9 @@ TEST_F(StaticObjectTest, AWaitingBuildingIsMarkedByAFrameUntilItStands)
     Place(Saw, Engine::Vec3(10, 0, 20));
     Place(Store);
     Place(Home);
-    // The home comes last in the first pass; the end of the step runs another.
+    // The home comes last in the first pass, which made it: the next pass makes the store.
     statics().CreateAllStaticObject();
-    EXPECT_FALSE(kernel().Exists(ObjectID(3, Store)));
+    EXPECT_TRUE(kernel().Exists(ObjectID(3, Store)));
     KernelExtend::CommandDynamic(kernel(), CommandID::OnCreateAllStaticObjectFinish);
     const Engine::Template model;
     statics().RefreshBuildingAreas(model);

@@ -30,6 +30,8 @@ public:
     TDWoodTable() : Table("TDWood", Records::OnFirstLookup) {}
 
     static const TDWood* GetByPrice(int price) { return GetData(self().m_IdByPrice.at(price)); }
+    // The records built since the table was first used.
+    static int built() { return self().m_Built; }
 
 private:
     void ClearExtend() override { m_IdByPrice.clear(); }
@@ -37,8 +39,10 @@ private:
     {
         m_IdByPrice.emplace(row.ReadCurRowInt("Price"), key);
     }
+    void CompleteRowAdd(const TableRecord&) override { ++m_Built; }
 
     std::map<int, std::string> m_IdByPrice;
+    int m_Built = 0;
 };
 
 struct TDStep : TableRecord {
@@ -89,6 +93,33 @@ TEST(TableTest, FindsRowsWhoseKeysCollideAndKeepsUnknownColumns)
     EXPECT_EQ(log.Contains("Can't find key Oak in TDWood"), Define::DEVELOPMENT_BUILD);
     EXPECT_EQ(TDWoodTable::count(), 0);
     EXPECT_THAT(log.errors(), testing::IsEmpty());
+}
+
+TEST(TableTest, AMissingKeyInTheBucketOfAKnownOneIsNotFoundAndBuildsNothing)
+{
+    // Only the first key is registered, so the second, never met, is given its code.
+    TableStringDB::CleanAll();
+    TableWriter writer({{"Id", "string"}, {"Price", "int"}});
+    writer.AddRow(std::vector<FieldData>{First, 10});
+    Testing::LogCapture log;
+    Load(TDWoodTable::metaData(), writer.bytes());
+    ASSERT_EQ(TableStringDB::GetHashCode(Second), TableStringDB::GetHashCode(First));
+
+    // Before and after the known key was looked up, and with and without the warning.
+    EXPECT_EQ(TDWoodTable::GetData(Second), nullptr);
+    const TDWood* known = TDWoodTable::GetData(First);
+    ASSERT_TRUE(known);
+    const int built = TDWoodTable::built();
+    for (int lookup = 0; lookup < 3; ++lookup) {
+        EXPECT_EQ(TDWoodTable::GetData(Second), nullptr);
+        EXPECT_EQ(TDWoodTable::GetData(Second, false), nullptr);
+    }
+    EXPECT_EQ(TDWoodTable::built(), built);
+    EXPECT_EQ(TDWoodTable::GetData(First), known);
+    EXPECT_EQ(known->price(), 10);
+
+    EXPECT_THAT(log.errors(), testing::IsEmpty());
+    EXPECT_EQ(log.Count("Can't find key " + Second + " in TDWood"), Define::DEVELOPMENT_BUILD ? 4 : 0);
 }
 
 TEST(TableTest, ARepeatedKeyHasItsFirstPlaceAndItsLastData)

@@ -2,6 +2,7 @@
 #include "engine/canvas/Label.h"
 #include "tables/game/TDLanguage.h"
 #include "tables/support/LoadRows.h"
+#include "ui/UIDataTable.h"
 #include "ui/UIModule.h"
 #include "ui/UIPanelActive.h"
 #include "ui/support/UIWorld.h"
@@ -174,6 +175,45 @@ TEST_F(MsgBoxTest, SystemBoxesGoByPriorityAndHideTheirDetailUntilTheEleventhTap)
         box->SetHideText(std::string(static_cast<std::size_t>(length), 'y'));
         EXPECT_EQ(box->node().Find("Hidden")->GetComponent<Engine::Label>()->fontSize(), size);
     }
+}
+
+// A request whose box was closed before it appeared, or whose template failed to load, blocks no later request.
+TEST_F(MsgBoxTest, ASystemBoxThatNeverAppearedLeavesNoPendingPriority)
+{
+    const auto shownText = [] {
+        const auto boxes = Boxes(UIID::SystemMsgBoxPanel);
+        return boxes.empty() ? "<none>" : Text(*boxes[0], "Context");
+    };
+    MsgBox::S().ShowSystemBox("Reset", "first", SystemPriority::Reset);
+    MsgBox::S().CloseAll();
+    RunSeconds(1.5);
+    EXPECT_FALSE(ui().IsOpened(UIID::SystemMsgBoxPanel));
+    MsgBox::S().ShowSystemBox("Default", "second", SystemPriority::Default);
+    ASSERT_TRUE(RunUntil([&] { return shownText() == "second"; }, 5));
+    ui().ClosePanel(UIID::SystemMsgBoxPanel);
+
+    // A template that cannot be loaded, with no box kept from before.
+    ui().DestoryAllCachePanel();
+    const UIDataTable::Row row = UIDataTable::Get(UIID::SystemMsgBoxPanel);
+    ASSERT_TRUE(UIDataTable::Remove(UIID::SystemMsgBoxPanel));
+    UIDataTable::AddPanelData(UIID::SystemMsgBoxPanel, {}, "MsgBoxPanel/Missing", true, 1);
+    MsgBox::S().ShowSystemBox("Reset", "third", SystemPriority::Reset);
+    ASSERT_TRUE(RunUntil([] { return !ui().IsOpened(UIID::SystemMsgBoxPanel); }, 5));
+    EXPECT_EQ(MsgBox::S().systemBuilder().prior(), SystemPriority::Invalid);
+
+    // While a request's box loads, and while it is open, a lower request is still ignored.
+    ASSERT_TRUE(UIDataTable::Remove(UIID::SystemMsgBoxPanel));
+    UIDataTable::Add(row);
+    MsgBox::S().ShowSystemBox("Reset", "fourth", SystemPriority::Reset);
+    ASSERT_EQ(ui().FindPanel(UIID::SystemMsgBoxPanel), nullptr);
+    MsgBox::S().ShowSystemBox("Default", "fifth", SystemPriority::Default);
+    ASSERT_TRUE(RunUntil([&] { return shownText() == "fourth"; }, 5));
+    MsgBox::S().ShowSystemBox("Default", "sixth", SystemPriority::Default);
+    RunFrames(5);
+    EXPECT_EQ(shownText(), "fourth");
+    ui().ClosePanel(UIID::SystemMsgBoxPanel);
+    MsgBox::S().ShowSystemBox("Default", "seventh", SystemPriority::Default);
+    EXPECT_TRUE(RunUntil([&] { return shownText() == "seventh"; }, 5));
 }
 
 TEST_F(MsgBoxTest, TheAdBoxCloseButtonCancels)

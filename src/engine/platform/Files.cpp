@@ -87,6 +87,15 @@ std::optional<Bytes> Read(const std::string& path)
 
 bool Replace(const std::string& path, std::span<const std::uint8_t> contents)
 {
+    std::string whyNot;
+    const bool replaced = Replace(path, contents, whyNot);
+    if (!replaced)
+        Base::Log::Error("{0}", whyNot);
+    return replaced;
+}
+
+bool Replace(const std::string& path, std::span<const std::uint8_t> contents, std::string& whyNot)
+{
     std::string temporary = path + std::string(TemporarySuffix) + std::string(TemporaryPattern);
     try {
         const Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
@@ -95,7 +104,7 @@ bool Replace(const std::string& path, std::span<const std::uint8_t> contents)
         Check(rename(temporary.c_str(), path.c_str()) == 0);
     } catch (const std::system_error& error) {
         unlink(temporary.c_str());
-        Base::Log::Error("The file '{0}' cannot be written: {1}", path, error.what());
+        whyNot = Base::Format("The file '{0}' cannot be written: {1}", path, error.what());
         return false;
     }
     SyncFolderOf(path);

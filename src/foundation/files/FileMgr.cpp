@@ -6,6 +6,8 @@
 #include "foundation/files/FilePath.h"
 #include "kernel/log/Debugger.h"
 
+#include <filesystem>
+
 namespace Brell {
 namespace {
 
@@ -16,12 +18,14 @@ std::string EntryName(std::string_view fileRelativePath)
     return Base::Format("assets/{0}", fileRelativePath);
 }
 
+// A failure is two errors: what failed, then why.
 void WriteOrLog(const std::string& path, ByteSpan contents, std::string_view failure)
 {
-    if (Engine::Files::Replace(path, contents))
+    std::string whyNot;
+    if (Engine::Files::Replace(path, contents, whyNot))
         return;
     Debugger::LogError(failure);
-    Debugger::LogErrorF("cannot write {0}", path);
+    Debugger::LogError(whyNot);
 }
 
 } // namespace
@@ -92,9 +96,17 @@ void FileMgr::CopyDataFromAndroidApk(std::string_view fileRelativePath, const st
 {
     Debugger::LogDebugF("FileMgr::CopyDataFromAndroidApk. fileRelativePath={0}\noutAbsPath={1}", fileRelativePath,
                         outAbsPath);
+    constexpr std::string_view Failure = "CopyDataFromAndroidApk Failed";
     if (const std::optional<Bytes> contents = ReadSyncInternal(fileRelativePath)) {
-        FilePath::TryCreateDirectory(Helper::GetDirFromPath(outAbsPath));
-        WriteOrLog(outAbsPath, *contents, "CopyDataFromAndroidApk Failed");
+        const std::string folder = Helper::GetDirFromPath(outAbsPath);
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            Debugger::LogError(Failure);
+            Debugger::LogErrorF("The folder '{0}' cannot be created: {1}", folder, error.message());
+            return;
+        }
+        WriteOrLog(outAbsPath, *contents, Failure);
     }
 }
 

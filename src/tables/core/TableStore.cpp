@@ -16,6 +16,7 @@ template <>
 struct Keys<int> {
     static int Of(const TableRecord& record) { return record.key().intVal(); }
     static std::uint32_t ReadCode(IDataStreamReader& reader) { return Encode(reader.ReadInt()); }
+    static bool ReadIs(IDataStreamReader& reader, int key) { return reader.ReadInt() == key; }
     static std::uint32_t Encode(int key) { return static_cast<std::uint32_t>(key); }
     static int Decode(std::uint32_t code) { return static_cast<int>(code); }
 };
@@ -24,6 +25,7 @@ template <>
 struct Keys<std::string_view> {
     static std::string_view Of(const TableRecord& record) { return record.key().stringVal(); }
     static std::uint32_t ReadCode(IDataStreamReader& reader) { return TableStringDB::GenHashCode(reader.ReadString()); }
+    static bool ReadIs(IDataStreamReader& reader, std::string_view key) { return reader.ReadString() == key; }
     static std::uint32_t Encode(std::string_view key) { return TableStringDB::GetHashCode(key); }
     static std::string Decode(std::uint32_t code) { return TableStringDB::GetStr(code); }
 };
@@ -94,13 +96,18 @@ const TableRecord* TableStore<Key>::Find(Key key, bool showErrorTips)
     }
 
     const auto row = m_IndexCache.find(Keys<Key>::Encode(key));
-    if (row == m_IndexCache.end()) {
+    if (row != m_IndexCache.end() && !m_DataR)
+        return nullptr;
+    // Another text key may share the code: the row's first cell tells, before anything is built.
+    const bool isKeysRow = row != m_IndexCache.end() && [&] {
+        m_DataR->BeginDataRow(row->second);
+        return Keys<Key>::ReadIs(*m_DataR, key);
+    }();
+    if (!isKeysRow) {
         if (showErrorTips)
             Debugger::LogWarningF("Can't find key {0} in {1}", key, m_RecordName);
         return nullptr;
     }
-    if (!m_DataR)
-        return nullptr;
     TableRecord& record = ReadRecord(row->second);
     record.Reset();
     CompleteRowAdd(record);

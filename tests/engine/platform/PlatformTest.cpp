@@ -90,9 +90,18 @@ TEST_F(PlatformTest, ReplacingAFileLeavesNoTemporaryEvenWhenItFails)
     m_Folder.Write("saves/folder/inside", "");
 
     EXPECT_TRUE(Files::Replace(file, "new"));
-    EXPECT_FALSE(Files::Replace(file.parent_path() / "folder", "new"));
+    const std::string folder = file.parent_path() / "folder";
+    EXPECT_FALSE(Files::Replace(folder, "new"));
     EXPECT_EQ(m_Folder.Read("saves/slot"), "new");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 2);
+
+    // The reason is logged, or handed to the caller who asks for it.
+    const std::string why = "The file '" + folder + "' cannot be written: Is a directory";
+    EXPECT_EQ(m_Log.errors(), std::vector{why});
+    std::string whyNot;
+    EXPECT_FALSE(Files::Replace(folder, std::vector<std::uint8_t>{1, 2}, whyNot));
+    EXPECT_EQ(whyNot, why);
+    EXPECT_EQ(m_Log.errors().size(), 1);
 }
 
 TEST_F(PlatformTest, TheLeftoversOfAKilledReplaceAreDeletedAndNothingElse)
