@@ -184,8 +184,11 @@ void MainPanel::OnPanelOpen(ObjectID, ObjectID, const DruneEngine::IVarList& arg
 
 void MainPanel::OnPanelClose(ObjectID, ObjectID, const DruneEngine::IVarList& args)
 {
-    if (UIHelper::IsInForbidOperatePanel(static_cast<UIID>(args.GetInt32(0))))
+    // A screen closed over another (a star upgrade over its building's screen) leaves the HUD hidden under that one.
+    if (UIHelper::IsInForbidOperatePanel(static_cast<UIID>(args.GetInt32(0)))) {
         SetHudShown(true);
+        HideHudUnderOpenPanels();
+    }
 }
 
 void MainPanel::SetHudShown(bool shown)

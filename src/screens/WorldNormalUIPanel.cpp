@@ -1,6 +1,11 @@
 #include "screens/WorldNormalUIPanel.h"
 
 #include "base/Log.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Controls.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/Label.h"
+#include "engine/canvas/RectTransform.h"
 #include "engine/scene/InstancePool.h"
 #include "engine/scene/Node.h"
 #include "foundation/pools/GameObjectPoolGroup.h"
@@ -8,9 +13,13 @@
 #include "foundation/scene/NodeHelper.h"
 #include "logic/YardLinks.h"
 #include "screens/TruckOrderPage.h"
+#include "ui/UIHelper.h"
+#include "ui/UIModule.h"
+#include "ui/UIPanelActive.h"
 #include "ui/UIPoolStrategy.h"
 #include "world/buildings/BuildingLinks.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace Brell {
@@ -116,6 +125,32 @@ private:
     WorldNormalUIPanel* m_Panel;
 };
 
+// Below this a graphic counts as unseen.
+constexpr float SeenAlpha = 0.05f;
+
+// The graphic's alpha with that of every group between it and `root`; that of root itself does not count, since it is
+// the one that fades a label.
+float ShownAlpha(const Engine::Graphic& graphic, const Engine::Node& root)
+{
+    float alpha = graphic.alpha();
+    for (const Engine::Node* node = &graphic.node(); node && node != &root && alpha >= SeenAlpha;
+         node = node->parent()) {
+        if (const auto* group = node->GetComponent<Engine::CanvasGroup>(); group && group->enabled())
+            alpha *= group->alpha();
+    }
+    return alpha;
+}
+
+// The panels whose shown parts the labels keep off.
+constexpr UIID HudPanels[] = {UIID::MainPanel, UIID::JoystickTouchPanel};
+
+// The screens that dim the yard under them: the message boxes and the feature screens.
+bool DimsTheYard(UIID id)
+{
+    return id == UIID::MsgBoxPanel || id == UIID::SystemMsgBoxPanel || id == UIID::AdsMsgBoxPanel ||
+           UIHelper::IsInForbidOperatePanel(id);
+}
+
 template <class T>
 void ClearIfOurs(T*& slot, T* ours)
 {
@@ -186,6 +221,151 @@ void WorldNormalUIPanel::OnDestroy()
         s_Panel = nullptr;
     m_WorldDescDict.clear();
     AbstractPanel::OnDestroy();
+}
+
+void WorldNormalUIPanel::AddShownBoxes(Engine::Node& root, std::vector<Box>& boxes, TextExtents* texts)
+{
+    root.ForEachInSubtree(
+        [&](Engine::Node& node) {
+            const Engine::Graphic* const graphic = node.GetComponent<Engine::Graphic>();
+            if (!graphic || !graphic->enabled() || !node.activeInHierarchy() ||
+                dynamic_cast<const Engine::HitArea*>(graphic) || ShownAlpha(*graphic, root) < SeenAlpha)
+                return;
+            const auto* const rect = node.GetComponent<Engine::RectTransform>();
+            if (!rect)
+                return;
+            Engine::Rect local = rect->rect();
+            if (const auto* label = dynamic_cast<const Engine::Label*>(graphic); label && texts)
+                local = TextArea(*label, local, *texts);
+            Box box{Engine::Vec2(INFINITY), Engine::Vec2(-INFINITY)};
+            for (const Engine::Vec2& corner : {local.min(), local.max(), Engine::Vec2(local.x, local.max().y),
+                                               Engine::Vec2(local.max().x, local.y)}) {
+                const Engine::Vec2 placed(node.TransformPoint(Engine::Vec3(corner, 0)));
+                box.low = glm::min(box.low, placed);
+                box.high = glm::max(box.high, placed);
+            }
+            if (box.high.x > box.low.x && box.high.y > box.low.y)
+                boxes.push_back(box);
+        },
+        Engine::Inactive::Skip);
+}
+
+Engine::Rect WorldNormalUIPanel::TextArea(const Engine::Label& label, Engine::Rect area, TextExtents& texts)
+{
+    if (label.text().empty())
+        return {area.x, area.y, 0, 0};
+    TextExtent& known = texts[&label];
+    if (known.text != label.text() || known.fontSize != label.fontSize()) {
+        known.text = label.text();
+        known.fontSize = label.fontSize();
+        known.size = {label.preferredSize(0), label.preferredSize(1)};
+    }
+    const Engine::Vec2 size = glm::min(known.size, area.size());
+    // Where the alignment puts the text in its rectangle.
+    const int column = static_cast<int>(label.alignment()) % 3;
+    const int row = static_cast<int>(label.alignment()) / 3;
+    const float x = area.x + (area.width - size.x) * static_cast<float>(column) * 0.5f;
+    const float y = area.y + (area.height - size.y) * static_cast<float>(2 - row) * 0.5f;
+    return {x, y, size.x, size.y};
+}
+
+void WorldNormalUIPanel::OnLateUpdate()
+{
+    FadeAllUnderDimmingScreens();
+    KeepLabelsOffTheHud();
+}
+
+void WorldNormalUIPanel::FadeAllUnderDimmingScreens()
+{
+    const UIModule* const ui = uiModule();
+    if (!ui)
+        return;
+    bool above = false;
+    bool dimmed = false;
+    for (const std::shared_ptr<UIPanelActive>& running : ui->runningActives()) {
+        if (running->panel() == this)
+            above = true;
+        else if (above && running->hasOpened() && DimsTheYard(running->id()))
+            dimmed = true;
+    }
+    Engine::CanvasGroup* group = node().GetComponent<Engine::CanvasGroup>();
+    if (!group && !dimmed)
+        return;
+    if (!group)
+        group = &node().AddComponent<Engine::CanvasGroup>();
+    if (group->alpha() != (dimmed ? 0.0f : 1.0f)) {
+        group->SetAlpha(dimmed ? 0 : 1);
+        group->SetBlocksRaycasts(!dimmed);
+    }
+}
+
+void WorldNormalUIPanel::KeepLabelsOffTheHud()
+{
+    m_HudBoxes.clear();
+    if (const UIModule* const ui = uiModule()) {
+        for (const UIID id : HudPanels) {
+            const std::shared_ptr<UIPanelActive> hud = ui->FindRunningPanel(id);
+            AbstractPanel* const panel = hud && hud->isVisible() ? hud->panel() : nullptr;
+            if (panel && panel->node().activeInHierarchy())
+                AddShownBoxes(panel->node(), m_HudBoxes);
+        }
+    }
+
+    // The labels hang from the panel; popups rise on their own canvas.
+    m_Labels.clear();
+    const auto gather = [this](const Engine::Node& parent) {
+        for (Engine::Node& child : parent.children()) {
+            if (child.activeInHierarchy() && child.GetComponent<WorldDescBase>())
+                m_Labels.emplace_back(&child);
+        }
+    };
+    gather(node());
+    if (m_PopupRoot)
+        gather(*m_PopupRoot);
+
+    for (const Base::Handle<Engine::Node>& held : m_Labels) {
+        Engine::Node& label = *held;
+        // The task's pointer stays in sight wherever it points, and so do the bubbles that are buttons: they hang
+        // where the player stands, and a player must be able to tap them.
+        if ((m_PosGuide && &label == &m_PosGuide->node()) || label.GetComponent<Engine::Button>())
+            continue;
+        m_LabelBoxes.clear();
+        AddShownBoxes(label, m_LabelBoxes, &m_TextExtents);
+        const bool covered = std::ranges::any_of(m_LabelBoxes, [this](const Box& box) {
+            return std::ranges::any_of(m_HudBoxes, [&](const Box& hud) { return hud.Overlaps(box); });
+        });
+        Cover(label, covered);
+    }
+    // Labels that went back to their pool come out of it shown; from the end, as each leaves the list.
+    for (std::size_t index = m_Covered.size(); index-- > 0;) {
+        if (!m_Covered[index].label)
+            m_Covered.erase(m_Covered.begin() + static_cast<std::ptrdiff_t>(index));
+        else if (!m_Covered[index].label->activeInHierarchy())
+            Cover(*m_Covered[index].label, false);
+    }
+}
+
+void WorldNormalUIPanel::Cover(Engine::Node& label, bool covered)
+{
+    const auto held =
+        std::ranges::find_if(m_Covered, [&](const Covered& entry) { return entry.label.get() == &label; });
+    const bool isCovered = held != m_Covered.end();
+    if (covered == isCovered)
+        return;
+    Engine::CanvasGroup* group = label.GetComponent<Engine::CanvasGroup>();
+    if (covered) {
+        if (!group)
+            group = &label.AddComponent<Engine::CanvasGroup>();
+        m_Covered.push_back({Base::Handle<Engine::Node>(&label), group->blocksRaycasts()});
+        group->SetAlpha(0);
+        group->SetBlocksRaycasts(false);
+        return;
+    }
+    if (group) {
+        group->SetAlpha(1);
+        group->SetBlocksRaycasts(held->blocksRaycasts);
+    }
+    m_Covered.erase(held);
 }
 
 void WorldNormalUIPanel::AddWorldDescPool(std::string_view name, WorldDescBase* descTemplate, int maxCount,

@@ -2,6 +2,7 @@
 
 #include "base/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Rect.h"
 #include "kernel/values/ObjectID.h"
 #include "logic/LogicLinks.h"
 #include "screens/BuildingLabels.h"
@@ -13,6 +14,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+namespace Engine {
+class CanvasGroup;
+class Label;
+} // namespace Engine
 
 namespace Brell {
 
@@ -21,6 +28,10 @@ class GameObjectPoolGroup;
 // Holds every label that hangs over a point of the yard. Callers show, move, query and hide labels by (object, label
 // class, extra id); the labels are pooled per class. While it exists the rules reach it through their outlet for
 // world labels.
+//
+// The labels keep off the HUD: one that a shown part of the HUD or the joystick covers fades out until it is clear
+// again, so that none shows through them (the task's pointer and the bubbles that are buttons excepted), and all of
+// them fade while a screen that dims the yard (a message box or a feature screen) is open above them.
 class WorldNormalUIPanel final : public AbstractPanel {
 public:
     struct Key {
@@ -78,12 +89,40 @@ public:
 
     std::size_t shownCount() const { return m_WorldDescDict.size(); }
 
+    // An area of the canvas, in world units of the UI.
+    struct Box {
+        Engine::Vec2 low{0};
+        Engine::Vec2 high{0};
+
+        bool Overlaps(const Box& other) const
+        {
+            return low.x < other.high.x && other.low.x < high.x && low.y < other.high.y && other.low.y < high.y;
+        }
+    };
+    // The sizes of texts as last drawn, so that a text is measured again only when it changes.
+    struct TextExtent {
+        std::string text;
+        float fontSize = 0;
+        Engine::Vec2 size{0};
+    };
+    using TextExtents = std::unordered_map<const Engine::Label*, TextExtent>;
+    // The boxes of what `root` shows: each active graphic below it that is not all but transparent. Hit areas show
+    // nothing. With `texts`, a label counts as its text alone, not its whole rectangle.
+    static void AddShownBoxes(Engine::Node& root, std::vector<Box>& boxes, TextExtents* texts = nullptr);
+
 private:
     WorldDescBase* ShowWorldDesc(const Key& key, Engine::Vec3 pos);
     void HideWorldDesc(const Key& key);
     void AddWorldDescPool(std::string_view name, WorldDescBase* descTemplate, int maxCount, int initCount);
     void Recycle(std::string_view poolName, Base::Handle<Engine::Node> object);
     void OnDestroy() override;
+    // After the labels have moved in this frame's late step.
+    void OnLateUpdate() override;
+    void KeepLabelsOffTheHud();
+    static Engine::Rect TextArea(const Engine::Label& label, Engine::Rect area, TextExtents& texts);
+    void FadeAllUnderDimmingScreens();
+    // Fades the label or shows it again, keeping whether it takes the pointer.
+    void Cover(Engine::Node& label, bool covered);
 
     Base::Handle<StoreDesc> m_StoreDesc;
     Base::Handle<TruckDesc> m_TruckDesc;
@@ -101,6 +140,17 @@ private:
     std::unique_ptr<GameObjectPoolGroup> m_GroupPool;
     std::unique_ptr<IWorldLabels> m_Outlet;
     std::unordered_map<Key, Base::Handle<WorldDescBase>, KeyHash> m_WorldDescDict;
+
+    struct Covered {
+        Base::Handle<Engine::Node> label;
+        bool blocksRaycasts = true;
+    };
+    // Faded labels. The lists are kept for their capacity.
+    std::vector<Covered> m_Covered;
+    std::vector<Box> m_HudBoxes;
+    std::vector<Box> m_LabelBoxes;
+    std::vector<Base::Handle<Engine::Node>> m_Labels;
+    TextExtents m_TextExtents;
 
     static Base::Handle<WorldNormalUIPanel> s_Panel;
 };

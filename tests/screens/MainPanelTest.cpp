@@ -47,7 +47,7 @@ TEST_F(MainPanelTest, ThePubFeaturesAppearWhenThePubIsUnlockedAndTheOffersGoOnce
     EXPECT_FALSE(Shown("Hud/SkipAds"));
 }
 
-TEST_F(MainPanelTest, TheHudHidesUnderAFeaturePanelAndComesBackWhenAnyOfThemCloses)
+TEST_F(MainPanelTest, TheHudHidesUnderFeaturePanelsAndComesBackWhenTheLastOfThemCloses)
 {
     MainPanel* const hud = OpenHud();
     ASSERT_TRUE(hud);
@@ -59,8 +59,9 @@ TEST_F(MainPanelTest, TheHudHidesUnderAFeaturePanelAndComesBackWhenAnyOfThemClos
     EXPECT_EQ(group->alpha(), 0);
     Open(UIID::StarUpgradePanel);
     Close(UIID::StarUpgradePanel);
-    // No count is kept: the star panel's close shows the HUD while the upgrade panel is still open.
-    EXPECT_TRUE(hud->isHudShown());
+    // The upgrade panel is still open under the star panel that closed.
+    EXPECT_FALSE(hud->isHudShown());
+    EXPECT_EQ(group->alpha(), 0);
     Close(UIID::BuildingUpgradePanel);
     EXPECT_TRUE(hud->isHudShown());
     EXPECT_EQ(group->alpha(), 1);

@@ -35,6 +35,7 @@
 #include "tables/game/TDProp.h"
 #include "tables/game/TDRole.h"
 #include "tables/game/TDRoleUpgrade.h"
+#include "ui/FloatMessage.h"
 #include "ui/UIModule.h"
 #include "ui/UIRoot.h"
 
@@ -318,3 +319,128 @@ TEST_F(PackedYardScreensTest, ATruckCardHoldsTwoGoodsAndItsPayWithinTheGapBetwee
 }
 
 } // namespace
+
+namespace {
+
+using Box = WorldNormalUIPanel::Box;
+
+Box ShownBox(Engine::Node& node)
+{
+    std::vector<Box> boxes;
+    WorldNormalUIPanel::AddShownBoxes(node, boxes);
+    Box all{Engine::Vec2(INFINITY), Engine::Vec2(-INFINITY)};
+    for (const Box& box : boxes) {
+        all.low = glm::min(all.low, box.low);
+        all.high = glm::max(all.high, box.high);
+    }
+    return all;
+}
+
+} // namespace
+
+// Toasts rise through the middle of the screen in every shape: over the yard with its HUD, the purse and the task
+// card, and over the screens, none of whose titles they cross.
+TEST_F(PackedYardScreensTest, ToastsRiseClearOfTheHudAndOfEveryTitle)
+{
+    DataBaseModule::S().AddCurrency("ItemCash", 800, "Test");
+    const ObjectID store(3, StoreUID);
+    ui().OpenPanel(UIID::MainPanel);
+    ASSERT_TRUE(RunUntil([] { return ui().FindPanel(UIID::MainPanel) != nullptr; }, 5));
+    RunSeconds(0.5);
+    Engine::Node& hud = ui().FindPanel(UIID::MainPanel)->node();
+    ASSERT_NE(hud.Find("Hud/PageRoot/CurrencyPage"), nullptr);
+    const std::vector<std::pair<UIID, Args>> screens{{UIID::BuildingUpgradePanel, {Arg(store)}},
+                                                     {UIID::StarUpgradePanel, {Arg(store)}},
+                                                     {UIID::RolePanel, {}},
+                                                     {UIID::GoldFactoryPanel, {}},
+                                                     {UIID::RafflePanel, {}}};
+    for (const auto& [width, height] : {std::pair{1440, 1080}, std::pair{1600, 900}, std::pair{2520, 1080}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Engine::Screen::SetSize(width, height);
+        RunFrames();
+        // What the toasts must keep clear of: the HUD's shown parts (a task card's place among them) and the titles.
+        std::vector<Box> keepClear;
+        WorldNormalUIPanel::AddShownBoxes(hud, keepClear);
+        if (const auto* task = hud.Find("Hud/TaskRoot")->GetComponent<Engine::RectTransform>()) {
+            const auto corners = task->worldCorners();
+            keepClear.push_back({Engine::Vec2(corners[0]), Engine::Vec2(corners[2])});
+        }
+        for (const auto& [id, args] : screens) {
+            const AbstractPanel* const panel = Open(id, args);
+            ASSERT_NE(panel, nullptr);
+            Engine::Node* const title = panel->node().Find("Window/Header");
+            ASSERT_NE(title, nullptr) << UIIDName(id);
+            keepClear.push_back(ShownBox(*title));
+            ui().ClosePanel(id);
+            RunFrames(2);
+        }
+
+        FloatMessage::S().ShowMsg("Not enough cash");
+        FloatMessage::S().ShowGetItem("Reward", "ItemCoins", 1500);
+        ASSERT_TRUE(RunUntil([] { return ui().FindPanel(UIID::FloatMessagePanel) != nullptr; }, 5));
+        const auto* toasts = ui().FindPanel(UIID::FloatMessagePanel);
+        Box flight{Engine::Vec2(INFINITY), Engine::Vec2(-INFINITY)};
+        // Over their whole flight: from where they start to where they fade.
+        for (double waited = 0; waited < 2.5; waited += 0.1) {
+            for (Engine::Node& cell : toasts->node().Find("Flight")->children()) {
+                if (!cell.activeInHierarchy())
+                    continue;
+                const Box box = ShownBox(cell);
+                flight.low = glm::min(flight.low, box.low);
+                flight.high = glm::max(flight.high, box.high);
+                for (const Box& other : keepClear)
+                    EXPECT_FALSE(box.Overlaps(other)) << "a toast at " << box.low.y << " to " << box.high.y
+                                                      << " crosses " << other.low.y << " to " << other.high.y;
+            }
+            RunSeconds(0.1);
+        }
+        EXPECT_LT(flight.low.y, flight.high.y) << "no toast was seen";
+    }
+    EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
+}
+
+// A label that the HUD would cover fades until it is clear again, and every label fades under a message box.
+TEST_F(PackedYardScreensTest, WorldLabelsFadeUnderTheHudAndUnderADimmingBox)
+{
+    ui().OpenPanel(UIID::MainPanel);
+    ui().OpenPanel(UIID::WorldNormalUIPanel);
+    ASSERT_TRUE(RunUntil([] { return WorldNormalUIPanel::S() && ui().FindPanel(UIID::MainPanel); }, 5));
+    RunSeconds(0.5);
+    WorldNormalUIPanel& labels = *WorldNormalUIPanel::S();
+    StoreDesc* const desc = labels.ShowStoreDesc(ObjectID(3, StoreUID), {0, 0, 10}, "ItemCash", 24, 40, 1);
+    ASSERT_NE(desc, nullptr);
+    RunFrames(3);
+    const auto faded = [&] {
+        const auto* group = desc->node().GetComponent<Engine::CanvasGroup>();
+        return group && group->alpha() == 0;
+    };
+    ASSERT_FALSE(faded());
+
+    // Onto the first cell of the purse.
+    Engine::Node& cell = *ui().FindPanel(UIID::MainPanel)->node().Find("Hud/PageRoot/CurrencyPage/Cells/Cell");
+    const Engine::Vec3 from = desc->node().GetComponent<Engine::RectTransform>()->worldCorners()[0];
+    const Engine::Vec3 to = cell.GetComponent<Engine::RectTransform>()->worldCorners()[0];
+    const Engine::Node& parent = *desc->node().parent();
+    const Engine::Vec3 local = parent.InverseTransformPoint(to) - parent.InverseTransformPoint(from);
+    desc->SetUIOffset(desc->uiOffset() + Engine::Vec3(local.x, local.y, 0));
+    RunFrames(3);
+    EXPECT_TRUE(faded());
+    EXPECT_FALSE(desc->node().GetComponent<Engine::CanvasGroup>()->blocksRaycasts());
+    desc->SetUIOffset({40, 40, 0});
+    RunFrames(3);
+    EXPECT_FALSE(faded());
+
+    const auto panelShown = [&] {
+        const auto* group = labels.node().GetComponent<Engine::CanvasGroup>();
+        return !group || group->alpha() == 1;
+    };
+    EXPECT_TRUE(panelShown());
+    ui().OpenTopPanel(UIID::AdsMsgBoxPanel);
+    ASSERT_TRUE(RunUntil([] { return ui().FindPanel(UIID::AdsMsgBoxPanel) != nullptr; }, 5));
+    RunFrames(2);
+    EXPECT_FALSE(panelShown());
+    ui().ClosePanel(UIID::AdsMsgBoxPanel);
+    RunFrames(2);
+    EXPECT_TRUE(panelShown());
+    EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
+}
