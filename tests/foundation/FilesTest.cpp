@@ -181,6 +181,14 @@ TEST_F(FilesTest, AFailedWriteOrCopyLogsWhatFailedThenWhy)
     EXPECT_THAT(log.errors(), testing::IsEmpty());
     EXPECT_EQ(folder.Read("written"), "x");
     EXPECT_EQ(folder.Read("new/item.xc"), "shipped");
+
+    // A path with no folder part goes to the current folder.
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    FileMgr::S().CopyDataFromAndroidApk("config/item.xc", "here.xc");
+    std::filesystem::current_path(current);
+    EXPECT_THAT(log.errors(), testing::IsEmpty());
+    EXPECT_EQ(folder.Read("here.xc"), "shipped");
 }
 
 } // namespace

@@ -98,9 +98,11 @@ void FileMgr::CopyDataFromAndroidApk(std::string_view fileRelativePath, const st
                         outAbsPath);
     constexpr std::string_view Failure = "CopyDataFromAndroidApk Failed";
     if (const std::optional<Bytes> contents = ReadSyncInternal(fileRelativePath)) {
+        // A path without a folder part names the current folder, which is there.
         const std::string folder = Helper::GetDirFromPath(outAbsPath);
         std::error_code error;
-        std::filesystem::create_directories(folder, error);
+        if (!folder.empty())
+            std::filesystem::create_directories(folder, error);
         if (error) {
             Debugger::LogError(Failure);
             Debugger::LogErrorF("The folder '{0}' cannot be created: {1}", folder, error.message());
