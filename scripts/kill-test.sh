@@ -60,8 +60,10 @@ save_files() {
     find "$XDG_DATA_HOME" -path '*/cache/*' -name "$1" 2>/dev/null
 }
 
+# A save is a pair with its digest, under the real names or, while a write moves the older pair aside, the backup
+# names.
 saved() {
-    [[ -n $(save_files main_data.save) && -n $(save_files object_data.save) ]]
+    [[ -n $(save_files save.digest) || -n $(save_files save.digest.backup) ]]
 }
 
 # The launch that made the log loaded a save that existed before it: it must have resumed it.
@@ -69,8 +71,7 @@ check_resumed() {
     grep -q 'End\]LoadArchiveNode' "$log" || return 0
     loads=$((loads + 1))
     ! grep -q 'Init game data.' "$log" || fail "launch $1 started a new game over the saved one"
-    ! grep -q -e 'the save is incomplete' -e 'data error!' -e 'kept the old' "$log" ||
-        fail "launch $1 found the save damaged"
+    ! grep -q -e '^error: \[SaveDataModule' "$log" || fail "launch $1 found the save damaged: $(grep -m1 '^error: \[SaveDataModule' "$log")"
 }
 
 # The first launch makes the save.
@@ -110,7 +111,8 @@ kill -TERM "$pid"
 wait "$pid" || fail "the last launch did not end cleanly"
 pid=
 [[ -z $(save_files '*.tmp*') ]] || fail "leftovers of cut writes are still there: $(save_files '*.tmp*')"
-[[ -z $(save_files '*.old-*') ]] || fail "a save was kept aside as damaged: $(save_files '*.old-*')"
+[[ -z $(find "$XDG_DATA_HOME" -path '*/cache/kept-*') ]] ||
+    fail "a save was set aside as damaged: $(find "$XDG_DATA_HOME" -path '*/cache/kept-*' | head -3)"
 
 echo "kill-test: $kills kills (${modes[0]} during the start, ${modes[1]} while saving after the load," \
     "${modes[2]} while saving on the way out); all $loads launches that loaded resumed the saved game"

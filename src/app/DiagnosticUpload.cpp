@@ -229,6 +229,8 @@ void UploadSaveFile(const std::string& url, const std::string& prefix)
 
 void UploadDruneObjectTree(IKernel& kernel, const std::string& url, const std::string& prefix)
 {
+    if (FilePath::persistentDataPath4Temp().empty())
+        throw std::runtime_error("there is no data folder to write the object tree to");
     const std::string path = FilePath::persistentDataPath4Temp() + std::string(DumpFileName);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << DumpWorld2Xml(kernel);

@@ -1,6 +1,5 @@
 #include "logic/SaveDataModule.h"
 
-#include "engine/platform/Files.h"
 #include "foundation/files/FilePath.h"
 #include "foundation/files/SerializeHelper.h"
 #include "foundation/values/ParamReader.h"
@@ -8,10 +7,10 @@
 #include "logic/DataBaseModule.h"
 #include "shell/KernelExtend.h"
 #include "tables/game/TDConst.h"
+#include "tables/game/TDLanguage.h"
+#include "ui/MsgBox.h"
 
 #include <charconv>
-#include <filesystem>
-#include <system_error>
 
 namespace Brell {
 
@@ -51,22 +50,29 @@ std::vector<std::string_view> SplitLines(std::string_view text)
     }
 }
 
-// Whether the path is a file that holds something; nothing when that cannot be told.
-std::optional<bool> HoldsData(const std::filesystem::path& path)
+// The world's save time in its text, without applying it; none when the text has none.
+std::optional<std::int64_t> WorldStamp(std::string_view text)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return false;
-    if (error)
-        return std::nullopt;
-    if (!std::filesystem::is_regular_file(status))
-        return false;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
-        return std::nullopt;
-    return size > 0;
+    const std::string prefix = std::string(SaveDataDefine::SAVE_TIME_STAMP) + SaveDataDefine::SEPARATOR_1;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find(SaveDataDefine::SEPARATOR_2, start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view entry = text.substr(start, end - start);
+        if (entry.starts_with(prefix)) {
+            const std::string_view rest = entry.substr(prefix.size());
+            const std::size_t value = rest.find(SaveDataDefine::SEPARATOR_1);
+            return value == std::string_view::npos ? std::nullopt : ParseId(rest.substr(value + 1));
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
 }
+
+// Language keys of what the player is told.
+constexpr std::string_view DamagedBackupLoadedKey = "Save_DamagedBackupLoaded";
+constexpr std::string_view DamagedNewGameKey = "Save_DamagedNewGame";
+constexpr std::string_view CannotSaveKey = "Save_CannotSave";
 
 } // namespace
 
@@ -80,10 +86,14 @@ void SaveDataModule::OnInit()
     for (const std::string_view name : SaveDataDefine::NEED_SAVE_RECORD_NAMES)
         m_PropInfoList << "@" + std::string(name);
 
-    const std::string folder = FilePath::persistentDataPath() + "cache/";
-    FilePath::TryCreateDirectory(folder);
-    m_MainDataAbsPath = folder + std::string(SaveDataDefine::MAIN_DATA_FILE);
-    m_ObjectDataAbsPath = folder + std::string(SaveDataDefine::OBJECT_DATA_FILE);
+    // Without a data folder there is nowhere to write: Load turns writing off.
+    if (!FilePath::persistentDataPath().empty()) {
+        const std::string folder = FilePath::persistentDataPath() + "cache/";
+        FilePath::TryCreateDirectory(folder);
+        m_Folder.SetFolder(folder);
+        m_MainDataAbsPath = m_Folder.PathOf(SaveFolder::MAIN_FILE);
+        m_ObjectDataAbsPath = m_Folder.PathOf(SaveFolder::OBJECTS_FILE);
+    }
 
     IKernel& kernel = *m_Kernel;
     kernel.AddEventHook("world", LogicEvent::OnCreate, {this, &SaveDataModule::OnWorldCreate});
@@ -98,31 +108,54 @@ void SaveDataModule::OnInit()
 
 // ---- Loading
 
-std::optional<std::string> SaveDataModule::Read(const std::string& path, std::string_view errorText)
-{
-    try {
-        return SerializeHelper::DeserializeString(path, ENCRY);
-    } catch (const std::exception& error) {
-        Debugger::LogErrorF("{0}{1}", errorText, error.what());
-        return std::nullopt;
-    }
-}
-
-std::optional<std::unordered_map<std::int64_t, std::string>> SaveDataModule::ParseObjects(std::string_view text)
+std::optional<std::string> SaveDataModule::ParseObjects(std::string_view text,
+                                                        std::unordered_map<std::int64_t, std::string>& texts)
 {
     const std::vector<std::string_view> lines = SplitLines(text);
-    std::unordered_map<std::int64_t, std::string> texts;
     // Line 0 is the time of writing; then pairs of an id and a text. A pair cut short at the end is dropped.
     for (std::size_t line = 1; line + 1 < lines.size(); line += 2) {
         const std::optional<std::int64_t> id = ParseId(lines[line]);
         if (!id) {
-            Debugger::LogErrorF("[SaveDataModule:Load]line {0} of {1} is no object id: \"{2}\".", line + 1,
-                                SaveDataDefine::OBJECT_DATA_FILE, lines[line]);
-            return std::nullopt;
+            return Base::Format("line {0} of {1} is no object id: \"{2}\"", line + 1, SaveDataDefine::OBJECT_DATA_FILE,
+                                lines[line]);
         }
         texts[*id] = lines[line + 1];
     }
-    return texts;
+    return std::nullopt;
+}
+
+std::optional<std::string> SaveDataModule::ReadPair(const SaveFolder::Candidate& candidate, PairTexts& texts) const
+{
+    PairTexts read;
+    std::string objects;
+    try {
+        read.main = SerializeHelper::DecryptText(candidate.main);
+    } catch (const std::exception& error) {
+        return Base::Format("load main data error! {0}", error.what());
+    }
+    try {
+        objects = SerializeHelper::DecryptText(candidate.objects);
+    } catch (const std::exception& error) {
+        return Base::Format("load objects data error! {0}", error.what());
+    }
+    if (read.main.empty() || objects.empty()) {
+        return Base::Format("{0} is missing or empty",
+                            read.main.empty() ? SaveDataDefine::MAIN_DATA_FILE : SaveDataDefine::OBJECT_DATA_FILE);
+    }
+    if (std::optional<std::string> fault = ParseObjects(objects, read.objects))
+        return fault;
+    if (candidate.stamp) {
+        const std::optional<std::int64_t> world = WorldStamp(read.main);
+        const std::optional<std::int64_t> written = ParseId(objects.substr(0, objects.find('\n')));
+        if (world != candidate.stamp || written != candidate.stamp) {
+            return Base::Format("the pair is torn: the world was saved at {0} and the objects at {1}, and the digest "
+                                "names {2}",
+                                world ? std::to_string(*world) : "no time",
+                                written ? std::to_string(*written) : "no time", *candidate.stamp);
+        }
+    }
+    texts = std::move(read);
+    return std::nullopt;
 }
 
 void SaveDataModule::Load()
@@ -131,77 +164,61 @@ void SaveDataModule::Load()
     m_IsLoaded = false;
     m_SaveDataMap.clear();
 
-    // A run that was killed while it wrote may have left the start of a file beside the save.
-    for (const std::string* path : {&m_MainDataAbsPath, &m_ObjectDataAbsPath})
-        Engine::Files::RemoveLeftovers(*path);
-
-    const std::optional<std::string> mainText = Read(m_MainDataAbsPath, "load main data error!");
-    const std::optional<std::string> objectText = Read(m_ObjectDataAbsPath, "load objects data error!");
-    std::optional<std::unordered_map<std::int64_t, std::string>> objectTexts;
-    if (objectText && !objectText->empty())
-        objectTexts = ParseObjects(*objectText);
-
-    const bool mainUsable = mainText && !mainText->empty();
-    if (!mainUsable || !objectTexts) {
-        const bool firstStart = mainText && mainText->empty() && objectText && objectText->empty();
-        if (!firstStart) {
-            Debugger::LogWarningF("[SaveDataModule:Load]the save is incomplete ({0}: {1}, {2}: {3}); it is kept aside "
-                                  "and a new game starts.",
-                                  SaveDataDefine::MAIN_DATA_FILE,
-                                  !mainText           ? "damaged"
-                                  : mainText->empty() ? "missing or empty"
-                                                      : "sound",
-                                  SaveDataDefine::OBJECT_DATA_FILE,
-                                  !objectText           ? "damaged"
-                                  : objectText->empty() ? "missing or empty"
-                                  : !objectTexts        ? "damaged"
-                                                        : "sound");
-            if (!MoveAsideSaveFiles())
-                StopSaving("the old save could not be moved aside, and is kept as it is");
-        }
+    // The save is left as it is when it cannot be read, or written back, in this run.
+    std::string whyNot;
+    if (m_Folder.folder().empty()) {
+        StopSaving("there is no data folder to write to");
+        TellPlayer(CannotSaveKey);
+    } else if (!SerializeHelper::HasCipher(whyNot)) {
+        StopSaving(Base::Format("the save cannot be read or written without its cipher settings ({0}); it is left "
+                                "as it is",
+                                whyNot));
+    }
+    if (isSavingStopped()) {
         StartNewGame();
-    } else {
-        const ObjectID world = m_Kernel->GetWorld();
-        m_Kernel->SetPropListSerialized(world, *mainText, SaveDataDefine::SEPARATOR_1, SaveDataDefine::SEPARATOR_2);
-        m_Kernel->SetInt64(world, SaveDataDefine::LAST_OFFLINE_TIMESTAMP,
-                           m_Kernel->GetInt64(world, SaveDataDefine::SAVE_TIME_STAMP));
-        m_Kernel->SetInt64(world, SaveDataDefine::ONLINE_TIMESTAMP, KernelExtend::GetClientTimeStamp());
-        m_SaveDataMap = std::move(*objectTexts);
+        m_IsLoaded = true;
+        return;
+    }
+
+    PairTexts texts;
+    const SaveFolder::Loaded loaded =
+        m_Folder.Load([&](const SaveFolder::Candidate& candidate) { return ReadPair(candidate, texts); });
+    for (const std::string& fault : loaded.faults)
+        Debugger::LogErrorF("[SaveDataModule:Load]{0}.", fault);
+    if (!loaded.setAside)
+        StopSaving("a damaged save could not be set aside, and is kept as it is");
+
+    switch (loaded.source) {
+    case SaveFolder::Source::Nothing:
+        if (!loaded.faults.empty())
+            Debugger::LogError("[SaveDataModule:Load]no whole save could be read: a new game starts.");
+        StartNewGame();
+        break;
+    case SaveFolder::Source::Backup:
+        if (!loaded.faults.empty())
+            Debugger::LogError("[SaveDataModule:Load]the save before the last one is loaded instead.");
+        else
+            Debugger::LogInfo("[SaveDataModule:Load]the last write was cut short: the pair before it is loaded.");
+        [[fallthrough]];
+    case SaveFolder::Source::Save:
+    case SaveFolder::Source::OlderVersion: Apply(texts); break;
+    }
+    if (!loaded.keptIn.empty()) {
+        Debugger::LogErrorF("[SaveDataModule:Load]the damaged files are kept in {0}.", loaded.keptIn);
+        TellPlayer(loaded.source == SaveFolder::Source::Nothing ? DamagedNewGameKey : DamagedBackupLoadedKey,
+                   loaded.keptIn);
     }
     m_IsLoaded = true;
 }
 
-bool SaveDataModule::MoveAsideSaveFiles()
+void SaveDataModule::Apply(PairTexts& texts)
 {
-    bool moved = true;
-    for (const std::string* path : {&m_MainDataAbsPath, &m_ObjectDataAbsPath}) {
-        const std::optional<bool> holdsData = HoldsData(*path);
-        if (!holdsData) {
-            Debugger::LogErrorF("[SaveDataModule:Load]cannot move {0} aside: it cannot be looked at.", *path);
-            moved = false;
-            continue;
-        }
-        if (!*holdsData)
-            continue;
-        std::error_code error;
-        for (int number = 1;; ++number) {
-            const std::filesystem::path aside = *path + ".old-" + std::to_string(number);
-            if (std::filesystem::exists(aside, error) || error) {
-                if (error)
-                    break;
-                continue;
-            }
-            std::filesystem::rename(*path, aside, error);
-            if (!error)
-                Debugger::LogWarningF("[SaveDataModule:Load]kept the old {0} as {1}.", *path, aside.string());
-            break;
-        }
-        if (error) {
-            Debugger::LogErrorF("[SaveDataModule:Load]cannot move {0} aside: {1}", *path, error.message());
-            moved = false;
-        }
-    }
-    return moved;
+    const ObjectID world = m_Kernel->GetWorld();
+    m_Kernel->SetPropListSerialized(world, texts.main, SaveDataDefine::SEPARATOR_1, SaveDataDefine::SEPARATOR_2);
+    m_Kernel->SetInt64(world, SaveDataDefine::LAST_OFFLINE_TIMESTAMP,
+                       m_Kernel->GetInt64(world, SaveDataDefine::SAVE_TIME_STAMP));
+    m_Kernel->SetInt64(world, SaveDataDefine::ONLINE_TIMESTAMP, KernelExtend::GetClientTimeStamp());
+    m_SaveDataMap = std::move(texts.objects);
 }
 
 void SaveDataModule::StopSaving(std::string_view reason)
@@ -211,6 +228,12 @@ void SaveDataModule::StopSaving(std::string_view reason)
     Debugger::LogErrorF("[SaveDataModule:StopSaving]{0}: {1}.",
                         first ? "nothing is saved for the rest of this run" : "saving is already off, and also",
                         reason);
+}
+
+void SaveDataModule::TellPlayer(std::string_view key, std::string_view detail)
+{
+    MsgBox::S().ShowSystemBox({}, HelperExtend::ToLanguageF(key, detail), SystemPriority::Default,
+                              MsgBoxUIStyle::S_Title_Context_OK);
 }
 
 void SaveDataModule::StartNewGame()
@@ -229,8 +252,7 @@ void SaveDataModule::ClearLoadInfo()
 {
     m_SaveDataMap.clear();
     m_CanSave = true;
-    SetWorldDataDirty();
-    SetObjectsDataDirty();
+    MarkDirty();
     TrySaveData();
 }
 
@@ -242,41 +264,21 @@ std::string SaveDataModule::GetSerializeInfo(ObjectID objID) const
 
 // ---- Writing
 
-bool SaveDataModule::Write(const std::string& path, std::string_view text, std::string_view what)
-{
-    try {
-        if (SerializeHelper::SerializeString(path, text, ENCRY))
-            return true;
-        Debugger::LogErrorF("[SaveDataModule:Save]{0} was not written; it is tried again later.", what);
-    } catch (const std::exception& error) {
-        Debugger::LogErrorF("[SaveDataModule:Save]{0} was not written ({1}); it is tried again later.", what,
-                            error.what());
-    }
-    return false;
-}
-
-bool SaveDataModule::SaveWorld()
+bool SaveDataModule::SavePair()
 {
     if (!canSave())
         return true;
     const ObjectID world = m_Kernel->GetWorld();
-    if (!m_Kernel->Exists(world) || m_Kernel->GetScene().isZero())
-        return true;
-    m_Kernel->SetInt64(world, SaveDataDefine::SAVE_TIME_STAMP, KernelExtend::GetClientTimeStamp());
-    const std::string text = m_Kernel->GetPropListSerialized(world, m_PropInfoList, SaveDataDefine::SEPARATOR_1,
-                                                             SaveDataDefine::SEPARATOR_2);
-    return Write(m_MainDataAbsPath, text, SaveDataDefine::MAIN_DATA_FILE);
-}
-
-bool SaveDataModule::SaveObjects()
-{
-    if (!canSave())
-        return true;
     const ObjectID scene = m_Kernel->GetScene();
-    if (!m_Kernel->Exists(m_Kernel->GetWorld()) || scene.isZero())
+    if (!m_Kernel->Exists(world) || scene.isZero())
         return true;
+    // One stamp for both files: the world's save time and the objects' first line.
+    const std::int64_t stamp = KernelExtend::GetClientTimeStamp();
+    m_Kernel->SetInt64(world, SaveDataDefine::SAVE_TIME_STAMP, stamp);
+    const std::string main = m_Kernel->GetPropListSerialized(world, m_PropInfoList, SaveDataDefine::SEPARATOR_1,
+                                                             SaveDataDefine::SEPARATOR_2);
     m_StringBuilder.clear();
-    m_StringBuilder += std::to_string(KernelExtend::GetClientTimeStamp());
+    m_StringBuilder += std::to_string(stamp);
     m_StringBuilder += '\n';
     VarList children;
     m_Kernel->GetChildList(scene, children);
@@ -288,41 +290,47 @@ bool SaveDataModule::SaveObjects()
                                                            SaveDataDefine::SEPARATOR_2);
         m_StringBuilder += '\n';
     }
-    const bool written = Write(m_ObjectDataAbsPath, m_StringBuilder, SaveDataDefine::OBJECT_DATA_FILE);
+    std::string whyNot;
+    bool written = false;
+    try {
+        written = m_Folder.Write(SerializeHelper::EncryptText(main), SerializeHelper::EncryptText(m_StringBuilder),
+                                 stamp, whyNot);
+    } catch (const std::exception& error) {
+        whyNot = error.what();
+    }
     m_StringBuilder.clear();
-    return written;
+    if (written)
+        return true;
+    Debugger::LogErrorF("[SaveDataModule:Save]the save was not written ({0}); it is tried again later.", whyNot);
+    if (!std::exchange(m_ToldWriteFailed, true))
+        TellPlayer(CannotSaveKey);
+    return false;
 }
 
-void SaveDataModule::Flush(DirtySet& set, bool (SaveDataModule::*save)())
+void SaveDataModule::Flush()
 {
-    set.dirty = false;
-    if (!(this->*save)())
-        MarkDirty(set);
+    m_Dirty = false;
+    if (!SavePair())
+        MarkDirty();
 }
 
 void SaveDataModule::TrySaveData()
 {
-    if (m_World.dirty)
-        Flush(m_World, &SaveDataModule::SaveWorld);
-    if (m_Objects.dirty)
-        Flush(m_Objects, &SaveDataModule::SaveObjects);
+    if (m_Dirty)
+        Flush();
 }
 
-// A change may not have marked its set yet: record changes mark it in the owner's next frame step.
+// A change may not have marked the pair yet: record changes mark it in the owner's next frame step.
 void SaveDataModule::FlushAll()
 {
-    SetWorldDataDirty();
-    SetObjectsDataDirty();
+    MarkDirty();
     TrySaveData();
 }
 
 void SaveDataModule::OnUpdate()
 {
-    const float now = m_Kernel->GetTime();
-    if (m_World.dirty && now - m_World.since > SAVE_DELAY)
-        Flush(m_World, &SaveDataModule::SaveWorld);
-    if (m_Objects.dirty && now - m_Objects.since > SAVE_DELAY)
-        Flush(m_Objects, &SaveDataModule::SaveObjects);
+    if (m_Dirty && m_Kernel->GetTime() - m_DirtySince > SAVE_DELAY)
+        Flush();
 }
 
 void SaveDataModule::OnBackground()
@@ -345,8 +353,8 @@ void SaveDataModule::OnSceneLeave(ObjectID, ObjectID, const IVarList&)
 
 void SaveDataModule::OnReset()
 {
-    m_World = {};
-    m_Objects = {};
+    m_Dirty = false;
+    m_DirtySince = 0;
     m_SaveDataMap.clear();
     m_IsLoaded = false;
     m_CanSave = false;
@@ -354,22 +362,23 @@ void SaveDataModule::OnReset()
 
 // ---- Marking
 
-void SaveDataModule::MarkDirty(DirtySet& set)
+// The first unsaved change of either file starts the one delay.
+void SaveDataModule::MarkDirty()
 {
-    if (set.dirty)
+    if (m_Dirty)
         return;
-    set.dirty = true;
-    set.since = m_Kernel->GetTime();
+    m_Dirty = true;
+    m_DirtySince = m_Kernel->GetTime();
 }
 
 void SaveDataModule::SetWorldDataDirty()
 {
-    MarkDirty(m_World);
+    MarkDirty();
 }
 
 void SaveDataModule::SetObjectsDataDirty()
 {
-    MarkDirty(m_Objects);
+    MarkDirty();
 }
 
 void SaveDataModule::OnWorldCreate(ObjectID self, ObjectID, const IVarList&)

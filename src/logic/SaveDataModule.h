@@ -3,6 +3,7 @@
 #include "kernel/modules/TLogicModule.h"
 #include "kernel/values/ObjectID.h"
 #include "kernel/values/VarList.h"
+#include "logic/SaveFolder.h"
 
 #include <array>
 #include <cstdint>
@@ -71,31 +72,33 @@ struct SaveDataDefine {
 // saved names in "main_data.save", and those of every object in the scene in "object_data.save", one line of its id
 // and one of its text each, after a first line with the time of writing.
 //
-// Each set is written once more than 60 s of game time have passed since its first unsaved change, and at once when
-// the game goes to the background or closes, and when the scene leaves. A damaged save is never overwritten: the
-// files are moved aside before a new game starts in their place, and a write that fails leaves the file as it was
-// and is tried again later.
+// The two files are one pair: both are written together, and carry one stamp (the world's "SaveTimeStamp" and the
+// objects' first line), once more than 60 s of game time have passed since the first unsaved change of either, and at
+// once when the game goes to the background or closes, and when the scene leaves. SaveFolder keeps them whole: a
+// digest beside them, and the pair before as the backup pair. A pair that fails at load is never applied and never
+// written over: it is set aside, the backup pair or a new game takes its place, and the player is told. A write that
+// fails leaves the pair on the disk as it was and is tried again later.
 class SaveDataModule final : public DruneEngine::TLogicModule<SaveDataModule> {
 public:
     static constexpr bool ENCRY = true;
-    // Seconds of game time from a set's first unsaved change to its write.
+    // Seconds of game time from the first unsaved change to the write.
     static constexpr float SAVE_DELAY = 60;
 
     SaveDataModule() : TLogicModule(DruneEngine::ModuleStep::Update) {}
 
-    // Reads both files and keeps the scene objects' texts, or starts a new game; first it deletes what writes that
-    // were cut short by the end of the process left beside them. Writing stays off until ClearLoadInfo.
+    // Reads the pair and keeps the scene objects' texts, or starts a new game; first it deletes what writes that were
+    // cut short by the end of the process left beside the files. Writing stays off until ClearLoadInfo.
     void Load();
-    // Drops the scene objects' texts, turns writing on and writes both files.
+    // Drops the scene objects' texts, turns writing on and writes the pair.
     void ClearLoadInfo();
     // The saved text of a scene object; empty when there is none or the texts were dropped.
     std::string GetSerializeInfo(DruneEngine::ObjectID objID) const;
 
-    // Writes each set that has unsaved changes, the world first.
+    // Writes the pair when anything is unsaved.
     void TrySaveData();
-    // Each true when the file was written.
-    bool SaveWorld();
-    bool SaveObjects();
+    // Writes the pair now; true when it was written, or writing is off.
+    bool SavePair();
+    // Each marks the pair as unsaved.
     void SetWorldDataDirty();
     void SetObjectsDataDirty();
 
@@ -120,9 +123,10 @@ protected:
     void OnReset() override;
 
 private:
-    struct DirtySet {
-        bool dirty = false;
-        float since = 0;
+    // The texts of a pair that was read and found sound.
+    struct PairTexts {
+        std::string main;
+        std::unordered_map<std::int64_t, std::string> objects;
     };
 
     void OnWorldCreate(DruneEngine::ObjectID self, DruneEngine::ObjectID sender, const DruneEngine::IVarList& args);
@@ -133,28 +137,33 @@ private:
     void OnWorldNeedSaveRecChanged(DruneEngine::ObjectID self, std::string_view record);
     void OnObjectNeedSaveRecChanged(DruneEngine::ObjectID self, std::string_view record);
 
-    void MarkDirty(DirtySet& set);
-    // Writes one set, and keeps it dirty for a later try when that fails.
-    void Flush(DirtySet& set, bool (SaveDataModule::*save)());
+    void MarkDirty();
+    // Writes the pair, and keeps it unsaved for a later try when that fails.
+    void Flush();
     void FlushAll();
-    bool Write(const std::string& path, std::string_view text, std::string_view what);
-    // The file's text, or nothing when it cannot be read; a missing file reads as empty.
-    std::optional<std::string> Read(const std::string& path, std::string_view errorText);
-    // The objects' texts by id, or nothing when a line is damaged.
-    static std::optional<std::unordered_map<std::int64_t, std::string>> ParseObjects(std::string_view text);
+    // Decrypts and parses a pair found on the disk; the reason it cannot be used, or none when it was taken.
+    std::optional<std::string> ReadPair(const SaveFolder::Candidate& candidate, PairTexts& texts) const;
+    // The objects' texts by id, or the reason when a line is damaged.
+    static std::optional<std::string> ParseObjects(std::string_view text,
+                                                   std::unordered_map<std::int64_t, std::string>& texts);
+    void Apply(PairTexts& texts);
     void StartNewGame();
-    // Moves every file of the save that is not empty to a name of its own; false when one could not be moved.
-    bool MoveAsideSaveFiles();
+    // A system box with the text of that language key, formatted with `detail`.
+    void TellPlayer(std::string_view key, std::string_view detail = {});
 
     DataBaseModule* m_DataBaseModule = nullptr;
     DruneEngine::VarList m_PropInfoList;
+    SaveFolder m_Folder;
     std::string m_MainDataAbsPath;
     std::string m_ObjectDataAbsPath;
-    DirtySet m_World;
-    DirtySet m_Objects;
+    bool m_Dirty = false;
+    // Game time of the first unsaved change.
+    float m_DirtySince = 0;
     bool m_CanSave = false;
     // Set by StopSaving: nothing is written for the rest of the run, resets included.
     bool m_SaveBlocked = false;
+    // Whether the player was told in this run that a write failed.
+    bool m_ToldWriteFailed = false;
     bool m_IsLoaded = false;
     std::unordered_map<std::int64_t, std::string> m_SaveDataMap;
     std::string m_StringBuilder;

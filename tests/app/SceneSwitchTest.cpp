@@ -4,6 +4,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Template.h"
+#include "foundation/files/FileHelper.h"
+#include "foundation/files/SerializeHelper.h"
 #include "foundation/timing/ScheduleModule.h"
 #include "kernel/IKernel.h"
 #include "logic/SaveDataModule.h"
@@ -11,6 +13,7 @@
 #include "shell/res/GlobalResMgrModule.h"
 #include "shell/res/ResLoadMgr.h"
 #include "shell/support/ShellWorld.h"
+#include "support/Paths.h"
 #include "ui/UIDataTable.h"
 #include "ui/UIModule.h"
 #include "ui/UIRoot.h"
@@ -27,6 +30,9 @@ class SceneSwitchTest : public Testing::ShellWorld {
 protected:
     void Start(bool withYard = true, std::vector<ILogicModule*> more = {})
     {
+        // The save's cipher settings, which the shipped package holds.
+        const std::string settings(SerializeHelper::CipherSettingsPath);
+        m_Folder.Write("data/Res/" + settings, AsText(Helper::ReadFile(Testing::SourcePath("content/" + settings))));
         Engine::Resources::Provide("Scenes/Null", std::make_shared<Engine::Scene>());
         if (withYard)
             Engine::Resources::Provide("Scenes/World2", std::make_shared<Engine::Scene>());

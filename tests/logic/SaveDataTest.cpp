@@ -53,12 +53,15 @@ protected:
     {
         return SerializeHelper::DeserializeString((saveFolder() / name).string(), true);
     }
-    // The files of the save folder and their bytes.
+    // The files of the save folder and their bytes, by their paths inside it.
     std::map<std::string, std::string> SaveFiles() const
     {
         std::map<std::string, std::string> files;
-        for (const auto& entry : std::filesystem::directory_iterator(saveFolder()))
-            files[entry.path().filename().string()] = m_Folder.Read("data/cache/" + entry.path().filename().string());
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(saveFolder())) {
+            const std::string name = std::filesystem::relative(entry.path(), saveFolder()).string();
+            if (entry.is_regular_file())
+                files[name] = m_Folder.Read("data/cache/" + name);
+        }
         return files;
     }
 };
@@ -223,96 +226,232 @@ TEST_F(SaveDataTest, AfterStopSavingNothingIsWrittenForTheRestOfTheRun)
     EXPECT_TRUE(m_Log.Contains("saving is already off, and also: a second reason."));
 }
 
+// The stamp that the world's file and the objects' file of the pair on the disk carry.
+std::pair<std::string, std::string> Stamps(const std::string& main, const std::string& objects)
+{
+    const std::size_t at = main.find("SaveTimeStamp,3,");
+    const std::string world = at == std::string::npos ? "" : main.substr(at + 16, main.find('|', at) - at - 16);
+    return {world, objects.substr(0, objects.find('\n'))};
+}
+
+TEST_F(SaveDataTest, BothFilesAreWrittenTogetherWithOneStampAndThePairBeforeIsKeptAsTheBackup)
+{
+    RunSeconds(61);
+    const std::map<std::string, std::string> first = SaveFiles();
+    kernel().SetInt(world(), "IsNoAdsMode", 1);
+    RunSeconds(30);
+    kernel().SetInt(Factory, "StarLevel", 2);
+    RunSeconds(29.9);
+    EXPECT_EQ(SaveFiles(), first);
+    // The first change of either file starts the one delay, and both files are written.
+    RunSeconds(0.2);
+    EXPECT_THAT(Decrypt("main_data.save"), HasSubstr("IsNoAdsMode,2,1"));
+    EXPECT_THAT(Decrypt("object_data.save"), HasSubstr("StarLevel,2,2"));
+    const auto [worldStamp, objectsStamp] = Stamps(Decrypt("main_data.save"), Decrypt("object_data.save"));
+    EXPECT_EQ(worldStamp, objectsStamp);
+    EXPECT_THAT(ReadFile("save.digest"), HasSubstr("stamp " + worldStamp + "\n"));
+    EXPECT_THAT(ReadFile("save.digest"),
+                HasSubstr("main_data.save " + EncryptUtil::Sha256(ReadFile("main_data.save"))));
+    // The pair before is the backup pair, with its own digest.
+    for (const std::string_view name : {"main_data.save", "object_data.save", "save.digest"})
+        EXPECT_EQ(ReadFile(std::string(name) + ".backup"), first.at(std::string(name))) << name;
+}
+
 struct Damage {
     std::string_view name;
-    std::string_view file;
-    // Gets the file's bytes, gives the damaged ones; nothing removes the file.
-    std::function<std::optional<std::string>(const std::string&)> damage;
+    // Gets the files of the folder by name, changes them; an empty text removes a file.
+    std::function<void(std::map<std::string, std::string>&)> damage;
     std::string_view logged;
 };
 
-TEST_F(SaveDataTest, ADamagedOrIncompleteSaveIsKeptAsideAndANewGameStarts)
+std::string FlipBit(const std::string& file, std::size_t bit)
 {
-    const auto encrypt = [](std::string_view text) {
-        return EncryptUtil::AesStr(text, "pworetyhumixq", "vobnitrasoleqmuza");
-    };
+    std::string cipher = EncryptUtil::UnBase64(file);
+    cipher[bit / 8 % cipher.size()] = static_cast<char>(cipher[bit / 8 % cipher.size()] ^ (1 << bit % 8));
+    return EncryptUtil::Base64(cipher);
+}
+
+std::string Encrypt(std::string_view text)
+{
+    return EncryptUtil::AesStr(text, "pworetyhumixq", "vobnitrasoleqmuza");
+}
+
+// Any damage to the pair, even one that still decrypts and parses, is caught: the backup pair is loaded, and the
+// damaged files are kept aside, never written over.
+TEST_F(SaveDataTest, ADamagedPairIsSetAsideAndTheBackupPairIsLoaded)
+{
+    const std::string other = Encrypt("1\n" + std::to_string(Factory.value()) + "\nStarLevel,2,9\n");
     const Damage cases[] = {
-        {"cut", "main_data.save", [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); },
-         "load main data error!"},
-        {"empty", "object_data.save", [](const std::string&) { return std::string(); }, "missing or empty"},
-        {"corrupt", "object_data.save", [](const std::string&) { return std::string("not a save at all"); },
-         "load objects data error!"},
-        {"missing", "object_data.save", [](const std::string&) { return std::nullopt; }, "missing or empty"},
-        // Whole cipher blocks lost at the end: the padding check of the decryption refuses what is left.
-        {"cut on a block", "object_data.save",
-         [](const std::string& bytes) {
-             const std::string cipher = EncryptUtil::UnBase64(bytes);
-             return EncryptUtil::Base64(cipher.substr(0, cipher.size() - 16));
+        {"a bit of the world's file",
+         [](auto& files) { files["main_data.save"] = FlipBit(files["main_data.save"], 40); },
+         "main_data.save of the save is not the file its digest names"},
+        {"a bit of the objects' file",
+         [](auto& files) { files["object_data.save"] = FlipBit(files["object_data.save"], 200); },
+         "object_data.save of the save is not the file its digest names"},
+        {"cut", [](auto& files) { files["object_data.save"].resize(files["object_data.save"].size() / 2); },
+         "is not the file its digest names"},
+        {"swapped", [](auto& files) { std::swap(files["main_data.save"], files["object_data.save"]); },
+         "is not the file its digest names"},
+        {"another game's objects", [&](auto& files) { files["object_data.save"] = other; },
+         "is not the file its digest names"},
+        {"missing objects", [](auto& files) { files["object_data.save"].clear(); },
+         "object_data.save of the save is missing"},
+        {"damaged digest", [](auto& files) { files["save.digest"] = "stamp twelve\n"; },
+         "save.digest of the save is damaged"},
+        // A digest that names the files, but a world saved at another moment than the objects.
+        {"torn",
+         [](auto& files) {
+             const std::string main = Encrypt("SaveTimeStamp,3,5|@Currency_Rec,6^3,ItemGems^1");
+             files["main_data.save"] = main;
+             std::string digest = files["save.digest"];
+             const std::size_t hash = digest.find("main_data.save ") + 15;
+             files["save.digest"] = digest.replace(hash, 64, EncryptUtil::Sha256(main));
          },
-         "load objects data error!"},
-        {"bad id", "object_data.save", [&](const std::string&) { return encrypt("1\nforty\nStarLevel,2,3\n"); },
-         "is no object id"},
+         "the pair is torn"},
+        // Written with other cipher settings: it matches its digest but does not decrypt.
+        {"another key",
+         [](auto& files) {
+             const std::string main = EncryptUtil::AesStr("SaveTimeStamp,3,5|", "anotherkeyvalue", "anotherivvalue!");
+             files["main_data.save"] = main;
+             std::string digest = files["save.digest"];
+             const std::size_t hash = digest.find("main_data.save ") + 15;
+             files["save.digest"] = digest.replace(hash, 64, EncryptUtil::Sha256(main));
+         },
+         "load main data error!"},
     };
-    kernel().SetInt(Factory, "StarLevel", 4);
     currencies().SetCurrency("ItemGems", 5);
+    kernel().SetInt(Factory, "StarLevel", 4);
     saves().Close();
+    currencies().SetCurrency("ItemGems", 6);
+    kernel().SetInt(Factory, "StarLevel", 7);
+    saves().Background();
     const std::map<std::string, std::string> good = SaveFiles();
 
     for (const Damage& damage : cases) {
         SCOPED_TRACE(damage.name);
         StopWorld();
-        for (const auto& entry : std::filesystem::directory_iterator(saveFolder()))
-            std::filesystem::remove(entry.path());
-        for (const auto& [name, bytes] : good) {
-            const auto damaged = name == damage.file ? damage.damage(bytes) : std::optional(bytes);
-            if (damaged)
-                m_Folder.Write("data/cache/" + name, *damaged);
+        std::filesystem::remove_all(saveFolder());
+        std::map<std::string, std::string> files = good;
+        damage.damage(files);
+        for (const auto& [name, bytes] : files) {
+            if (!bytes.empty())
+                m_Folder.Write("data/cache/" + name, bytes);
         }
-        const std::map<std::string, std::string> before = SaveFiles();
+        const std::map<std::string, std::string> damaged = SaveFiles();
         m_Log.Clear();
         Relaunch();
         Launch();
 
         EXPECT_TRUE(m_Log.Contains(damage.logged));
-        EXPECT_TRUE(m_Log.Contains("Init game data."));
-        EXPECT_EQ(currencies().GetCurrencyCount("ItemGems"), 1000);
-        EXPECT_EQ(kernel().GetInt(Factory, "StarLevel"), 0);
-        // Every file that was there and held something is still there, under another name.
-        const std::map<std::string, std::string> after = SaveFiles();
-        for (const auto& saved : before) {
-            const std::string& name = saved.first;
-            const std::string& bytes = saved.second;
-            if (bytes.empty())
-                continue;
-            EXPECT_TRUE(std::ranges::any_of(after, [&](const auto& file) {
-                return file.first.starts_with(name + ".old-") && file.second == bytes;
-            })) << name;
+        EXPECT_TRUE(m_Log.Contains("the save before the last one is loaded instead"));
+        EXPECT_FALSE(m_Log.Contains("Init game data."));
+        EXPECT_EQ(currencies().GetCurrencyCount("ItemGems"), 5);
+        EXPECT_EQ(kernel().GetInt(Factory, "StarLevel"), 4);
+        // Every file of the damaged pair is kept, as it was, in a folder of its own.
+        for (const std::string_view name : {"main_data.save", "object_data.save", "save.digest"}) {
+            const auto found = damaged.find(std::string(name));
+            if (found != damaged.end()) {
+                EXPECT_EQ(ReadFile("kept-1/" + found->first), found->second) << name;
+            }
         }
-        EXPECT_THAT(Decrypt("main_data.save"), HasSubstr("ItemGems^1000"));
+        EXPECT_TRUE(saves().canSave());
+        EXPECT_THAT(Decrypt("main_data.save"), HasSubstr("ItemGems^5"));
     }
 }
 
-TEST_F(SaveDataTest, AFailedWriteIsLoggedKeepsTheFileAndIsTriedAgainAMinuteLater)
+TEST_F(SaveDataTest, WhenBothPairsAreDamagedANewGameStartsAndBothAreKept)
+{
+    saves().Close();
+    currencies().SetCurrency("ItemGems", 6);
+    saves().Background();
+    StopWorld();
+    for (const std::string name : {"main_data.save", "main_data.save.backup"})
+        m_Folder.Write("data/cache/" + name, FlipBit(ReadFile(name), 77));
+    const std::map<std::string, std::string> damaged = SaveFiles();
+    m_Log.Clear();
+    Relaunch();
+    Launch();
+
+    EXPECT_TRUE(m_Log.Contains("no whole save could be read: a new game starts"));
+    EXPECT_TRUE(m_Log.Contains("Init game data."));
+    for (const auto& [name, bytes] : damaged)
+        EXPECT_EQ(ReadFile("kept-1/" + name), bytes) << name;
+}
+
+// A save of an older version has no digest: it loads as it did, and what cannot be read starts a new game with the
+// files kept aside.
+TEST_F(SaveDataTest, ASaveWithoutADigestLoadsAsBeforeAndBecomesTheBackupPair)
+{
+    kernel().SetInt(Factory, "StarLevel", 3);
+    saves().Close();
+    StopWorld();
+    for (const std::string name :
+         {"save.digest", "main_data.save.backup", "object_data.save.backup", "save.digest.backup"})
+        std::filesystem::remove(saveFolder() / name);
+    // An older version wrote the two files apart.
+    const std::string main = ReadFile("main_data.save");
+    m_Folder.Write("data/cache/object_data.save",
+                   Encrypt("7\n" + std::to_string(Factory.value()) + "\nStarLevel,2,3\n"));
+    const std::string objects = ReadFile("object_data.save");
+    m_Log.Clear();
+    Relaunch();
+    Launch();
+    EXPECT_EQ(kernel().GetInt(Factory, "StarLevel"), 3);
+    EXPECT_FALSE(m_Log.Contains("Init game data."));
+    EXPECT_EQ(ReadFile("main_data.save.backup"), main);
+    EXPECT_EQ(ReadFile("object_data.save.backup"), objects);
+    EXPECT_THAT(ReadFile("save.digest.backup"), testing::Not(HasSubstr("stamp")));
+
+    const Damage cases[] = {
+        {"cut", [](auto& files) { files["main_data.save"].resize(files["main_data.save"].size() / 2); },
+         "load main data error!"},
+        {"missing", [](auto& files) { files["object_data.save"].clear(); }, "object_data.save is missing or empty"},
+        {"bad id", [](auto& files) { files["object_data.save"] = Encrypt("1\nforty\nStarLevel,2,3\n"); },
+         "is no object id"},
+    };
+    for (const Damage& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        StopWorld();
+        std::filesystem::remove_all(saveFolder());
+        std::map<std::string, std::string> files{{"main_data.save", main}, {"object_data.save", objects}};
+        damage.damage(files);
+        for (const auto& [name, bytes] : files) {
+            if (!bytes.empty())
+                m_Folder.Write("data/cache/" + name, bytes);
+        }
+        const std::map<std::string, std::string> damaged = SaveFiles();
+        m_Log.Clear();
+        Relaunch();
+        Launch();
+        EXPECT_TRUE(m_Log.Contains(damage.logged));
+        EXPECT_TRUE(m_Log.Contains("Init game data."));
+        EXPECT_EQ(kernel().GetInt(Factory, "StarLevel"), 0);
+        for (const auto& [name, bytes] : damaged)
+            EXPECT_EQ(ReadFile("kept-1/" + name), bytes) << name;
+    }
+}
+
+TEST_F(SaveDataTest, AFailedWriteIsLoggedKeepsThePairAndIsTriedAgainAMinuteLater)
 {
     currencies().SetCurrency("ItemGems", 5);
     saves().Close();
-    const std::string world = ReadFile("main_data.save");
-    const std::string objects = ReadFile("object_data.save");
-    // A folder where the world's file should go makes its write fail.
-    std::filesystem::remove(saveFolder() / "main_data.save");
-    std::filesystem::create_directory(saveFolder() / "main_data.save");
+    const std::map<std::string, std::string> saved = SaveFiles();
+    // A folder where the backup digest should go makes the write fail before it changes anything.
+    std::filesystem::remove(saveFolder() / "save.digest.backup");
+    m_Folder.Write("data/cache/save.digest.backup/inside", "");
 
     currencies().SetCurrency("ItemGems", 6);
-    kernel().SetInt(Factory, "StarLevel", 2);
     saves().Background();
-    EXPECT_TRUE(m_Log.Contains("main_data.save was not written"));
-    // The other set is written all the same.
-    EXPECT_THAT(Decrypt("object_data.save"), HasSubstr("StarLevel,2,2"));
+    EXPECT_TRUE(m_Log.Contains("the save was not written"));
+    std::map<std::string, std::string> now = SaveFiles();
+    now.erase("save.digest.backup/inside");
+    std::map<std::string, std::string> expected = saved;
+    expected.erase("save.digest.backup");
+    EXPECT_EQ(now, expected);
 
-    std::filesystem::remove(saveFolder() / "main_data.save");
-    m_Folder.Write("data/cache/main_data.save", world);
+    std::filesystem::remove_all(saveFolder() / "save.digest.backup");
     RunSeconds(59);
-    EXPECT_EQ(ReadFile("main_data.save"), world);
+    EXPECT_THAT(Decrypt("main_data.save"), HasSubstr("ItemGems^5"));
     RunSeconds(1.2);
     EXPECT_THAT(Decrypt("main_data.save"), HasSubstr("ItemGems^6"));
 }
@@ -329,53 +468,34 @@ TEST_F(SaveDataTest, WhenTheSaveFolderCannotBeMadeNothingIsLost)
     EXPECT_EQ(currencies().GetCurrencyCount("ItemGems"), 1000);
 }
 
-TEST_F(SaveDataTest, ASaveThatCannotBeMovedAsideIsNeverOverwritten)
+TEST_F(SaveDataTest, WithoutItsCipherSettingsTheSaveIsLeftAsItIs)
 {
+    currencies().SetCurrency("ItemGems", 5);
     saves().Close();
     StopWorld();
-    std::filesystem::remove(saveFolder() / "object_data.save");
-    const std::string world = ReadFile("main_data.save");
-
-    // A folder that may not be written to lets no file be moved out of it, unless this user may write anyway.
-    std::filesystem::permissions(saveFolder(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const std::map<std::string, std::string> saved = SaveFiles();
     Relaunch();
+    std::filesystem::remove(m_Folder.path() / "data" / "Res" / SerializeHelper::CipherSettingsPath);
     Launch();
-    std::filesystem::permissions(saveFolder(), std::filesystem::perms::owner_all);
-    if (m_Log.Contains("cannot move")) {
-        EXPECT_FALSE(saves().canSave());
-        EXPECT_EQ(ReadFile("main_data.save"), world);
-    }
-
-    // A name aside that cannot even be looked at stops the move for any user.
-    StopWorld();
-    for (const auto& entry : std::filesystem::directory_iterator(saveFolder()))
-        std::filesystem::remove(entry.path());
-    m_Folder.Write("data/cache/main_data.save", world);
-    std::filesystem::create_symlink("main_data.save.old-1", saveFolder() / "main_data.save.old-1");
-    m_Log.Clear();
-    Relaunch();
-    Launch();
-    EXPECT_TRUE(m_Log.Contains("cannot move"));
+    EXPECT_TRUE(m_Log.Contains("without its cipher settings"));
     EXPECT_FALSE(saves().canSave());
     saves().Background();
     saves().Close();
-    EXPECT_EQ(ReadFile("main_data.save"), world);
-    EXPECT_FALSE(std::filesystem::exists(saveFolder() / "object_data.save"));
+    EXPECT_EQ(SaveFiles(), saved);
+}
 
-    // Nor is a save file replaced when it cannot be told whether it holds something.
+TEST_F(SaveDataTest, TheLeftoversOfCutWritesAreDeletedAtTheNextLoad)
+{
+    saves().Close();
     StopWorld();
-    for (const auto& entry : std::filesystem::directory_iterator(saveFolder()))
-        std::filesystem::remove(entry.path());
-    m_Folder.Write("data/cache/object_data.save", world);
-    std::filesystem::create_symlink("main_data.save", saveFolder() / "main_data.save");
-    m_Log.Clear();
+    const std::map<std::string, std::string> saved = SaveFiles();
+    for (const std::string_view name :
+         {"main_data.save.tmpA1b2C3", "save.digest.backup.tmpzzzzzz", "object_data.save.tmp123456"})
+        m_Folder.Write("data/cache/" + std::string(name), "cut short");
     Relaunch();
     Launch();
-    EXPECT_TRUE(m_Log.Contains("load main data error!"));
-    EXPECT_TRUE(m_Log.Contains("it cannot be looked at"));
-    EXPECT_FALSE(saves().canSave());
-    EXPECT_TRUE(std::filesystem::is_symlink(saveFolder() / "main_data.save"));
-    EXPECT_EQ(ReadFile("object_data.save.old-1"), world);
+    EXPECT_EQ(SaveFiles().size(), saved.size());
+    EXPECT_FALSE(m_Log.Contains("set aside"));
 }
 
 } // namespace

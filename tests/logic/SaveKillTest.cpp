@@ -89,11 +89,11 @@ TEST_F(SaveKillTest, WritingLaunch)
     const auto until = Clock::now() + std::chrono::seconds(30);
     for (std::int64_t next = std::max(worldCount, objectsCount) + 1; Clock::now() < until; ++next) {
         kernel().SetInt64(world(), Counter, next);
-        if (saves().SaveWorld())
-            Report(Base::Format("world {0}", next));
         kernel().SetInt64(Factory, Counter, next);
-        if (saves().SaveObjects())
+        if (saves().SavePair()) {
+            Report(Base::Format("world {0}", next));
             Report(Base::Format("objects {0}", next));
+        }
     }
 }
 

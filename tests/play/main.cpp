@@ -1,9 +1,14 @@
 // Plays the game from a script, without a display: see play/support/Script.h.
 //
-//     playtest [--data DIR] [--seed N] [--size WxH] [--fps N] SCRIPT     (- reads standard input)
+//     playtest [--data DIR] [--seed N] [--size WxH] [--fps N] [--crash-at K] SCRIPT     (- reads standard input)
 //     playtest --data DIR --make early|late                             (leaves that save in DIR, see Saves.h)
+//
+// With --crash-at K the process ends at once, as a kill would, right before the K-th call that changes or flushes a
+// save or preference file (see engine/platform/PlayerFiles.h); a run that does not end so prints, last,
+// "save calls: N" with the number of those calls it made.
 
 #include "base/Parse.h"
+#include "engine/platform/PlayerFiles.h"
 #include "play/support/Saves.h"
 #include "play/support/Script.h"
 #include "support/Paths.h"
@@ -17,7 +22,7 @@ namespace {
 int Usage(const char* fault)
 {
     std::fprintf(stderr,
-                 "playtest: %s\nusage: playtest [--data DIR] [--seed N] [--size WxH] [--fps N] SCRIPT\n"
+                 "playtest: %s\nusage: playtest [--data DIR] [--seed N] [--size WxH] [--fps N] [--crash-at K] SCRIPT\n"
                  "       playtest --data DIR --make early|late\n",
                  fault);
     return 2;
@@ -41,6 +46,11 @@ int main(int argc, char** argv)
             if (!seed)
                 return Usage("--seed takes a whole number");
             options.seed = *seed;
+        } else if (argument == "--crash-at" && hasValue) {
+            const auto call = Base::Parse<std::uint64_t>(argv[++index]);
+            if (!call || *call < 1)
+                return Usage("--crash-at takes a number from 1");
+            Engine::PlayerFiles::SetCrashPoint(*call);
         } else if (argument == "--make" && hasValue) {
             make = argv[++index];
         } else if (argument == "--fps" && hasValue) {
@@ -80,11 +90,13 @@ int main(int argc, char** argv)
         if (!file)
             return Usage("cannot read the script");
     }
+    bool passed = false;
     try {
         Play::PlayGame game(options);
-        return Play::RunScript(script == "-" ? std::cin : file, game, std::cout) ? 0 : 1;
+        passed = Play::RunScript(script == "-" ? std::cin : file, game, std::cout);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "playtest: %s\n", error.what());
-        return 1;
     }
+    std::cout << "save calls: " << Engine::PlayerFiles::callCount() << std::endl;
+    return passed ? 0 : 1;
 }

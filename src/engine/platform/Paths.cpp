@@ -14,6 +14,7 @@ namespace {
 
 struct Locations {
     std::string dataFolder;
+    bool dataFolderAsked = false;
     std::string packageFile;
 };
 
@@ -26,30 +27,34 @@ std::string WithoutEndSlash(std::string path)
     return path;
 }
 
-// Takes over a path from SDL; the working folder stands in when there is none.
+// Takes over a path from SDL; empty when there is none.
 std::string AdoptFolder(char* path, std::string_view purpose)
 {
     const std::unique_ptr<char, void (*)(void*)> owner(path, SDL_free);
     if (!path)
         Base::Log::Error("The {0} folder is not available: {1}", purpose, SDL_GetError());
-    return path ? WithoutEndSlash(path) : ".";
+    return path ? WithoutEndSlash(path) : std::string();
 }
 
 } // namespace
 
 const std::string& dataFolder()
 {
-    std::string& folder = s_Locations->dataFolder;
-    if (folder.empty())
-        folder = AdoptFolder(SDL_GetPrefPath("", "Timberyard"), "data");
-    return folder;
+    Locations& locations = *s_Locations;
+    if (!locations.dataFolderAsked) {
+        locations.dataFolder = AdoptFolder(SDL_GetPrefPath("", "Timberyard"), "data");
+        locations.dataFolderAsked = true;
+    }
+    return locations.dataFolder;
 }
 
 const std::string& packageFile()
 {
     std::string& file = s_Locations->packageFile;
-    if (file.empty())
-        file = AdoptFolder(SDL_GetBasePath(), "program") + "/assets.zip";
+    if (file.empty()) {
+        const std::string program = AdoptFolder(SDL_GetBasePath(), "program");
+        file = (program.empty() ? std::string(".") : program) + "/assets.zip";
+    }
     return file;
 }
 
@@ -65,6 +70,7 @@ void SetDataFolder(std::string folder)
     if (error)
         Base::Log::Error("The data folder '{0}' cannot be made: {1}", folder, error.message());
     s_Locations->dataFolder = WithoutEndSlash(std::move(folder));
+    s_Locations->dataFolderAsked = true;
 }
 
 void SetPackageFile(std::string file)

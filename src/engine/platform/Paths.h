@@ -5,7 +5,8 @@
 // Where the game's files are. No path ends in '/'. Read them on the main thread.
 namespace Engine::Paths {
 
-// The user's writable folder for this game; it exists.
+// The user's writable folder for this game; it exists. Empty when the system gives none (it cannot be made): then
+// nothing may be written, anywhere.
 const std::string& dataFolder();
 // The zip of shipped content: "assets.zip" beside the program.
 const std::string& packageFile();

@@ -5,6 +5,7 @@
 #include "base/Statics.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/PlayerFiles.h"
 
 namespace Engine::Preferences {
 namespace {
@@ -12,6 +13,10 @@ namespace {
 struct Store {
     Store()
     {
+        if (path.empty())
+            return;
+        // A process that ended while it wrote may have left the start of a file beside the preferences.
+        PlayerFiles::RemoveLeftovers(path);
         try {
             if (const auto bytes = Files::ReadFromDisk(path))
                 values = Data::Decode(*bytes).map();
@@ -20,7 +25,8 @@ struct Store {
         }
     }
 
-    std::string path = Paths::dataFolder() + "/preferences";
+    // Empty when there is no data folder: then nothing is read or written.
+    std::string path = Paths::dataFolder().empty() ? std::string() : Paths::dataFolder() + "/preferences";
     Data values = Data::Map();
     bool changed = false;
 };
@@ -76,7 +82,12 @@ bool Save()
     Store* store = s_Store.peek();
     if (!store || !store->changed)
         return true;
-    store->changed = !Files::Replace(store->path, store->values.Encode());
+    if (store->path.empty())
+        return false;
+    std::string whyNot;
+    store->changed = !PlayerFiles::Replace(store->path, store->values.Encode(), whyNot);
+    if (store->changed)
+        Base::Log::Error("The preferences are not saved: {0}", whyNot);
     return !store->changed;
 }
 

@@ -32,7 +32,8 @@ void WriteOrLog(const std::string& path, ByteSpan contents, std::string_view fai
 
 void FileMgr::OnSingletonInit()
 {
-    m_SearchDirList.push_back(FilePath::persistentDataPath4Res());
+    if (!FilePath::persistentDataPath4Res().empty())
+        m_SearchDirList.push_back(FilePath::persistentDataPath4Res());
     InitStreamingAssetPath();
     m_ZipFile = Engine::Package::Shipped();
 }

@@ -12,7 +12,8 @@ namespace Brell::FilePath {
 namespace {
 
 struct DataFolder {
-    const std::string path = Engine::Paths::dataFolder() + "/";
+    // Empty without a data folder, and so are its sub-folders: nothing is written then.
+    const std::string path = Engine::Paths::dataFolder().empty() ? std::string() : Engine::Paths::dataFolder() + "/";
     std::mutex mutex;
     std::map<std::string_view, std::string> subfolders;
 };
@@ -30,7 +31,7 @@ const std::string& Subfolder(std::string_view name)
     DataFolder& data = *s_Data;
     const std::scoped_lock lock(data.mutex);
     std::string& path = data.subfolders[name];
-    if (path.empty()) {
+    if (path.empty() && !data.path.empty()) {
         path = data.path + std::string(name);
         TryCreateDirectory(path);
     }

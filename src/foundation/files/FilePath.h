@@ -7,7 +7,7 @@
 // thread; after that any thread may ask.
 namespace Brell::FilePath {
 
-// Where the game may write.
+// Where the game may write; empty, as are the folders inside it, when the system gives no data folder.
 const std::string& persistentDataPath();
 // Stands for the shipped content, which lies inside the package.
 const std::string& streamingAssetsPath();

@@ -133,6 +133,27 @@ Data DecodeBinary(const std::function<Bytes()>& read, std::string_view failure)
 
 } // namespace
 
+std::string EncryptText(std::string_view text)
+{
+    return EncryptUtil::AesStr(text, s_Cipher->key, s_Cipher->iv);
+}
+
+std::string DecryptText(std::string_view contents)
+{
+    return Decode(AsBytes(contents), true);
+}
+
+bool HasCipher(std::string& whyNot)
+{
+    try {
+        static_cast<void>(s_Cipher->key);
+        return true;
+    } catch (const std::exception& error) {
+        whyNot = error.what();
+        return false;
+    }
+}
+
 bool SerializeString(const std::string& absPath, std::string_view dataStr, bool encry)
 {
     return Operation{"SerializeString"}.CanWrite(absPath, dataStr.empty()) && Write(absPath, dataStr, encry);

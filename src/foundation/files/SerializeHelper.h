@@ -19,6 +19,13 @@ inline constexpr std::string_view CipherSettingsPath = "struct/save_cipher.json"
 
 // Text
 
+// The save's encryption, for callers that write and read the files themselves. Both throw when the text cannot be
+// encrypted or decrypted, or the cipher settings cannot be read.
+std::string EncryptText(std::string_view text);
+std::string DecryptText(std::string_view contents);
+// Whether the cipher settings can be read; when not, why.
+bool HasCipher(std::string& whyNot);
+
 bool SerializeString(const std::string& absPath, std::string_view dataStr, bool encry);
 // A missing or empty file reads as the empty text. One that cannot be read or decrypted is logged and throws.
 std::string DeserializeString(const std::string& absPath, bool encry);

@@ -16,6 +16,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Package.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/PlayerFiles.h"
 #include "engine/platform/Preferences.h"
 #include "engine/support/EngineTest.h"
 
@@ -131,6 +132,34 @@ TEST_F(PlatformTest, PreferencesAreSavedInTheBackgroundAndDamageReadsAsEmpty)
     m_Folder.Write("data/preferences", "rubbish");
     RestartEngine();
     EXPECT_FALSE(Preferences::Has("volume"));
+}
+
+// Each open, write, flush and rename of the player's files is one counted call, whether or not it succeeds.
+TEST_F(PlatformTest, ThePlayersFilesAreReplacedWholeInCountedCalls)
+{
+    const std::filesystem::path file = m_Folder.Write("saves/slot", "old");
+    std::string whyNot;
+    std::uint64_t before = PlayerFiles::callCount();
+    EXPECT_TRUE(PlayerFiles::Replace(file, Bytes{'n', 'e', 'w'}, whyNot));
+    EXPECT_EQ(PlayerFiles::callCount() - before, 6u);
+    EXPECT_EQ(m_Folder.Read("saves/slot"), "new");
+
+    m_Folder.Write("saves/folder/inside", "");
+    before = PlayerFiles::callCount();
+    EXPECT_FALSE(PlayerFiles::Replace(file.parent_path() / "folder", Bytes{'x'}, whyNot));
+    EXPECT_THAT(whyNot, testing::HasSubstr("folder"));
+    EXPECT_EQ(PlayerFiles::callCount() - before, 4u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 2);
+}
+
+TEST_F(PlatformTest, TheLeftoversOfCutPreferenceWritesAreDeletedAtTheNextStart)
+{
+    Preferences::SetInt("volume", 7);
+    ASSERT_TRUE(Preferences::Save());
+    m_Folder.Write("data/preferences.tmpA1b2C3", "cut short");
+    RestartEngine();
+    EXPECT_EQ(Preferences::GetInt("volume"), 7);
+    EXPECT_FALSE(std::filesystem::exists(m_Folder.path() / "data" / "preferences.tmpA1b2C3"));
 }
 
 TEST_F(PlatformTest, DownloadGivesTheBodyOrAnError)
