@@ -127,6 +127,9 @@ private:
 
 // Below this a graphic counts as unseen.
 constexpr float SeenAlpha = 0.05f;
+// A fifteenth of a second at 60 frames a second.
+constexpr int FramesBetweenChecks = 4;
+constexpr std::size_t MaxTextsKept = 256;
 
 // The graphic's alpha with that of every group between it and `root`; that of root itself does not count, since it is
 // the one that fades a label.
@@ -139,6 +142,18 @@ float ShownAlpha(const Engine::Graphic& graphic, const Engine::Node& root)
             alpha *= group->alpha();
     }
     return alpha;
+}
+
+// Whether a shown picture lies under the node, on it or on one of its parents up to `root`.
+bool OnAPicture(const Engine::Node& node, const Engine::Node& root)
+{
+    for (const Engine::Node* above = &node; above; above = above->parent()) {
+        if (const auto* image = above->GetComponent<Engine::Image>(); image && image->enabled())
+            return true;
+        if (above == &root)
+            break;
+    }
+    return false;
 }
 
 // The panels whose shown parts the labels keep off.
@@ -235,8 +250,12 @@ void WorldNormalUIPanel::AddShownBoxes(Engine::Node& root, std::vector<Box>& box
             if (!rect)
                 return;
             Engine::Rect local = rect->rect();
-            if (const auto* label = dynamic_cast<const Engine::Label*>(graphic); label && texts)
+            if (const auto* label = dynamic_cast<const Engine::Label*>(graphic); label && texts) {
+                // A text on a backing picture counts as that picture, whose box is taken anyway.
+                if (OnAPicture(node, root))
+                    return;
                 local = TextArea(*label, local, *texts);
+            }
             Box box{Engine::Vec2(INFINITY), Engine::Vec2(-INFINITY)};
             for (const Engine::Vec2& corner : {local.min(), local.max(), Engine::Vec2(local.x, local.max().y),
                                                Engine::Vec2(local.max().x, local.y)}) {
@@ -254,13 +273,15 @@ Engine::Rect WorldNormalUIPanel::TextArea(const Engine::Label& label, Engine::Re
 {
     if (label.text().empty())
         return {area.x, area.y, 0, 0};
-    TextExtent& known = texts[&label];
-    if (known.text != label.text() || known.fontSize != label.fontSize()) {
-        known.text = label.text();
-        known.fontSize = label.fontSize();
-        known.size = {label.preferredSize(0), label.preferredSize(1)};
+    auto known = texts.find(std::string_view(label.text()));
+    if (known == texts.end() || known->second.fontSize != label.fontSize()) {
+        // Popups and names repeat a few texts; should many pile up, they are measured afresh.
+        if (texts.size() >= MaxTextsKept)
+            texts.clear();
+        known = texts.insert_or_assign(label.text(), TextExtent{label.fontSize(), {}}).first;
+        known->second.size = {label.preferredSize(0), label.preferredSize(1)};
     }
-    const Engine::Vec2 size = glm::min(known.size, area.size());
+    const Engine::Vec2 size = glm::min(known->second.size, area.size());
     // Where the alignment puts the text in its rectangle.
     const int column = static_cast<int>(label.alignment()) % 3;
     const int row = static_cast<int>(label.alignment()) / 3;
@@ -272,6 +293,9 @@ Engine::Rect WorldNormalUIPanel::TextArea(const Engine::Label& label, Engine::Re
 void WorldNormalUIPanel::OnLateUpdate()
 {
     FadeAllUnderDimmingScreens();
+    if (--m_FramesToCheck > 0)
+        return;
+    m_FramesToCheck = FramesBetweenChecks;
     KeepLabelsOffTheHud();
 }
 

@@ -99,15 +99,19 @@ public:
             return low.x < other.high.x && other.low.x < high.x && low.y < other.high.y && other.low.y < high.y;
         }
     };
-    // The sizes of texts as last drawn, so that a text is measured again only when it changes.
+    // The sizes of the texts measured, by text, so that one is measured only once at its size.
     struct TextExtent {
-        std::string text;
         float fontSize = 0;
         Engine::Vec2 size{0};
     };
-    using TextExtents = std::unordered_map<const Engine::Label*, TextExtent>;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    using TextExtents = std::unordered_map<std::string, TextExtent, TextHash, std::equal_to<>>;
     // The boxes of what `root` shows: each active graphic below it that is not all but transparent. Hit areas show
-    // nothing. With `texts`, a label counts as its text alone, not its whole rectangle.
+    // nothing. With `texts`, a label counts as its text alone, not its whole rectangle, and one on a backing picture
+    // as that picture.
     static void AddShownBoxes(Engine::Node& root, std::vector<Box>& boxes, TextExtents* texts = nullptr);
 
 private:
@@ -151,6 +155,8 @@ private:
     std::vector<Box> m_LabelBoxes;
     std::vector<Base::Handle<Engine::Node>> m_Labels;
     TextExtents m_TextExtents;
+    // The labels are looked at every few frames only: the camera moves them little in between.
+    int m_FramesToCheck = 0;
 
     static Base::Handle<WorldNormalUIPanel> s_Panel;
 };

@@ -409,7 +409,9 @@ TEST_F(PackedYardScreensTest, WorldLabelsFadeUnderTheHudAndUnderADimmingBox)
     WorldNormalUIPanel& labels = *WorldNormalUIPanel::S();
     StoreDesc* const desc = labels.ShowStoreDesc(ObjectID(3, StoreUID), {0, 0, 10}, "ItemCash", 24, 40, 1);
     ASSERT_NE(desc, nullptr);
-    RunFrames(3);
+    // The panel looks at its labels every few frames.
+    constexpr int Frames = 6;
+    RunFrames(Frames);
     const auto faded = [&] {
         const auto* group = desc->node().GetComponent<Engine::CanvasGroup>();
         return group && group->alpha() == 0;
@@ -423,11 +425,11 @@ TEST_F(PackedYardScreensTest, WorldLabelsFadeUnderTheHudAndUnderADimmingBox)
     const Engine::Node& parent = *desc->node().parent();
     const Engine::Vec3 local = parent.InverseTransformPoint(to) - parent.InverseTransformPoint(from);
     desc->SetUIOffset(desc->uiOffset() + Engine::Vec3(local.x, local.y, 0));
-    RunFrames(3);
+    RunFrames(Frames);
     EXPECT_TRUE(faded());
     EXPECT_FALSE(desc->node().GetComponent<Engine::CanvasGroup>()->blocksRaycasts());
     desc->SetUIOffset({40, 40, 0});
-    RunFrames(3);
+    RunFrames(Frames);
     EXPECT_FALSE(faded());
 
     const auto panelShown = [&] {
