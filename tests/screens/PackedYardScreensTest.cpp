@@ -446,3 +446,36 @@ TEST_F(PackedYardScreensTest, WorldLabelsFadeUnderTheHudAndUnderADimmingBox)
     EXPECT_TRUE(panelShown());
     EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
 }
+
+// A building's name hangs bare over the yard, so only its text counts against the HUD, not the width its label allows;
+// a store's count lies on its pill, which counts whole.
+TEST_F(PackedYardScreensTest, ABareNameCountsAsItsTextAndACountOnAPillAsThePill)
+{
+    ui().OpenPanel(UIID::WorldNormalUIPanel);
+    ASSERT_TRUE(RunUntil([] { return WorldNormalUIPanel::S() != nullptr; }, 5));
+    WorldNormalUIPanel& labels = *WorldNormalUIPanel::S();
+    const ObjectID works(3, CoinWorksUID);
+    BuildingHeadUI* const head = labels.ShowWorldDesc<BuildingHeadUI>(works, {0, 0, 10});
+    ASSERT_NE(head, nullptr);
+    head->SetInfo(works);
+    StoreDesc* const store = labels.ShowStoreDesc(ObjectID(3, StoreUID), {0, 0, 10}, "ItemCash", 24, 40, 1);
+    ASSERT_NE(store, nullptr);
+    RunFrames(3);
+
+    Engine::Node& name = *head->node().Find("Name");
+    ASSERT_FALSE(name.GetComponent<Engine::Label>()->text().empty());
+    WorldNormalUIPanel::TextExtents texts;
+    std::vector<Box> boxes;
+    WorldNormalUIPanel::AddShownBoxes(name, boxes, &texts);
+    ASSERT_EQ(boxes.size(), 1u);
+    const auto corners = name.GetComponent<Engine::RectTransform>()->worldCorners();
+    const Box whole{Engine::Vec2(corners[0]), Engine::Vec2(corners[2])};
+    EXPECT_LT(boxes[0].high.x - boxes[0].low.x, (whole.high.x - whole.low.x) * 0.8f);
+    EXPECT_NEAR((boxes[0].low.x + boxes[0].high.x) / 2, (whole.low.x + whole.high.x) / 2, 0.01f);
+    EXPECT_GT(boxes[0].low.x, whole.low.x);
+
+    boxes.clear();
+    WorldNormalUIPanel::AddShownBoxes(store->node(), boxes, &texts);
+    EXPECT_EQ(boxes.size(), 2u) << "the pill and the icon; the count on the pill does not count again";
+    EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
+}
