@@ -40,9 +40,12 @@ std::string ShortAmount(std::int64_t amount)
     return LongToShortHelper::Long2ShortStr(amount, true, "", LongToShortHelper::ShortType::ShortLine);
 }
 
+// Every amount shows its icon: the ad tickets too, which the shop's reward kinds leave out.
 std::string RewardIcon(IAPType type)
 {
-    const std::string_view currency = ShopHelper::GetRewardIdByIAPType(static_cast<int>(type));
+    const std::string_view currency = type == IAPType::AdTicket
+                                          ? std::string_view(Currency::AdTicket)
+                                          : ShopHelper::GetRewardIdByIAPType(static_cast<int>(type));
     return currency.empty() ? std::string() : TDItemTable::GetItemIcon(currency);
 }
 

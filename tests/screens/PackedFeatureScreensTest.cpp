@@ -121,17 +121,6 @@ protected:
         return Engine::Vec2(UIRoot::S()->uiCamera()->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f));
     }
 
-    // Nothing tappable under 88 canvas units, no shown text under 26.
-    static void ExpectReadable(const AbstractPanel& panel)
-    {
-        for (const Engine::Button* button : panel.node().GetComponentsInChildren<Engine::Button>()) {
-            const Engine::Vec2 size = button->node().GetComponent<Engine::RectTransform>()->size();
-            EXPECT_GE(std::min(size.x, size.y), 88) << button->node().name();
-        }
-        for (const Engine::Label* label : panel.node().GetComponentsInChildren<Engine::Label>())
-            EXPECT_GE(label->fontSize(), 26) << label->node().name();
-    }
-
     RoleModule* m_Role = nullptr;
     EngineerModule* m_Engineer = nullptr;
     std::unique_ptr<DruneEngine::ILogicModule> m_Bridge;
@@ -157,10 +146,11 @@ TEST_F(PackedFeatureScreensTest, TheShopHasACellWithItsPicturesForEveryGoodAndIt
         SCOPED_TRACE(good->productID());
         EXPECT_EQ(SpriteOf(cell->node(), "."), good->goodBg());
         EXPECT_EQ(SpriteOf(cell->node(), "Icon"), good->goodIcon());
-        const std::string_view currency = ShopHelper::GetRewardIdByIAPType(good->iAPType());
-        if (!currency.empty()) {
-            EXPECT_EQ(SpriteOf(cell->node(), "Reward/Icon"), TDItemTable::GetItemIcon(currency));
-        }
+        // Every amount shows its icon, the ad tickets' too.
+        const std::string_view currency = good->iAPType() == static_cast<int>(IAPType::AdTicket)
+                                              ? std::string_view("ItemAdTicket")
+                                              : ShopHelper::GetRewardIdByIAPType(good->iAPType());
+        EXPECT_EQ(SpriteOf(cell->node(), "Reward/Icon"), TDItemTable::GetItemIcon(currency));
     }
     EXPECT_GT(goods, 0);
     EXPECT_EQ(cells, goods);
