@@ -23,6 +23,7 @@
 #include "logic/YardBridgeModule.h"
 #include "screens/BuildingLabels.h"
 #include "screens/FeatureScreens.h"
+#include "screens/RafflePanel.h"
 #include "screens/Registration.h"
 #include "screens/WorldDesc.h"
 #include "screens/WorldNormalUIPanel.h"
@@ -41,8 +42,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <string>
 
 using namespace Brell;
 using DruneEngine::ObjectID;
@@ -153,6 +158,50 @@ TEST_F(PackedYardScreensTest, TheYardsScreensAreDrawnInThreeLanguagesAndShapes)
     ExpectReadable(*top);
     Shoot("coinworks_top_en_16x9");
     EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
+}
+
+// Each multiplier of the wheel stands well inside the sector that pays it, as the wheel's code fixes the sectors,
+// and every sector shows its multiplier on each side of the middle.
+TEST_F(PackedYardScreensTest, TheWheelsMultipliersStandInTheMiddleOfTheirSectors)
+{
+    auto* const wheel = dynamic_cast<RafflePanel*>(Open(UIID::RafflePanel));
+    ASSERT_NE(wheel, nullptr);
+    const auto middle = [](const Engine::Node& node) {
+        const auto corners = node.GetComponent<Engine::RectTransform>()->worldCorners();
+        return Engine::Vec2((corners[0] + corners[2]) * 0.5f);
+    };
+    const auto pointer = wheel->node().Find("Window/Body/Dial/Pointer")->GetComponent<Engine::RectTransform>();
+    // The pointer turns about the middle of its base.
+    const Engine::Vec2 pivot((pointer->worldCorners()[0] + pointer->worldCorners()[3]) * 0.5f);
+    // Turning angle to the left, in degrees.
+    const auto angleOf = [&](const Engine::Vec2& point) {
+        const Engine::Vec2 out = point - pivot;
+        return glm::degrees(std::atan2(-out.x, out.y));
+    };
+    constexpr float Margin = 2;
+    std::map<int, std::set<bool>> sides;
+    for (const char* step : {"First", "Second", "Third", "Fourth"}) {
+        const Engine::Node* const root = wheel->node().Find(std::string("Window/Body/Dial/") + step);
+        ASSERT_NE(root, nullptr) << step;
+        for (const Engine::Label* label : root->GetComponentsInChildren<Engine::Label>()) {
+            ASSERT_TRUE(label->text().starts_with("x")) << label->text();
+            const int count = std::stoi(label->text().substr(1));
+            const float angle = angleOf(middle(label->node()));
+            SCOPED_TRACE(label->node().path() + " at " + std::to_string(angle));
+            EXPECT_EQ(wheel->CountAt(angle), count);
+            EXPECT_EQ(wheel->CountAt(angle - Margin), count);
+            EXPECT_EQ(wheel->CountAt(angle + Margin), count);
+            sides[count].insert(angle > 0);
+        }
+    }
+    ASSERT_EQ(sides.size(), 4u);
+    // The largest sector is the narrow middle one, with one label above its tip.
+    for (const auto& [count, shown] : sides) {
+        if (count != sides.rbegin()->first) {
+            EXPECT_EQ(shown.size(), 2u) << "x" << count << " shows on one side only";
+        }
+    }
+    ExpectReadable(*wheel);
 }
 
 // A press on a label over the yard reaches the stick under it; only the labels' buttons take taps.
