@@ -190,6 +190,11 @@ void GoldFactoryPanel::RefreshBtnState()
     const ItemGroup& cost = m_UpgradeData->costData();
     const bool affordable = next && m_DataBaseModule->GetCurrencyCount(cost.itemID) >= cost.count;
     Helper::SafeSetActive(m_CannotUpgrade, !affordable);
+    // The grey face's own words say the top level; while a price lies over it, they would only peek out under it.
+    if (m_CannotUpgrade) {
+        for (Engine::Node& child : m_CannotUpgrade->children())
+            child.SetActive(next == nullptr);
+    }
     if (auto* const image = m_UnlockBtn ? m_UnlockBtn->node().GetComponent<Engine::Image>() : nullptr)
         image->SetEnabled(affordable);
     SetSprite(m_UnlockCostIcon.get(), TDItemTable::GetItemIcon(cost.itemID));

@@ -228,6 +228,18 @@ float Label::drawnFontSize()
     return m_DrawnFontSize;
 }
 
+int Label::drawnLineCount()
+{
+    mesh();
+    return m_DrawnLines;
+}
+
+Rect Label::drawnBounds()
+{
+    mesh();
+    return m_DrawnBounds;
+}
+
 int Label::missingGlyphCount()
 {
     mesh();
@@ -503,10 +515,14 @@ void Label::BuildMesh(ElementMesh& mesh)
 {
     m_MissingGlyphs = 0;
     m_DrawnFontSize = 0;
+    m_DrawnLines = 0;
+    m_DrawnBounds = {};
     const Placed placed = Place();
     if (!placed.font)
         return;
     m_DrawnFontSize = m_FontSize * placed.scale;
+    m_DrawnLines = static_cast<int>(placed.shaped.lines.size());
+    std::optional<Rect> covered;
     AddEditMarks(mesh, placed);
 
     for (std::size_t lineIndex = 0; lineIndex < placed.shaped.lines.size(); ++lineIndex) {
@@ -526,6 +542,12 @@ void Label::BuildMesh(ElementMesh& mesh)
                 continue;
             const Vec2 low = Vec2(placed.penX[i], baseline) + glyph->offset * size;
             const Vec2 high = low + glyph->size * size;
+            // The letter itself, without the field's spread around it.
+            const float spread = size * static_cast<float>(Font::Spread) / static_cast<float>(Font::GlyphPixels);
+            const Vec2 inkLow = low + spread;
+            const Vec2 inkHigh = glm::max(inkLow, high - spread);
+            covered = covered ? Rect::FromCorners(glm::min(covered->min(), inkLow), glm::max(covered->max(), inkHigh))
+                              : Rect::FromCorners(inkLow, inkHigh);
             const float lean = run.italic ? ItalicSlant : 0.0f;
             const auto leaned = [&](float px, float py) { return Vec2(px + (py - baseline) * lean, py); };
             DrawStyle style;
@@ -554,6 +576,7 @@ void Label::BuildMesh(ElementMesh& mesh)
             }
         }
     }
+    m_DrawnBounds = covered.value_or(Rect{});
 }
 
 void Label::AddEditMarks(ElementMesh& mesh, const Placed& placed) const

@@ -7,6 +7,7 @@
 
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Layout.h"
+#include "engine/core/Rect.h"
 
 namespace Engine {
 
@@ -64,6 +65,10 @@ public:
 
     // The size the text was drawn at after shrinking.
     float drawnFontSize();
+    // The lines of the last drawing; 0 for no text.
+    int drawnLineCount();
+    // What the letters of the last drawing cover, in the node's local space; empty for no text.
+    Rect drawnBounds();
     // Characters that neither the font nor its fallbacks have, in the last drawing.
     int missingGlyphCount();
     // The text without tags.
@@ -129,6 +134,8 @@ private:
     mutable std::shared_ptr<const Font> m_DefaultFont;
     mutable bool m_WarnedNoFont = false;
     float m_DrawnFontSize = 0;
+    int m_DrawnLines = 0;
+    Rect m_DrawnBounds;
     int m_MissingGlyphs = 0;
 };
 

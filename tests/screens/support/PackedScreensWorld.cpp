@@ -1,5 +1,6 @@
 #include "screens/support/PackedScreensWorld.h"
 
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Controls.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/Label.h"
@@ -18,6 +19,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
 
 namespace Testing {
 
@@ -58,11 +63,76 @@ void PackedScreensWorld::Shoot(const std::string& name)
         Engine::SavePng(picture, std::filesystem::path(folder) / (name + ".png"));
 }
 
+namespace {
+
+// The smallest text the look allows, in canvas units.
+constexpr float SmallestText = 26;
+// How far letters may reach past their rectangle, or into another text, before a player sees it.
+constexpr float Slack = 3;
+
+// A shown text as a player sees it: the canvas rectangle its letters cover, clipped by the masks above it.
+struct ShownText {
+    Engine::Label* label;
+    Engine::Rect letters;
+    Engine::Rect own;
+};
+
+// Local rectangle to canvas units of the panel's root, which never turns: corners through the world.
+Engine::Rect ToRoot(const Engine::RectTransform& rect, const Engine::Rect& local, float unitsPerWorld)
+{
+    const auto corners = rect.worldCorners();
+    const Engine::Rect area = rect.rect();
+    const Engine::Vec2 low(corners[0]);
+    const Engine::Vec2 high(corners[2]);
+    const auto place = [&](Engine::Vec2 point) {
+        const Engine::Vec2 fraction = (point - area.min()) / glm::max(area.size(), Engine::Vec2(1e-3f));
+        return (low + fraction * (high - low)) * unitsPerWorld;
+    };
+    return Engine::Rect::FromCorners(place(local.min()), place(local.max()));
+}
+
+std::optional<ShownText> Shown(Engine::Label& label, float unitsPerWorld)
+{
+    if (!label.node().activeInHierarchy() || !label.enabled() || label.plainText().empty())
+        return std::nullopt;
+    const Engine::Rect drawn = label.drawnBounds();
+    if (drawn.isEmpty())
+        return std::nullopt;
+    const auto& rect = *label.node().GetComponent<Engine::RectTransform>();
+    ShownText text{&label, ToRoot(rect, drawn, unitsPerWorld), ToRoot(rect, rect.rect(), unitsPerWorld)};
+    for (const Engine::Node* above = label.node().parent(); above; above = above->parent()) {
+        if (!above->GetComponent<Engine::RectMask>())
+            continue;
+        const auto& mask = *above->GetComponent<Engine::RectTransform>();
+        const Engine::Rect window = ToRoot(mask, mask.rect(), unitsPerWorld);
+        text.letters = text.letters.Intersection(window);
+        text.own = text.own.Intersection(window);
+    }
+    if (text.letters.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+bool Inside(const Engine::Rect& inner, const Engine::Rect& outer)
+{
+    return inner.x >= outer.x - Slack && inner.y >= outer.y - Slack && inner.max().x <= outer.max().x + Slack &&
+           inner.max().y <= outer.max().y + Slack;
+}
+
+// Amounts, prices, times and multipliers: "1.2K", "+4.04K", "$0.99", "(x2)", "04:59", "+25%", "+1.08K/6s".
+bool IsAmount(const std::string& text)
+{
+    static const std::regex Amount(R"(^[+\-x(\$]*\d[\d.,:]*[KMBTQkmb%]?(/\d+s)?\)?$)");
+    return std::regex_match(text, Amount);
+}
+
+} // namespace
+
 void PackedScreensWorld::ExpectReadable(const Brell::AbstractPanel& panel)
 {
     for (const Engine::Image* image : panel.node().GetComponentsInChildren<Engine::Image>()) {
         // The dimmer and the rules between rows are flat colour, with no picture.
-        if (image->enabled() && image->node().name() != "Dim" && image->node().name() != "Line") {
+        if (image->enabled() && image->node().name() != "Dim" && !image->node().name().ends_with("Line")) {
             EXPECT_TRUE(image->sprite()) << image->node().name();
         }
     }
@@ -70,10 +140,34 @@ void PackedScreensWorld::ExpectReadable(const Brell::AbstractPanel& panel)
         const Engine::Vec2 size = button->node().GetComponent<Engine::RectTransform>()->size();
         EXPECT_GE(std::min(size.x, size.y), 88) << button->node().name();
     }
-    for (const Engine::Label* label : panel.node().GetComponentsInChildren<Engine::Label>()) {
-        EXPECT_GE(label->fontSize(), 26) << label->node().name();
-        EXPECT_FALSE(label->text().starts_with("UI_") || label->text().starts_with("Name_"))
-            << label->node().name() << ": " << label->text();
+    const auto* const root = panel.node().GetComponent<Engine::RectTransform>();
+    const float unitsPerWorld =
+        root ? root->rect().width / std::max(root->worldCorners()[2].x - root->worldCorners()[0].x, 1e-3f) : 1;
+    std::vector<ShownText> shown;
+    for (Engine::Label* label : panel.node().GetComponentsInChildren<Engine::Label>()) {
+        const std::string where = label->node().path() + ": " + label->text();
+        EXPECT_GE(label->fontSize(), SmallestText) << where;
+        if (label->shrinkToFit()) {
+            EXPECT_GE(label->minFontSize(), SmallestText) << where;
+        }
+        EXPECT_FALSE(label->text().starts_with("UI_") || label->text().starts_with("Name_")) << where;
+        const std::optional<ShownText> text = Shown(*label, unitsPerWorld);
+        if (!text)
+            continue;
+        EXPECT_GE(label->drawnFontSize(), SmallestText - 0.01f) << where;
+        if (IsAmount(label->plainText())) {
+            EXPECT_EQ(label->drawnLineCount(), 1) << where << " breaks inside a number";
+        }
+        EXPECT_TRUE(Inside(text->letters, text->own)) << where << " reaches out of its place";
+        shown.push_back(*text);
+    }
+    for (std::size_t a = 0; a < shown.size(); ++a) {
+        for (std::size_t b = a + 1; b < shown.size(); ++b) {
+            Engine::Rect overlap = shown[a].letters.Intersection(shown[b].letters);
+            EXPECT_TRUE(overlap.width <= Slack || overlap.height <= Slack)
+                << shown[a].label->node().path() << " (" << shown[a].label->text() << ") overlaps "
+                << shown[b].label->node().path() << " (" << shown[b].label->text() << ")";
+        }
     }
 }
 
