@@ -225,7 +225,7 @@ TEST_F(PackedFeatureScreensTest, TheEngineerUpgradeScreenFindsThePicturesOfEvery
     EXPECT_TRUE(m_Log.errors().empty()) << m_Log.errors().front();
 }
 
-// The pictures, for a person to look at: English at 16:9, German and Japanese at 4:3 and 21:9.
+// The pictures, for a person to look at: English at 16:9, German, Japanese and Chinese at 4:3 and 21:9.
 TEST_F(PackedFeatureScreensTest, EachScreenIsDrawnInThreeLanguagesAndShapes)
 {
     if (!std::getenv("TIMBERYARD_SHOTS"))
@@ -239,7 +239,8 @@ TEST_F(PackedFeatureScreensTest, EachScreenIsDrawnInThreeLanguagesAndShapes)
     const std::string engineer = TDRoleTable::GetConfigDataByType(RoleType::Engineer)->front();
     for (const Shot& shot :
          {Shot{"", 1600, 900, "en_16x9"}, Shot{"de", 1440, 1080, "de_4x3"}, Shot{"de", 2520, 1080, "de_21x9"},
-          Shot{"ja", 1440, 1080, "ja_4x3"}, Shot{"ja", 2520, 1080, "ja_21x9"}}) {
+          Shot{"ja", 1440, 1080, "ja_4x3"}, Shot{"ja", 2520, 1080, "ja_21x9"}, Shot{"zh", 1440, 1080, "zh_4x3"},
+          Shot{"zh", 2520, 1080, "zh_21x9"}}) {
         SCOPED_TRACE(shot.name);
         LoadLanguage(shot.language);
         Engine::Screen::SetSize(shot.width, shot.height);

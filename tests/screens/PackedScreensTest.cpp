@@ -203,7 +203,8 @@ TEST_F(PackedScreensTest, TheEngineerAndPubScreensAreDrawnInThreeLanguagesAndSha
     };
     for (const Shot& shot :
          {Shot{"", 1600, 900, "en_16x9"}, Shot{"de", 1440, 1080, "de_4x3"}, Shot{"de", 2520, 1080, "de_21x9"},
-          Shot{"ja", 1440, 1080, "ja_4x3"}, Shot{"ja", 2520, 1080, "ja_21x9"}}) {
+          Shot{"ja", 1440, 1080, "ja_4x3"}, Shot{"ja", 2520, 1080, "ja_21x9"}, Shot{"zh", 1440, 1080, "zh_4x3"},
+          Shot{"zh", 2520, 1080, "zh_21x9"}}) {
         SCOPED_TRACE(shot.name);
         LoadLanguage(shot.language);
         Engine::Screen::SetSize(shot.width, shot.height);
