@@ -183,8 +183,6 @@ void SaveDataModule::Load()
     PairTexts texts;
     const SaveFolder::Loaded loaded =
         m_Folder.Load([&](const SaveFolder::Candidate& candidate) { return ReadPair(candidate, texts); });
-    for (const std::string& fault : loaded.faults)
-        Debugger::LogErrorF("[SaveDataModule:Load]{0}.", fault);
     if (!loaded.setAside)
         StopSaving("a damaged save could not be set aside, and is kept as it is");
 
@@ -198,7 +196,7 @@ void SaveDataModule::Load()
         if (!loaded.faults.empty())
             Debugger::LogError("[SaveDataModule:Load]the save before the last one is loaded instead.");
         else
-            Debugger::LogInfo("[SaveDataModule:Load]the last write was cut short: the pair before it is loaded.");
+            Debugger::LogInfo("[SaveDataModule:Load]the last write was cut short: the last whole pair is loaded.");
         [[fallthrough]];
     case SaveFolder::Source::Save:
     case SaveFolder::Source::OlderVersion: Apply(texts); break;

@@ -223,6 +223,8 @@ SaveFolder::Loaded SaveFolder::Load(const Reader& read)
                 damaged.push_back(&file);
         }
     }
+    for (const std::string& fault : loaded.faults)
+        Debugger::LogErrorF("[SaveDataModule:Load]{0}.", fault);
     loaded.setAside = SetAside(damaged, loaded.keptIn);
     return loaded;
 }

@@ -42,7 +42,7 @@ public:
     enum class Source { Nothing, Save, Backup, OlderVersion };
     struct Loaded {
         Source source = Source::Nothing;
-        // What was found wrong, one line each, in the order found.
+        // What was found wrong, one line each, in the order found; each is logged.
         std::vector<std::string> faults;
         // The folder that the damaged files were moved to; empty when none were.
         std::string keptIn;
@@ -56,7 +56,7 @@ public:
     std::string PathOf(std::string_view name, bool backup = false) const;
 
     // Deletes what cut writes left, then finds the pair to load: the current one, else the backup pair, else an older
-    // version's; what fails is set aside when it would otherwise be written over or lost.
+    // version's; what fails is logged as an error, and set aside when it would otherwise be written over or lost.
     Loaded Load(const Reader& read);
 
     // Writes a new pair, whose files hold `main` and `objects` as they are and both carry `stamp`; the pair that was

@@ -242,3 +242,32 @@ TEST_F(LaunchTest, ThePlayersLoadTakesPartInTheirSilhouette)
 }
 
 } // namespace
+
+namespace {
+
+// A damaged save is never loaded: the game goes on from the backup pair, keeps the damaged files aside and says so in a
+// box over the yard.
+TEST_F(LaunchTest, ADamagedSaveIsSetAsideAndThePlayerIsToldInABox)
+{
+    {
+        Play::PlayGame game(Options());
+        std::string why;
+        ASSERT_TRUE(game.Launch(why)) << why;
+        game.Wait(1);
+        game.Close();
+    }
+    std::string bytes = m_Folder.Read("cache/main_data.save");
+    bytes[bytes.size() / 2] = bytes[bytes.size() / 2] == 'A' ? 'B' : 'A';
+    m_Folder.Write("cache/main_data.save", bytes);
+
+    Play::PlayGame game(Options());
+    std::string why;
+    ASSERT_TRUE(game.Launch(why)) << why;
+    game.Wait(1);
+    EXPECT_THAT(game.OpenPanels(), testing::Contains("SystemMsgBoxPanel"));
+    EXPECT_THAT(game.errors(), testing::Contains(testing::HasSubstr("the save before the last one is loaded instead")));
+    EXPECT_EQ(m_Folder.Read("cache/kept-1/main_data.save"), bytes);
+    game.Close();
+}
+
+} // namespace

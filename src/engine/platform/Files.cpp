@@ -116,24 +116,4 @@ bool Replace(const std::string& path, std::string_view contents)
     return Replace(path, std::span(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));
 }
 
-int RemoveLeftovers(const std::string& path)
-{
-    const std::filesystem::path file(path);
-    const std::string prefix = file.filename().string() + std::string(TemporarySuffix);
-    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    int removed = 0;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() != prefix.size() + TemporaryPattern.size() || !name.starts_with(prefix) ||
-            !entry.is_regular_file(error))
-            continue;
-        if (std::filesystem::remove(entry.path(), error))
-            ++removed;
-        else
-            Base::Log::Warning("The leftover '{0}' cannot be deleted: {1}", entry.path().string(), error.message());
-    }
-    return removed;
-}
-
 } // namespace Engine::Files

@@ -21,8 +21,5 @@ bool Replace(const std::string& path, std::span<const std::uint8_t> contents);
 bool Replace(const std::string& path, std::string_view contents);
 // The same, but a failure hands its reason to `whyNot` instead of logging it.
 bool Replace(const std::string& path, std::span<const std::uint8_t> contents, std::string& whyNot);
-// Deletes the temporary files beside `path` that a Replace left when its process was killed before it finished. Call
-// it only while nothing replaces that file. Returns how many it deleted.
-int RemoveLeftovers(const std::string& path);
 
 } // namespace Engine::Files

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include "base/Statics.h"
 #include "base/Text.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Device.h"
@@ -113,10 +114,10 @@ TEST_F(PlatformTest, TheLeftoversOfAKilledReplaceAreDeletedAndNothingElse)
     m_Folder.Write("saves/slot.tmpA1b2C3", "cut short");
     m_Folder.Write("saves/slot.tmpzzzzzz", "");
 
-    EXPECT_EQ(Files::RemoveLeftovers(file), 2);
+    EXPECT_EQ(PlayerFiles::RemoveLeftovers(file), 2);
     EXPECT_EQ(m_Folder.Read("saves/slot"), "whole");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 6);
-    EXPECT_EQ(Files::RemoveLeftovers(file.parent_path() / "missing" / "slot"), 0);
+    EXPECT_EQ(PlayerFiles::RemoveLeftovers(file.parent_path() / "missing" / "slot"), 0);
 }
 
 TEST_F(PlatformTest, PreferencesAreSavedInTheBackgroundAndDamageReadsAsEmpty)
@@ -160,6 +161,32 @@ TEST_F(PlatformTest, TheLeftoversOfCutPreferenceWritesAreDeletedAtTheNextStart)
     RestartEngine();
     EXPECT_EQ(Preferences::GetInt("volume"), 7);
     EXPECT_FALSE(std::filesystem::exists(m_Folder.path() / "data" / "preferences.tmpA1b2C3"));
+}
+
+// When the system gives no data folder (it cannot be made), nothing is written anywhere: not in the folder the game
+// was started from either.
+TEST_F(PlatformTest, WithoutADataFolderThePreferencesAreWrittenNowhere)
+{
+    const std::filesystem::path started = std::filesystem::current_path();
+    const std::filesystem::path here = m_Folder.path() / "started-here";
+    std::filesystem::create_directories(here);
+    std::filesystem::current_path(here);
+    const char* home = std::getenv("XDG_DATA_HOME");
+    const std::string kept = home ? home : "";
+    setenv("XDG_DATA_HOME", "/dev/null/no-folder", 1);
+    Base::ResetStatics();
+
+    EXPECT_EQ(Paths::dataFolder(), "");
+    Preferences::SetInt("volume", 7);
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(here), {}), 0);
+
+    std::filesystem::current_path(started);
+    if (home)
+        setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    RestartEngine();
 }
 
 TEST_F(PlatformTest, DownloadGivesTheBodyOrAnError)
