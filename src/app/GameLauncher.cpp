@@ -131,6 +131,7 @@ void GameLauncher::InitGameWorld()
     state.links = std::make_unique<GameLinks>(state.world->kernel());
     state.links->Install(state.purchaseStore, state.analytics);
     state.world->Start(classes, state.modules->modules(), *state.localSystem, *state.sceneMap);
+    state.links->ConnectSave();
 }
 
 void GameLauncher::InitRender()

@@ -2,6 +2,7 @@
 
 #include "ads/AdsPlayModule.h"
 #include "app/DiagnosticUpload.h"
+#include "base/Format.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Body.h"
@@ -9,11 +10,14 @@
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Template.h"
 #include "foundation/UIID.h"
+#include "foundation/files/PackageFaults.h"
 #include "foundation/values/Arg.h"
 #include "kernel/log/Debugger.h"
 #include "kernel/values/Var.h"
 #include "logic/ModuleLinks.h"
+#include "logic/SaveDataModule.h"
 #include "screens/SettingPanel.h"
+#include "shell/KernelExtend.h"
 #include "shell/LocalHelper.h"
 #include "shell/audio/AudioModule.h"
 #include "shell/audio/AudioUnit.h"
@@ -117,6 +121,24 @@ void GameUILink::ShowConfirm(std::string_view title, std::string_view text, std:
 {
     MsgBox::S().Show(std::string(title), std::string(text), true, MsgBoxUIStyle::S_Title_Context_YesNo,
                      ToRun(std::move(onConfirm)), ToRun(std::move(onCancel)));
+}
+
+void GameUILink::ShowNotice(std::string_view title, std::string_view text)
+{
+    if (!m_YardShown) {
+        m_PendingNotices.emplace_back(title, text);
+        return;
+    }
+    MsgBox::S().Show(std::string(title), std::string(text), true, MsgBoxUIStyle::S_Title_Context_OK);
+}
+
+void GameUILink::SetYardShown(bool shown)
+{
+    m_YardShown = shown;
+    if (!shown)
+        return;
+    for (const auto& [title, text] : std::exchange(m_PendingNotices, {}))
+        ShowNotice(title, text);
 }
 
 // The buildings' sounds
@@ -302,8 +324,36 @@ void GameLinks::Install(IPurchaseStore& purchaseStore, IAnalytics& analytics)
     m_Installed = true;
 }
 
+void GameLinks::ConnectSave()
+{
+    m_SaveConnected = true;
+    KernelExtend::AddDynamicCommand(m_Kernel, CommandID::OnSceneSwitchStart, {this, &GameLinks::OnSceneSwitchStart});
+    KernelExtend::AddDynamicCommand(m_Kernel, CommandID::OnSceneReady, {this, &GameLinks::OnSceneReady});
+    PackageFaults::Listen([&kernel = m_Kernel](std::string_view reason) {
+        if (auto* save = kernel.GetModule<SaveDataModule>())
+            save->StopSaving(Base::Format("the package is damaged: {0}", reason));
+    });
+}
+
+void GameLinks::OnSceneSwitchStart(DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList&)
+{
+    m_UI.SetYardShown(false);
+}
+
+void GameLinks::OnSceneReady(DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList&)
+{
+    m_UI.SetYardShown(true);
+}
+
 void GameLinks::Uninstall()
 {
+    if (m_SaveConnected) {
+        m_SaveConnected = false;
+        PackageFaults::Listen(nullptr);
+        KernelExtend::RemoveDynamicCommand(m_Kernel, CommandID::OnSceneSwitchStart,
+                                           {this, &GameLinks::OnSceneSwitchStart});
+        KernelExtend::RemoveDynamicCommand(m_Kernel, CommandID::OnSceneReady, {this, &GameLinks::OnSceneReady});
+    }
     if (!m_Installed)
         return;
     m_Installed = false;

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace DruneEngine {
 class IKernel;
@@ -31,6 +33,14 @@ public:
     void ShowGetItem(std::string_view text, std::string_view itemID, std::int64_t amount) override;
     void ShowConfirm(std::string_view title, std::string_view text, std::function<void()> onConfirm,
                      std::function<void()> onCancel) override;
+    void ShowNotice(std::string_view title, std::string_view text) override;
+
+    // Notices wait while the yard is not on screen: from the start of a scene switch to its end.
+    void SetYardShown(bool shown);
+
+private:
+    bool m_YardShown = false;
+    std::vector<std::pair<std::string, std::string>> m_PendingNotices;
 };
 
 // The buildings' sounds, through the audio module.
@@ -97,11 +107,18 @@ public:
     ~GameLinks() { Uninstall(); }
 
     void Install(IPurchaseStore& purchaseStore, IAnalytics& analytics);
+    // Once the world has started: a damaged package turns the save off, and notices wait for the yard.
+    void ConnectSave();
     void Uninstall();
 
 private:
+    void OnSceneSwitchStart(DruneEngine::ObjectID self, DruneEngine::ObjectID sender,
+                            const DruneEngine::IVarList& args);
+    void OnSceneReady(DruneEngine::ObjectID self, DruneEngine::ObjectID sender, const DruneEngine::IVarList& args);
+
     DruneEngine::IKernel& m_Kernel;
     bool m_Installed = false;
+    bool m_SaveConnected = false;
     IPurchaseStore* m_PurchaseStore = nullptr;
     IAnalytics* m_Analytics = nullptr;
     GameUILink m_UI;

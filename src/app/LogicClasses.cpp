@@ -1,14 +1,14 @@
 #include "app/LogicClasses.h"
 
+#include "base/Format.h"
 #include "foundation/files/FileMgr.h"
-#include "kernel/log/Debugger.h"
+#include "foundation/files/PackageFaults.h"
 
 #include <array>
 #include <pugixml.hpp>
 
 namespace Brell::LogicClasses {
 
-using DruneEngine::Debugger;
 using DruneEngine::LogicClassData;
 
 namespace {
@@ -28,9 +28,8 @@ public:
             return true;
         const int level = depth();
         if (level >= MaxDepth) {
-            Debugger::LogErrorF(
-                "[GameLauncher:CollectLogicClass]{0}: class \"{1}\" is nested {2} deep; {3} is the most.", m_FileName,
-                id, level + 1, MaxDepth);
+            PackageFaults::Report(Base::Format("{0}: class \"{1}\" is nested {2} deep; {3} is the most", m_FileName, id,
+                                               level + 1, MaxDepth));
             return true;
         }
         m_Slots[level] = id;
@@ -56,8 +55,9 @@ void Collect(std::string_view fileName, std::string_view text, std::vector<Logic
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     if (!parsed) {
-        Debugger::LogErrorF("[GameLauncher:CollectLogicClass]{0} is not readable XML at byte {1}: {2}", fileName,
-                            parsed.offset, parsed.description());
+        PackageFaults::Report(
+            Base::Format("the logic classes of {0} are lost: {0} is not readable XML at byte {1}: {2}", fileName,
+                         parsed.offset, parsed.description()));
         return;
     }
     ClassWalker walker(fileName, classes);
@@ -70,7 +70,7 @@ std::vector<LogicClassData> CollectLogicClass()
     for (const std::string_view file : {MainFile, ClientFile}) {
         const std::optional<Bytes> bytes = FileMgr::S().ReadSync(file);
         if (!bytes) {
-            Debugger::LogErrorF("[GameLauncher:CollectLogicClass]{0} is missing; its classes are not known.", file);
+            PackageFaults::Report(Base::Format("{0} is missing; its logic classes are not known", file));
             continue;
         }
         Collect(file, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), classes);

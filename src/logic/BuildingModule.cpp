@@ -1,6 +1,9 @@
 #include "logic/BuildingModule.h"
 
+#include "base/Format.h"
+#include "foundation/files/PackageFaults.h"
 #include "kernel/IKernel.h"
+#include "kernel/log/Debugger.h"
 #include "logic/LogicLinks.h"
 #include "logic/ModuleLinks.h"
 #include "shell/KernelExtend.h"
@@ -12,6 +15,7 @@
 #include "tables/game/TDRoleSpecialEffect.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Brell {
 
@@ -429,8 +433,130 @@ void BuildingModule::OnSceneLeave(ObjectID, ObjectID, const IVarList&)
     m_AllActiveBuildingList.clear();
 }
 
+// ---- What a building loaded with
+
+namespace {
+
+constexpr std::array<std::string_view, 5> LoadedRecords{BuildingDefine::UNLOCK_NEED_REC, BuildingDefine::IN_STORE_REC_1,
+                                                        BuildingDefine::IN_STORE_REC_2, BuildingDefine::OUT_STORE_REC,
+                                                        BuildingDefine::UPGRADE_INFO_REC};
+
+bool HasRows(IKernel& kernel, ObjectID building, std::string_view record)
+{
+    const RecordPtr found = kernel.FindRecord(building, record);
+    return found && found->rowCount() > 0;
+}
+
+} // namespace
+
+void BuildingModule::CheckLoadedState(ObjectID building)
+{
+    const int uid = GetBuildingId(building);
+    const bool saved = m_Kernel->GetInt(building, BuildingDefine::STAR_LEVEL) != 0 ||
+                       std::ranges::any_of(LoadedRecords, [&](std::string_view record) {
+                           return HasRows(*m_Kernel, building, record);
+                       });
+    if (!saved)
+        return;
+    const TDBuilding* row = TDBuildingTable::GetData(uid);
+    if (!row) {
+        PackageFaults::Report(Base::Format("the building table has no row for the saved building {0}", uid));
+        return;
+    }
+    CheckUpgradeLevels(building, *row);
+    CheckStarLevel(building, *row);
+    CheckUnlockPaid(building, *row);
+    for (const std::string_view store :
+         {BuildingDefine::IN_STORE_REC_1, BuildingDefine::IN_STORE_REC_2, BuildingDefine::OUT_STORE_REC})
+        CheckStore(building, store);
+}
+
+void BuildingModule::CheckUpgradeLevels(ObjectID building, const TDBuilding& row)
+{
+    const RecordPtr levels = m_Kernel->FindRecord(building, BuildingDefine::UPGRADE_INFO_REC);
+    if (!levels)
+        return;
+    for (int line = 0; line < levels->rowCount(); ++line) {
+        const int type = levels->GetInt(line, BuildingDefine::Type);
+        const int level = levels->GetInt(line, BuildingDefine::Level);
+        const int highest = TDBuildingUpgradeTable::GetUpgradeTypeMaxLevel(row.lvUpgradeID(), type);
+        if (highest <= 0) {
+            PackageFaults::Report(Base::Format("the upgrade table has no level of effect {0} in group {1}, which the "
+                                               "saved building {2} has",
+                                               type, row.lvUpgradeID(), row.uID()));
+            continue;
+        }
+        const int nearest = std::clamp(level, 1, highest);
+        if (nearest == level)
+            continue;
+        Debugger::LogErrorF("[BuildingModule:Load]building {0} was saved at level {1} of effect {2}, which its table "
+                            "does not have (1 to {3}); it is at level {4} now.",
+                            row.uID(), level, type, highest, nearest);
+        levels->SetInt(line, BuildingDefine::Level, nearest);
+    }
+}
+
+void BuildingModule::CheckStarLevel(ObjectID building, const TDBuilding& row)
+{
+    // A building without a star group keeps what it was given: no table says what its stars may be.
+    if (row.starUpgradeID() <= 0)
+        return;
+    const int stars = m_Kernel->GetInt(building, BuildingDefine::STAR_LEVEL);
+    const int highest = TDBuildingUpgradeTable::GetUpgradeStarMaxLevel(row.starUpgradeID());
+    if (highest <= 0) {
+        if (stars == 0)
+            return;
+        PackageFaults::Report(Base::Format("the upgrade table has no star of group {0}, which the saved building {1} "
+                                           "has",
+                                           row.starUpgradeID(), row.uID()));
+        return;
+    }
+    const int nearest = std::clamp(stars, 0, highest);
+    if (nearest == stars)
+        return;
+    Debugger::LogErrorF("[BuildingModule:Load]building {0} was saved with {1} stars, which its table does not have (0 "
+                        "to {2}); it has {3} now.",
+                        row.uID(), stars, highest, nearest);
+    m_Kernel->SetInt(building, BuildingDefine::STAR_LEVEL, nearest);
+}
+
+void BuildingModule::CheckUnlockPaid(ObjectID building, const TDBuilding& row)
+{
+    const RecordPtr paid = m_Kernel->FindRecord(building, BuildingDefine::UNLOCK_NEED_REC);
+    if (!paid)
+        return;
+    for (int line = 0; line < paid->rowCount(); ++line) {
+        const std::string item = paid->GetString(line, BuildingDefine::UnlockItemID);
+        const int amount = paid->GetInt(line, BuildingDefine::CurCount);
+        const auto cost = std::ranges::find(row.costItemList(), item, &ItemGroup::itemID);
+        const std::int64_t price =
+            cost == row.costItemList().end() ? std::numeric_limits<std::int32_t>::max() : cost->count;
+        const int nearest = static_cast<int>(std::clamp<std::int64_t>(amount, 0, price));
+        if (nearest == amount)
+            continue;
+        Debugger::LogErrorF("[BuildingModule:Load]building {0} was saved with {1} {2} paid towards its unlock, which "
+                            "no play pays (0 to {3}); {4} are paid now.",
+                            row.uID(), amount, item, price, nearest);
+        paid->SetInt(line, BuildingDefine::CurCount, nearest);
+    }
+}
+
+void BuildingModule::CheckStore(ObjectID building, std::string_view store)
+{
+    const RecordPtr units = m_Kernel->FindRecord(building, store);
+    const int capacity = GetStoreCapacity(building, store);
+    if (!units || capacity <= 0 || units->rowCount() <= capacity)
+        return;
+    Debugger::LogErrorF("[BuildingModule:Load]building {0} was saved with {1} units in {2}, which holds {3}; the "
+                        "newest beyond that are gone.",
+                        GetBuildingId(building), units->rowCount(), store, capacity);
+    while (units->rowCount() > capacity)
+        units->RemoveRow(units->rowCount() - 1);
+}
+
 void BuildingModule::OnCreate(ObjectID self, ObjectID, const IVarList&)
 {
+    CheckLoadedState(self);
     for (const std::string_view store :
          {BuildingDefine::IN_STORE_REC_1, BuildingDefine::IN_STORE_REC_2, BuildingDefine::OUT_STORE_REC})
         m_Kernel->AddRecLateHook(self, store, StoreRecLateHook);

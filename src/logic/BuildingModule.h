@@ -17,6 +17,7 @@ namespace Brell {
 
 class IEngineerInfo;
 class IRoleInfo;
+class TDBuilding;
 
 // The rules of every building of the yard: the lists of those in the scene and of those activated, their state and
 // unlock payments, their stores, their upgrade levels and star level, and the effect values that these and the
@@ -97,6 +98,15 @@ protected:
     void OnReset() override;
 
 private:
+    // What a building was loaded with, checked against its tables once it is created: a value that no play gives is
+    // brought to the nearest one that play can give, with an error line, and a row that the save needs and the
+    // package lacks is reported as damage to the package.
+    void CheckLoadedState(ObjectID building);
+    void CheckUpgradeLevels(ObjectID building, const TDBuilding& row);
+    void CheckStarLevel(ObjectID building, const TDBuilding& row);
+    void CheckUnlockPaid(ObjectID building, const TDBuilding& row);
+    void CheckStore(ObjectID building, std::string_view store);
+
     void OnSceneLeave(ObjectID self, ObjectID sender, const DruneEngine::IVarList& args);
     void OnCreate(ObjectID self, ObjectID sender, const DruneEngine::IVarList& args);
     void OnEntry(ObjectID self, ObjectID sender, const DruneEngine::IVarList& args);

@@ -1,6 +1,7 @@
 #include "logic/DataBaseModule.h"
 
 #include "kernel/IKernel.h"
+#include "kernel/log/Debugger.h"
 #include "logic/BuildingModule.h"
 #include "logic/Currency.h"
 #include "logic/ModuleLinks.h"
@@ -18,6 +19,23 @@ void DataBaseModule::OnInit()
 {
     m_BuildingModule = m_Kernel->GetModule<BuildingModule>();
     m_TruckModule = FindModuleOf<ITruckPrice>(*m_Kernel);
+    KernelExtend::AddDynamicCommand(*m_Kernel, CommandID::LoadSaveDataFinish, {this, &DataBaseModule::OnSaveLoaded});
+}
+
+// No play gives a balance below 0: such a one is 0, with an error line.
+void DataBaseModule::OnSaveLoaded(ObjectID, ObjectID, const IVarList&)
+{
+    const RecordPtr balances = m_Kernel->FindRecord(m_Kernel->GetWorld(), DataBaseDefine::CURRENCY_REC);
+    if (!balances)
+        return;
+    for (int row = 0; row < balances->rowCount(); ++row) {
+        const std::int64_t balance = balances->GetInt64(row, DataBaseDefine::Count);
+        if (balance >= 0)
+            continue;
+        Debugger::LogErrorF("[DataBaseModule:Load]the save has {0} {1}, which no play gives; the balance is 0 now.",
+                            balance, balances->GetString(row, DataBaseDefine::ItemID));
+        balances->SetInt64(row, DataBaseDefine::Count, 0);
+    }
 }
 
 std::int64_t DataBaseModule::GetCurrencyCount(std::string_view currencyID) const

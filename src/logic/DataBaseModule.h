@@ -1,6 +1,8 @@
 #pragma once
 
 #include "kernel/modules/TLogicModule.h"
+#include "kernel/values/ObjectID.h"
+#include "kernel/values/VarList.h"
 #include "kernel/values/VarType.h"
 
 #include <array>
@@ -52,6 +54,8 @@ protected:
     void OnInit() override;
 
 private:
+    void OnSaveLoaded(DruneEngine::ObjectID self, DruneEngine::ObjectID sender, const DruneEngine::IVarList& args);
+
     BuildingModule* m_BuildingModule = nullptr;
     ITruckPrice* m_TruckModule = nullptr;
 };

@@ -31,6 +31,8 @@ public:
     // A box with a confirming and a cancelling button; either closes the box, then runs its action.
     virtual void ShowConfirm(std::string_view title, std::string_view text, std::function<void()> onConfirm,
                              std::function<void()> onCancel) = 0;
+    // A box with one button, which closes it. Asked for before the yard is on screen, it opens once it is.
+    virtual void ShowNotice(std::string_view title, std::string_view text) = 0;
 };
 
 // The labels that float over the yard. Null while the world-label screen is closed. A label is kept per (object,

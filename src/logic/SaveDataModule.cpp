@@ -5,6 +5,7 @@
 #include "foundation/values/ParamReader.h"
 #include "kernel/IKernel.h"
 #include "logic/DataBaseModule.h"
+#include "logic/SaveNotice.h"
 #include "shell/KernelExtend.h"
 #include "tables/game/TDConst.h"
 #include "tables/game/TDLanguage.h"
@@ -226,6 +227,8 @@ void SaveDataModule::StopSaving(std::string_view reason)
     Debugger::LogErrorF("[SaveDataModule:StopSaving]{0}: {1}.",
                         first ? "nothing is saved for the rest of this run" : "saving is already off, and also",
                         reason);
+    if (first)
+        SaveNotice::TellProgressIsNotSaved();
 }
 
 void SaveDataModule::TellPlayer(std::string_view key, std::string_view detail)
@@ -258,6 +261,15 @@ std::string SaveDataModule::GetSerializeInfo(ObjectID objID) const
 {
     const auto found = m_SaveDataMap.find(objID.value());
     return found == m_SaveDataMap.end() ? std::string() : found->second;
+}
+
+std::vector<ObjectID> SaveDataModule::savedObjects() const
+{
+    std::vector<ObjectID> objects;
+    objects.reserve(m_SaveDataMap.size());
+    for (const auto& [id, text] : m_SaveDataMap)
+        objects.emplace_back(id);
+    return objects;
 }
 
 // ---- Writing

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Brell {
 
@@ -93,6 +94,8 @@ public:
     void ClearLoadInfo();
     // The saved text of a scene object; empty when there is none or the texts were dropped.
     std::string GetSerializeInfo(DruneEngine::ObjectID objID) const;
+    // The scene objects that have a saved text, until the texts are dropped.
+    std::vector<DruneEngine::ObjectID> savedObjects() const;
 
     // Writes the pair when anything is unsaved.
     void TrySaveData();
@@ -103,8 +106,8 @@ public:
     void SetObjectsDataDirty();
 
     // Turns writing off for the rest of the run, with an error line that gives the reason: for a run that could not
-    // read its own package, or trust what it loaded, and whose save would take the place of a sound one. Later calls
-    // add their reason to the log and change nothing else.
+    // read its own package, or trust what it loaded, and whose save would take the place of a sound one. The first
+    // call also tells the player (SaveNotice); later ones add their reason to the log and change nothing else.
     void StopSaving(std::string_view reason);
 
     bool isLoaded() const { return m_IsLoaded; }

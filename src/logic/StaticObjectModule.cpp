@@ -1,8 +1,11 @@
 #include "logic/StaticObjectModule.h"
 
+#include "base/Format.h"
+#include "base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Template.h"
+#include "foundation/files/PackageFaults.h"
 #include "foundation/scene/ConstantContainer.h"
 #include "kernel/IKernel.h"
 #include "logic/AbstractStaticObject.h"
@@ -11,6 +14,7 @@
 #include "shell/KernelExtend.h"
 #include "shell/res/ResLoader.h"
 #include "shell/res/ResourceMgr.h"
+#include "tables/Define.h"
 
 #include <algorithm>
 
@@ -90,7 +94,23 @@ void StaticObjectModule::CreateAllStaticObject()
         component->SetObjectInfo(*m_Kernel, objectID);
         Register(objectID, *component);
     }
+    ReportSavedButMissing();
     TryCreateStaticObjects();
+}
+
+// A saved building that the scene lacks would be left out of every later save.
+void StaticObjectModule::ReportSavedButMissing() const
+{
+    if (!m_SaveDataModule)
+        return;
+    std::vector<ObjectID> missing;
+    for (const ObjectID saved : m_SaveDataModule->savedObjects()) {
+        if (saved.ident() == static_cast<std::uint32_t>(Define::STATIC_BUILDING_IDENT_ID) && !IsRegistered(saved))
+            missing.push_back(saved);
+    }
+    std::ranges::sort(missing, {}, &ObjectID::value);
+    for (const ObjectID saved : missing)
+        PackageFaults::Report(Base::Format("the saved building {0} is not in the scene", saved.ToString()));
 }
 
 bool StaticObjectModule::Create(AbstractStaticObject& component, const std::string& savedText)
@@ -111,11 +131,23 @@ void StaticObjectModule::TryCreateStaticObjects()
         return;
     }
     m_InPass = true;
-    bool made = false;
-    do {
-        m_PassAgain = false;
-        made = CreatePass();
-    } while (m_PassAgain || made);
+    try {
+        bool made = false;
+        do {
+            m_PassAgain = false;
+            made = CreatePass();
+        } while (m_PassAgain || made);
+    } catch (...) {
+        // What this pass created stays created; what it did not is tried again in the next pass.
+        for (const ObjectID created : m_TempRemoveList) {
+            if (m_Kernel->Exists(created))
+                std::erase_if(m_NotCreateObjectMap,
+                              [&](const Registered& entry) { return entry.first == created.value(); });
+        }
+        m_TempRemoveList.clear();
+        PackageFaults::Report(
+            Base::Format("creating the static objects failed ({0})", Base::CurrentExceptionMessage()));
+    }
     m_InPass = false;
     RefreshBuildingArea();
 }

@@ -57,6 +57,7 @@ private:
     void OnTryCreate(ObjectID self, ObjectID sender, const DruneEngine::IVarList& args);
     void OnSceneLeave(ObjectID self, ObjectID sender, const DruneEngine::IVarList& args);
     void Register(ObjectID objectID, AbstractStaticObject& component);
+    void ReportSavedButMissing() const;
     AbstractStaticObject* Find(ObjectID objectID) const;
     bool Create(AbstractStaticObject& component, const std::string& savedText);
     // Whether it made any object.

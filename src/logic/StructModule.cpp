@@ -1,7 +1,9 @@
 #include "logic/StructModule.h"
 
+#include "base/Format.h"
 #include "foundation/Bytes.h"
 #include "foundation/files/FileMgr.h"
+#include "foundation/files/PackageFaults.h"
 #include "kernel/IKernel.h"
 
 #include <pugixml.hpp>
@@ -38,13 +40,16 @@ std::optional<std::vector<RecordStruct>> StructModule::ReadStructXml(std::string
 {
     std::vector<RecordStruct> records;
     const std::optional<Bytes> bytes = FileMgr::S().ReadSync(relativePath);
-    if (!bytes)
+    if (!bytes) {
+        PackageFaults::Report(Base::Format("the record structures of {0} are missing", relativePath));
         return records;
+    }
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(bytes->data(), bytes->size());
     if (!parsed) {
-        Debugger::LogErrorF("[StructModule:ReadStructXml]{0} is not well-formed: {1} at byte {2}.", relativePath,
-                            parsed.description(), static_cast<std::int64_t>(parsed.offset));
+        PackageFaults::Report(
+            Base::Format("the record structures of {0} are lost: it is not well-formed: {1} at byte {2}", relativePath,
+                         parsed.description(), static_cast<std::int64_t>(parsed.offset)));
         return std::nullopt;
     }
     for (const pugi::xml_node recordsNode : document.children("object")) {
@@ -79,7 +84,12 @@ const RecordStruct* StructModule::GetRecordStruct(std::string_view script, std::
         cached = m_Script2RecordDict.emplace(std::string(script), std::move(*read)).first;
     }
     const auto found = std::ranges::find(cached->second, recordName, &RecordStruct::name);
-    return found == cached->second.end() ? nullptr : &*found;
+    if (found == cached->second.end()) {
+        PackageFaults::Report(
+            Base::Format("the record structures of struct/{0}.xml declare no {1}", script, recordName));
+        return nullptr;
+    }
+    return &*found;
 }
 
 RecordPtr StructModule::CreateRecord(ObjectID objID, std::string_view recordName)

@@ -1,6 +1,10 @@
 #include "logic/TaskModule.h"
 
+#include "base/Format.h"
+#include "foundation/files/PackageFaults.h"
+
 #include "kernel/IKernel.h"
+#include "kernel/log/Debugger.h"
 #include "logic/EngineerModule.h"
 #include "logic/LogicLinks.h"
 #include "logic/PubModule.h"
@@ -11,6 +15,7 @@
 #include "tables/game/TDLanguage.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Brell {
 
@@ -86,9 +91,50 @@ void TaskModule::OnSceneReady(ObjectID, ObjectID, const IVarList&)
     TryInitTask();
 }
 
+// A task, state or progress that no play gives is brought to the nearest one that play can give, so that the chain
+// never waits on a task that does not exist. A task table without rows cannot tell: the package is damaged.
+void TaskModule::CheckLoadedTask()
+{
+    const ObjectID player = m_Kernel->GetMainPlayer();
+    const int taskID = GetTaskId();
+    if (taskID <= 0)
+        return;
+    const std::vector<const TDTask*> rows = TDTaskTable::dataList();
+    if (rows.empty()) {
+        PackageFaults::Report(Base::Format("the task table has no rows, and the save is at task {0}", taskID));
+        return;
+    }
+    if (!TDTaskTable::GetData(taskID, false)) {
+        const auto distance = [taskID](const TDTask* row) {
+            return std::abs(static_cast<std::int64_t>(row->iD()) - taskID);
+        };
+        const TDTask* nearest = *std::ranges::min_element(rows, [&](const TDTask* a, const TDTask* b) {
+            return distance(a) != distance(b) ? distance(a) < distance(b) : a->iD() < b->iD();
+        });
+        Debugger::LogErrorF("[TaskModule:Load]the save is at task {0}, which the task table lacks; the nearest, {1}, "
+                            "goes on.",
+                            taskID, nearest->iD());
+        m_Kernel->SetInt(player, TASK_ID, nearest->iD());
+    }
+    const int state = GetTaskState();
+    const int nearestState =
+        std::clamp(state, static_cast<int>(TaskState::Executing), static_cast<int>(TaskState::Received));
+    if (nearestState != state) {
+        Debugger::LogErrorF("[TaskModule:Load]the save has the task state {0}, which no play gives; it is {1} now.",
+                            state, nearestState);
+        m_Kernel->SetInt(player, TASK_STATE, nearestState);
+    }
+    if (const int progress = GetTaskProgress(); progress < 0) {
+        Debugger::LogErrorF("[TaskModule:Load]the save has the task progress {0}, which no play gives; it is 0 now.",
+                            progress);
+        m_Kernel->SetInt(player, TASK_PROGRESS, 0);
+    }
+}
+
 void TaskModule::TryInitTask()
 {
     FinishAllProcessor();
+    CheckLoadedTask();
     const int taskID = GetTaskId();
     if (taskID > 0) {
         if (GetTaskState() == static_cast<int>(TaskState::Received))

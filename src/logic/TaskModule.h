@@ -65,6 +65,7 @@ private:
     // One processor for each kind, entered under it.
     void InitProcessors();
     void OnSceneReady(DruneEngine::ObjectID self, DruneEngine::ObjectID sender, const DruneEngine::IVarList& args);
+    void CheckLoadedTask();
     void TryInitTask();
     void ContinueTask(int taskID);
     void StartNextTask(int taskID);

@@ -329,6 +329,10 @@ void TruckModule::RefreshTruckNpc()
     const ObjectID factory = m_BuildingModule->GetBuildingObject(BuildingScript::ForkliftFactory);
     if (!m_Kernel->Exists(factory) || !m_BuildingModule->IsActivated(factory))
         return;
+    // The trucks' orders need their declaration: read it before any truck does, so that a package that lacks it is
+    // known before the save is written.
+    if (StructModule* structs = m_Kernel->GetModule<StructModule>())
+        structs->GetRecordStruct(TRUCK_SCRIPT, TRUCK_GOODS_REC);
     std::vector<ObjectID> waiting;
     for (int number = 1; number <= m_MaxTruckNum; ++number) {
         const ObjectID truck = TruckIDOf(number);

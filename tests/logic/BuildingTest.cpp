@@ -1,3 +1,4 @@
+#include "foundation/files/PackageFaults.h"
 #include "kernel/IKernel.h"
 #include "logic/BuildingModule.h"
 #include "logic/DataBaseModule.h"
@@ -269,6 +270,30 @@ TEST_F(BuildingTest, ChangesReachTheListenersAndTheBuildingItself)
     EXPECT_THAT(heard, testing::UnorderedElementsAre("star [3-10] ", "upgrade [3-6] Upgrade_Info_Rec",
                                                      "store [3-6] In_Store_Rec_2", "unlock [3-10] ", "engineer [3-10] ",
                                                      "engineer [3-4] "));
+}
+
+TEST_F(BuildingTest, ALoadedBuildingThatNoPlayGivesIsBroughtToTheNearestStateAndAMissingRowIsDamage)
+{
+    // Levels 1 to 3 of 1003, two stars, a cost of 100 cash, three units of product.
+    const ObjectID wood = CreateBuilding(Wood, "Factory",
+                                         "StarLevel,2,9|@Upgrade_Info_Rec,2^2,1003^7|@Unlock_Need_Rec,6^2,ItemCash^"
+                                         "3000000000|@Out_Store_Rec,6^3,Log^1^Log^2^Log^3^Log^4^Log^5");
+    EXPECT_EQ(buildings().GetUpgradeTypeLevel(wood, PropType::WorkerNum), 3);
+    EXPECT_EQ(kernel().GetInt(wood, "StarLevel"), 2);
+    EXPECT_EQ(buildings().GetUnlockNeedCurrentValue(Wood, "ItemCash"), 100);
+    const RecordPtr out = kernel().FindRecord(wood, BuildingDefine::OUT_STORE_REC);
+    ASSERT_EQ(out->rowCount(), 3);
+    EXPECT_EQ(out->GetInt64(2, BuildingDefine::IsShow), 3);
+    EXPECT_EQ(m_Log.Count("[BuildingModule:Load]building 5"), 4);
+    EXPECT_TRUE(PackageFaults::reports().empty());
+
+    const ObjectID saw = CreateBuilding(Saw, "Factory", "@Upgrade_Info_Rec,2^2,1003^0^1004^2");
+    EXPECT_EQ(buildings().GetUpgradeTypeLevel(saw, PropType::WorkerNum), 1);
+    EXPECT_THAT(
+        PackageFaults::reports(),
+        ElementsAre("the upgrade table has no level of effect 1004 in group 1, which the saved building 6 has"));
+    CreateBuilding(77, "Factory", "StarLevel,2,1");
+    EXPECT_EQ(PackageFaults::reports().back(), "the building table has no row for the saved building 77");
 }
 
 } // namespace

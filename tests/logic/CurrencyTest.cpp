@@ -73,6 +73,24 @@ TEST_F(CurrencyTest, ANegativeBalanceIsStoredAsZeroAndAHugeSumSaturates)
     EXPECT_EQ(currencies().GetCurrencyCount("ItemCoins"), 0);
 }
 
+TEST_F(CurrencyTest, ALoadedBalanceThatNoPlayGivesIsBroughtToTheNearestOne)
+{
+    // As a save holds them: -1 cash, -(2^63 - 1) coins, 10^23 gems (more than 64 bits hold), 230 tickets.
+    kernel().SetPropListSerialized(kernel().GetWorld(),
+                                   "@Currency_Rec,6^3,ItemCash^-1^ItemCoins^-9223372036854775807^ItemGems^"
+                                   "100000000000000000000000^ItemAdTicket^230",
+                                   ',', '|');
+    KernelExtend::CommandDynamic(kernel(), CommandID::LoadSaveDataFinish);
+
+    EXPECT_EQ(currencies().GetCurrencyCount("ItemCash"), 0);
+    EXPECT_EQ(currencies().GetCurrencyCount("ItemCoins"), 0);
+    EXPECT_EQ(currencies().GetCurrencyCount("ItemGems"), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(currencies().GetCurrencyCount("ItemAdTicket"), 230);
+    EXPECT_TRUE(m_Log.Contains("the save has -1 ItemCash, which no play gives; the balance is 0 now."));
+    EXPECT_TRUE(m_Log.Contains("the save has -9223372036854775807 ItemCoins"));
+    EXPECT_TRUE(m_Log.Contains("100000000000000000000000 is beyond what a 64-bit value holds"));
+}
+
 TEST_F(CurrencyTest, RecyclingPaysCoinsForKnownItemsOnly)
 {
     Testing::LoadRows(TDItemTable::metaData(), {"ConfigID", "RecyclePrice"}, {{"ItemBoard", 7}});

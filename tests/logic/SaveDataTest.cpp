@@ -224,6 +224,10 @@ TEST_F(SaveDataTest, AfterStopSavingNothingIsWrittenForTheRestOfTheRun)
 
     saves().StopSaving("a second reason");
     EXPECT_TRUE(m_Log.Contains("saving is already off, and also: a second reason."));
+    // The player is told once, in English when the language table lacks the texts.
+    ASSERT_EQ(m_Outlets.notices.size(), 1u);
+    EXPECT_EQ(m_Outlets.notices[0].first, "Progress is not saved");
+    EXPECT_THAT(m_Outlets.notices[0].second, HasSubstr("what you play now will not be saved"));
 }
 
 // The stamp that the world's file and the objects' file of the pair on the disk carry.

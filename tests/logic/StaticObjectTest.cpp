@@ -1,5 +1,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "foundation/files/PackageFaults.h"
 #include "kernel/IKernel.h"
 #include "logic/AbstractStaticObject.h"
 #include "logic/BuildingModule.h"
@@ -30,6 +31,21 @@ public:
     void OnObjectReady() override { ++readyCalls; }
 
     int readyCalls = 0;
+};
+
+// A building whose first look at its conditions throws, as a damaged table row does.
+class BrokenBuilding final : public AbstractStaticObject {
+public:
+    std::string scriptType() const override { return "Factory"; }
+    int ident() const override { return 3; }
+    bool IsCreateObject() override
+    {
+        if (std::exchange(throws, false))
+            throw std::runtime_error("Type Mismatch");
+        return true;
+    }
+
+    bool throws = true;
 };
 
 constexpr int Home = 4;
@@ -144,6 +160,31 @@ TEST_F(StaticObjectTest, ASavedBuildingIsCreatedWithItsDataWhateverItsConditions
     statics().CreateAllStaticObject();
     EXPECT_EQ(kernel().GetInt(ObjectID(3, Saw), "StarLevel"), 3);
     EXPECT_EQ(BuildingModule::S().GetBuildingState(Saw), BuildingStateEnum::Hidden);
+}
+
+TEST_F(StaticObjectTest, ASavedBuildingThatTheSceneLacksAndACreationThatThrowsAreDamageToThePackage)
+{
+    SaveDataModule::S().ClearLoadInfo();
+    kernel().CreateObject(ObjectID(3, Saw), "Factory", "6");
+    kernel().PlaceTo(ObjectID(3, Saw), 0, 0, 0, 0);
+    kernel().SetInt(ObjectID(3, Saw), "StarLevel", 3);
+    SaveDataModule::S().Close();
+    Relaunch();
+    Start({{Home, 0, ""}, {Store, Home, "ItemCash,10"}, {Saw, Store, ""}});
+
+    Place(Home);
+    Engine::Node& node = Engine::Node::Create("Broken");
+    BrokenBuilding& broken = node.AddComponent<BrokenBuilding>();
+    broken.SetUID(Store);
+    statics().CreateAllStaticObject();
+    EXPECT_THAT(PackageFaults::reports(), ElementsAre("the saved building [3-6] is not in the scene",
+                                                      "creating the static objects failed (Type Mismatch)"));
+    EXPECT_TRUE(kernel().Exists(ObjectID(3, Home)));
+
+    // The next pass runs, and creates what the failed one did not.
+    statics().TryCreateStaticObjects();
+    EXPECT_TRUE(kernel().Exists(ObjectID(3, Store)));
+    EXPECT_FALSE(statics().IsRegistered(ObjectID(3, Store)));
 }
 
 TEST_F(StaticObjectTest, AWaitingBuildingIsMarkedByAFrameUntilItStands)

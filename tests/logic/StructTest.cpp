@@ -1,3 +1,4 @@
+#include "foundation/files/PackageFaults.h"
 #include "kernel/IKernel.h"
 #include "logic/StructModule.h"
 #include "logic/support/LogicWorld.h"
@@ -9,6 +10,7 @@ namespace {
 
 using namespace DruneEngine;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 class StructTest : public Testing::LogicWorld {
 protected:
@@ -54,7 +56,11 @@ TEST_F(StructTest, AMissingFileDeclaresNothingForTheRestOfTheRunAndADamagedOneIs
     const ObjectID truck = Spawn(ObjectID(2, 1), Engine::Vec3(0), "TruckNpc");
     WriteDeclarations("TruckNpc", "<object><records><record name=");
     EXPECT_EQ(structs().CreateRecord(truck, "truck_goods_rec"), nullptr);
-    EXPECT_TRUE(m_Log.Contains("TruckNpc.xml is not well-formed"));
+    EXPECT_TRUE(m_Log.Contains("TruckNpc.xml are lost: it is not well-formed"));
+    // Each is damage to the package, which the save must not outlive.
+    EXPECT_THAT(PackageFaults::reports(),
+                ElementsAre("the record structures of struct/Thing.xml are missing",
+                            "the record structures of struct/Thing.xml declare no bag_rec", HasSubstr("TruckNpc.xml")));
     WriteDeclarations(
         "TruckNpc",
         R"(<object><records><record name="truck_goods_rec"><a type="string"/></record></records></object>)");

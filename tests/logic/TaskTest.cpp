@@ -1,5 +1,6 @@
 #include "logic/support/YardWorld.h"
 
+#include "foundation/files/PackageFaults.h"
 #include "kernel/IKernel.h"
 #include "logic/EngineerModule.h"
 #include "logic/PubModule.h"
@@ -17,6 +18,7 @@
 
 using namespace Brell;
 using namespace DruneEngine;
+using testing::ElementsAre;
 using Testing::LoadRows;
 
 namespace {
@@ -227,15 +229,45 @@ TEST_F(TaskTest, AStartOfPlayContinuesACompletedTaskAndAfterTheLastTaskOnlyEndsT
     EXPECT_EQ(state(), Received);
 }
 
-TEST_F(TaskTest, ATaskThatIsNotInTheTableRestartsTheChain)
+TEST_F(TaskTest, ASavedTaskThatNoPlayGivesGoesOnFromTheNearestOne)
+{
+    struct Case {
+        int id;
+        int state;
+        int progress;
+        int nearestID;
+        int nearestState;
+    };
+    // The chain is 1, 5, 7; a tie goes to the lower id, and a task that was received starts the next one.
+    Start({{1, 3, "2", "", "a"}, {5, 3, "2", "", "b"}, {7, 3, "2", "", "c"}});
+    for (const Case& saved : {Case{1000000000, Executing, 1, 7, Executing}, Case{6, Received, 0, 7, Executing},
+                              Case{3, 9, -4, 5, Executing}, Case{7, -1, 1, 7, Executing}}) {
+        m_Log.Clear();
+        kernel().SetInt(m_Player, "TaskID", saved.id);
+        kernel().SetInt(m_Player, "TaskState", saved.state);
+        kernel().SetInt(m_Player, "TaskProgress", saved.progress);
+        Broadcast(CommandID::OnSceneReady);
+
+        EXPECT_EQ(m_Tasks->GetTaskId(), saved.nearestID) << saved.id;
+        EXPECT_EQ(state(), saved.nearestState) << saved.id;
+        EXPECT_GE(m_Tasks->GetTaskProgress(), 0) << saved.id;
+        EXPECT_GT(m_Log.Count("[TaskModule:Load]"), 0) << saved.id;
+        Broadcast(CommandID::OnPlayerTrash);
+        Broadcast(CommandID::OnPlayerTrash);
+        EXPECT_EQ(state(), Completed) << "the chain goes on from " << saved.id;
+    }
+}
+
+TEST_F(TaskTest, ASavedTaskThatTheTableCannotHoldIsDamageToThePackage)
 {
     Start({{1, 3, "2", "", "a"}});
-    kernel().SetInt(m_Player, "TaskID", 99);
-    kernel().SetInt(m_Player, "TaskState", Received);
+    // A task table that did not read answers no rows.
+    TDTaskTable::PreParse();
+    EXPECT_ANY_THROW(TDTaskTable::Parse(std::vector<std::uint8_t>{1, 2, 3}, "config/task.xc"));
+    kernel().SetInt(m_Player, "TaskID", 12);
     Broadcast(CommandID::OnSceneReady);
-
-    EXPECT_EQ(m_Tasks->GetTaskId(), 1);
-    EXPECT_EQ(state(), Executing);
+    EXPECT_THAT(PackageFaults::reports(), ElementsAre("the task table has no rows, and the save is at task 12"));
+    EXPECT_EQ(m_Tasks->GetTaskId(), 12);
 }
 
 TEST_F(TaskTest, NavigationLeadsToTheBuildingOrNowhere)

@@ -1,6 +1,7 @@
 // Plays the game from a script, without a display: see play/support/Script.h.
 //
-//     playtest [--data DIR] [--seed N] [--size WxH] [--fps N] [--crash-at K] SCRIPT     (- reads standard input)
+//     playtest [--data DIR] [--package FILE] [--seed N] [--size WxH] [--fps N] [--crash-at K] SCRIPT  (- reads
+//     standard input)
 //     playtest --data DIR --make early|late                             (leaves that save in DIR, see Saves.h)
 //
 // With --crash-at K the process ends at once, as a kill would, right before the K-th call that changes or flushes a
@@ -22,7 +23,8 @@ namespace {
 int Usage(const char* fault)
 {
     std::fprintf(stderr,
-                 "playtest: %s\nusage: playtest [--data DIR] [--seed N] [--size WxH] [--fps N] [--crash-at K] SCRIPT\n"
+                 "playtest: %s\nusage: playtest [--data DIR] [--package FILE] [--seed N] [--size WxH] [--fps N] "
+                 "[--crash-at K] SCRIPT\n"
                  "       playtest --data DIR --make early|late\n",
                  fault);
     return 2;
@@ -41,6 +43,8 @@ int main(int argc, char** argv)
         const bool hasValue = index + 1 < argc;
         if (argument == "--data" && hasValue) {
             options.dataFolder = argv[++index];
+        } else if (argument == "--package" && hasValue) {
+            options.packageFile = argv[++index];
         } else if (argument == "--seed" && hasValue) {
             const auto seed = Base::Parse<int>(argv[++index]);
             if (!seed)

@@ -2,6 +2,7 @@
 #include "engine/scene/Node.h"
 #include "engine/support/EngineTest.h"
 #include "foundation/CommandID.h"
+#include "foundation/files/PackageFaults.h"
 #include "kernel/support/TestWorld.h"
 #include "pack/tables/TableExport.h"
 #include "support/Paths.h"
@@ -24,6 +25,7 @@ namespace Brell {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing::Contains;
 using testing::ElementsAre;
 
 Bytes Texts(const std::vector<std::pair<std::string, std::string>>& rows)
@@ -167,6 +169,9 @@ TEST_F(LoaderTest, TheMainLoadReadsWhatItFindsAndLogsTheRest)
     for (const std::string_view table : {"role", "prop", "const", "task"})
         EXPECT_TRUE(m_Log.Contains(Base::Format("Parse table error TD{0}", table))) << table;
     EXPECT_EQ(m_Log.Count("Parse table error"), 13);
+    // A table that does not read is damage to the package, which the save must not outlive.
+    EXPECT_EQ(PackageFaults::reports().size(), 13u);
+    EXPECT_THAT(PackageFaults::reports(), Contains("the table of TDRole could not be read"));
     EXPECT_TRUE(m_Log.Contains("[Table Read]delay read end"));
 }
 

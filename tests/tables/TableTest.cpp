@@ -1,5 +1,6 @@
 #include "tables/core/Table.h"
 
+#include "foundation/files/PackageFaults.h"
 #include "support/LogCapture.h"
 #include "tables/core/TDUniversallyTable.h"
 #include "tables/core/TableStringDB.h"
@@ -12,6 +13,9 @@
 
 namespace Brell {
 namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
 
 // Two keys that fall into one bucket of the string database.
 const std::string First = "key9328";
@@ -187,6 +191,27 @@ TEST(TableTest, ADamagedFileThrowsOrLoadsAndTheNextLoadRecovers)
     EXPECT_TRUE(log.Contains("Damaged table"));
     ASSERT_TRUE(loads(sound));
     EXPECT_EQ(TDWoodTable::GetData(Second)->price(), 20);
+}
+
+TEST(TableTest, ATableThatDoesNotReadAndADamagedRowAreDamageToThePackage)
+{
+    Testing::LogCapture log;
+    // The row index reads; the row itself has a text where its weight should be.
+    TableWriter writer({{"Id", "string"}, {"Weight", "string"}});
+    writer.AddRow(std::vector<FieldData>{First, std::string("heavy")});
+    Load(TDWoodTable::metaData(), writer.bytes());
+    EXPECT_TRUE(PackageFaults::reports().empty());
+    for (int lookup = 0; lookup < 2; ++lookup)
+        EXPECT_ANY_THROW(TDWoodTable::GetData(First));
+    EXPECT_THAT(PackageFaults::reports(),
+                ElementsAre(HasSubstr("the row of key9328 in the table of TDWood is damaged")));
+
+    const std::vector<std::uint8_t> sound = WoodFile(10);
+    TDWoodTable::PreParse();
+    EXPECT_ANY_THROW(TDWoodTable::Parse(std::vector(sound.begin(), sound.begin() + 40), "wood"));
+    TDWoodTable::PostParse();
+    EXPECT_EQ(PackageFaults::reports().back(), "the table of TDWood could not be read");
+    EXPECT_EQ(log.Count("the package is damaged"), 2);
 }
 
 TEST(TableHelperTest, NamesTheFirstReaderOfARunOnly)

@@ -6,7 +6,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <iterator>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace DruneEngine::PropListText {
@@ -30,10 +33,31 @@ std::string ValueText(const Var& value)
     return value.type() == VarType::Object ? std::to_string(value.objectValue().value()) : value.ToString();
 }
 
+bool IsWholeNumber(std::string_view text)
+{
+    if (text.starts_with('-') || text.starts_with('+'))
+        text.remove_prefix(1);
+    return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A whole number beyond what its kind holds is taken as the nearest that it holds, with an error line: a count that
+// no play can give must not read as 0, nor a balance of more than the kind holds.
 template <class T>
 T ParseNumber(std::string_view text)
 {
-    return Base::Parse<T>(text).value_or(0);
+    if (const std::optional<T> value = Base::Parse<T>(text))
+        return *value;
+    if constexpr (std::is_integral_v<T>) {
+        const std::string_view number = Base::Trim(text);
+        if (IsWholeNumber(number)) {
+            const T nearest = number.starts_with('-') ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+            Debugger::LogErrorF("[Kernel:SetPropListSerialized]{0} is beyond what a {1}-bit value holds; {2} is "
+                                "taken.",
+                                number, sizeof(T) * 8, nearest);
+            return nearest;
+        }
+    }
+    return 0;
 }
 
 VarType ParseKind(std::string_view text)

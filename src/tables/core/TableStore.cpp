@@ -1,5 +1,8 @@
 #include "tables/core/TableStore.h"
 
+#include "base/Format.h"
+#include "base/Log.h"
+#include "foundation/files/PackageFaults.h"
 #include "kernel/log/Debugger.h"
 #include "tables/core/TableStringDB.h"
 
@@ -72,9 +75,17 @@ template <class Key>
 void TableStore<Key>::PostParse()
 {
     // A parse that failed left the flag raised: the table's own indexes stay as empty as its rows.
-    if (isParsing())
+    if (isParsing()) {
+        PackageFaults::Report(Base::Format("the table of {0} could not be read", m_RecordName));
         return;
-    ExcuteReadCallBack();
+    }
+    try {
+        ExcuteReadCallBack();
+    } catch (...) {
+        PackageFaults::Report(
+            Base::Format("a row of the table of {0} is damaged ({1})", m_RecordName, Base::CurrentExceptionMessage()));
+        throw;
+    }
 }
 
 template <class Key>
@@ -108,7 +119,15 @@ const TableRecord* TableStore<Key>::Find(Key key, bool showErrorTips)
             Debugger::LogWarningF("Can't find key {0} in {1}", key, m_RecordName);
         return nullptr;
     }
-    TableRecord& record = ReadRecord(row->second);
+    TableRecord* read = nullptr;
+    try {
+        read = &ReadRecord(row->second);
+    } catch (...) {
+        PackageFaults::Report(Base::Format("the row of {0} in the table of {1} is damaged ({2})", key, m_RecordName,
+                                           Base::CurrentExceptionMessage()));
+        throw;
+    }
+    TableRecord& record = *read;
     record.Reset();
     CompleteRowAdd(record);
     Cache(Keys<Key>::Of(record), &record);

@@ -1,5 +1,8 @@
 #include "world/buildings/BuildingController.h"
 
+#include "base/Format.h"
+#include "foundation/files/PackageFaults.h"
+
 #include "engine/physics/Collider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
@@ -150,6 +153,8 @@ void ModelBuildingController::OnModelLoaded()
     // The earlier star's model goes even when this one did not load: the root shows no model rather than a wrong one.
     DestroyModel();
     const auto model = ResPath::GetResourceByName<Engine::Template>(&ResourceMgr::S(), m_LoadingName);
+    if (!model && !m_LoadingName.empty())
+        PackageFaults::Report(Base::Format("the model {0} of building {1} is missing", m_LoadingName, m_UID));
     Engine::Node* root = m_ActiveRoot.get();
     if (!model || !root)
         return;

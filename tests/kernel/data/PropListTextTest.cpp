@@ -7,6 +7,7 @@
 namespace DruneEngine {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 
 class PropListTextTest : public DataFixture {
@@ -63,7 +64,26 @@ TEST_F(PropListTextTest, DamagedEntriesCostOnlyThemselves)
     m_Props.GetPropList(names);
     EXPECT_EQ(names.ToString(), "Huge;Yes;One;Wrapped;Cut;");
     names << "@odd";
-    EXPECT_EQ(Write(names), "Huge,2,0|Yes,1,True|Wrapped,2,4|Cut,6,a|@odd,2^2,1^0");
+    // A whole number beyond its kind is the nearest that the kind holds, not 0; other text still reads as 0.
+    EXPECT_EQ(Write(names), "Huge,2,2147483647|Yes,1,True|Wrapped,2,4|Cut,6,a|@odd,2^2,1^0");
+    EXPECT_THAT(m_Log.lines(),
+                Contains("[Kernel:SetPropListSerialized]99999999999 is beyond what a 32-bit value holds; "
+                         "2147483647 is taken."));
+}
+
+TEST_F(PropListTextTest, WholeNumbersBeyondTheirKindAreTheNearestItHolds)
+{
+    AddRecord("Currency_Rec", {VarType::String, VarType::Int64});
+    Read("Low,2,-3000000000|High,3,100000000000000000000000|@Currency_Rec,6^3,ItemCash^100000000000000000000000^"
+         "ItemCoins^-100000000000000000000000^ItemGems^12x");
+    EXPECT_EQ(m_Props.GetProp("Low").intValue(), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(m_Props.GetProp("High").longValue(), std::numeric_limits<std::int64_t>::max());
+    const RecordPtr balances = m_Records.FindRecord("Currency_Rec");
+    ASSERT_EQ(balances->rowCount(), 3);
+    EXPECT_EQ(balances->GetInt64(0, 1), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(balances->GetInt64(1, 1), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(balances->GetInt64(2, 1), 0);
+    EXPECT_EQ(m_Log.Count("is beyond what a"), 4);
 }
 
 TEST_F(PropListTextTest, AnExistingRecordIsEmptiedAndTakesOnlyRowsThatFit)

@@ -31,6 +31,8 @@ public:
     std::vector<Opened> panels;
     std::vector<std::string> messages;
     std::vector<Confirm> confirms;
+    // Title and text of each.
+    std::vector<std::pair<std::string, std::string>> notices;
     std::vector<DruneEngine::ObjectID> headLabels;
     std::vector<std::pair<std::string, std::string>> rewards;
     std::vector<Reported> purchases;
@@ -41,6 +43,7 @@ public:
     void ShowGetItem(std::string_view text, std::string_view itemID, std::int64_t amount) override;
     void ShowConfirm(std::string_view title, std::string_view text, std::function<void()> onConfirm,
                      std::function<void()> onCancel) override;
+    void ShowNotice(std::string_view title, std::string_view text) override { notices.emplace_back(title, text); }
 
     void ShowBuildingHead(DruneEngine::ObjectID building, Engine::Vec3 position) override;
     void ShowTruckDesc(DruneEngine::ObjectID, Engine::Vec3) override {}

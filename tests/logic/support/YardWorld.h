@@ -126,6 +126,7 @@ public:
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
     void ShowGetItem(std::string_view text, std::string_view itemID, std::int64_t amount) override;
     void ShowConfirm(std::string_view, std::string_view, std::function<void()>, std::function<void()>) override {}
+    void ShowNotice(std::string_view, std::string_view) override {}
 
     void ShowBuildingHead(DruneEngine::ObjectID, Engine::Vec3) override {}
     void ShowTruckDesc(DruneEngine::ObjectID, Engine::Vec3) override {}

@@ -1,0 +1,32 @@
+#include "logic/SaveNotice.h"
+
+#include "logic/LogicLinks.h"
+#include "tables/game/TDLanguage.h"
+
+#include <string>
+#include <string_view>
+
+namespace Brell::SaveNotice {
+namespace {
+
+constexpr std::string_view TitleKey = "MSG_SaveStopped_Title";
+constexpr std::string_view TextKey = "MSG_SaveStopped_Content";
+constexpr std::string_view EnglishTitle = "Progress is not saved";
+constexpr std::string_view EnglishText =
+    "Some of the game's files are damaged. Your saved game is kept as it was, but what you play now will not be "
+    "saved. Install the game again to go on from your save.";
+
+std::string Text(std::string_view key, std::string_view english)
+{
+    return TDLanguageTable::Exists(key) ? TDLanguageTable::Get(key) : std::string(english);
+}
+
+} // namespace
+
+void TellProgressIsNotSaved()
+{
+    if (IGameUI* ui = LogicLinks::Get().ui)
+        ui->ShowNotice(Text(TitleKey, EnglishTitle), Text(TextKey, EnglishText));
+}
+
+} // namespace Brell::SaveNotice
