@@ -181,6 +181,8 @@ void GameLauncher::OnUpdate()
         ToggleFreeze();
     if (GameWorld* world = gameWorld(); world && isPlaying())
         world->Update();
+    if (s_State->links)
+        s_State->links->Update();
 }
 
 void GameLauncher::OnLateUpdate()

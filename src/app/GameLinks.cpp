@@ -2,6 +2,8 @@
 
 #include "ads/AdsPlayModule.h"
 #include "app/DiagnosticUpload.h"
+#include "app/LaunchModule.h"
+#include "app/SceneLoadModule.h"
 #include "base/Format.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
@@ -125,20 +127,15 @@ void GameUILink::ShowConfirm(std::string_view title, std::string_view text, std:
 
 void GameUILink::ShowNotice(std::string_view title, std::string_view text)
 {
-    if (!m_YardShown) {
-        m_PendingNotices.emplace_back(title, text);
-        return;
-    }
-    MsgBox::S().Show(std::string(title), std::string(text), true, MsgBoxUIStyle::S_Title_Context_OK);
+    m_WaitingNotices.emplace_back(title, text);
 }
 
-void GameUILink::SetYardShown(bool shown)
+void GameUILink::ShowWaitingNotices()
 {
-    m_YardShown = shown;
-    if (!shown)
+    if (m_WaitingNotices.empty())
         return;
-    for (const auto& [title, text] : std::exchange(m_PendingNotices, {}))
-        ShowNotice(title, text);
+    for (const auto& [title, text] : std::exchange(m_WaitingNotices, {}))
+        MsgBox::S().Show(title, text, true, MsgBoxUIStyle::S_Title_Context_OK);
 }
 
 // The buildings' sounds
@@ -327,33 +324,24 @@ void GameLinks::Install(IPurchaseStore& purchaseStore, IAnalytics& analytics)
 void GameLinks::ConnectSave()
 {
     m_SaveConnected = true;
-    KernelExtend::AddDynamicCommand(m_Kernel, CommandID::OnSceneSwitchStart, {this, &GameLinks::OnSceneSwitchStart});
-    KernelExtend::AddDynamicCommand(m_Kernel, CommandID::OnSceneReady, {this, &GameLinks::OnSceneReady});
     PackageFaults::Listen([&kernel = m_Kernel](std::string_view reason) {
         if (auto* save = kernel.GetModule<SaveDataModule>())
             save->StopSaving(Base::Format("the package is damaged: {0}", reason));
     });
 }
 
-void GameLinks::OnSceneSwitchStart(DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList&)
+void GameLinks::Update()
 {
-    m_UI.SetYardShown(false);
-}
-
-void GameLinks::OnSceneReady(DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList&)
-{
-    m_UI.SetYardShown(true);
+    const auto* launch = m_Kernel.GetModule<LaunchModule>();
+    const auto* scene = m_Kernel.GetModule<SceneLoadModule>();
+    if ((!launch || !launch->isRunning()) && (!scene || !scene->isSwitching()))
+        m_UI.ShowWaitingNotices();
 }
 
 void GameLinks::Uninstall()
 {
-    if (m_SaveConnected) {
-        m_SaveConnected = false;
+    if (std::exchange(m_SaveConnected, false))
         PackageFaults::Listen(nullptr);
-        KernelExtend::RemoveDynamicCommand(m_Kernel, CommandID::OnSceneSwitchStart,
-                                           {this, &GameLinks::OnSceneSwitchStart});
-        KernelExtend::RemoveDynamicCommand(m_Kernel, CommandID::OnSceneReady, {this, &GameLinks::OnSceneReady});
-    }
     if (!m_Installed)
         return;
     m_Installed = false;

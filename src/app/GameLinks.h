@@ -35,12 +35,12 @@ public:
                      std::function<void()> onCancel) override;
     void ShowNotice(std::string_view title, std::string_view text) override;
 
-    // Notices wait while the yard is not on screen: from the start of a scene switch to its end.
-    void SetYardShown(bool shown);
+    // Opens the notices that wait, once the launch and the scene switch are over: over the yard, or over what shows
+    // when the yard could not come.
+    void ShowWaitingNotices();
 
 private:
-    bool m_YardShown = false;
-    std::vector<std::pair<std::string, std::string>> m_PendingNotices;
+    std::vector<std::pair<std::string, std::string>> m_WaitingNotices;
 };
 
 // The buildings' sounds, through the audio module.
@@ -107,15 +107,13 @@ public:
     ~GameLinks() { Uninstall(); }
 
     void Install(IPurchaseStore& purchaseStore, IAnalytics& analytics);
-    // Once the world has started: a damaged package turns the save off, and notices wait for the yard.
+    // Once the world has started: a damaged package turns the save off.
     void ConnectSave();
+    // Each frame.
+    void Update();
     void Uninstall();
 
 private:
-    void OnSceneSwitchStart(DruneEngine::ObjectID self, DruneEngine::ObjectID sender,
-                            const DruneEngine::IVarList& args);
-    void OnSceneReady(DruneEngine::ObjectID self, DruneEngine::ObjectID sender, const DruneEngine::IVarList& args);
-
     DruneEngine::IKernel& m_Kernel;
     bool m_Installed = false;
     bool m_SaveConnected = false;

@@ -452,6 +452,7 @@ bool HasRows(IKernel& kernel, ObjectID building, std::string_view record)
 void BuildingModule::CheckLoadedState(ObjectID building)
 {
     const int uid = GetBuildingId(building);
+    CheckUpgradeGroups(uid);
     const bool saved = m_Kernel->GetInt(building, BuildingDefine::STAR_LEVEL) != 0 ||
                        std::ranges::any_of(LoadedRecords, [&](std::string_view record) {
                            return HasRows(*m_Kernel, building, record);
@@ -469,6 +470,24 @@ void BuildingModule::CheckLoadedState(ObjectID building)
     for (const std::string_view store :
          {BuildingDefine::IN_STORE_REC_1, BuildingDefine::IN_STORE_REC_2, BuildingDefine::OUT_STORE_REC})
         CheckStore(building, store);
+}
+
+// Every level of a building, the first one too, comes from its groups' rows: a group without rows is a table that lost
+// them.
+void BuildingModule::CheckUpgradeGroups(int uid)
+{
+    const TDBuilding* row = TDBuildingTable::GetData(uid);
+    if (!row)
+        return;
+    std::vector<int> types;
+    for (const int group : {row->lvUpgradeID(), row->starUpgradeID()}) {
+        if (group <= 0)
+            continue;
+        TDBuildingUpgradeTable::GetUpgradeTypeData(group, types);
+        if (types.empty())
+            PackageFaults::Report(
+                Base::Format("the upgrade table has no rows of group {0}, which building {1} needs", group, uid));
+    }
 }
 
 void BuildingModule::CheckUpgradeLevels(ObjectID building, const TDBuilding& row)

@@ -102,6 +102,7 @@ private:
     // brought to the nearest one that play can give, with an error line, and a row that the save needs and the
     // package lacks is reported as damage to the package.
     void CheckLoadedState(ObjectID building);
+    void CheckUpgradeGroups(int uid);
     void CheckUpgradeLevels(ObjectID building, const TDBuilding& row);
     void CheckStarLevel(ObjectID building, const TDBuilding& row);
     void CheckUnlockPaid(ObjectID building, const TDBuilding& row);

@@ -1,5 +1,8 @@
 #include "world/buildings/GOCFactoryRender.h"
 
+#include "base/Format.h"
+#include "foundation/files/PackageFaults.h"
+
 #include "base/WalkCopy.h"
 #include "engine/core/Time.h"
 #include "engine/scene/InstancePool.h"
@@ -145,6 +148,8 @@ void GOCFactoryRender::OnModelLoaded()
     if (!model) {
         Debugger::LogErrorF("[GOCFactoryRender:RefreshMachineMode]Building mode is not exist! building={0}",
                             m_Self.ToString());
+        PackageFaults::Report(
+            Base::Format("the model {0} of building {1} is missing", m_CurPrefabName, m_Self.ToString()));
         return;
     }
     Node& instance = model->Instantiate(m_FactoryRoot.get(), Engine::Keep::World);
