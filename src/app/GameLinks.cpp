@@ -18,6 +18,7 @@
 #include "kernel/values/Var.h"
 #include "logic/ModuleLinks.h"
 #include "logic/SaveDataModule.h"
+#include "logic/SaveNotice.h"
 #include "screens/SettingPanel.h"
 #include "shell/KernelExtend.h"
 #include "shell/LocalHelper.h"
@@ -327,6 +328,7 @@ void GameLinks::ConnectSave()
     PackageFaults::Listen([&kernel = m_Kernel](std::string_view reason) {
         if (auto* save = kernel.GetModule<SaveDataModule>())
             save->StopSaving(Base::Format("the package is damaged: {0}", reason));
+        SaveNotice::TellProgressIsNotSaved();
     });
 }
 

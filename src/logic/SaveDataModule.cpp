@@ -174,6 +174,8 @@ void SaveDataModule::Load()
         StopSaving(Base::Format("the save cannot be read or written without its cipher settings ({0}); it is left "
                                 "as it is",
                                 whyNot));
+        // The settings are a file of the package.
+        SaveNotice::TellProgressIsNotSaved();
     }
     if (isSavingStopped()) {
         StartNewGame();
@@ -227,8 +229,6 @@ void SaveDataModule::StopSaving(std::string_view reason)
     Debugger::LogErrorF("[SaveDataModule:StopSaving]{0}: {1}.",
                         first ? "nothing is saved for the rest of this run" : "saving is already off, and also",
                         reason);
-    if (first)
-        SaveNotice::TellProgressIsNotSaved();
 }
 
 void SaveDataModule::TellPlayer(std::string_view key, std::string_view detail)

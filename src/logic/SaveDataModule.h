@@ -106,8 +106,8 @@ public:
     void SetObjectsDataDirty();
 
     // Turns writing off for the rest of the run, with an error line that gives the reason: for a run that could not
-    // read its own package, or trust what it loaded, and whose save would take the place of a sound one. The first
-    // call also tells the player (SaveNotice); later ones add their reason to the log and change nothing else.
+    // read its own package, or trust what it loaded, and whose save would take the place of a sound one. Later calls
+    // add their reason to the log and change nothing else. Telling the player is the caller's (SaveNotice).
     void StopSaving(std::string_view reason);
 
     bool isLoaded() const { return m_IsLoaded; }

@@ -1,10 +1,12 @@
 #include "logic/SaveNotice.h"
 
+#include "base/Statics.h"
 #include "logic/LogicLinks.h"
 #include "tables/game/TDLanguage.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Brell::SaveNotice {
 namespace {
@@ -16,6 +18,12 @@ constexpr std::string_view EnglishText =
     "Some of the game's files are damaged. Your saved game is kept as it was, but what you play now will not be "
     "saved. Install the game again to go on from your save.";
 
+struct Told {
+    bool told = false;
+};
+
+constinit Base::Static<Told> s_Told;
+
 std::string Text(std::string_view key, std::string_view english)
 {
     return TDLanguageTable::Exists(key) ? TDLanguageTable::Get(key) : std::string(english);
@@ -25,6 +33,8 @@ std::string Text(std::string_view key, std::string_view english)
 
 void TellProgressIsNotSaved()
 {
+    if (std::exchange(s_Told->told, true))
+        return;
     if (IGameUI* ui = LogicLinks::Get().ui)
         ui->ShowNotice(Text(TitleKey, EnglishTitle), Text(TextKey, EnglishText));
 }

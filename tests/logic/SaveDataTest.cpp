@@ -5,6 +5,7 @@
 #include "logic/BuildingModule.h"
 #include "logic/DataBaseModule.h"
 #include "logic/SaveDataModule.h"
+#include "logic/SaveNotice.h"
 #include "logic/support/LogicWorld.h"
 #include "shell/KernelExtend.h"
 #include "support/Command.h"
@@ -224,7 +225,11 @@ TEST_F(SaveDataTest, AfterStopSavingNothingIsWrittenForTheRestOfTheRun)
 
     saves().StopSaving("a second reason");
     EXPECT_TRUE(m_Log.Contains("saving is already off, and also: a second reason."));
+    EXPECT_TRUE(m_Outlets.notices.empty());
+
     // The player is told once, in English when the language table lacks the texts.
+    SaveNotice::TellProgressIsNotSaved();
+    SaveNotice::TellProgressIsNotSaved();
     ASSERT_EQ(m_Outlets.notices.size(), 1u);
     EXPECT_EQ(m_Outlets.notices[0].first, "Progress is not saved");
     EXPECT_THAT(m_Outlets.notices[0].second, HasSubstr("what you play now will not be saved"));
