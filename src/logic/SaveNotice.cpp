@@ -4,6 +4,7 @@
 #include "logic/LogicLinks.h"
 #include "tables/game/TDLanguage.h"
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,9 +25,14 @@ struct Told {
 
 constinit Base::Static<Told> s_Told;
 
+// The language table may be what is damaged: a row that does not read gives the English text.
 std::string Text(std::string_view key, std::string_view english)
 {
-    return TDLanguageTable::Exists(key) ? TDLanguageTable::Get(key) : std::string(english);
+    try {
+        return TDLanguageTable::Exists(key) ? TDLanguageTable::Get(key) : std::string(english);
+    } catch (const std::exception&) {
+        return std::string(english);
+    }
 }
 
 } // namespace

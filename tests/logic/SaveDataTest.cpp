@@ -9,6 +9,8 @@
 #include "logic/support/LogicWorld.h"
 #include "shell/KernelExtend.h"
 #include "support/Command.h"
+#include "tables/game/TDLanguage.h"
+#include "tables/support/LoadRows.h"
 
 #include <gmock/gmock.h>
 
@@ -227,7 +229,9 @@ TEST_F(SaveDataTest, AfterStopSavingNothingIsWrittenForTheRestOfTheRun)
     EXPECT_TRUE(m_Log.Contains("saving is already off, and also: a second reason."));
     EXPECT_TRUE(m_Outlets.notices.empty());
 
-    // The player is told once, in English when the language table lacks the texts.
+    // The player is told once, in English when the language table lacks the texts or its row does not read.
+    Testing::LoadRows(TDLanguageTable::metaData(), {"Id", "Content"}, {{"MSG_SaveStopped_Title", 1.5f}});
+    EXPECT_ANY_THROW(TDLanguageTable::Exists("MSG_SaveStopped_Title"));
     SaveNotice::TellProgressIsNotSaved();
     SaveNotice::TellProgressIsNotSaved();
     ASSERT_EQ(m_Outlets.notices.size(), 1u);
