@@ -114,8 +114,9 @@ std::string SaveFolder::DigestText(const Digest& digest)
 }
 
 bool SaveFolder::TryDigest(Slot slot, const std::vector<File>& files, const Reader& read,
-                           std::vector<std::string>& faults, std::vector<const File*>& used)
+                           std::vector<std::string>& faults, std::vector<const File*>& used, bool& onlyMissing)
 {
+    onlyMissing = false;
     const bool backup = slot == Slot::Backup;
     const File& digestFile = files[backup ? DigestBackup : DigestCurrent];
     if (!digestFile.unreadable.empty()) {
@@ -150,8 +151,13 @@ bool SaveFolder::TryDigest(Slot slot, const std::vector<File>& files, const Read
                 : Base::Format("{0} of {1} is not the file its digest names: it was changed or damaged", file.name,
                                SlotName(backup)));
     }
-    if (!main || !objects)
+    if (!main || !objects) {
+        const auto absent = [&](const File* found, std::size_t current, std::size_t older) {
+            return found || (!files[current].present && !files[older].present);
+        };
+        onlyMissing = absent(main, MainCurrent, MainBackup) && absent(objects, ObjectsCurrent, ObjectsBackup);
         return false;
+    }
     if (const std::optional<std::string> fault = read({main->contents, objects->contents, digest->stamp})) {
         faults.push_back(Base::Format("{0} cannot be used: {1}", SlotName(backup), *fault));
         return false;
@@ -208,11 +214,19 @@ SaveFolder::Loaded SaveFolder::Load(const Reader& read)
     } else {
         const bool hasCurrent = files[DigestCurrent].present;
         std::vector<const File*> used;
-        if (hasCurrent && TryDigest(Slot::Current, files, read, loaded.faults, used)) {
+        bool onlyMissing = false;
+        if (hasCurrent && TryDigest(Slot::Current, files, read, loaded.faults, used, onlyMissing)) {
             loaded.source = Source::Save;
             return loaded;
         }
-        if (files[DigestBackup].present && TryDigest(Slot::Backup, files, read, loaded.faults, used))
+        // The first write of a new game puts its digest in place first: cut short, it leaves the digest and some of
+        // the files it names, and nothing else. There was nothing to lose, and the next write takes their places.
+        if (hasCurrent && onlyMissing && !files[DigestBackup].present) {
+            Debugger::LogInfo("[SaveDataModule:Load]the first save of the last game was cut short: a new game starts.");
+            loaded.faults.clear();
+            return loaded;
+        }
+        if (files[DigestBackup].present && TryDigest(Slot::Backup, files, read, loaded.faults, used, onlyMissing))
             loaded.source = Source::Backup;
         // Without the current digest, a write was cut between moving the older pair to the backup names and putting
         // the new one in place: what the backup digest does not name is that write's, and is written over next.
@@ -309,10 +323,20 @@ bool SaveFolder::Write(std::string_view main, std::string_view objects, std::int
             }
         }
 
-        // The new pair takes the real names, its digest last.
-        PlayerFiles::Rename(std::exchange(newMain, {}), PathOf(MAIN_FILE));
-        PlayerFiles::Rename(std::exchange(newObjects, {}), PathOf(OBJECTS_FILE));
-        PlayerFiles::Rename(std::exchange(newDigest, {}), PathOf(DIGEST_FILE));
+        if (m_Trusted.kind == Trusted::Kind::None) {
+            // Nothing is kept yet: what lies under the names is what an earlier first write left, which its digest
+            // names. The files go first, then the new digest takes its place, then the files it names.
+            PlayerFiles::Remove(PathOf(MAIN_FILE));
+            PlayerFiles::Remove(PathOf(OBJECTS_FILE));
+            PlayerFiles::Rename(std::exchange(newDigest, {}), PathOf(DIGEST_FILE));
+            PlayerFiles::Rename(std::exchange(newMain, {}), PathOf(MAIN_FILE));
+            PlayerFiles::Rename(std::exchange(newObjects, {}), PathOf(OBJECTS_FILE));
+        } else {
+            // The new pair takes the real names, its digest last.
+            PlayerFiles::Rename(std::exchange(newMain, {}), PathOf(MAIN_FILE));
+            PlayerFiles::Rename(std::exchange(newObjects, {}), PathOf(OBJECTS_FILE));
+            PlayerFiles::Rename(std::exchange(newDigest, {}), PathOf(DIGEST_FILE));
+        }
         m_Trusted = {.kind = Trusted::Kind::Digest, .mainHash = digest.mainHash, .objectsHash = digest.objectsHash};
     } catch (const std::system_error& error) {
         for (const std::string* temporary : {&newMain, &newObjects, &newDigest, &olderDigest}) {

@@ -16,8 +16,9 @@ namespace Brell {
 // names with ".backup" after them, with its own digest. A write puts the new files beside the old ones and flushes
 // them and the folder; then the older pair takes the backup names, its digest first, and the new files take the real
 // names, the digest last. So at every moment one digest names a whole pair, among the files under the two sets of
-// names, and a load takes the newest such pair that also reads well. A pair that fails is set aside, whole, into a
-// folder "kept-N" of its own, and is never written over.
+// names, and a load takes the newest such pair that also reads well. (The first write of a new game, with nothing to
+// keep, puts its digest in place first, so that when it is cut short no file lies there that no digest names.) A pair
+// that fails is set aside, whole, into a folder "kept-N" of its own, and is never written over.
 //
 // A pair without any digest is a save of an older version: it is read as it is, and kept as the backup pair (with
 // a digest of its own) by the first write.
@@ -94,9 +95,9 @@ private:
     static std::optional<Digest> ParseDigest(std::string_view text);
     static std::string DigestText(const Digest& digest);
     // Reads the pair that the digest in `slot` names and trusts it, with the files it took in `used`; false, with the
-    // fault, when it cannot be used.
+    // fault, when it cannot be used, and `onlyMissing` when what it lacks is files that are not there at all.
     bool TryDigest(Slot slot, const std::vector<File>& files, const Reader& read, std::vector<std::string>& faults,
-                   std::vector<const File*>& used);
+                   std::vector<const File*>& used, bool& onlyMissing);
     // Moves the files into a new folder "kept-N"; false when one of them could not be moved.
     bool SetAside(const std::vector<const File*>& files, std::string& keptIn);
 

@@ -497,6 +497,22 @@ TEST_F(SaveDataTest, WithoutItsCipherSettingsTheSaveIsLeftAsItIs)
     EXPECT_EQ(SaveFiles(), saved);
 }
 
+// The first write of a game has nothing to keep: cut short, it leaves its digest and the files it names so far.
+TEST_F(SaveDataTest, AFirstSaveCutShortStartsANewGameWithoutAFault)
+{
+    StopWorld();
+    for (const std::string name :
+         {"object_data.save", "main_data.save.backup", "object_data.save.backup", "save.digest.backup"})
+        std::filesystem::remove(saveFolder() / name);
+    m_Log.Clear();
+    Relaunch();
+    Launch();
+    EXPECT_TRUE(m_Log.Contains("the first save of the last game was cut short"));
+    EXPECT_TRUE(m_Log.Contains("Init game data."));
+    EXPECT_FALSE(std::filesystem::exists(saveFolder() / "kept-1"));
+    EXPECT_THAT(Decrypt("object_data.save"), HasSubstr(std::to_string(Factory.value())));
+}
+
 TEST_F(SaveDataTest, TheLeftoversOfCutWritesAreDeletedAtTheNextLoad)
 {
     saves().Close();
