@@ -18,6 +18,8 @@
 #include "ui/UIModule.h"
 #include "ui/UIPanelActive.h"
 
+#include <algorithm>
+
 namespace Brell {
 
 void MainPanel::Describe(Engine::Fields<MainPanel>& fields)
@@ -72,23 +74,25 @@ void MainPanel::OnOpen(ArgSpan)
     AddDynamicCommand(C::OnEngineerPieceCountChanged, {this, &MainPanel::OnEngineerPieceCountChanged});
     AddDynamicCommand(C::OnPanelOpen, {this, &MainPanel::OnPanelOpen});
     AddDynamicCommand(C::OnPanelClose, {this, &MainPanel::OnPanelClose});
-    HideHudUnderOpenPanels();
+    SetHudShown(!IsHidingPanelOpen());
     RefreshAll();
 }
 
-void MainPanel::HideHudUnderOpenPanels()
+void MainPanel::OnClose()
+{
+    // The joystick's panel may outlive this one.
+    if (UIModule* const ui = uiModule())
+        ui->SetPanelVisible(UIID::JoystickTouchPanel, true);
+}
+
+bool MainPanel::IsHidingPanelOpen() const
 {
     // A panel opened before this one (the welcome back at start) was announced before the HUD listened. One still
     // loading announces itself when it opens, and one whose opening fails never hides the HUD.
     const UIModule* const ui = uiModule();
-    if (!ui)
-        return;
-    for (const std::shared_ptr<UIPanelActive>& running : ui->runningActives()) {
-        if (running->hasOpened() && UIHelper::IsInForbidOperatePanel(running->id())) {
-            SetHudShown(false);
-            return;
-        }
-    }
+    return ui && std::ranges::any_of(ui->runningActives(), [](const std::shared_ptr<UIPanelActive>& running) {
+               return running->hasOpened() && UIHelper::IsInForbidOperatePanel(running->id());
+           });
 }
 
 void MainPanel::ShowDebugInfo(bool isShow)
@@ -185,10 +189,8 @@ void MainPanel::OnPanelOpen(ObjectID, ObjectID, const DruneEngine::IVarList& arg
 void MainPanel::OnPanelClose(ObjectID, ObjectID, const DruneEngine::IVarList& args)
 {
     // A screen closed over another (a star upgrade over its building's screen) leaves the HUD hidden under that one.
-    if (UIHelper::IsInForbidOperatePanel(static_cast<UIID>(args.GetInt32(0)))) {
-        SetHudShown(true);
-        HideHudUnderOpenPanels();
-    }
+    if (UIHelper::IsInForbidOperatePanel(static_cast<UIID>(args.GetInt32(0))))
+        SetHudShown(!IsHidingPanelOpen());
 }
 
 void MainPanel::SetHudShown(bool shown)
@@ -197,6 +199,9 @@ void MainPanel::SetHudShown(bool shown)
         return;
     m_CanvasGroup->SetAlpha(shown ? 1.0f : 0.0f);
     m_CanvasGroup->SetBlocksRaycasts(shown);
+    // The joystick is part of the HUD: its ring would show under the screen's dim.
+    if (UIModule* const ui = uiModule())
+        ui->SetPanelVisible(UIID::JoystickTouchPanel, shown);
 }
 
 void MainPanel::RefreshAll()

@@ -29,6 +29,7 @@ public:
 
     void OnPageCreate() override;
     void OnOpen(ArgSpan args) override;
+    void OnClose() override;
 
     // Attaches or detaches the debug page. Nothing in the game calls it.
     void ShowDebugInfo(bool isShow);
@@ -61,9 +62,10 @@ private:
     void RefreshSkipAdsBtn();
     void RefreshPubBtnState();
     void RefreshEngineerState();
+    // The joystick's panel with it.
     void SetHudShown(bool shown);
-    // Hides the HUD while a panel that hides it is already running.
-    void HideHudUnderOpenPanels();
+    // Whether a panel that hides the HUD has opened and still runs.
+    bool IsHidingPanelOpen() const;
 
     Base::Handle<Engine::Node> m_PageRoot;
     Base::Handle<Engine::CanvasGroup> m_CanvasGroup;

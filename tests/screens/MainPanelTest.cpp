@@ -57,6 +57,8 @@ TEST_F(MainPanelTest, TheHudHidesUnderFeaturePanelsAndComesBackWhenTheLastOfThem
     Open(UIID::BuildingUpgradePanel);
     EXPECT_FALSE(hud->isHudShown());
     EXPECT_EQ(group->alpha(), 0);
+    // The joystick hides with the HUD.
+    EXPECT_FALSE(ui().IsPanelVisible(UIID::JoystickTouchPanel));
     Open(UIID::StarUpgradePanel);
     Close(UIID::StarUpgradePanel);
     // The upgrade panel is still open under the star panel that closed.
@@ -65,6 +67,7 @@ TEST_F(MainPanelTest, TheHudHidesUnderFeaturePanelsAndComesBackWhenTheLastOfThem
     Close(UIID::BuildingUpgradePanel);
     EXPECT_TRUE(hud->isHudShown());
     EXPECT_EQ(group->alpha(), 1);
+    EXPECT_TRUE(ui().IsPanelVisible(UIID::JoystickTouchPanel));
 
     // A panel that is not a feature panel changes nothing.
     ui().OpenPanel(UIID::JoystickTouchPanel);
