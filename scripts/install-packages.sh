@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # install-packages.sh [GROUP]: installs what is missing of scripts/packages.txt, with the packages marked GROUP (test,
-# fuzz or tidy) if asked.
+# fuzz, tidy or profile) if asked.
 set -euo pipefail
 
 mapfile -t wanted < <(awk -v extra="${1:-}" '/^[a-z]/ && ($2 == "" || $2 == extra) { print $1 }' \

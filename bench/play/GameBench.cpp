@@ -3,8 +3,9 @@
 // save folder given in TIMBERYARD_BENCH_SAVE is used instead (copied first, so that the bench never changes it); an
 // empty one measures a new game.
 //
-// GameFrames steps without drawing, GameHours watches resident memory over eight game hours, and GameDrawing draws
-// each frame off screen at 1280x720 from several places of the yard, with the software renderer on one thread
+// GameFrames steps without drawing (and counts the instructions of its frames where the processor's counter can be
+// read, see support/InstructionCounter.h), GameHours watches resident memory over eight game hours, and GameDrawing
+// draws each frame off screen at 1280x720 from several places of the yard, with the software renderer on one thread
 // (argument 0) or on its own threads, as the shipped game lets it (argument 1). GameLateDrawing draws the late yard
 // in the same way: the fully built yard with every upgrade and star at the top, played on for an hour, its money
 // piles and then its stores filled as full as they can be shown, from the places where its views hold most.
@@ -24,6 +25,7 @@
 #include "play/support/PlayGame.h"
 #include "play/support/Yard.h"
 #include "support/Allocations.h"
+#include "support/InstructionCounter.h"
 #include "support/Paths.h"
 #include "world/buildings/BuildingController.h"
 #include "world/buildings/StoreMono.h"
@@ -237,6 +239,8 @@ void GameFrames(benchmark::State& state)
     std::uint64_t allocations = 0;
     const char* sites = std::getenv("TIMBERYARD_BENCH_ALLOCATION_SITES");
     Bench::RecordAllocationSites(sites != nullptr);
+    const Bench::InstructionCounter instructions;
+    const std::uint64_t startInstructions = instructions.read();
     const double startThreadSeconds = ThreadSeconds();
     for ([[maybe_unused]] const auto iteration : state) {
         for (int frame = 0; frame < Fps; ++frame) {
@@ -248,6 +252,7 @@ void GameFrames(benchmark::State& state)
         }
     }
     const double threadSeconds = ThreadSeconds() - startThreadSeconds;
+    const std::uint64_t frameInstructions = instructions.read() - startInstructions;
     if (sites != nullptr) {
         Bench::RecordAllocationSites(false);
         Bench::WriteAllocationSites(stderr, std::atoi(sites));
@@ -264,6 +269,13 @@ void GameFrames(benchmark::State& state)
     state.counters["p99_us"] = p99;
     state.counters["p99_over_median"] = p99 / median;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
+    // Counted on this thread alone and in user space, the timing of each frame included (two clock reads, about a
+    // hundred instructions, against hundreds of thousands a frame).
+    if (instructions.available())
+        state.counters["instructions_per_frame"] =
+            static_cast<double>(frameInstructions) / static_cast<double>(frames.size());
+    else
+        state.SetLabel(instructions.why() + "; count the instructions with callgrind");
     state.counters["rss_mb"] = ResidentMegabytes();
     state.counters["rss_growth_mb"] = ResidentMegabytes() - startMemory;
     state.counters["errors"] = static_cast<double>(game->errors().size());

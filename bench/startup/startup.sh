@@ -5,6 +5,10 @@
 # argument (copied), or from a new game. STARTUP_PROGRAM names another build of the program to time (with its package
 # beside it), so that two builds can be run in turn.
 #
+# Each run also gives the processor time that the game's main thread has used when the loading screen's wait begins
+# (from /proc/PID/task/PID/schedstat, read as the game logs the wait's start), which a loaded machine moves far less
+# than the wall clock.
+#
 #   bench/startup/startup.sh [SAVE_FOLDER] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -23,6 +27,7 @@ fi
 
 # The last step of the scene switch, which makes the yard playable and opens the HUD.
 ReadyLine='WorkNode::Start\]EndNode'
+WaitLine='WorkNode::Start\]CloseLoadingNode'
 export LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,8 +38,15 @@ for ((run = 1; run <= runs; ++run)); do
     [[ -n $save ]] && cp -r "$save"/. "$XDG_DATA_HOME/Timberyard/"
     log=$work/log-$run
     start=$EPOCHREALTIME
-    "$program" 2> >(while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >"$log") &
+    "$program" 2> >(while IFS= read -r line; do
+        printf '%s %s\n' "$EPOCHREALTIME" "$line"
+        if [[ $line =~ $WaitLine && -s $work/pid-$run ]]; then
+            read -r pid <"$work/pid-$run"
+            read -r on_processor _ <"/proc/$pid/task/$pid/schedstat" && echo "$on_processor" >"$work/processor-$run"
+        fi
+    done >"$log") &
     game=$!
+    echo "$game" >"$work/pid-$run"
     for ((tick = 0; tick < 600; ++tick)); do
         grep -q "$ReadyLine" "$log" 2>/dev/null && break
         sleep 0.05
@@ -48,7 +60,10 @@ for ((run = 1; run <= runs; ++run)); do
         echo "run $run: the game did not become playable" >&2
         continue
     fi
-    awk -v start="$start" -v ready="$ready" -v wait="$wait_cost" -v run="$run" 'BEGIN {
-        printf "run %d: %.3f s to the first playable frame, %.3f s of it the loading screen'"'"'s wait, %.3f s beyond\n",
-            run, ready - start, wait, ready - start - wait }'
+    processor=$(cat "$work/processor-$run" 2>/dev/null || echo -1)
+    awk -v start="$start" -v ready="$ready" -v wait="$wait_cost" -v run="$run" -v processor="$processor" 'BEGIN {
+        printf "run %d: %.3f s to the first playable frame, %.3f s of it the loading screen'"'"'s wait, %.3f s beyond",
+            run, ready - start, wait, ready - start - wait
+        if (processor >= 0) printf "; main thread %.3f s of processor time before the wait", processor / 1e9
+        printf "\n" }'
 done
