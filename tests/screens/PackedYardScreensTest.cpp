@@ -122,6 +122,8 @@ TEST_F(PackedYardScreensTest, TheYardsScreensAreDrawnInThreeLanguagesAndShapes)
                                       {UIID::RolePanel, {}, "role"},
                                       {UIID::GoldFactoryPanel, {}, "coinworks"},
                                       {UIID::RafflePanel, {}, "wheel"},
+                                      {UIID::MainPanel, {}, "hud"},
+                                      {UIID::AdsMsgBoxPanel, {}, "adbox"},
                                       {UIID::OfflineRewardPanel, {Arg(std::int64_t{12500})}, "welcome"}};
     for (const Shot& shot :
          {Shot{"", 1600, 900, "en_16x9"}, Shot{"de", 1440, 1080, "de_4x3"}, Shot{"de", 2520, 1080, "de_21x9"},
@@ -133,8 +135,14 @@ TEST_F(PackedYardScreensTest, TheYardsScreensAreDrawnInThreeLanguagesAndShapes)
         RunFrames();
         for (const Screen& screen : screens) {
             SCOPED_TRACE(screen.name);
-            const AbstractPanel* const panel = Open(screen.id, screen.args);
+            AbstractPanel* const panel = Open(screen.id, screen.args);
             ASSERT_NE(panel, nullptr) << (m_Log.errors().empty() ? std::string() : m_Log.errors().front());
+            // The HUD with every button it can show, whose modules this world leaves out.
+            if (screen.id == UIID::MainPanel) {
+                for (Engine::Node& button : panel->node().Find("Hud")->children())
+                    button.SetActive(true);
+                RunFrames(2);
+            }
             ExpectReadable(*panel);
             Shoot(screen.name + "_" + shot.name);
             ui().ClosePanel(screen.id);

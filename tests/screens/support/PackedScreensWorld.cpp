@@ -69,6 +69,8 @@ namespace {
 constexpr float SmallestText = 26;
 // How far letters may reach past their rectangle, or into another text, before a player sees it.
 constexpr float Slack = 3;
+// The least room between a text and the screen's edge, in canvas units.
+constexpr float EdgeRoom = 16;
 
 // A shown text as a player sees it: the canvas rectangle its letters cover, clipped by the masks above it.
 struct ShownText {
@@ -143,6 +145,8 @@ void PackedScreensWorld::ExpectReadable(const Brell::AbstractPanel& panel)
     const auto* const root = panel.node().GetComponent<Engine::RectTransform>();
     const float unitsPerWorld =
         root ? root->rect().width / std::max(root->worldCorners()[2].x - root->worldCorners()[0].x, 1e-3f) : 1;
+    // A panel's root fills the screen.
+    const Engine::Rect screen = root ? ToRoot(*root, root->rect(), unitsPerWorld) : Engine::Rect{};
     std::vector<ShownText> shown;
     for (Engine::Label* label : panel.node().GetComponentsInChildren<Engine::Label>()) {
         const std::string where = label->node().path() + ": " + label->text();
@@ -159,6 +163,10 @@ void PackedScreensWorld::ExpectReadable(const Brell::AbstractPanel& panel)
             EXPECT_EQ(label->drawnLineCount(), 1) << where << " breaks inside a number";
         }
         EXPECT_TRUE(Inside(text->letters, text->own)) << where << " reaches out of its place";
+        if (root) {
+            EXPECT_GE(text->letters.x - screen.x, EdgeRoom) << where << " touches the screen's side";
+            EXPECT_GE(screen.max().x - text->letters.max().x, EdgeRoom) << where << " touches the screen's side";
+        }
         shown.push_back(*text);
     }
     for (std::size_t a = 0; a < shown.size(); ++a) {
