@@ -96,11 +96,11 @@ TEST_F(SceneRulesTest, WorkersAreHeldOnlyByBoxesInTheirWay)
 {
     constexpr std::string_view Anchor = "        - {name: GuideTree,";
     ASSERT_TRUE(Edit(SceneFile, Anchor,
-                     "        - {name: Wall, at: [5.4, 0, 22], layer: 8, BoxCollider: {size: [1, 1, 1]}}\n"
+                     "        - {name: Wall, at: [6.1, 0, 18], layer: 8, BoxCollider: {size: [1, 1, 1]}}\n"
                      "        - {name: Sign, at: [6.4, 3, 28.2], BoxCollider: {size: [1, 0.5, 1]}}\n" +
                          std::string(Anchor)));
     EXPECT_EQ(SceneFaults(), "");
-    ASSERT_TRUE(Edit(SceneFile, "{name: Wall, at: [5.4, 0, 22], layer: 8,", "{name: Wall, at: [5.4, 0, 22],"));
+    ASSERT_TRUE(Edit(SceneFile, "{name: Wall, at: [6.1, 0, 18], layer: 8,", "{name: Wall, at: [6.1, 0, 18],"));
     ASSERT_TRUE(Edit(SceneFile, "{name: Sign, at: [6.4, 3, 28.2]", "{name: Sign, at: [6.4, 1, 28.2]"));
     const std::string faults = SceneFaults();
     EXPECT_THAT(faults, HasSubstr("Yard/Factory_30/ActiveRoot/EnterPoint: a porter walks straight from "
@@ -137,8 +137,7 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
         {SceneFile, "uid: 30, index: 0, at: [2, 0, 9]",
          "uid: 30, index: 0, mixed: true, inputs: [ActiveRoot/InPile1, ActiveRoot/InPile2], at: [2, 0, 9]",
          "Yard/Factory_30: its row in tables/building.csv names 1 input(s), so m_InStores names 1 pile(s), not 2"},
-        {"scene/yard_sites.yaml",
-         "        - {name: WorkPathRoot, use: WorkPath, spots: [[-2.6, -2.9], [-0.6, -2.9], [-2.8, 2.9]]}\n", "",
+        {"scene/yard_sites.yaml", "        - {name: WorkPathRoot, use: WorkPath, spots: $patrol}\n", "",
          "Yard/Factory_30: a building of the class Factory needs a \"WorkPathRoot\" with at least one point"},
         {"scene/yard_sites.yaml", "MineableGroupMgr: {m_TreePrefabs: [$tree]", "MineableGroupMgr: {m_TreePrefabs: []",
          "Store_20/ActiveRoot/Grove: the grove names no tree templates in m_TreePrefabs"},
@@ -192,8 +191,8 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
         {"scene/yard_sites.yaml", "    m_ExitPoint: ActiveRoot/ExitPoint\n", "",
          "Yard/Factory_30: the building needs its m_ExitPoint"},
         {SceneFile, "        - {name: GuideTree,",
-         "        - {name: Post, at: [-0.7, 0, 9], BoxCollider: {size: [0.4, 1, 0.4]}}\n        - {name: GuideTree,",
-         "Factory_30/ActiveRoot/WorkPathRoot/Point003: an engineer walks straight from here to Point001 through "
+         "        - {name: Post, at: [7.1, 0, 0.6], BoxCollider: {size: [0.4, 1, 0.4]}}\n        - {name: GuideTree,",
+         "Factory_37/ActiveRoot/WorkPathRoot/Point001: an engineer walks straight from here to Point002 through "
          "Yard/Post"},
         {"scene/yard_sites.yaml", "[2.8, -3.3], [3.6, 1.8]]}", "[2.8, -3.3], [8, 0]]}",
          "ForkliftFactory_40/ActiveRoot/WorkPathRoot/Point003: an engineer's patrol point lies in the forklift road "
@@ -265,7 +264,7 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
         // Forklifts 40 m long: the roads of about 130 m hold three of them.
         {"prefab/vehicles.yaml", "BoxCollider: {size: [1.2, 1.6, 2.0], center: [0, 0.8, 0.1]}",
          "BoxCollider: {size: [1.2, 1.6, 40], center: [0, 0.8, 0.1]}",
-         "Yard/ForkliftRoads/ForkliftEnterRoad: the road is 131.7 long, too short for the 4 forklifts in a row"},
+         "Yard/ForkliftRoads/ForkliftEnterRoad: the road is 134.2 long, too short for the 4 forklifts in a row"},
         {"scene/yard_roads.yaml", "{name: ForkliftHome50, use: RoadStop, at: [-2, 0, -7], turn: 270}",
          "{name: ForkliftHome50, use: RoadStop, at: [-21, 0, -30], turn: 270}",
          "ForkliftLeaveRoad/ForkliftHome50/Obstacle: the zone lies on a truck's way"},
@@ -285,9 +284,9 @@ TEST_F(SceneRulesTest, EachBrokenRuleNamesTheNodeAndTheRule)
         // The leave road starting at a home.
         {"scene/yard_roads.yaml", "        - {name: ForkliftHome50, use: RoadStop, at: [-2, 0, -7], turn: 270}\n", "",
          "ForkliftLeaveRoad/Load37: the leave road leads from the loading points to the homes",
-         "        - {name: Load37, use: RoadStop, at: [9.8, 0, -8.5]}\n",
+         "        - {name: Load37, use: RoadStop, at: [9.8, 0, -11]}\n",
          "        - {name: ForkliftHome50, use: RoadStop, at: [-2, 0, -7], turn: 270}\n"
-         "        - {name: Load37, use: RoadStop, at: [9.8, 0, -8.5]}\n"},
+         "        - {name: Load37, use: RoadStop, at: [9.8, 0, -11]}\n"},
         {SceneFile, "uid: 30, index: 0", "uid: 30, index: 9", "Factory_30: child 9 of m_Factories holds no loading"},
         {SceneFile, "uid: 31, index: 1", "uid: 31, index: 0",
          "Yard/Factory_31: m_XTruckIndex 0 is taken by Yard/Factory_30"},

@@ -7,6 +7,7 @@
 #include "play/support/PlayGame.h"
 #include "play/support/Saves.h"
 #include "play/support/ShownAmount.h"
+#include "play/support/WalkMap.h"
 #include "play/support/Yard.h"
 #include "shell/LocalHelper.h"
 #include "support/Paths.h"
@@ -131,7 +132,7 @@ protected:
         const Engine::Node* spot = Engine::Scenes::Find(door);
         ASSERT_NE(spot, nullptr) << door;
         std::string why;
-        ASSERT_TRUE(game().Walk(spot->position().x, spot->position().z, why, 60, 0.3f)) << why;
+        ASSERT_TRUE(Play::WalkAround(game(), {spot->position().x, spot->position().z}, why, 0.3f)) << why;
         game().Wait(1);
         ASSERT_NO_FATAL_FAILURE(Tap("WorldNormalUIPanel/UpgradeDesc"));
         game().Wait(1);
@@ -381,13 +382,13 @@ TEST_F(ScreenRulesTest, ClaimingAFinishedTaskPaysItsRewardOnce)
         const Engine::Vec3 spot =
             nearest->GetTrsInteract() ? nearest->GetTrsInteract()->position() : nearest->node().position();
         std::string why;
-        game().Walk(spot.x, spot.z, why, 30, 1.2f);
+        Play::WalkAround(game(), {spot.x, spot.z}, why, 1.2f);
         game().Wait(5);
         // A full bag goes to the store, which makes room for the next logs.
         if (tree % 3 == 2) {
             const Engine::Node* store = Engine::Scenes::Find("Store_20/ActiveRoot/InTrigger");
             ASSERT_NE(store, nullptr);
-            game().Walk(store->position().x, store->position().z, why, 60, 0.5f);
+            Play::WalkAround(game(), {store->position().x, store->position().z}, why, 0.5f);
             game().Wait(4);
         }
     }

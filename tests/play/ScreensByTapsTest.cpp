@@ -4,9 +4,12 @@
 #include "engine/scene/Scenes.h"
 #include "play/support/PlayGame.h"
 #include "play/support/ShownAmount.h"
+#include "play/support/WalkMap.h"
 #include "play/support/Yard.h"
 #include "support/Paths.h"
 #include "support/TempFolder.h"
+
+#include "world/buildings/CashBoxController.h"
 
 #include <gmock/gmock.h>
 
@@ -114,7 +117,7 @@ protected:
             const Engine::Node* spot = Engine::Scenes::Find(visit.walkTo);
             ASSERT_NE(spot, nullptr) << visit.walkTo;
             // Into the middle of the spot, as a player steps onto it.
-            ASSERT_TRUE(game().Walk(spot->position().x, spot->position().z, why, 60, 0.3f)) << why;
+            ASSERT_TRUE(Play::WalkAround(game(), {spot->position().x, spot->position().z}, why, 0.3f)) << why;
             game().Wait(1);
         }
         for (const std::string& tap : visit.taps) {
@@ -310,8 +313,14 @@ TEST_F(ScreensByTapsTest, TheLuckyBoxOpensFromTheHudAndFromTheBoxAndADrawPays)
     // Closing the wheel gives up that box; the next one comes after a while.
     EXPECT_THAT(game().Tappable(), testing::Not(Contains(testing::HasSubstr("WorldNormalUIPanel/CashBoxDesc"))));
 
-    ASSERT_TRUE(WaitFor("WorldNormalUIPanel/CashBoxDesc", 120)) << "no second box came out";
+    ASSERT_TRUE(WaitFor("MainPanel/Hud/Raffle", 120)) << "no second box came out";
+    // The box comes out a step from the player, who walks onto it to see its bubble.
+    const std::vector<Brell::CashBoxController*> boxes = Engine::Scenes::FindComponents<Brell::CashBoxController>();
+    ASSERT_EQ(boxes.size(), 1u);
+    const Engine::Vec3 box = boxes.front()->node().position();
     std::string why;
+    ASSERT_TRUE(Play::WalkAround(game(), {box.x, box.z}, why, 0.3f)) << why;
+    ASSERT_TRUE(WaitFor("WorldNormalUIPanel/CashBoxDesc", 5)) << "the box shows no bubble";
     ASSERT_TRUE(game().Tap("WorldNormalUIPanel/CashBoxDesc", why)) << why;
     game().Wait(1);
     ASSERT_TRUE(Shows("RafflePanel"));

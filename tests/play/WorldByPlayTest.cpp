@@ -12,6 +12,7 @@
 #include "logic/TruckModule.h"
 #include "play/support/Autoplay.h"
 #include "play/support/PlayGame.h"
+#include "play/support/WalkMap.h"
 #include "play/support/Yard.h"
 #include "shell/LocalHelper.h"
 #include "support/Paths.h"
@@ -141,7 +142,7 @@ protected:
     template <typename Test>
     bool StandUntil(Engine::Vec3 at, float reach, double seconds, Test&& test, std::string& why)
     {
-        if (!m_Game->Walk(at.x, at.z, why, 30, reach))
+        if (!Play::WalkAround(*m_Game, {at.x, at.z}, why, reach))
             return false;
         if (WaitUntil(seconds, test))
             return true;

@@ -62,6 +62,8 @@ constexpr float Tolerance = 1e-3f;
 constexpr float PlayerHeight = 2;
 // The layers whose solid boxes push porters and engineers out; the traffic layer pushes no one.
 constexpr std::array<int, 2> WorkerWalls{0, Brell::QueryLayers::Player};
+// How far a worker reaches round the place where it stands, and so how close two workers may stand.
+constexpr float WorkerRadius = 0.35f;
 
 bool Near(float a, float b)
 {
@@ -1135,37 +1137,50 @@ private:
             }
             return std::nullopt;
         };
-        // What a worker standing there would be in the way of: a solid box, or a forklift road.
-        const auto inTheWay = [&](Vec3 place) -> std::optional<std::string> {
+        // What a worker there would be in the way of: a solid box that its body reaches into (or, for a worker who
+        // only sets off from there, that holds the place itself), or a forklift road where it stands.
+        const auto inTheWay = [&](Vec3 place, bool stands) -> std::optional<std::string> {
+            const Vec3 reach(stands ? WorkerRadius : 0, 0, stands ? WorkerRadius : 0);
             for (const auto& [index, box] : blocks) {
-                if (FlatInside(box, place))
+                if (FlatInside({box.min - reach, box.max + reach}, place))
                     return m_Tree.PathOf(index);
             }
             for (const auto& [road, from, to] : RoadStretches()) {
-                if (FlatSegmentDistance(place, from, to) < ForkliftDiagonal() / 2)
+                if (stands && FlatSegmentDistance(place, from, to) < ForkliftDiagonal() / 2)
                     return Base::Format("the forklift road {0}", m_Tree.PathOf(road));
             }
             return std::nullopt;
         };
+        // Every place of every line at its longest, to keep the lines apart.
+        std::vector<std::pair<int, Vec3>> places;
         const auto line = [&](int head, Vec3 step, long long length, std::string_view what) {
             if (head < 0)
                 return;
             for (long long spot = 0; spot < length; ++spot) {
                 const Vec3 place = m_Tree.at(head).position() + step * static_cast<float>(spot);
-                if (const std::optional<std::string> blocked = inTheWay(place)) {
+                if (const std::optional<std::string> blocked = inTheWay(place, true)) {
                     Fault(head, Base::Format("place {0} of the {1} line lies in {2}", spot + 1, what, *blocked));
                     return;
                 }
+                for (const auto& [other, at] : places) {
+                    if (other != head && FlatSegmentDistance(place, at, at) < 2 * WorkerRadius) {
+                        Fault(head, Base::Format("place {0} of the {1} line lies in the line of {2}", spot + 1, what,
+                                                 m_Tree.PathOf(other)));
+                        return;
+                    }
+                }
             }
+            for (long long spot = 0; spot < length; ++spot)
+                places.emplace_back(head, m_Tree.at(head).position() + step * static_cast<float>(spot));
         };
         // Workers numbered from 1 hand in, or start, side by side: the first two at the spot, then a pair a metre
-        // further out along x on either side.
-        const auto sideBySide = [&](int head, long long workers) {
+        // further out along x on either side. Lumberjacks stand there to hand in; porters only set off from there.
+        const auto sideBySide = [&](int head, long long workers, bool stand) {
             if (head < 0)
                 return;
             for (int worker = 1; worker <= workers; ++worker) {
                 const Vec3 place = Brell::PairedCarryInPos(m_Tree.at(head).position(), worker);
-                if (const std::optional<std::string> blocked = inTheWay(place)) {
+                if (const std::optional<std::string> blocked = inTheWay(place, stand)) {
                     Fault(head, Base::Format("the hand-in spot of worker {0}, at x = {1}, lies in {2}: the workers "
                                              "stand side by side along x",
                                              worker, place.x, *blocked));
@@ -1179,7 +1194,7 @@ private:
             const std::vector<int> points = m_Tree.Children(index);
             for (std::size_t at = 0; at < points.size(); ++at) {
                 const int point = points[at];
-                if (const std::optional<std::string> blocked = inTheWay(m_Tree.at(point).position()))
+                if (const std::optional<std::string> blocked = inTheWay(m_Tree.at(point).position(), true))
                     Fault(point, Base::Format("an engineer's patrol point lies in {0}", *blocked));
                 // The engineer walks round the points in their order.
                 const int next = points[(at + 1) % points.size()];
@@ -1201,14 +1216,16 @@ private:
             if (const Data* store = Component(index, "RawStoreController")) {
                 line(m_Tree.Referred(*store, "m_OutTrigger"), OutLineStep,
                      TakersOf(m_Buildings.Cell(*row, "InStoreItem1")), "take-out");
-                sideBySide(m_Tree.Referred(*store, "m_InTrigger"), MostWorkers(*row));
+                sideBySide(m_Tree.Referred(*store, "m_InTrigger"), MostWorkers(*row), true);
             }
             for (const std::string_view factory : FactoryClasses) {
                 if (const Data* found = Component(index, factory)) {
+                    // The forklift that loads there takes a place in the line too, though it waits on its road.
+                    const bool loaded = (*found)["fields"]["m_XTruckIndex"].Or<long long>(-1) >= 0;
                     line(m_Tree.Referred(*found, "m_ExitPoint"), OutLineStep,
-                         TakersOf(m_Buildings.Cell(*row, "OutStoreItem")), "take-out");
+                         TakersOf(m_Buildings.Cell(*row, "OutStoreItem")) + (loaded ? 1 : 0), "take-out");
                     line(m_Tree.Referred(*found, "m_EnterPoint"), PutLineStep, MostWorkers(*row), "hand-in");
-                    sideBySide(m_Tree.Referred(*found, "m_EnterPoint"), MostWorkers(*row));
+                    sideBySide(m_Tree.Referred(*found, "m_EnterPoint"), MostWorkers(*row), false);
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include "foundation/files/PackageFaults.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "foundation/scene/NodeHelper.h"
@@ -13,11 +14,13 @@
 #include "logic/LogicLinks.h"
 #include "logic/PlayerModule.h"
 #include "shell/KernelExtend.h"
+#include "shell/LocalHelper.h"
 #include "shell/res/ResLoader.h"
 #include "shell/res/ResourceMgr.h"
 #include "tables/game/TDBuilding.h"
 #include "tables/game/TDConst.h"
 #include "tables/game/TDLanguage.h"
+#include "world/QueryLayers.h"
 #include "world/buildings/BuildingLinks.h"
 #include "world/buildings/BuildingTrigger.h"
 #include "world/buildings/GOCBuildingLock.h"
@@ -73,9 +76,31 @@ void BuildingController::RefreshBuilding()
 {
     const BuildingStateEnum state =
         m_BuildingModule ? m_BuildingModule->GetBuildingState(m_UID) : BuildingStateEnum::Hidden;
+    const Engine::Node* active = m_ActiveRoot.get();
+    const bool rising = active && !active->activeSelf() && state == BuildingStateEnum::Activated;
     Helper::SafeSetActive(m_LockRoot.get(), state == BuildingStateEnum::Locked);
     Helper::SafeSetActive(m_ActiveRoot.get(), state == BuildingStateEnum::Activated);
+    if (rising)
+        PutPlayerOutOfWalls();
     OnRefreshBuilding(state);
+}
+
+void BuildingController::PutPlayerOutOfWalls() const
+{
+    // About the player's body: a little narrower, so that a player who only touches a wall stays where they are.
+    constexpr Engine::Vec3 BodyHalfSize(0.3f, 0.6f, 0.3f);
+    constexpr float BodyMiddle = 0.75f;
+    IKernel* kernel = GameWorld::gameKernel();
+    Engine::Node* player = kernel ? LocalHelper::GetTransform(*kernel, kernel->GetMainPlayer()) : nullptr;
+    const Engine::Node* pad = playerPad();
+    if (!player || !pad)
+        return;
+    const Engine::Vec3 at = player->position();
+    if (!Engine::Physics::CheckBox(at + Engine::Vec3(0, BodyMiddle, 0), BodyHalfSize, Engine::NoRotation,
+                                   QueryLayers::Walls))
+        return;
+    const Engine::Vec3 spot = pad->position();
+    player->SetPosition({spot.x, at.y, spot.z});
 }
 
 void BuildingController::OnRefreshBuilding(BuildingStateEnum) {}
@@ -174,6 +199,12 @@ void ModelBuildingController::OnClean()
 void MainTriggerController::Describe(Engine::Fields<MainTriggerController>& fields)
 {
     fields.Inherit<BuildingController>().Add("m_MainTrigger", &MainTriggerController::m_MainTrigger);
+}
+
+Engine::Node* MainTriggerController::playerPad() const
+{
+    const BuildingTrigger* trigger = m_MainTrigger.get();
+    return trigger ? &trigger->node() : nullptr;
 }
 
 void MainTriggerController::OnAwake()

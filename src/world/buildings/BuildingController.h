@@ -48,6 +48,9 @@ public:
 
     Engine::Node* activeRoot() const { return m_ActiveRoot.get(); }
     Engine::Node* lockRoot() const { return m_LockRoot.get(); }
+    // Where a player who stood inside the building's walls when it was bought is put: the spot in front that the
+    // player uses. None where the walls' own push is enough.
+    virtual Engine::Node* playerPad() const { return nullptr; }
 
 protected:
     void OnEnable() override;
@@ -62,6 +65,8 @@ protected:
     Engine::Rect m_LockArea;
 
 private:
+    // A building bought while the player stands where its walls rise puts the player onto its pad.
+    void PutPlayerOutOfWalls() const;
     void OnBuildingUnlock(DruneEngine::ObjectID self, DruneEngine::ObjectID sender, const DruneEngine::IVarList& args);
     void OnPlayAutoOutputCashAnim(DruneEngine::ObjectID self, DruneEngine::ObjectID sender,
                                   const DruneEngine::IVarList& args);
@@ -92,6 +97,8 @@ class MainTriggerController : public ModelBuildingController {
 public:
     // The building's fields and "m_MainTrigger".
     static void Describe(Engine::Fields<MainTriggerController>& fields);
+
+    Engine::Node* playerPad() const override;
 
 protected:
     void OnAwake() override;

@@ -108,6 +108,12 @@ void FactoryBuildingController::Initialise()
     }
 }
 
+Engine::Node* FactoryBuildingController::playerPad() const
+{
+    const BuildingTrigger* trigger = m_MainTrigger.get();
+    return trigger ? &trigger->node() : nullptr;
+}
+
 Engine::Vec3 FactoryBuildingController::GetCarryInPos(int n) const
 {
     const Engine::Node* point = m_EnterPoint.get();

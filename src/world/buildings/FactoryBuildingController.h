@@ -25,6 +25,8 @@ public:
     int xTruckIndex() const { return m_XTruckIndex; }
     std::vector<StoreMono*> inStores() const;
     StoreMono* outStore() const { return m_OutStore.get(); }
+    // The spot of the upgrade bubble: the hand-in and take-out spots are the workers' too.
+    Engine::Node* playerPad() const override;
 
 protected:
     void OnAwake() override;

@@ -20,8 +20,6 @@ using Engine::Vec3;
 namespace {
 
 constexpr float ServiceSeconds = 0.1f;
-const Vec3 OutLineStep(0, 0, -1);
-const Vec3 PutLineStep(0, 0, 1);
 
 Base::Handle<Engine::Component> HandleOf(IStore* store)
 {

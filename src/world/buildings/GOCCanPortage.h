@@ -20,6 +20,11 @@ class ITakeOutStore;
 // carrier has set "CanTakeOut" or "CanPut": one unit between the store records and the carrier's bag per store.
 class GOCCanPortage final : public GOComponentBase, public IOutBuilding, public IPutBuilding {
 public:
+    // Each line runs straight from its head, a metre a place along world z: the take-out line towards -z, the put
+    // line towards +z.
+    static constexpr Engine::Vec3 OutLineStep{0, 0, -1};
+    static constexpr Engine::Vec3 PutLineStep{0, 0, 1};
+
     // The stores are engine components of the owning building.
     void SetInfo(Engine::Node* outPoint, Engine::Node* putPoint, ITakeOutStore* outStore,
                  std::vector<IPutInStore*> putStores);
@@ -38,6 +43,9 @@ public:
 
     void Reset2Cache() override;
 
+    // The heads of the two lines.
+    const Engine::Node* outPoint() const { return m_OutPos.get(); }
+    const Engine::Node* putPoint() const { return m_PutPos.get(); }
     const std::vector<DruneEngine::ObjectID>& outRoles() const { return m_OutRoleList; }
     const std::vector<DruneEngine::ObjectID>& putRoles() const { return m_PutRoleList; }
 

@@ -95,6 +95,12 @@ void RawStoreController::OnObjectReady()
         trigger->onStay = {this, &RawStoreController::OnPlayerTakeOut};
 }
 
+Engine::Node* RawStoreController::playerPad() const
+{
+    const BuildingTrigger* trigger = m_MainTrigger.get();
+    return trigger ? &trigger->node() : nullptr;
+}
+
 Engine::Vec3 RawStoreController::GetCarryInPos(int n) const
 {
     const BuildingTrigger* spot = m_InTrigger.get();

@@ -33,6 +33,8 @@ public:
     DruneEngine::ObjectID putRole() const { return m_PutRole; }
 
     void OnObjectReady() override;
+    // The spot of the upgrade bubble: the hand-in and take-out spots are the workers' too.
+    Engine::Node* playerPad() const override;
 
 protected:
     void OnAwake() override;

@@ -2,6 +2,7 @@
 
 #include "play/support/Autoplay.h"
 #include "play/support/Monkey.h"
+#include "play/support/WalkMap.h"
 #include "play/support/Yard.h"
 
 #include "base/Parse.h"
@@ -56,6 +57,17 @@ bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream
         if (words.size() == 2)
             return game.Walk(words[1], why);
         return why = "walk takes X Z or a node", false;
+    }
+    if (verb == "go") {
+        const auto x = words.size() == 3 ? Base::Parse<float>(words[1]) : std::nullopt;
+        const auto z = words.size() == 3 ? Base::Parse<float>(words[2]) : std::nullopt;
+        if (!x || !z)
+            return why = "go takes X Z", false;
+        if (WalkAround(game, {*x, *z}, why))
+            return true;
+        if (why.empty())
+            why = fmt::format("the player did not reach ({}, {})", *x, *z);
+        return false;
     }
     if (verb == "tap") {
         if (words.size() != 2)
@@ -120,7 +132,7 @@ bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream
         out << game.State() << '\n';
         return true;
     }
-    why = "no such step (wait, walk, tap, ui, restart, monkey, autoplay, buildyard, raiseyard, shot, state)";
+    why = "no such step (wait, walk, go, tap, ui, restart, monkey, autoplay, buildyard, raiseyard, shot, state)";
     return false;
 }
 

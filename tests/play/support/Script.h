@@ -11,6 +11,7 @@ namespace Play {
 //
 //     wait SECONDS            game time
 //     walk X Z | walk NODE    steer there with the joystick
+//     go X Z                  steer there with the joystick, round what stands in the way
 //     tap NODE                press and release on a visible UI node, by name or path
 //     ui                      lists, one a line, what can be tapped now
 //     restart SECONDS         closes, lets that much wall-clock time pass, launches again
