@@ -23,6 +23,7 @@
 #include "screens/support/PackedScreensWorld.h"
 #include "shell/ObjectPropModule.h"
 #include "tables/game/TDBuilding.h"
+#include "tables/game/TDBuildingUpgrade.h"
 #include "tables/game/TDBuildingPub.h"
 #include "tables/game/TDConst.h"
 #include "tables/game/TDItem.h"
@@ -62,6 +63,7 @@ protected:
                           {TDPropTable::metaData(), "prop"},
                           {TDConstTable::metaData(), "const"},
                           {TDBuildingTable::metaData(), "building"},
+                          {TDBuildingUpgradeTable::metaData(), "building_upgrade"},
                           {TDBuildingPubTable::metaData(), "building_pub"},
                           {TDRoleTable::metaData(), "role"},
                           {TDRoleUpgradeTable::metaData(), "role_upgrade"},
