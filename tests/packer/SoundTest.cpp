@@ -45,6 +45,33 @@ layers:
     EXPECT_LE(steps.seam, steps.within * 1.01f);
 }
 
+// Layers without an envelope hold their level, and those that fill a loop are cycles of it whatever their pitch: the
+// hum neither dies away nor jumps where it starts again.
+TEST(SoundTest, ASteadyLoopHoldsItsLevelAcrossItsSeam)
+{
+    const Samples hum = SynthesizeSound(Recipe(R"(
+length: 1.3
+loop: true
+layers:
+  - {wave: saw, pitch: 57.3, volume: 0.5, lowpass: 320}
+  - {wave: sine, pitch: 113, volume: 0.3, wobble: 0.7}
+  - {wave: noise, volume: 0.08, lowpass: 900, highpass: 200}
+)"));
+    const Steps steps = Measure(hum);
+    EXPECT_LE(steps.seam, steps.within);
+    const auto level = [&](std::size_t from) {
+        double energy = 0;
+        const std::size_t window = SoundRate / 10;
+        for (std::size_t i = from; i < from + window; ++i)
+            energy += static_cast<double>(hum[i]) * hum[i];
+        return 10 * std::log10(energy / static_cast<double>(window));
+    };
+    const double start = level(0);
+    // The two tones beat a little.
+    EXPECT_NEAR(level(hum.size() - SoundRate / 10), start, 2);
+    EXPECT_NEAR(level(hum.size() / 2), start, 2);
+}
+
 TEST(SoundTest, AShortSoundEndsInSilence)
 {
     const Samples chop =

@@ -1,17 +1,21 @@
 // Plays the game from a script, without a display: see play/support/Script.h.
 //
-//     playtest [--data DIR] [--package FILE] [--seed N] [--size WxH] [--fps N] [--crash-at K] SCRIPT  (- reads
-//     standard input)
+//     playtest [--data DIR] [--package FILE] [--seed N] [--size WxH] [--fps N] [--crash-at K] [--sound FILE.wav]
+//              SCRIPT                                                   (- reads standard input)
 //     playtest --data DIR --make early|late                             (leaves that save in DIR, see Saves.h)
 //
 // With --crash-at K the process ends at once, as a kill would, right before the K-th call that changes or flushes a
 // save or preference file (see engine/platform/PlayerFiles.h); a run that does not end so prints, last,
 // "save calls: N" with the number of those calls it made.
+//
+// With --sound, what a player would hear is mixed into memory at 44,100 frames a second and written to that file as
+// 32-bit floats, and one line on standard error gives its peak and loudness.
 
 #include "base/Parse.h"
 #include "engine/platform/PlayerFiles.h"
 #include "play/support/Saves.h"
 #include "play/support/Script.h"
+#include "play/support/SoundMeter.h"
 #include "support/Paths.h"
 
 #include <cstdio>
@@ -24,7 +28,7 @@ int Usage(const char* fault)
 {
     std::fprintf(stderr,
                  "playtest: %s\nusage: playtest [--data DIR] [--package FILE] [--seed N] [--size WxH] [--fps N] "
-                 "[--crash-at K] SCRIPT\n"
+                 "[--crash-at K] [--sound FILE.wav] SCRIPT\n"
                  "       playtest --data DIR --make early|late\n",
                  fault);
     return 2;
@@ -38,6 +42,7 @@ int main(int argc, char** argv)
     options.packageFile = Testing::ProgramPath("assets.zip");
     std::string script;
     std::string make;
+    std::string sound;
     for (int index = 1; index < argc; ++index) {
         const std::string_view argument = argv[index];
         const bool hasValue = index + 1 < argc;
@@ -55,6 +60,8 @@ int main(int argc, char** argv)
             if (!call || *call < 1)
                 return Usage("--crash-at takes a number from 1");
             Engine::PlayerFiles::SetCrashPoint(*call);
+        } else if (argument == "--sound" && hasValue) {
+            sound = argv[++index];
         } else if (argument == "--make" && hasValue) {
             make = argv[++index];
         } else if (argument == "--fps" && hasValue) {
@@ -94,12 +101,33 @@ int main(int argc, char** argv)
         if (!file)
             return Usage("cannot read the script");
     }
+    constexpr int SoundRate = 44100;
+    Play::SoundRecording recording(SoundRate, 2);
+    Play::SoundMeter meter(SoundRate, 2);
+    if (!sound.empty()) {
+        options.soundRate = SoundRate;
+        options.onSound = [&](std::span<const float> samples) {
+            recording.Add(samples);
+            meter.Add(samples);
+        };
+    }
     bool passed = false;
     try {
         Play::PlayGame game(options);
         passed = Play::RunScript(script == "-" ? std::cin : file, game, std::cout);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "playtest: %s\n", error.what());
+    }
+    if (!sound.empty()) {
+        std::fprintf(stderr,
+                     "playtest: %.1f s of sound: peak %.2f dBFS at %.2f s, %lld samples over full scale, %.1f LUFS "
+                     "integrated, %.1f LUFS in the loudest 400 ms\n",
+                     meter.seconds(), Play::SoundMeter::Decibels(meter.peak()), meter.peakAt(),
+                     static_cast<long long>(meter.over()), meter.integratedLoudness(), meter.momentaryMax());
+        if (!recording.Write(sound)) {
+            std::fprintf(stderr, "playtest: cannot write %s\n", sound.c_str());
+            passed = false;
+        }
     }
     std::cout << "save calls: " << Engine::PlayerFiles::callCount() << std::endl;
     return passed ? 0 : 1;

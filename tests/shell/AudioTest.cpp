@@ -190,6 +190,7 @@ TEST_F(AudioTest, VolumesAreKeptInThePreferences)
 } // namespace
 
 #include "engine/canvas/Controls.h"
+#include "engine/canvas/EventSystem.h"
 #include "engine/scene/Node.h"
 #include "shell/audio/SoundButton.h"
 
@@ -211,13 +212,27 @@ TEST_F(AudioTest, AClickOnAButtonPlaysItsSoundOrTheDefaultClick)
     auto& sound = node.AddComponent<ButtonPlaySound>();
     sound.soundName = AudioID::AUDIO_PRIZE;
     RunFrames();
-    button.onClick().Invoke();
+    const auto click = [&] {
+        Engine::PointerEvent event;
+        Engine::EventSystem::Execute<Engine::IPointerClickHandler>(
+            &node, [&](Engine::IPointerClickHandler& handler) { handler.OnPointerClick(event); });
+    };
+    // Code that gives the button a listener of its own in place of all others leaves the sound alone.
+    button.onClick().Clear();
+    click();
     EXPECT_TRUE(IsPlaying(AudioID::AUDIO_PRIZE));
 
     sound.soundName.clear();
-    button.onClick().Invoke();
+    RunSeconds(0.1);
+    click();
     EXPECT_EQ(SoundButton::defaultClickSound(), AudioID::BTN);
     EXPECT_TRUE(IsPlaying(AudioID::BTN));
+
+    // A button that takes no click plays nothing.
+    RunSeconds(2);
+    button.SetInteractable(false);
+    click();
+    EXPECT_FALSE(IsPlaying(AudioID::BTN));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/window/Window.h"
+#include "shell/audio/SoundButton.h"
 #include "support/Paths.h"
 #include "tables/game/TDItem.h"
 #include "ui/FloatMessage.h"
@@ -113,12 +114,15 @@ protected:
         return Engine::Vec2(UIRoot::S()->uiCamera()->WorldToScreenPoint(middle));
     }
 
-    // Nothing tappable under 88 canvas units, no shown text under 26.
+    // Nothing tappable under 88 canvas units, no shown text under 26, and every button that shows clicks.
     static void ExpectReadable(const AbstractPanel& panel)
     {
         for (const Engine::Button* button : panel.node().GetComponentsInChildren<Engine::Button>()) {
             const Engine::Vec2 size = button->node().GetComponent<Engine::RectTransform>()->size();
             EXPECT_GE(std::min(size.x, size.y), 88) << button->node().name();
+            if (button->node().GetComponent<Engine::Image>()) {
+                EXPECT_NE(button->node().GetComponent<ButtonPlaySound>(), nullptr) << button->node().name();
+            }
         }
         for (const Engine::Label* label : panel.node().GetComponentsInChildren<Engine::Label>())
             EXPECT_GE(label->fontSize(), 26) << label->node().name();

@@ -195,9 +195,10 @@ void PackClips(Build& build)
     }
 }
 
-// Sounds peak a little below full scale, and the music lower still, so that several together rarely clip.
+// Sounds peak 2 dB below full scale and the music 15 dB below, so that the effects sit clearly above the music; the
+// sound device keeps the headroom when several play together.
 constexpr float SoundPeak = 0.8f;
-constexpr float MusicPeak = 0.5f;
+constexpr float MusicPeak = 0.18f;
 
 void PackSounds(Build& build)
 {

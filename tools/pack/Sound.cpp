@@ -49,18 +49,32 @@ double Wave(std::string_view wave, double phase)
     return 2 * t - 1;
 }
 
-// Attack, then hold, then an exponential fall that has lost 99.9% after `decay` seconds.
-double Envelope(const Value* envelope, double time, double length)
+// With an envelope: attack, then hold, then an exponential fall that has lost 99.9% after `decay` seconds. Without
+// one the layer holds its level, with short ramps at its ends so that it starts and stops without a click; a layer
+// that runs round a whole loop has no ends and needs none.
+double Envelope(const Value* envelope, double time, double length, bool endless)
 {
-    const double attack = envelope ? Number(*envelope, "attack", 0.005) : 0.005;
-    const double hold = envelope ? Number(*envelope, "hold", 0) : 0;
-    const double decay = envelope ? Number(*envelope, "decay", length) : length;
+    constexpr double Ramp = 0.005;
+    if (!envelope) {
+        if (endless)
+            return 1;
+        return std::clamp(std::min(time, length - time) / Ramp, 0.0, 1.0);
+    }
+    const double attack = Number(*envelope, "attack", Ramp);
+    const double hold = Number(*envelope, "hold", 0);
+    const double decay = Number(*envelope, "decay", length);
     if (time < attack)
         return time / attack;
     const double falling = time - attack - hold;
     if (falling <= 0)
         return 1;
     return std::exp(-6.9 * falling / std::max(decay, 1e-4));
+}
+
+// The nearest rate that fits a whole number of cycles, at least one, into `seconds`.
+double WholeCycles(double rate, double seconds)
+{
+    return std::max(1.0, std::round(rate * seconds)) / seconds;
 }
 
 // One voice of a sound: a wave or noise, a pitch that may glide, an envelope and simple filters.
@@ -77,8 +91,8 @@ void RenderLayer(const Value& layer, Samples& out, bool wrap, std::uint32_t seed
     const std::string wave = layer.Find("wave") ? layer.Find("wave")->AsText() : "sine";
     if (wave != "sine" && wave != "triangle" && wave != "square" && wave != "saw" && wave != "noise")
         layer.Find("wave")->Fail("a wave is sine, triangle, square, saw or noise");
-    const double from = Number(layer, "pitch", 440);
-    const double to = Number(layer, "to", from);
+    double from = Number(layer, "pitch", 440);
+    double to = Number(layer, "to", from);
     if (from <= 0 || to <= 0)
         layer.Fail("a pitch is above 0 Hz");
     const double volume = Number(layer, "volume", 1);
@@ -87,33 +101,46 @@ void RenderLayer(const Value& layer, Samples& out, bool wrap, std::uint32_t seed
     const double length = std::clamp(Number(layer, "length", total), 0.0, total);
     const Value* envelope = layer.Find("envelope");
     // Slow wobble of pitch, in Hz and cents.
-    const double wobble = Number(layer, "wobble", 0);
+    double wobble = Number(layer, "wobble", 0);
     const double lowpass = Number(layer, "lowpass", 0);
     const double highpass = Number(layer, "highpass", 0);
     const double low = lowpass > 0 ? 1 - std::exp(-2 * Pi * lowpass / Rate) : 1;
     const double high = highpass > 0 ? 1 - std::exp(-2 * Pi * highpass / Rate) : 0;
 
-    Noise noise(seed);
-    double phase = 0;
+    // A steady layer that fills a loop is made a true cycle of it: whole cycles of its pitch and wobble, the same
+    // noise on every lap, and its filters run one lap ahead, so that its end leads into its start sample by sample.
+    const bool endless = wrap && !envelope && start == 0 && length >= total && to == from;
+    const auto frames = endless ? out.size() : static_cast<std::size_t>(length * Rate);
+    if (endless) {
+        from = to = WholeCycles(from, total);
+        if (wobble > 0)
+            wobble = WholeCycles(wobble, total);
+    }
+
     double lowState = 0;
     double highState = 0;
-    const auto frames = static_cast<std::size_t>(length * Rate);
-    for (std::size_t i = 0; i < frames; ++i) {
-        const std::size_t at = start + i;
-        if (at >= out.size() && !wrap)
-            break;
-        const double time = static_cast<double>(i) / Rate;
-        const double glide = frames > 1 ? static_cast<double>(i) / static_cast<double>(frames - 1) : 0;
-        double pitch = from * std::pow(to / from, glide);
-        if (wobble > 0)
-            pitch *= std::pow(2.0, 0.1 / 12 * std::sin(2 * Pi * wobble * time));
-        phase += pitch / Rate;
-        double sample = wave == "noise" ? noise.Next() : Wave(wave, phase);
-        lowState += low * (sample - lowState);
-        sample = lowState;
-        highState += high * (sample - highState);
-        sample -= highState;
-        out[at % out.size()] += static_cast<float>(sample * volume * Envelope(envelope, time, length));
+    for (int lap = endless ? 0 : 1; lap < 2; ++lap) {
+        // Both laps run the same sums, so that the second ends exactly as the first did.
+        Noise noise(seed);
+        double phase = 0;
+        for (std::size_t i = 0; i < frames; ++i) {
+            const std::size_t at = start + i;
+            if (at >= out.size() && !wrap)
+                break;
+            const double time = static_cast<double>(i) / Rate;
+            const double glide = frames > 1 ? static_cast<double>(i) / static_cast<double>(frames - 1) : 0;
+            double pitch = from * std::pow(to / from, glide);
+            if (wobble > 0)
+                pitch *= std::pow(2.0, 0.1 / 12 * std::sin(2 * Pi * wobble * time));
+            phase += pitch / Rate;
+            double sample = wave == "noise" ? noise.Next() : Wave(wave, phase);
+            lowState += low * (sample - lowState);
+            sample = lowState;
+            highState += high * (sample - highState);
+            sample -= highState;
+            if (lap == 1)
+                out[at % out.size()] += static_cast<float>(sample * volume * Envelope(envelope, time, length, endless));
+        }
     }
 }
 

@@ -31,6 +31,10 @@ public:
     std::int64_t frameCount() const { return static_cast<std::int64_t>(m_Samples.size()) / m_Channels; }
     // In seconds.
     float length() const { return static_cast<float>(static_cast<double>(frameCount()) / m_Rate); }
+    // The largest magnitude of a sample, from 0 to 1, in the `window` seconds that follow `seconds` into the clip
+    // (a little more, rounded to blocks of PeakBlock frames); with `loop` the clip runs on into its start.
+    float PeakWithin(double seconds, double window, bool loop = false) const;
+    static constexpr std::size_t PeakBlock = 256;
 
     Data ToData() const override;
     void FromData(const Data& data, AssetSource& source) override;
@@ -45,6 +49,8 @@ private:
     int m_Channels = 1;
     // The sound device's copy, made when the clip is first played.
     mutable std::shared_ptr<void> m_Buffer;
+    // The peak of each block of PeakBlock frames, made when first asked.
+    mutable std::vector<float> m_BlockPeaks;
 };
 
 } // namespace Engine

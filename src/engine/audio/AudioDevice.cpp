@@ -14,6 +14,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Node.h"
 
 namespace Engine {
@@ -268,7 +269,8 @@ void AudioDevice::StartOneShot(AudioSource& source, std::shared_ptr<const AudioC
     OneShot shot{AcquireVoice(), std::move(clip), source, volumeScale};
     if (!shot.voice)
         return;
-    source.Apply(shot.voice, volumeScale);
+    shot.duck = DuckForStart(source, *shot.clip, 0, false, volumeScale, true);
+    source.Apply(shot.voice, volumeScale * shot.duck);
     alSourcei(shot.voice.id, AL_LOOPING, AL_FALSE);
     alSourcei(shot.voice.id, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcePlay(shot.voice.id);
@@ -290,21 +292,97 @@ void AudioDevice::Step()
     if (!m_Library)
         return;
     PlaceListener();
+    Balance();
     m_Sources.ForEach([](AudioSource* source) {
         if (source->m_Voice)
-            source->Apply(source->m_Voice, 1);
+            source->Apply(source->m_Voice, source->m_Duck);
     });
     std::erase_if(m_OneShots, [this](OneShot& shot) {
         ALint state = AL_STOPPED;
         alGetSourcei(shot.voice.id, AL_SOURCE_STATE, &state);
         const AudioSource* source = shot.source.get();
         if (source && state != AL_STOPPED) {
-            source->Apply(shot.voice, shot.volumeScale);
+            source->Apply(shot.voice, shot.volumeScale * shot.duck);
             return false;
         }
         ReleaseVoice(shot.voice);
         return true;
     });
+}
+
+std::optional<double> AudioDevice::Playing(const Voice& voice) const
+{
+    if (!Owns(voice))
+        return std::nullopt;
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice.id, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING)
+        return std::nullopt;
+    ALfloat seconds = 0;
+    alGetSourcef(voice.id, AL_SEC_OFFSET, &seconds);
+    return seconds;
+}
+
+float AudioDevice::Bound(const AudioSource& source, const AudioClip& clip, double seconds, bool loop,
+                         float volumeScale) const
+{
+    float share = 1;
+    if (clip.channels() == 1 && !source.m_Positional) {
+        share = FlatShare;
+    } else if (clip.channels() == 1) {
+        // The library's linear fall between the two distances, and all of it on one side at worst.
+        const Vec3 listener = m_Listeners.empty() ? Vec3(0) : m_Listeners.back()->node().position();
+        const float distance = glm::distance(listener, source.node().position());
+        const float span = source.m_MaxDistance - source.m_MinDistance;
+        share = Clamp01(1 - (std::clamp(distance, source.m_MinDistance, source.m_MaxDistance) - source.m_MinDistance) /
+                                std::max(span, 1e-3f));
+    }
+    return clip.PeakWithin(seconds, Horizon, loop) * source.gain() * volumeScale * share;
+}
+
+float AudioDevice::DuckForStart(const AudioSource& source, const AudioClip& clip, double seconds, bool loop,
+                                float volumeScale, bool oneShot)
+{
+    const float bound = Bound(source, clip, seconds, loop, volumeScale);
+    float used = 0;
+    m_Sources.ForEach([&](AudioSource* other) {
+        // The source's own voice is the one that starts, unless a one-shot starts beside it.
+        if ((other == &source && !oneShot) || !other->m_Clip)
+            return;
+        if (const auto at = Playing(other->m_Voice))
+            used += Bound(*other, *other->m_Clip, *at, other->m_Loop, 1) * other->m_Duck;
+    });
+    for (const OneShot& shot : m_OneShots) {
+        const AudioSource* owner = shot.source.get();
+        if (const auto at = Playing(shot.voice); at && owner)
+            used += Bound(*owner, *shot.clip, *at, false, shot.volumeScale) * shot.duck;
+    }
+    const float room = Ceiling - used;
+    return bound > room ? std::max(room, 0.0f) / bound : 1.0f;
+}
+
+void AudioDevice::Balance()
+{
+    // A voice comes back from silence to its full level in this many seconds.
+    constexpr float Recovery = 0.25f;
+    const double now = Time::unscaledTime();
+    const auto rise = static_cast<float>(std::clamp(now - m_BalancedAt, 0.0, 1.0)) / Recovery;
+    m_BalancedAt = now;
+
+    float sum = 0;
+    m_Sources.ForEach([&](AudioSource* source) {
+        if (const auto at = source->m_Clip ? Playing(source->m_Voice) : std::nullopt)
+            sum += Bound(*source, *source->m_Clip, *at, source->m_Loop, 1);
+    });
+    for (const OneShot& shot : m_OneShots) {
+        const AudioSource* owner = shot.source.get();
+        if (const auto at = Playing(shot.voice); at && owner)
+            sum += Bound(*owner, *shot.clip, *at, false, shot.volumeScale);
+    }
+    const float allowed = sum > Ceiling ? Ceiling / sum : 1.0f;
+    m_Sources.ForEach([&](AudioSource* source) { source->m_Duck = std::min(allowed, source->m_Duck + rise); });
+    for (OneShot& shot : m_OneShots)
+        shot.duck = std::min(allowed, shot.duck + rise);
 }
 
 void AudioDevice::PlaceListener()

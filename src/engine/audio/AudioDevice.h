@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,17 @@ public:
     };
 
     enum class Output { System, Loopback, Silent };
+
+    // However many voices play together, no sample of the mix passes this: 1 dB under full scale, less a little for
+    // the library's resampling. Each frame every voice is bounded by the loudest sample of its clip in the Horizon
+    // ahead, its level, its distance and the most that panning gives one channel; when the bounds add up to more, all
+    // voices are turned down alike, and come back within a quarter of a second once there is room. A voice that
+    // starts gets only the room that the others leave, since they take a moment to turn down.
+    static constexpr float Ceiling = 0.84f;
+    // Seconds ahead that a frame looks: longer than a frame and the moment the library takes to turn a voice down.
+    static constexpr double Horizon = 0.15;
+    // The share of a flat voice of one channel that reaches each side.
+    static constexpr float FlatShare = 0.6f;
 
     static AudioDevice& Get();
     // Null unless it lives.
@@ -56,6 +68,11 @@ public:
     void Join(AudioListener& listener);
     void Leave(AudioListener& listener);
 
+    // The duck of a voice of the source that starts now, `seconds` into its clip: what fits into the room that the
+    // others leave. Its main voice, or a one-shot beside it.
+    float DuckForStart(const AudioSource& source, const AudioClip& clip, double seconds, bool loop, float volumeScale,
+                       bool oneShot = false);
+
     // A voice that plays one clip to its end for a source, and then comes back.
     void StartOneShot(AudioSource& source, std::shared_ptr<const AudioClip> clip, float volumeScale);
     void StopOneShots(const AudioSource& source);
@@ -66,6 +83,8 @@ private:
         std::shared_ptr<const AudioClip> clip;
         Base::Handle<AudioSource> source;
         float volumeScale;
+        // What the ceiling leaves of it, from 0 to 1.
+        float duck = 1;
     };
     struct Buffer;
     struct Library;
@@ -77,6 +96,14 @@ private:
     void Step();
     void PlaceListener();
     void DeleteBuffer(const Buffer& buffer);
+
+    // The most that a voice of the source adds to one channel in the Horizon after `seconds` into the clip, before
+    // ducking.
+    float Bound(const AudioSource& source, const AudioClip& clip, double seconds, bool loop, float volumeScale) const;
+    // How far a voice that is playing has got into its clip; none when it is not playing.
+    std::optional<double> Playing(const Voice& voice) const;
+    // Once a frame: turns all voices down alike when their bounds pass the ceiling, and brings them back.
+    void Balance();
 
     // Null while silent.
     std::unique_ptr<Library> m_Library;
@@ -91,6 +118,7 @@ private:
     Base::SafeList<AudioSource*> m_Sources;
     // The last one enabled hears.
     std::vector<AudioListener*> m_Listeners;
+    double m_BalancedAt = 0;
 };
 
 } // namespace Engine

@@ -50,14 +50,14 @@ void AudioSource::SetLoop(bool loop)
     Mark();
     m_Loop = loop;
     if (m_Voice)
-        Apply(m_Voice, 1);
+        Apply(m_Voice, m_Duck);
 }
 
 void AudioSource::SetVolume(float volume)
 {
     m_Volume = Clamp01(Finite(volume, 0));
     if (m_Voice)
-        Apply(m_Voice, 1);
+        Apply(m_Voice, m_Duck);
 }
 
 void AudioSource::SetPitch(float pitch)
@@ -65,14 +65,14 @@ void AudioSource::SetPitch(float pitch)
     Mark();
     m_Pitch = std::clamp(Finite(pitch, 1), MinPitch, MaxPitch);
     if (m_Voice)
-        Apply(m_Voice, 1);
+        Apply(m_Voice, m_Duck);
 }
 
 void AudioSource::SetPositional(bool positional)
 {
     m_Positional = positional;
     if (m_Voice)
-        Apply(m_Voice, 1);
+        Apply(m_Voice, m_Duck);
 }
 
 void AudioSource::SetDistances(float min, float max)
@@ -81,14 +81,14 @@ void AudioSource::SetDistances(float min, float max)
     m_MinDistance = std::max(0.0f, Finite(min, 1));
     m_MaxDistance = std::max(Finite(max, m_MinDistance), m_MinDistance + SmallestSpan);
     if (m_Voice)
-        Apply(m_Voice, 1);
+        Apply(m_Voice, m_Duck);
 }
 
 void AudioSource::SetOutputGroup(std::shared_ptr<AudioMixerGroup> group)
 {
     m_Group = std::move(group);
     if (m_Voice)
-        Apply(m_Voice, 1);
+        Apply(m_Voice, m_Duck);
 }
 
 void AudioSource::Play()
@@ -111,7 +111,8 @@ void AudioSource::Play()
         return;
     alSourceStop(m_Voice.id);
     alSourcei(m_Voice.id, AL_BUFFER, static_cast<ALint>(buffer));
-    Apply(m_Voice, 1);
+    m_Duck = device.DuckForStart(*this, *m_Clip, 0, m_Loop, 1);
+    Apply(m_Voice, m_Duck);
     alSourcePlay(m_Voice.id);
 }
 
@@ -138,8 +139,11 @@ void AudioSource::UnPause()
         return;
     m_State = State::Playing;
     m_MarkedAt = Time::unscaledTime();
-    if (AudioDevice* device = AudioDevice::Peek(); device && device->Owns(m_Voice))
+    if (AudioDevice* device = AudioDevice::Peek(); device && device->Owns(m_Voice) && m_Clip) {
+        m_Duck = device->DuckForStart(*this, *m_Clip, time(), m_Loop, 1);
+        Apply(m_Voice, m_Duck);
         alSourcePlay(m_Voice.id);
+    }
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale)

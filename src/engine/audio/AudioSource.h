@@ -90,6 +90,8 @@ private:
 
     AudioDevice::Voice m_Voice;
     State m_State = State::Stopped;
+    // What the device's ceiling leaves of the voice, from 0 to 1.
+    float m_Duck = 1;
     // The clock: where in the clip it was at what unscaled time.
     double m_MarkedOffset = 0;
     double m_MarkedAt = 0;

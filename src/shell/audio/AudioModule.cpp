@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Preferences.h"
 #include "foundation/pools/ObjectPool.h"
 #include "foundation/scene/ConstantContainer.h"
@@ -35,6 +36,7 @@ void AudioModule::OnInit()
 void AudioModule::OnClose()
 {
     m_SingletonSoundMap.clear();
+    m_LastStarts.clear();
     m_MainUnit.reset();
     m_MainUnitID = -1;
     AudioUnit::ReleaseAll();
@@ -114,9 +116,21 @@ int AudioModule::PlayBGM(std::string_view name, bool loop, Run<int> onFinish, in
     return id;
 }
 
+bool AudioModule::Thinned(std::string_view name, bool loop)
+{
+    if (loop)
+        return false;
+    const double now = Engine::Time::unscaledTime();
+    const auto [last, fresh] = m_LastStarts.try_emplace(std::string(name), now);
+    if (!fresh && now - last->second < ThinningSeconds)
+        return true;
+    last->second = now;
+    return false;
+}
+
 int AudioModule::PlaySound(std::string_view name, bool loop, Run<int> onFinish, int)
 {
-    if (name.empty())
+    if (name.empty() || Thinned(name, loop))
         return -1;
     const AudioUnit::Ptr unit = AudioUnit::Allocate();
     if (!unit)
@@ -136,6 +150,8 @@ int AudioModule::PlaySoundSingleton(std::string_view name, bool replace)
         const AudioUnit::Ptr unit = playing->second;
         m_SingletonSoundMap.erase(playing);
         unit->Release();
+        // What it replaces has stopped, so the two do not sound together.
+        m_LastStarts.erase(std::string(name));
     }
     const int id = PlaySound(name);
     const AudioUnit::Ptr unit = AudioUnit::GetAudioUnitByID(id);
@@ -160,7 +176,7 @@ void AudioModule::OnSingleAudioFinish(int id)
 int AudioModule::PlaySound3D(std::string_view name, Engine::Node* parent, float minDistance, float maxDistance,
                              bool loop, Run<int> onFinish, int)
 {
-    if (name.empty())
+    if (name.empty() || Thinned(name, loop))
         return -1;
     const AudioUnit::Ptr unit = AudioUnit3D::Allocate();
     if (!unit)

@@ -50,6 +50,9 @@ public:
     static constexpr std::string_view SOUND_VOLUME_RECORD_KEY = "sound_volume_key_1087";
     static constexpr std::string_view MUSIC_VOLUME_RECORD_KEY = "music_volume_key_1088";
     static constexpr int m_MaxCacheSoundCount = 5;
+    // A sound that does not loop starts at most once in this many seconds: the same clip started again sooner, such
+    // as two chops in one frame, is left out, since together they would only be louder.
+    static constexpr double ThinningSeconds = 0.05;
 
     // A volume as the mixer's level in decibels.
     static float ToDecibels(int volume);
@@ -79,8 +82,12 @@ private:
     void InitData();
     void OnSceneReady(DruneEngine::ObjectID, DruneEngine::ObjectID, const DruneEngine::IVarList&);
     void OnSingleAudioFinish(int id);
+    // Whether a start of that clip now is left out (see ThinningSeconds); otherwise notes the start.
+    bool Thinned(std::string_view name, bool loop);
 
     Base::StringMap<AudioUnit::Ptr> m_SingletonSoundMap;
+    // When each clip last started, in unscaled seconds.
+    Base::StringMap<double> m_LastStarts;
     AudioUnit::Ptr m_MainUnit;
     // The id the music unit got for its music; it has another once released.
     int m_MainUnitID = -1;

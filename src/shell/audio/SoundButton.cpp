@@ -69,19 +69,12 @@ void ButtonPlaySound::OnEnable()
 {
     if (!m_Btn.get())
         m_Btn = node().GetComponent<Engine::Button>();
-    if (Engine::Button* button = m_Btn.get())
-        button->onClick().Add({this, &ButtonPlaySound::Play});
 }
 
-void ButtonPlaySound::OnDisable()
+void ButtonPlaySound::OnPointerClick(Engine::PointerEvent&)
 {
-    if (Engine::Button* button = m_Btn.get())
-        button->onClick().Remove({this, &ButtonPlaySound::Play});
-}
-
-void ButtonPlaySound::Play()
-{
-    PlayClick(soundName, true);
+    if (const Engine::Button* button = m_Btn.get(); button && button->IsInteractable())
+        PlayClick(soundName, true);
 }
 
 } // namespace Brell

@@ -2,6 +2,7 @@
 
 #include "base/Handle.h"
 #include "engine/canvas/Controls.h"
+#include "engine/canvas/EventSystem.h"
 
 #include <string>
 #include <string_view>
@@ -32,18 +33,20 @@ private:
     bool m_UseDefaultSound = true;
 };
 
-// Plays a sound when the button on its node is clicked.
-class ButtonPlaySound final : public Engine::Component {
+// Plays a sound when the button on its node is clicked. It takes the click itself, beside the button, so that code
+// that replaces the button's listeners leaves the sound alone.
+class ButtonPlaySound final : public Engine::Component, public Engine::IPointerClickHandler {
 public:
     static void Describe(Engine::Fields<ButtonPlaySound>& fields);
 
     // Empty plays the default click.
     std::string soundName;
 
+    // Plays when the button takes the click, that is while it is interactable.
+    void OnPointerClick(Engine::PointerEvent& event) override;
+
 private:
     void OnEnable() override;
-    void OnDisable() override;
-    void Play();
 
     Base::Handle<Engine::Button> m_Btn;
 };

@@ -215,6 +215,47 @@ TEST_F(AudioTest, DestroyingASourceOrItsClipLeavesTheDeviceSound)
     EXPECT_EQ(m_Log.lines(), std::vector<std::string>());
 }
 
+// Loud voices that start in one frame over a loop are turned down together, so that the mix stays 1 dB under full
+// scale; once they are over, the loop comes back to its own level.
+TEST_F(AudioTest, VoicesThatStartTogetherStayUnderTheCeiling)
+{
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(0.3 * Rate));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / Rate;
+        samples[i] = static_cast<std::int16_t>(32767 * std::exp(-12 * t) * std::cos(2 * 3.14159265358979 * 180 * t));
+    }
+    const auto thump = std::make_shared<AudioClip>(std::move(samples), Rate);
+    AudioSource& loop = Source(tone);
+    loop.Play();
+    const double alone = Listen().both();
+
+    std::vector<AudioSource*> thumps;
+    for (int i = 0; i < 3; ++i)
+        thumps.push_back(&Source(thump));
+    thumps.push_back(&Source(thump, {2, 0, 0}));
+    thumps.back()->SetPositional(true);
+    thumps.back()->SetDistances(3, 15);
+    for (AudioSource* source : thumps) {
+        source->SetLoop(false);
+        source->Play();
+    }
+    thumps.front()->PlayOneShot(thump);
+    float peak = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        for (const float sample : Render(1.0 / 60))
+            peak = std::max(peak, std::abs(sample));
+        RunFrames();
+    }
+    EXPECT_GT(peak, 0.5f);
+    EXPECT_LE(peak, std::pow(10.0f, -1.0f / 20)) << "together they would reach 3.5";
+
+    for (int frame = 0; frame < 30; ++frame) {
+        Render(1.0 / 60);
+        RunFrames();
+    }
+    EXPECT_NEAR(Listen().both() / alone, 1, 0.01);
+}
+
 using SilentAudioTest = Testing::EngineTest;
 
 TEST_F(SilentAudioTest, SourcesKeepTimeWithoutADevice)

@@ -135,7 +135,11 @@ void PlayGame::Reset()
         unsetenv("LP_NUM_THREADS");
     else
         setenv("LP_NUM_THREADS", "0", 1);
-    Engine::Audio::UseSilence();
+    m_SoundOwed = 0;
+    if (m_Options.soundRate <= 0)
+        Engine::Audio::UseSilence();
+    else if (!Engine::Audio::UseLoopback(m_Options.soundRate))
+        throw std::runtime_error(fmt::format("the sound cannot be mixed at {} frames a second", m_Options.soundRate));
     Engine::Screen::SetSize(m_Options.width, m_Options.height);
     Brell::RegisterGame(Engine::Runtime::registry());
     if (m_Options.prepare)
@@ -191,7 +195,21 @@ void PlayGame::RunFrames(int count)
     for (int frame = 0; frame < count; ++frame) {
         Engine::Input::BeginFrame();
         Engine::Runtime::Step(1.0 / m_Options.fps);
+        RenderSound(1.0 / m_Options.fps);
     }
+}
+
+void PlayGame::RenderSound(double seconds)
+{
+    if (m_Options.soundRate <= 0)
+        return;
+    m_SoundOwed += seconds * m_Options.soundRate;
+    const auto frames = static_cast<std::size_t>(m_SoundOwed);
+    m_SoundOwed -= static_cast<double>(frames);
+    m_SoundFrames.resize(frames * 2);
+    Engine::Audio::RenderLoopback(m_SoundFrames);
+    if (m_Options.onSound)
+        m_Options.onSound(m_SoundFrames);
 }
 
 void PlayGame::Wait(double seconds)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,6 +39,10 @@ struct Options {
     bool untilPlayable = true;
     // Runs before every launch, once the engine is fresh: for tests that put resources of their own in place.
     std::function<void()> prepare;
+    // With a rate, the game's sound is mixed into memory at that many frames a second and handed here after every
+    // frame, as interleaved stereo samples of that frame's length: what a player would hear. Without one it is silent.
+    int soundRate = 0;
+    std::function<void(std::span<const float>)> onSound;
 };
 
 // The real game (the same launcher, modules and package) on a manual clock, without a display or a sound device.
@@ -120,8 +125,13 @@ private:
     bool IsTappable(const Engine::Node& node, glm::vec2 point) const;
     Engine::Window& OffscreenWindow();
 
+    void RenderSound(double seconds);
+
     Options m_Options;
     std::filesystem::path m_TemporaryFolder;
+    // Frames of sound owed to the mix, below one, carried from frame to frame.
+    double m_SoundOwed = 0;
+    std::vector<float> m_SoundFrames;
     std::vector<std::string> m_Errors;
     Base::Log::Sink m_PreviousSink;
     std::unique_ptr<Engine::Window> m_Window;

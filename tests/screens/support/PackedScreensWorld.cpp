@@ -13,6 +13,7 @@
 #include "engine/window/Window.h"
 #include "screens/FeatureScreens.h"
 #include "screens/Registration.h"
+#include "shell/audio/SoundButton.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,10 @@ void PackedScreensWorld::ExpectReadable(const Brell::AbstractPanel& panel)
     for (const Engine::Button* button : panel.node().GetComponentsInChildren<Engine::Button>()) {
         const Engine::Vec2 size = button->node().GetComponent<Engine::RectTransform>()->size();
         EXPECT_GE(std::min(size.x, size.y), 88) << button->node().name();
+        // Every button that shows gives the click.
+        if (button->node().GetComponent<Engine::Image>()) {
+            EXPECT_NE(button->node().GetComponent<Brell::ButtonPlaySound>(), nullptr) << button->node().name();
+        }
     }
     const auto* const root = panel.node().GetComponent<Engine::RectTransform>();
     const float unitsPerWorld =

@@ -28,7 +28,8 @@ protected:
     // Saved when TIMBERYARD_SHOTS names a folder, for a person to look at.
     void Shoot(const std::string& name);
     // Nothing tappable under 88 canvas units, no shown text under 26, no key shown as it stands, no picture missing;
-    // no number broken over lines, no text out of its place, over another or at the screen's side.
+    // no number broken over lines, no text out of its place, over another or at the screen's side; every button that
+    // shows clicks.
     static void ExpectReadable(const Brell::AbstractPanel& panel);
 
     std::unique_ptr<Engine::Window> m_Window;
