@@ -61,7 +61,21 @@ ObjectID PubModule::pub() const
 
 void PubModule::OnPubCreate(ObjectID self, ObjectID, const IVarList&)
 {
+    CheckLoadedLv(self);
     SetUpPub(self);
+}
+
+// The pub is raised only to a level that has a row: a saved level beyond the highest is that one, with an error line.
+void PubModule::CheckLoadedLv(ObjectID pubID)
+{
+    const int level = m_Kernel->GetInt(pubID, ObjectPropName::StarLevel);
+    const int highest = TDBuildingPubTable::GetMaxPubLv();
+    if (highest <= 0 || level <= highest)
+        return;
+    Debugger::LogErrorF("[PubModule:Load]the pub was saved at level {0}, which its table does not have (1 to {1}); it "
+                        "is at level {1} now.",
+                        level, highest);
+    m_Kernel->SetInt(pubID, ObjectPropName::StarLevel, highest);
 }
 
 void PubModule::SetUpPub(ObjectID pubID)

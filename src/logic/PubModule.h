@@ -60,6 +60,7 @@ protected:
 private:
     DruneEngine::ObjectID pub() const;
     void SetUpPub(DruneEngine::ObjectID pub);
+    void CheckLoadedLv(DruneEngine::ObjectID pub);
     void GetRandomCardinality();
     std::string GetRoleRandomData();
 

@@ -7,6 +7,7 @@
 #include "logic/RoleModule.h"
 #include "shell/KernelExtend.h"
 #include "shell/ObjectPropName.h"
+#include "support/LogCapture.h"
 #include "tables/game/TDBuildingPub.h"
 #include "tables/game/TDRole.h"
 #include "tables/game/TDRoleSpecialEffect.h"
@@ -222,6 +223,18 @@ TEST_F(PeopleTest, RecruitsCountTowardTheLevelOnlyUpToItsTarget)
     m_Pub->AddRecruitCount();
     EXPECT_EQ(m_Pub->GetValidRecruitCount(), 10) << "a level without a row leaves the valid count alone";
     EXPECT_EQ(m_Pub->GetTotalRecruitCount(), 6);
+}
+
+TEST_F(PeopleTest, ALoadedPubLevelBeyondItsTableIsItsHighest)
+{
+    // The table has levels 1 and 2.
+    LoadRoles({});
+    Start();
+    Testing::LogCapture log;
+    const ObjectID pub = AddBuilding(20, "Deliciousness", true, Engine::Vec3(0), "StarLevel,2,1000000000");
+    EXPECT_EQ(m_Pub->GetLv(), 2);
+    EXPECT_EQ(kernel().GetInt(pub, ObjectPropName::StarLevel), 2);
+    EXPECT_EQ(log.Count("[PubModule:Load]the pub was saved at level 1000000000"), 1);
 }
 
 TEST_F(PeopleTest, APubThatIsHiddenAtItsCreationIsSetUpOnceItIsReady)

@@ -4,6 +4,8 @@
 #include "tables/core/Indexes.h"
 #include "tables/core/Table.h"
 
+#include <algorithm>
+
 namespace Brell {
 
 enum class EngineerQualityType { None, White, Blue, Purple, Golden, Max };
@@ -53,18 +55,27 @@ public:
     TDBuildingPubTable() : Table("TDBuildingPub", Records::OnFirstLookup) {}
 
     static const TDBuildingPub* GetDataByPubLv(int pubLv) { return self().m_RowOfLevel.Find<Table>(pubLv); }
+    // The highest level that has a row; 0 without rows.
+    static int GetMaxPubLv() { return self().m_MaxPubLv; }
     // The recruits made within a level and those that it takes, from the recruits of all levels. Both are 0 for a level
     // without a row.
     static void GetExpByCntAndLv(int pubLv, int totalCount, int& offsetExp, int& totalExp);
 
 private:
-    void ClearExtend() override { m_RowOfLevel.Clear(); }
+    void ClearExtend() override
+    {
+        m_RowOfLevel.Clear();
+        m_MaxPubLv = 0;
+    }
     void CompleteRowHead(int key, IDataStreamReader& row) override
     {
-        m_RowOfLevel.Add(row.ReadCurRowInt("PubLv"), key);
+        const int level = row.ReadCurRowInt("PubLv");
+        m_RowOfLevel.Add(level, key);
+        m_MaxPubLv = std::max(m_MaxPubLv, level);
     }
 
     RowIndex m_RowOfLevel;
+    int m_MaxPubLv = 0;
 };
 
 } // namespace Brell

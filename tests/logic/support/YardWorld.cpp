@@ -205,7 +205,8 @@ void YardWorld::StartYard(std::vector<ILogicModule*> modules)
     StartWorld(modules);
 }
 
-ObjectID YardWorld::AddBuilding(int uid, std::string_view script, bool activated, Engine::Vec3 position)
+ObjectID YardWorld::AddBuilding(int uid, std::string_view script, bool activated, Engine::Vec3 position,
+                                std::string_view saved)
 {
     const ObjectID id = BuildingObjectOf(uid);
     m_Yard->allBuildings.push_back(id);
@@ -213,7 +214,7 @@ ObjectID YardWorld::AddBuilding(int uid, std::string_view script, bool activated
         m_Yard->activated.insert(id);
     if (script == BuildingScript::Pub)
         m_Yard->pub = id;
-    kernel().CreateObject(id, script);
+    kernel().CreateObject(id, script, {}, VarList::empty(), saved);
     kernel().PlaceTo(id, position.x, position.y, position.z, 0);
     return id;
 }

@@ -168,8 +168,9 @@ protected:
     void StartYard(std::vector<DruneEngine::ILogicModule*> modules);
 
     // A building object (3, uid) of that script, placed at the position; activated unless told otherwise.
+    // `saved` is the building's saved text, as the save gives it at creation.
     DruneEngine::ObjectID AddBuilding(int uid, std::string_view script, bool activated = true,
-                                      Engine::Vec3 position = Engine::Vec3(0));
+                                      Engine::Vec3 position = Engine::Vec3(0), std::string_view saved = {});
     // The main player (1, 1) with that role, placed at the origin.
     DruneEngine::ObjectID AddMainPlayer(std::string_view role = "MainPlayer_001");
     // Counts the broadcasts of a command from now on, and keeps the arguments of the last one.
