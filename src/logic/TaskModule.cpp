@@ -97,7 +97,14 @@ void TaskModule::CheckLoadedTask()
 {
     const ObjectID player = m_Kernel->GetMainPlayer();
     const int taskID = GetTaskId();
-    if (taskID <= 0)
+    if (taskID < 0) {
+        // No task has an id below 0: the chain starts again from its first task, as in a new game.
+        Debugger::LogErrorF("[TaskModule:Load]the save is at task {0}, which no play gives; the chain starts again.",
+                            taskID);
+        m_Kernel->SetInt(player, TASK_ID, 0);
+        return;
+    }
+    if (taskID == 0)
         return;
     const std::vector<const TDTask*> rows = TDTaskTable::dataList();
     if (rows.empty()) {

@@ -240,8 +240,9 @@ TEST_F(TaskTest, ASavedTaskThatNoPlayGivesGoesOnFromTheNearestOne)
     };
     // The chain is 1, 5, 7; a tie goes to the lower id, and a task that was received starts the next one.
     Start({{1, 3, "2", "", "a"}, {5, 3, "2", "", "b"}, {7, 3, "2", "", "c"}});
-    for (const Case& saved : {Case{1000000000, Executing, 1, 7, Executing}, Case{6, Received, 0, 7, Executing},
-                              Case{3, 9, -4, 5, Executing}, Case{7, -1, 1, 7, Executing}}) {
+    for (const Case& saved :
+         {Case{1000000000, Executing, 1, 7, Executing}, Case{6, Received, 0, 7, Executing},
+          Case{3, 9, -4, 5, Executing}, Case{7, -1, 1, 7, Executing}, Case{-3, Received, 2, 1, Executing}}) {
         m_Log.Clear();
         kernel().SetInt(m_Player, "TaskID", saved.id);
         kernel().SetInt(m_Player, "TaskState", saved.state);
