@@ -492,6 +492,9 @@ TEST_F(SaveDataTest, WithoutItsCipherSettingsTheSaveIsLeftAsItIs)
     Launch();
     EXPECT_TRUE(m_Log.Contains("without its cipher settings"));
     EXPECT_FALSE(saves().canSave());
+    // The settings are a file of the package: the player is told that progress is not saved.
+    ASSERT_EQ(m_Outlets.notices.size(), 1u);
+    EXPECT_EQ(m_Outlets.notices[0].first, "Progress is not saved");
     saves().Background();
     saves().Close();
     EXPECT_EQ(SaveFiles(), saved);
