@@ -2,7 +2,6 @@
 
 #include "base/Format.h"
 #include "foundation/files/PackageFaults.h"
-
 #include "kernel/IKernel.h"
 #include "kernel/log/Debugger.h"
 #include "logic/EngineerModule.h"

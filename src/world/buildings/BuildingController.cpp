@@ -1,12 +1,11 @@
 #include "world/buildings/BuildingController.h"
 
 #include "base/Format.h"
-#include "foundation/files/PackageFaults.h"
-
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "foundation/files/PackageFaults.h"
 #include "foundation/scene/NodeHelper.h"
 #include "kernel/GameWorld.h"
 #include "kernel/IKernel.h"

@@ -1,14 +1,13 @@
 #include "world/buildings/GOCFactoryRender.h"
 
 #include "base/Format.h"
-#include "foundation/files/PackageFaults.h"
-
 #include "base/WalkCopy.h"
 #include "engine/core/Time.h"
 #include "engine/scene/InstancePool.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
+#include "foundation/files/PackageFaults.h"
 #include "kernel/IKernel.h"
 #include "kernel/log/Debugger.h"
 #include "logic/BuildingDefine.h"
