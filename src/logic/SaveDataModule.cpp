@@ -204,8 +204,12 @@ void SaveDataModule::Load()
     case SaveFolder::Source::Save:
     case SaveFolder::Source::OlderVersion: Apply(texts); break;
     }
-    if (!loaded.keptIn.empty()) {
+    if (!loaded.keptIn.empty())
         Debugger::LogErrorF("[SaveDataModule:Load]the damaged files are kept in {0}.", loaded.keptIn);
+    // One box shows at a time: that nothing is saved now matters more than where some of the files went.
+    if (!loaded.setAside) {
+        TellPlayer(CannotSaveKey);
+    } else if (!loaded.keptIn.empty()) {
         TellPlayer(loaded.source == SaveFolder::Source::Nothing ? DamagedNewGameKey : DamagedBackupLoadedKey,
                    loaded.keptIn);
     }

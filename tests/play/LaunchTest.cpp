@@ -1,4 +1,5 @@
 #include "app/GameLauncher.h"
+#include "base/Format.h"
 #include "kernel/GameWorld.h"
 #include "net/GameNetwork.h"
 #include "play/support/PlayGame.h"
@@ -7,6 +8,9 @@
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -268,6 +272,56 @@ TEST_F(LaunchTest, ADamagedSaveIsSetAsideAndThePlayerIsToldInABox)
     EXPECT_THAT(game.errors(), testing::Contains(testing::HasSubstr("the save before the last one is loaded instead")));
     EXPECT_EQ(m_Folder.Read("cache/kept-1/main_data.save"), bytes);
     game.Close();
+}
+
+} // namespace
+
+namespace {
+
+// Makes a folder immutable for as long as it lives, where the file system allows it: so even root can neither add nor
+// move anything in it.
+struct Immutable {
+    explicit Immutable(std::filesystem::path folder) : folder(std::move(folder)), on(Chattr("+i")) {}
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    ~Immutable() { Chattr("-i"); }
+
+    bool Chattr(std::string_view flag) const
+    {
+        return std::system(Base::Format("chattr {0} '{1}' 2>/dev/null", flag, folder.string()).c_str()) == 0;
+    }
+
+    std::filesystem::path folder;
+    bool on;
+};
+
+// A damaged save in a folder where nothing can be moved is left as it is, nothing is written over it, and the player
+// is told that progress can't be saved.
+TEST_F(LaunchTest, ADamagedSaveThatCannotBeSetAsideIsLeftAndThePlayerIsTold)
+{
+    {
+        Play::PlayGame game(Options());
+        std::string why;
+        ASSERT_TRUE(game.Launch(why)) << why;
+        game.Wait(1);
+        game.Close();
+    }
+    std::string bytes = m_Folder.Read("cache/main_data.save");
+    bytes[bytes.size() / 2] = bytes[bytes.size() / 2] == 'A' ? 'B' : 'A';
+    m_Folder.Write("cache/main_data.save", bytes);
+    const Immutable frozen(m_Folder.path() / "cache");
+    std::error_code error;
+    if (!frozen.on || std::filesystem::create_directory(m_Folder.path() / "cache" / "probe", error))
+        GTEST_SKIP() << "the save folder cannot be made immutable here";
+
+    Play::PlayGame game(Options());
+    std::string why;
+    ASSERT_TRUE(game.Launch(why)) << why;
+    game.Wait(1);
+    EXPECT_THAT(game.OpenPanels(), testing::Contains("SystemMsgBoxPanel"));
+    EXPECT_THAT(game.errors(), testing::Contains(testing::HasSubstr("a damaged save could not be set aside")));
+    game.Close();
+    EXPECT_EQ(m_Folder.Read("cache/main_data.save"), bytes);
 }
 
 } // namespace
