@@ -1,5 +1,6 @@
 #include "logic/SaveDataModule.h"
 
+#include "engine/platform/PlayerFiles.h"
 #include "foundation/files/FilePath.h"
 #include "foundation/files/SerializeHelper.h"
 #include "foundation/values/ParamReader.h"
@@ -12,6 +13,7 @@
 #include "ui/MsgBox.h"
 
 #include <charconv>
+#include <system_error>
 
 namespace Brell {
 
@@ -90,7 +92,11 @@ void SaveDataModule::OnInit()
     // Without a data folder there is nowhere to write: Load turns writing off.
     if (!FilePath::persistentDataPath().empty()) {
         const std::string folder = FilePath::persistentDataPath() + "cache/";
-        FilePath::TryCreateDirectory(folder);
+        try {
+            Engine::PlayerFiles::MakeFolder(folder);
+        } catch (const std::system_error& error) {
+            Debugger::LogErrorF("[SaveDataModule:Init]the save's folder cannot be made: {0}", error.what());
+        }
         m_Folder.SetFolder(folder);
         m_MainDataAbsPath = m_Folder.PathOf(SaveFolder::MAIN_FILE);
         m_ObjectDataAbsPath = m_Folder.PathOf(SaveFolder::OBJECTS_FILE);

@@ -277,10 +277,13 @@ bool SaveFolder::SetAside(const std::vector<const File*>& files, std::string& ke
             movedAll = false;
         }
     }
+    // Both folders: the kept one holds the files' new names, the save's folder the kept one's.
     try {
+        PlayerFiles::SyncFolder(folder);
         PlayerFiles::SyncFolder(m_Folder);
     } catch (const std::system_error& failure) {
-        Debugger::LogWarningF("[SaveDataModule:Load]the save's folder cannot be flushed: {0}", failure.what());
+        Debugger::LogWarningF("[SaveDataModule:Load]the folders of the kept files cannot be flushed: {0}",
+                              failure.what());
     }
     keptIn = folder;
     return movedAll;

@@ -65,6 +65,13 @@ private:
     std::string m_Path;
 };
 
+// A counted removal of a temporary file whose write failed; one that stays is removed at the next start.
+void RemoveQuietly(const std::string& path)
+{
+    Call();
+    unlink(path.c_str());
+}
+
 std::span<const std::uint8_t> AsBytes(std::string_view text)
 {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -83,7 +90,7 @@ std::string WriteBeside(const std::string& path, std::span<const std::uint8_t> c
         file.Sync();
     } catch (const std::system_error&) {
         if (number >= 0)
-            unlink(temporary.c_str());
+            RemoveQuietly(temporary);
         throw;
     }
     return temporary;
@@ -127,7 +134,7 @@ bool Replace(const std::string& path, std::span<const std::uint8_t> contents, st
         Rename(temporary, path);
     } catch (const std::system_error& error) {
         if (!temporary.empty())
-            unlink(temporary.c_str());
+            RemoveQuietly(temporary);
         whyNot = Base::Format("The file '{0}' cannot be written: {1}", path, error.what());
         return false;
     }

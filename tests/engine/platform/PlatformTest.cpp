@@ -149,7 +149,8 @@ TEST_F(PlatformTest, ThePlayersFilesAreReplacedWholeInCountedCalls)
     before = PlayerFiles::callCount();
     EXPECT_FALSE(PlayerFiles::Replace(file.parent_path() / "folder", Bytes{'x'}, whyNot));
     EXPECT_THAT(whyNot, testing::HasSubstr("folder"));
-    EXPECT_EQ(PlayerFiles::callCount() - before, 4u);
+    // The removal of the temporary file after the failed rename is a call too.
+    EXPECT_EQ(PlayerFiles::callCount() - before, 5u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 2);
 }
 
