@@ -268,7 +268,7 @@ TEST_F(TableRulesTest, APlaceholderMayCarryAWidthOrAStyle)
 // A key that the code looks up by name and the language table lacks shows as the bare key.
 TEST_F(TableRulesTest, EveryLanguageKeyThatTheCodeNamesIsChecked)
 {
-    const std::regex literal(R"re("((?:MSG|UI|Tips|Com)_\w+)")re");
+    const std::regex literal(R"re("((?:MSG|UI|Tips|Com|Save)_\w+)")re");
     const std::span<const std::string_view> keys = CodeLanguageKeys();
     int seen = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Testing::SourcePath("src"))) {

@@ -39,7 +39,7 @@ constexpr std::array<std::string_view, 3> WorkBuildings{"Store", "Factory", "For
 // The language prefixes of the languages offered, and the keys that the game's code looks up.
 constexpr std::array<std::string_view, 13> Languages{"en", "da", "de", "es", "fr", "id", "zh",
                                                      "tw", "ja", "ko", "nn", "pt", "sv"};
-constexpr std::array<std::string_view, 47> CodeKeys{"Com_OK",
+constexpr std::array<std::string_view, 52> CodeKeys{"Com_OK",
                                                     "Com_Cancel",
                                                     "Com_Title",
                                                     "MSG_BuySuccess_GetTips",
@@ -85,7 +85,12 @@ constexpr std::array<std::string_view, 47> CodeKeys{"Com_OK",
                                                     "UI_ShopPanel_SkipAdsTips",
                                                     "UI_ShopPanel_SkipedAdsTips",
                                                     "UI_ShopPanel_SpecialBuyBtnTxt",
-                                                    "UI_StarUpgradePanel_UpgradeTypeDes"};
+                                                    "UI_StarUpgradePanel_UpgradeTypeDes",
+                                                    "MSG_SaveStopped_Title",
+                                                    "MSG_SaveStopped_Content",
+                                                    "Save_DamagedBackupLoaded",
+                                                    "Save_DamagedNewGame",
+                                                    "Save_CannotSave"};
 // The application settings that the game reads.
 constexpr std::array<std::string_view, 1> AppSettings{Brell::SettingPanel::PrivacyUrlSetting};
 // The shop's section of each kind of good: only these show their kinds.
@@ -1489,6 +1494,8 @@ private:
         for (const std::string_view key : CodeKeys)
             m_UsedKeys.emplace(std::string(key), std::pair(&language, nullptr));
         m_Placeholders.emplace("UI_Car_Probation_Content", std::pair(1, "the seconds of the trial ride"));
+        for (const std::string_view damaged : {"Save_DamagedBackupLoaded", "Save_DamagedNewGame"})
+            m_Placeholders.emplace(damaged, std::pair(1, "the folder that keeps the damaged files"));
         for (const auto& [key, where] : m_UsedKeys) {
             const auto found = rows.find(key);
             if (found == rows.end()) {
