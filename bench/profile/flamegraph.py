@@ -15,7 +15,7 @@ import html
 import re
 import sys
 
-FRAME = re.compile(r"^\s+[0-9a-f]+\s+(.*?)\s+\((.*)\)$")
+FRAME = re.compile(r"^\s+[0-9a-f]+\s+(.*)\s+\(([^()]*)\)$")
 THREAD_STARTS = ("_start", "start_thread", "clone", "clone3", "__clone", "__libc_start_main", "__libc_start_call_main")
 BROKEN = "[stacks not unwound to the thread's start]"
 
