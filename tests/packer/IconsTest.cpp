@@ -232,6 +232,12 @@ template Pre_Bars:
 
 TEST_F(IconsTest, APreviewDrawsTheModelsOnTheGround)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // As with the renderer's merged scenery: under ctest the leak checker's own tracer crashes as this program ends,
+    // reading the graphics driver's dynamic TLS, though the test passes and leaks nothing when run by hand. The test
+    // runs in the optimised build.
+    GTEST_SKIP() << "the leak checker's tracer crashes at the end of this run under ctest";
+#endif
     m_Folder.Write("content/palette.yaml", "colors palette: {red: \"#ff0000\"}");
     m_Folder.Write("content/prefab/block.yaml",
                    "template Pre_Block:\n"
