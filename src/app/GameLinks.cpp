@@ -201,6 +201,16 @@ std::optional<Engine::Vec3> YardWorldLink::FindScenePoint(std::string_view name)
     return std::nullopt;
 }
 
+std::optional<Engine::Vec3> YardWorldLink::GetBuildingSpot(ObjectID building, BuildingSpot spot)
+{
+    return Brell::GetBuildingSpot(m_Kernel, building, spot);
+}
+
+std::optional<Engine::Vec3> YardWorldLink::FindStandingTree(std::string_view itemID, Engine::Vec3 near)
+{
+    return Brell::FindStandingTree(itemID, near);
+}
+
 void YardWorldLink::SeatDriver(ObjectID, Engine::Node& driver, std::string_view animSet, std::string_view avatarMask)
 {
     // The avatar's handle has loaded the driver's animation set and mask with its model.

@@ -65,6 +65,8 @@ public:
     void SetUpBody(DruneEngine::ObjectID objID, int ignoredLayerMask) override;
     std::optional<Engine::Vec3> GetCarryInPos(DruneEngine::ObjectID building, int index) override;
     std::optional<Engine::Vec3> FindScenePoint(std::string_view name) override;
+    std::optional<Engine::Vec3> GetBuildingSpot(DruneEngine::ObjectID building, BuildingSpot spot) override;
+    std::optional<Engine::Vec3> FindStandingTree(std::string_view itemID, Engine::Vec3 near) override;
 
     void SeatDriver(DruneEngine::ObjectID forklift, Engine::Node& driver, std::string_view animSet,
                     std::string_view avatarMask) override;

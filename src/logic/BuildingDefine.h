@@ -47,6 +47,8 @@ enum class BuildingType { Home = 0, TrashCan = 1, ForkliftFactory = 2 };
 struct BuildingScript {
     static constexpr std::string_view Home = "Home";
     static constexpr std::string_view TrashCan = "TrashCan";
+    static constexpr std::string_view Store = "Store";
+    static constexpr std::string_view Factory = "Factory";
     static constexpr std::string_view ForkliftFactory = "ForkliftFactory";
     static constexpr std::string_view ParkingSpace = "ParkingSpace";
     static constexpr std::string_view Pub = "Deliciousness";

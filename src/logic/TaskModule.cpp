@@ -4,11 +4,13 @@
 #include "foundation/files/PackageFaults.h"
 #include "kernel/IKernel.h"
 #include "kernel/log/Debugger.h"
+#include "logic/DataBaseModule.h"
 #include "logic/EngineerModule.h"
 #include "logic/LogicLinks.h"
 #include "logic/PubModule.h"
 #include "logic/RoleModule.h"
 #include "logic/TaskProcessor.h"
+#include "logic/YardGuide.h"
 #include "logic/YardLinks.h"
 #include "shell/KernelExtend.h"
 #include "tables/game/TDLanguage.h"
@@ -77,12 +79,63 @@ std::string TaskModule::GetText()
     return processor ? processor->GetText() : std::string();
 }
 
+bool TaskModule::IsShortOfEarnings(const std::optional<std::vector<ItemGroup>>& cost) const
+{
+    // Coins and gems are what the bays and the mint pay out; a price in cash alone never waits for them.
+    if (!cost)
+        return true;
+    const auto* purse = m_Kernel->GetModule<DataBaseModule>();
+    return std::ranges::any_of(*cost, [&](const ItemGroup& part) {
+        return (part.itemID == "ItemCoins" || part.itemID == "ItemGems") &&
+               (!purse || purse->GetCurrencyCount(part.itemID) < part.count);
+    });
+}
+
 bool TaskModule::GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset)
 {
     position = Engine::Vec3(0);
     screenOffset = Engine::Vec3(0);
+    m_NavigateHint.clear();
     TaskProcessor* processor = GetProcessor();
-    return processor && processor->GetNavigatePos(position, screenOffset);
+    if (!processor)
+        return false;
+    // A step that costs money starts where money waits to be picked up: what the trucks paid at their bays and what
+    // the coin mint made.
+    const TDTask* task = TDTaskTable::GetData(GetTaskId());
+    const int kind = task ? task->type() : 0;
+    if (GetTaskState() == static_cast<int>(TaskState::Executing) &&
+        kind >= static_cast<int>(TaskType::BuildingUnlock) && IsShortOfEarnings(processor->NextCost())) {
+        if (const std::optional<GuideSpot> money = YardGuide::Earnings(*m_Kernel)) {
+            position = money->position;
+            m_NavigateHint = money->hint;
+            return true;
+        }
+    }
+    processor->ClearNavigateHint();
+    const bool found = processor->GetNavigatePos(position, screenOffset);
+    m_NavigateHint = processor->navigateHint();
+    return found;
+}
+
+int TaskModule::GetGuidedUpgradeType(int buildingUid)
+{
+    TaskProcessor* processor = GetProcessor();
+    if (!processor || GetTaskState() != static_cast<int>(TaskState::Executing))
+        return 0;
+    return processor->GuidedUpgradeType(buildingUid);
+}
+
+std::string TaskModule::GetGuidedEngineer()
+{
+    TaskProcessor* processor = GetProcessor();
+    if (!processor || GetTaskState() != static_cast<int>(TaskState::Executing))
+        return {};
+    return processor->GuidedEngineer();
+}
+
+std::string TaskModule::GetNavigateHint() const
+{
+    return m_NavigateHint;
 }
 
 void TaskModule::OnSceneReady(ObjectID, ObjectID, const IVarList&)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "foundation/ItemGroup.h"
 #include "kernel/modules/ILogicModule.h"
 #include "kernel/values/ObjectID.h"
 #include "tables/game/TDTask.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace DruneEngine {
@@ -41,6 +43,12 @@ public:
     std::string GetText();
     // False without a processor; both outputs are zeroed first.
     bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset);
+    // Why the place of the last GetNavigatePos is not the task's own, in the player's language; empty when it is.
+    std::string GetNavigateHint() const;
+    // The upgrade line of that building that the running task asks to raise; 0 when it asks for none there.
+    int GetGuidedUpgradeType(int buildingUid);
+    // The engineer whose next level the running task asks for and whose pieces pay for it; empty when there is none.
+    std::string GetGuidedEngineer();
 
     // Pays the current task's reward and starts the next. The page offers it only while the task is Completed.
     void ReceiveReward();
@@ -62,6 +70,9 @@ protected:
     void OnInit() override;
 
 private:
+    // Whether a price (none when unknown) asks for more coins or gems than the purse holds.
+    bool IsShortOfEarnings(const std::optional<std::vector<ItemGroup>>& cost) const;
+
     // One processor for each kind, entered under it.
     void InitProcessors();
     void OnSceneReady(DruneEngine::ObjectID self, DruneEngine::ObjectID sender, const DruneEngine::IVarList& args);
@@ -78,6 +89,7 @@ private:
     std::map<TaskType, std::unique_ptr<TaskProcessor>> m_Processors;
     bool m_NeedGuideFinger = false;
     bool m_IsShowFinger = false;
+    std::string m_NavigateHint;
 
     ICurrencyAccount* m_Currency = nullptr;
     RoleModule* m_RoleModule = nullptr;

@@ -2,18 +2,25 @@
 
 #include "foundation/values/Parsing.h"
 #include "kernel/IKernel.h"
+#include "logic/BuildingModule.h"
 #include "logic/EngineerModule.h"
 #include "logic/PubModule.h"
 #include "logic/RoleModule.h"
 #include "logic/TaskModule.h"
+#include "logic/YardGuide.h"
 #include "logic/YardLinks.h"
 #include "shell/KernelExtend.h"
 #include "tables/game/TDBuilding.h"
+#include "tables/game/TDBuildingPub.h"
+#include "tables/game/TDBuildingUpgrade.h"
 #include "tables/game/TDItem.h"
 #include "tables/game/TDLanguage.h"
 #include "tables/game/TDProp.h"
+#include "tables/game/TDRole.h"
+#include "tables/game/TDRoleUpgrade.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Brell {
 
@@ -125,11 +132,39 @@ void TaskProcessor::GetTaskProgress(int& progress, int& max)
 bool TaskProcessor::GetBuildingNavPos(ObjectID building, Engine::Vec3& position, Engine::Vec3& screenOffset)
 {
     position = Engine::Vec3(0);
+    // An open building is used from the spot that pops up its bubble: the pointer stands there.
+    IBuildingQueries* queries = m_TaskModule.buildings();
+    IYardWorld* world = YardLinks::Get().world;
+    if (queries && world && !building.isZero() && queries->IsActivated(building)) {
+        if (const std::optional<Engine::Vec3> spot = world->GetBuildingSpot(building, BuildingSpot::Use)) {
+            position = *spot;
+            screenOffset = Engine::Vec3(0);
+            return true;
+        }
+    }
     if (const TDBuilding* data = TDBuildingTable::GetData(BuildingUIDOf(building)))
         position = KernelExtend::GetPosition(m_Kernel, building) + data->iconOffset();
     IYardScreens* screens = YardLinks::Get().screens;
     screenOffset = screens && screens->IsUpgradeDescShown(building) ? Engine::Vec3(0, 200, 0) : Engine::Vec3(0);
     return true;
+}
+
+std::optional<std::vector<ItemGroup>> TaskProcessor::UpgradeCost(int buildingUid, int upgradeType)
+{
+    const TDBuilding* row = TDBuildingTable::GetData(buildingUid);
+    IBuildingQueries* buildings = m_TaskModule.buildings();
+    if (!row || !buildings)
+        return std::nullopt;
+    const int level = buildings->GetUpgradeTypeLevel(BuildingObjectOf(buildingUid), upgradeType);
+    const TDBuildingUpgrade* step = TDBuildingUpgradeTable::GetData(row->lvUpgradeID(), upgradeType, level);
+    return step ? std::optional(std::vector<ItemGroup>{step->costData()}) : std::nullopt;
+}
+
+std::optional<std::vector<ItemGroup>> TaskProcessor::HireCost()
+{
+    PubModule* pub = m_TaskModule.pubModule();
+    const TDBuildingPub* level = pub ? TDBuildingPubTable::GetDataByPubLv(pub->GetLv()) : nullptr;
+    return level ? std::optional(std::vector<ItemGroup>{level->GetRecruitCost(0)}) : std::nullopt;
 }
 
 bool TaskProcessor::GetPubNavPos(Engine::Vec3& position, Engine::Vec3& screenOffset)
@@ -184,10 +219,23 @@ public:
     bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset) override
     {
         screenOffset = Engine::Vec3(0);
+        // A full bag is emptied first: the player chops no more until it has room.
+        if (YardGuide::FreePlaces(m_Kernel) <= 0 && YardGuide::CarriedCount(m_Kernel) > 0) {
+            if (const std::optional<GuideSpot> unload = YardGuide::Unload(m_Kernel, YardGuide::TopItem(m_Kernel))) {
+                position = unload->position;
+                m_NavigateHint = unload->hint;
+                return true;
+            }
+        }
+        // The standing tree nearest to the guide tree, which may have been felled.
         IYardWorld* world = YardLinks::Get().world;
-        const std::optional<Engine::Vec3> tree = world ? world->FindScenePoint("GuideTree") : std::nullopt;
-        position = tree.value_or(Engine::Vec3(0));
-        return tree.has_value();
+        const std::optional<Engine::Vec3> guide = world ? world->FindScenePoint("GuideTree") : std::nullopt;
+        const std::optional<Engine::Vec3> tree =
+            world ? world->FindStandingTree(
+                        {}, guide.value_or(KernelExtend::GetPosition(m_Kernel, m_Kernel.GetMainPlayer())))
+                  : std::nullopt;
+        position = tree ? *tree : guide.value_or(Engine::Vec3(0));
+        return tree || guide;
     }
 };
 
@@ -199,8 +247,30 @@ public:
     {
         screenOffset = Engine::Vec3(0);
         IBuildingQueries* buildings = m_TaskModule.buildings();
+        // With nothing to throw, the player picks up logs first, from the nearest store that has some.
+        if (YardGuide::CarriedCount(m_Kernel) == 0 && buildings) {
+            std::optional<GuideSpot> nearest;
+            const Engine::Vec3 player = KernelExtend::GetPosition(m_Kernel, m_Kernel.GetMainPlayer());
+            for (const ObjectID building : buildings->GetActiveBuildings()) {
+                const TDBuilding* row = TDBuildingTable::GetData(BuildingUIDOf(building));
+                if (!row || row->script() != BuildingScript::Store)
+                    continue;
+                const std::optional<GuideSpot> spot = YardGuide::Fetch(m_Kernel, row->inStoreItem1());
+                if (spot &&
+                    (!nearest || glm::length(spot->position - player) < glm::length(nearest->position - player)))
+                    nearest = spot;
+            }
+            if (nearest) {
+                position = nearest->position;
+                m_NavigateHint = nearest->hint;
+                return true;
+            }
+        }
         const ObjectID trashCan = buildings ? buildings->FindNearestBuilding(BuildingScript::TrashCan) : ObjectID();
-        position = KernelExtend::GetPosition(m_Kernel, trashCan) + Engine::Vec3(0, 2, 0);
+        IYardWorld* world = YardLinks::Get().world;
+        const std::optional<Engine::Vec3> drop =
+            world && !trashCan.isZero() ? world->GetBuildingSpot(trashCan, BuildingSpot::Use) : std::nullopt;
+        position = drop ? *drop : KernelExtend::GetPosition(m_Kernel, trashCan) + Engine::Vec3(0, 2, 0);
         return true;
     }
 };
@@ -237,9 +307,24 @@ public:
         IYardWorld* world = YardLinks::Get().world;
         if (!carry || !world)
             return false;
-        const std::optional<Engine::Vec3> spot = world->GetCarryInPos(BuildingObjectOf(carry->buildingId), 0);
+        const ObjectID building = BuildingObjectOf(carry->buildingId);
+        const std::optional<Engine::Vec3> spot = world->GetCarryInPos(building, 0);
         if (!spot)
             return false;
+        // Without the goods in hand the player fetches them first: from a store or a mill that holds some, or from
+        // the trees; with a bag full of other goods, they unload it.
+        if (YardGuide::CarriedCount(m_Kernel, carry->itemId) == 0) {
+            std::optional<GuideSpot> first;
+            if (YardGuide::FreePlaces(m_Kernel) <= 0)
+                first = YardGuide::Unload(m_Kernel, YardGuide::TopItem(m_Kernel));
+            else
+                first = YardGuide::Fetch(m_Kernel, carry->itemId, building);
+            if (first) {
+                position = first->position;
+                m_NavigateHint = first->hint;
+                return true;
+            }
+        }
         position = *spot + Engine::Vec3(0, 0.2f, 0);
         return true;
     }
@@ -292,6 +377,18 @@ public:
     {
         const TaskTargetValue* value = target<TaskTargetValue>();
         return GetBuildingNavPos(BuildingObjectOf(value ? value->value : 0), position, screenOffset);
+    }
+    std::optional<std::vector<ItemGroup>> NextCost() override
+    {
+        const TaskTargetValue* value = target<TaskTargetValue>();
+        const TDBuilding* building = value ? TDBuildingTable::GetData(value->value) : nullptr;
+        auto* buildings = m_Kernel.GetModule<BuildingModule>();
+        if (!building || !buildings)
+            return std::nullopt;
+        std::vector<ItemGroup> rest;
+        for (const ItemGroup& part : building->costItemList())
+            rest.push_back({part.itemID, part.count - buildings->GetUnlockNeedCurrentValue(value->value, part.itemID)});
+        return rest;
     }
 
 protected:
@@ -361,6 +458,16 @@ public:
         const TaskTargetBuildingUpgrade* upgrade = target<TaskTargetBuildingUpgrade>();
         return GetBuildingNavPos(BuildingObjectOf(upgrade ? upgrade->buildingId : 0), position, screenOffset);
     }
+    int GuidedUpgradeType(int buildingUid) override
+    {
+        const TaskTargetBuildingUpgrade* upgrade = target<TaskTargetBuildingUpgrade>();
+        return upgrade && upgrade->buildingId == buildingUid ? upgrade->upgradeType : 0;
+    }
+    std::optional<std::vector<ItemGroup>> NextCost() override
+    {
+        const TaskTargetBuildingUpgrade* upgrade = target<TaskTargetBuildingUpgrade>();
+        return upgrade ? UpgradeCost(upgrade->buildingId, upgrade->upgradeType) : std::nullopt;
+    }
 
 protected:
     int GetMaxProgress() override
@@ -402,7 +509,38 @@ public:
     bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset) override
     {
         const TaskTargetBuildingUpStar* star = target<TaskTargetBuildingUpStar>();
+        // The levels that the next star asks for are raised first, at the same building: the hint names the first.
+        if (const std::optional<BuildingStarLimitData> missing = MissingForStar(); missing && star) {
+            const TDProp* prop = TDPropTable::GetData(missing->limitType);
+            m_NavigateHint = TDLanguageTable::GetFormat(
+                "Guide_StarNeeds",
+                prop && !prop->propName().empty() ? HelperExtend::ToLanguage(prop->propName()) : std::string(),
+                missing->limitLv, BuildingName(star->buildingId));
+        }
         return GetBuildingNavPos(BuildingObjectOf(star ? star->buildingId : 0), position, screenOffset);
+    }
+    std::optional<std::vector<ItemGroup>> NextCost() override
+    {
+        const TaskTargetBuildingUpStar* star = target<TaskTargetBuildingUpStar>();
+        const TDBuilding* row = star ? TDBuildingTable::GetData(star->buildingId) : nullptr;
+        if (!row)
+            return std::nullopt;
+        if (const std::optional<BuildingStarLimitData> missing = MissingForStar())
+            return UpgradeCost(star->buildingId, missing->limitType);
+        std::vector<int> types;
+        TDBuildingUpgradeTable::GetUpgradeTypeData(row->starUpgradeID(), types);
+        const TDBuildingUpgrade* next =
+            types.empty() ? nullptr
+                          : TDBuildingUpgradeTable::GetData(
+                                row->starUpgradeID(), types.front(),
+                                m_Kernel.GetInt(BuildingObjectOf(star->buildingId), ObjectPropName::StarLevel));
+        return next ? std::optional(std::vector<ItemGroup>{next->costData()}) : std::nullopt;
+    }
+    int GuidedUpgradeType(int buildingUid) override
+    {
+        const TaskTargetBuildingUpStar* star = target<TaskTargetBuildingUpStar>();
+        const std::optional<BuildingStarLimitData> missing = MissingForStar();
+        return star && missing && star->buildingId == buildingUid ? missing->limitType : 0;
     }
 
 protected:
@@ -412,6 +550,32 @@ protected:
         return star ? star->star : 0;
     }
     void ListenAll() override { Listen(CommandID::OnBuildingStarLevelChanged); }
+
+    // The first upgrade line whose level the building's next star asks for and that it lacks; none when it lacks none.
+    std::optional<BuildingStarLimitData> MissingForStar() const
+    {
+        const TaskTargetBuildingUpStar* star = target<TaskTargetBuildingUpStar>();
+        IBuildingQueries* buildings = m_TaskModule.buildings();
+        const TDBuilding* row = star ? TDBuildingTable::GetData(star->buildingId) : nullptr;
+        if (!row || !buildings)
+            return std::nullopt;
+        const ObjectID building = BuildingObjectOf(star->buildingId);
+        std::vector<int> types;
+        TDBuildingUpgradeTable::GetUpgradeTypeData(row->starUpgradeID(), types);
+        // The conditions stand on the row of the group's first type at the current star.
+        const TDBuildingUpgrade* next =
+            types.empty() ? nullptr
+                          : TDBuildingUpgradeTable::GetData(row->starUpgradeID(), types.front(),
+                                                            m_Kernel.GetInt(building, ObjectPropName::StarLevel));
+        if (!next)
+            return std::nullopt;
+        for (const BuildingStarLimitData& limit : next->starLimitDataList()) {
+            if (buildings->GetUpgradeTypeLevel(building, limit.limitType) < limit.limitLv)
+                return limit;
+        }
+        return std::nullopt;
+    }
+
     int ReadValue() override
     {
         const TaskTargetBuildingUpStar* star = target<TaskTargetBuildingUpStar>();
@@ -427,6 +591,8 @@ public:
     {
         return GetHomeNavPos(position, screenOffset);
     }
+    // The player's own steps are paid in cash.
+    std::optional<std::vector<ItemGroup>> NextCost() override { return std::vector<ItemGroup>{}; }
 
 protected:
     void ListenAll() override { Listen(CommandID::OnRoleLevelChanged); }
@@ -450,6 +616,8 @@ public:
     {
         return GetHomeNavPos(position, screenOffset);
     }
+    // The player's own steps are paid in cash.
+    std::optional<std::vector<ItemGroup>> NextCost() override { return std::vector<ItemGroup>{}; }
 
 protected:
     void ListenAll() override { Listen(CommandID::OnRoleLevelChanged); }
@@ -468,6 +636,7 @@ public:
     {
         return GetPubNavPos(position, screenOffset);
     }
+    std::optional<std::vector<ItemGroup>> NextCost() override { return HireCost(); }
 
 protected:
     void OnExecuting() override
@@ -499,6 +668,44 @@ public:
     {
         const TaskTargetEngineer* engineer = target<TaskTargetEngineer>();
         return engineer ? GetTextByProgress(engineer->level) : std::string();
+    }
+    std::optional<std::vector<ItemGroup>> NextCost() override
+    {
+        // The guided engineer's next level, or else a hire, which brings pieces.
+        const std::string id = GuidedEngineer();
+        const TDRole* role = id.empty() ? nullptr : TDRoleTable::GetData(id, false);
+        RoleModule* roles = m_TaskModule.roleModule();
+        const TDRoleUpgrade* held =
+            role && roles ? TDRoleUpgradeTable::GetData(role->upgradeGroupId(), std::max(roles->GetLevel(id), 1))
+                          : nullptr;
+        if (!held)
+            return HireCost();
+        return std::vector<ItemGroup>{
+            {held->costMoney(), static_cast<std::int64_t>(std::ceil(held->costMoneyValue()))}};
+    }
+    std::string GuidedEngineer() override
+    {
+        // An owned engineer below the level asked for whose pieces pay for their next level.
+        const TaskTargetEngineer* engineer = target<TaskTargetEngineer>();
+        EngineerModule* engineers = m_TaskModule.engineerModule();
+        RoleModule* roles = m_TaskModule.roleModule();
+        if (!engineer || !engineers || !roles)
+            return {};
+        std::vector<std::string> owned;
+        engineers->GetAllOwnEngineer(owned);
+        for (const std::string& id : owned) {
+            const TDRole* role = TDRoleTable::GetData(id, false);
+            const int level = roles->GetLevel(id);
+            const TDRoleUpgrade* held =
+                role ? TDRoleUpgradeTable::GetData(role->upgradeGroupId(), std::max(level, 1)) : nullptr;
+            int usable = 0;
+            int total = 0;
+            roles->GetCanUseChipNum(id, usable, total);
+            if (held && level < engineer->level && usable >= held->costChip() &&
+                TDRoleUpgradeTable::GetData(held->groupID(), held->step() + 1))
+                return id;
+        }
+        return {};
     }
 
 protected:
@@ -534,7 +741,28 @@ public:
 
     bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset) override
     {
+        // The pub's next level waits for more hires: the hint says how many.
+        PubModule* pub = m_TaskModule.pubModule();
+        const TDBuildingPub* level = pub ? TDBuildingPubTable::GetDataByPubLv(pub->GetLv()) : nullptr;
+        if (level && TDBuildingPubTable::GetDataByPubLv(level->pubLv() + 1)) {
+            int progress = 0;
+            int need = 0;
+            TDBuildingPubTable::GetExpByCntAndLv(level->pubLv(), pub->GetValidRecruitCount(), progress, need);
+            if (progress < need)
+                m_NavigateHint = TDLanguageTable::GetFormat("UI_PubUpgradePanel_CannotReachTips", need - progress);
+        }
         return GetPubNavPos(position, screenOffset);
+    }
+    std::optional<std::vector<ItemGroup>> NextCost() override
+    {
+        PubModule* pub = m_TaskModule.pubModule();
+        const TDBuildingPub* level = pub ? TDBuildingPubTable::GetDataByPubLv(pub->GetLv()) : nullptr;
+        if (!level)
+            return std::nullopt;
+        int progress = 0;
+        int need = 0;
+        TDBuildingPubTable::GetExpByCntAndLv(level->pubLv(), pub->GetValidRecruitCount(), progress, need);
+        return progress < need ? HireCost() : std::optional(std::vector<ItemGroup>{level->upgradeCostData()});
     }
 
 protected:

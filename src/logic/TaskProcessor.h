@@ -2,11 +2,13 @@
 
 #include "engine/core/Math.h"
 #include "foundation/CommandID.h"
+#include "foundation/ItemGroup.h"
 #include "kernel/hooks/CallBacks.h"
 #include "tables/game/TDLanguage.h"
 #include "tables/game/TDTask.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +47,16 @@ public:
     // Where the player should go, and how far the page's pointer is lifted on screen. Both zero, and false, when the
     // kind has no place.
     virtual bool GetNavigatePos(Engine::Vec3& position, Engine::Vec3& screenOffset);
+    // Why the last place given is not the task's own (fetch the goods first, the bag is full), in the player's
+    // language; empty when it is the task's own.
+    const std::string& navigateHint() const { return m_NavigateHint; }
+    // The upgrade line of that building that the task asks to raise; 0 when it asks for none there.
+    virtual int GuidedUpgradeType(int /*buildingUid*/) { return 0; }
+    // What the task's next step costs; none when the kind does not tell.
+    virtual std::optional<std::vector<ItemGroup>> NextCost() { return std::nullopt; }
+    // The engineer whose next level the task asks for and whose pieces pay for it; empty when there is none.
+    virtual std::string GuidedEngineer() { return {}; }
+    void ClearNavigateHint() { m_NavigateHint.clear(); }
 
     // Progress is never reported above the maximum.
     void GetTaskProgress(int& progress, int& max);
@@ -77,6 +89,10 @@ protected:
     }
     bool GetBuildingNavPos(DruneEngine::ObjectID building, Engine::Vec3& position, Engine::Vec3& screenOffset);
     bool GetPubNavPos(Engine::Vec3& position, Engine::Vec3& screenOffset);
+    // The price of the building's next level of that upgrade line; none without a row.
+    std::optional<std::vector<ItemGroup>> UpgradeCost(int buildingUid, int upgradeType);
+    // The price of one hire at the pub's level of now; none without a row.
+    std::optional<std::vector<ItemGroup>> HireCost();
     bool GetHomeNavPos(Engine::Vec3& position, Engine::Vec3& screenOffset);
 
     int taskProgress() const;
@@ -91,6 +107,7 @@ protected:
 
     DruneEngine::IKernel& m_Kernel;
     TaskModule& m_TaskModule;
+    std::string m_NavigateHint;
 
 private:
     int m_TaskID = 0;

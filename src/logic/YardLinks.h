@@ -110,6 +110,11 @@ struct WorldPoint {
     float yaw = 0;
 };
 
+// The spots of a building where the player stands: the pad where a store's or a mill's goods are taken out, the spot
+// that pops up its upgrade bubble (a trash can's drop), and the piles of money that a truck bay or the coin mint pays
+// out into.
+enum class BuildingSpot { TakeOut, Use, Coins, Gems };
+
 // The world's side of the trucks, forklifts and workers. Every truck operation does nothing for a truck without its
 // model or behaviour.
 class IYardWorld {
@@ -123,6 +128,11 @@ public:
     virtual std::optional<Engine::Vec3> GetCarryInPos(DruneEngine::ObjectID building, int index) = 0;
     // The scene object of that name, such as "GuideTree"; none when there is none.
     virtual std::optional<Engine::Vec3> FindScenePoint(std::string_view name) = 0;
+    // A spot of the building where the player stands (see BuildingSpot); none without one shown.
+    virtual std::optional<Engine::Vec3> GetBuildingSpot(DruneEngine::ObjectID building, BuildingSpot spot) = 0;
+    // The standing tree nearest to `near` that gives the item (any, when empty) and that no worker is felling; none
+    // while there is none.
+    virtual std::optional<Engine::Vec3> FindStandingTree(std::string_view itemID, Engine::Vec3 near) = 0;
 
     // A forklift's driver model sits under its seat: it plays the drive clip of the animation set, with the mask on
     // its upper layer.

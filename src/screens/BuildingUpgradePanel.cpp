@@ -13,6 +13,7 @@
 #include "logic/BuildingModule.h"
 #include "logic/DataBaseModule.h"
 #include "logic/EngineerModule.h"
+#include "logic/TaskModule.h"
 #include "screens/AdReadiness.h"
 #include "screens/EngineerIcon.h"
 #include "screens/PubState.h"
@@ -26,6 +27,8 @@
 #include "ui/FloatMessage.h"
 #include "ui/UIHelper.h"
 #include "ui/UIModule.h"
+
+#include <algorithm>
 
 namespace Brell {
 
@@ -147,7 +150,14 @@ void BuildingUpgradePanel::RefreshBuildingInfo()
     });
 
     TDBuildingUpgradeTable::GetUpgradeTypeData(m_BuildingData->lvUpgradeID(), m_UpgradeTypeDataList);
-    const std::vector<int> types = m_UpgradeTypeDataList;
+    std::vector<int> types = m_UpgradeTypeDataList;
+    // The line that the running task asks to raise comes first, where the player sees it without scrolling.
+    DruneEngine::IKernel* const k = kernel();
+    if (TaskModule* const tasks = k ? k->GetModule<TaskModule>() : nullptr) {
+        const auto guided = std::ranges::find(types, tasks->GetGuidedUpgradeType(m_BuildingData->uID()));
+        if (guided != types.end())
+            std::rotate(types.begin(), guided, guided + 1);
+    }
     const ObjectID building = m_CusObj;
     UIHelper::RefreshCell(m_UpgradeRoot.get(), m_UpgradeCell.get(), static_cast<int>(types.size()),
                           [&types, building](Engine::Node& cell, int index) {

@@ -8,12 +8,17 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FollowRig.h"
 #include "engine/scene/Node.h"
+#include "foundation/UIID.h"
 #include "foundation/scene/NodeHelper.h"
+#include "foundation/values/Arg.h"
 #include "kernel/IKernel.h"
 #include "logic/TaskModule.h"
 #include "screens/FlyItemRewardPanel.h"
 #include "screens/WorldNormalUIPanel.h"
 #include "shell/KernelExtend.h"
+#include "tables/game/TDLanguage.h"
+#include "ui/FloatMessage.h"
+#include "ui/UIModule.h"
 #include "world/camera/CameraFollowTarget.h"
 
 namespace Brell {
@@ -133,9 +138,26 @@ void TaskPage::Navigate()
 {
     Engine::Vec3 pos(0);
     Engine::Vec3 offset(0);
-    if (m_IsNavigating || !m_TaskModule || !m_TaskModule->GetNavigatePos(pos, offset))
+    if (m_IsNavigating || !m_TaskModule)
         return;
+    if (!m_TaskModule->GetNavigatePos(pos, offset)) {
+        // A task done on a screen of its own rather than at a place opens that screen: the engineer who can take
+        // the next level, or else the pub, where hires bring the pieces.
+        const TDTask* task = TDTaskTable::GetData(m_TaskModule->GetTaskId());
+        if (!task || task->type() != static_cast<int>(TaskType::Engineer))
+            return;
+        if (const std::string engineer = m_TaskModule->GetGuidedEngineer(); !engineer.empty()) {
+            UIModule::S().OpenPanel(UIID::EngineerUpgradePanel, {Arg(engineer)});
+        } else {
+            FloatMessage::S().ShowMsg(HelperExtend::ToLanguage("Guide_HireForPieces"));
+            UIModule::S().OpenPanel(UIID::RecruitPanel);
+        }
+        return;
+    }
     m_IsNavigating = true;
+    // The pointer goes first where the goods are, or where the bag is emptied: the toast says why.
+    if (const std::string hint = m_TaskModule->GetNavigateHint(); !hint.empty())
+        FloatMessage::S().ShowMsg(hint);
     if (WorldNormalUIPanel* const labels = WorldNormalUIPanel::S())
         labels->ShowPosGuide(pos, offset);
     // The scripted move drives the view while the follow driver waits.

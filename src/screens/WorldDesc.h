@@ -173,6 +173,8 @@ public:
     static void Describe(Engine::Fields<WorldPosGuide>& fields);
 
     void Refresh(Engine::Vec3 position, Engine::Vec3 uiOffset);
+    // The world point the flag stands over.
+    Engine::Vec3 worldPosition() const { return m_WorldPos; }
 
 private:
     void Place();

@@ -1,4 +1,5 @@
 #include "play/support/Autoplay.h"
+#include "play/support/Guided.h"
 
 #include "app/GameLauncher.h"
 #include "engine/canvas/Joystick.h"
@@ -168,6 +169,26 @@ TEST_F(AutoplayTest, AcrossRestartsItStillEndsTheChain)
     EXPECT_TRUE(ChainEnded()) << "at task " << TaskId() << " after " << stretches << " launches\n" << milestones.str();
     EXPECT_GT(stretches, 1);
     EXPECT_THAT(ClosedBuildings(), testing::IsEmpty());
+    EXPECT_THAT(m_Game->errors(), testing::IsEmpty());
+}
+
+// A new player who does only what the screen says (taps the task card, walks where its arrow points, taps the bubble
+// and the buttons of the screen that opens) keeps moving on the seed the first hand plays stalled on: thirty tasks or
+// more in the first twenty minutes, and no step of the chain that waits a minute.
+TEST_F(AutoplayTest, AGuidedPlayerKeepsMovingThroughTheFirstTwentyMinutes)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(7));
+    std::ostringstream milestones;
+    Play::GuidedFigures figures;
+    std::string why;
+
+    EXPECT_TRUE(Play::GuidedPlay(*m_Game, 20 * 60, why, {.stuckSeconds = 300, .milestones = &milestones}, &figures))
+        << why << '\n'
+        << milestones.str();
+
+    std::cout << milestones.str();
+    EXPECT_GE(figures.openingTasks, 30) << milestones.str();
+    EXPECT_LE(figures.longestOpeningWait, 60) << "at task " << figures.longestWaitTask << '\n' << milestones.str();
     EXPECT_THAT(m_Game->errors(), testing::IsEmpty());
 }
 

@@ -41,8 +41,11 @@ ItemStackArea* MoneyAreaBase::FindPile(std::string_view path, std::string_view m
 
 void MoneyAreaBase::WireTrigger(ItemStackArea* pile, Base::Delegate<void(Engine::Collider&)> collect)
 {
-    if (BuildingTrigger* trigger = pile ? pile->node().GetComponent<BuildingTrigger>() : nullptr)
-        trigger->onEnter = std::move(collect);
+    // A player who stays on the pile also takes what is paid into it while they stand there.
+    if (BuildingTrigger* trigger = pile ? pile->node().GetComponent<BuildingTrigger>() : nullptr) {
+        trigger->onEnter = collect;
+        trigger->onStay = std::move(collect);
+    }
 }
 
 void MoneyAreaBase::RefreshValue(ItemStackArea* pile, const PileKind& kind)

@@ -5,6 +5,8 @@
 #include "kernel/IKernel.h"
 #include "logic/BagModule.h"
 #include "logic/BuildingModule.h"
+#include "logic/LogicLinks.h"
+#include "logic/YardGuide.h"
 #include "shell/KernelExtend.h"
 #include "tables/game/TDBuilding.h"
 #include "world/buildings/BuildingTrigger.h"
@@ -161,6 +163,7 @@ void RawStoreController::OnPlayerPutIn(Engine::Collider& other)
     building << m_ObjectID;
     if (!store->IsExistFreeSpace()) {
         KernelExtend::CommandDynamic(*kernel, CommandID::OnPlayerCarryFullStore, building);
+        TellFull(*kernel, player);
         return;
     }
     const std::optional<VarList> removed = m_BagModule->RemoveItem(player, store->itemID());
@@ -173,6 +176,21 @@ void RawStoreController::OnPlayerPutIn(Engine::Collider& other)
         KernelExtend::CommandDynamic(*kernel, CommandID::OnPlayerCarry, carried);
     }
     Helper::PlayPutInAnimation(*store, player, ShowInStore(*store, item));
+}
+
+void RawStoreController::TellFull(IKernel& kernel, ObjectID player)
+{
+    // A player who brings goods that a full store turns away is told where else they go, at most every few seconds.
+    constexpr double Pause = 6;
+    const StoreMono* store = m_StoreMono.get();
+    IGameUI* ui = LogicLinks::Get().ui;
+    const double now = Engine::Time::time();
+    if (!ui || !store || m_BagModule->GetItemNum(player, store->itemID()) == 0 || now - m_ToldFullAt < Pause)
+        return;
+    if (const std::optional<GuideSpot> unload = YardGuide::Unload(kernel, store->itemID(), m_ObjectID)) {
+        m_ToldFullAt = now;
+        ui->ShowMessage(unload->hint);
+    }
 }
 
 void RawStoreController::OnPlayerTakeOut(Engine::Collider& other)

@@ -45,6 +45,7 @@ private:
     void ServeQueue();
     void OnPlayerPutIn(Engine::Collider& other);
     void OnPlayerTakeOut(Engine::Collider& other);
+    void TellFull(DruneEngine::IKernel& kernel, DruneEngine::ObjectID player);
     void ShowStoreBubble(Engine::Collider& other);
     void HideStoreBubble(Engine::Collider& other);
     // The shared throttle of both spots, on scaled game time.
@@ -58,6 +59,8 @@ private:
     Base::Handle<MineableGroupMgr> m_MineableGroupMgr;
     BagModule* m_BagModule = nullptr;
     double m_CheckTime = 0;
+    // When the player bringing this store's goods was last told that it is full.
+    double m_ToldFullAt = -1e9;
     std::deque<DruneEngine::ObjectID> m_WaitPutQueue;
     DruneEngine::ObjectID m_PutRole;
 };

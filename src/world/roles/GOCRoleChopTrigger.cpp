@@ -1,12 +1,15 @@
 #include "world/roles/GOCRoleChopTrigger.h"
 
 #include "base/Statics.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "foundation/scene/NodeHelper.h"
 #include "kernel/IKernel.h"
 #include "logic/BagModule.h"
+#include "logic/LogicLinks.h"
+#include "logic/YardGuide.h"
 #include "shell/KernelExtend.h"
 #include "shell/LocalHelper.h"
 #include "shell/ObjectPropName.h"
@@ -98,6 +101,7 @@ void GOCRoleChopTrigger::Reset2Cache()
     m_Overlaps.clear();
     m_SeenTreeChanges = 0;
     m_WaitingForRoom = false;
+    m_ToldBagFullAt = -1e9;
 }
 
 void GOCRoleChopTrigger::OnUpdate()
@@ -209,7 +213,9 @@ void GOCRoleChopTrigger::CheckTreeCount()
 {
     std::erase_if(m_ChoppableTrees, [](const TreeEntry& entry) { return !entry.first; });
     const bool hasRoom = m_BagModule && m_BagModule->GetFreeSpaceCount(m_Self) > 0;
-    m_WaitingForRoom = !m_ChoppableTrees.empty() && !hasRoom;
+    const bool waited = std::exchange(m_WaitingForRoom, !m_ChoppableTrees.empty() && !hasRoom);
+    if (m_WaitingForRoom && !waited)
+        TellBagFull();
     VarList args;
     if (!m_ChoppableTrees.empty() && hasRoom) {
         const IMineable& tree = *m_ChoppableTrees.front().first;
@@ -226,6 +232,20 @@ void GOCRoleChopTrigger::CheckTreeCount()
     VarList nothing;
     nothing << m_Self;
     KernelExtend::CommandDynamic(*m_Kernel, CommandID::OnNothingToChop, nothing);
+}
+
+void GOCRoleChopTrigger::TellBagFull()
+{
+    // A player stopped by a full bag among trees is told why, and where the load goes, at most every few seconds.
+    constexpr double Pause = 6;
+    IGameUI* ui = LogicLinks::Get().ui;
+    const double now = Engine::Time::time();
+    if (!ui || !m_BagModule || !m_Kernel->IsMainPlayer(m_Self) || now - m_ToldBagFullAt < Pause)
+        return;
+    if (const std::optional<GuideSpot> unload = YardGuide::Unload(*m_Kernel, m_BagModule->GetTopItemID(m_Self))) {
+        m_ToldBagFullAt = now;
+        ui->ShowMessage(unload->hint);
+    }
 }
 
 void GOCRoleChopTrigger::OnRoleChopHit(ObjectID, ObjectID, const DruneEngine::IVarList& args)

@@ -44,6 +44,8 @@ public:
     bool Contains(const IMineable* tree) const;
     int treeCount() const { return static_cast<int>(m_ChoppableTrees.size()); }
     void CheckTreeCount();
+    // Tells the main player, once in a while, that a full bag stops the chopping and where to empty it.
+    void TellBagFull();
 
     void Reset2Cache() override;
 
@@ -82,6 +84,8 @@ private:
     std::uint64_t m_SeenTreeChanges = 0;
     // The last check found trees in the set but no room in the bag, and put the role to rest.
     bool m_WaitingForRoom = false;
+    // When the main player was last told that their full bag stops the chopping.
+    double m_ToldBagFullAt = -1e9;
     BagModule* m_BagModule = nullptr;
     bool m_Listening = false;
 };

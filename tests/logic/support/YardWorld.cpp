@@ -96,6 +96,22 @@ std::optional<Engine::Vec3> FakeYardOutlets::FindScenePoint(std::string_view nam
     return found == scenePoints.end() ? std::nullopt : std::optional(found->second);
 }
 
+std::optional<Engine::Vec3> FakeYardOutlets::GetBuildingSpot(ObjectID building, Brell::BuildingSpot spot)
+{
+    const auto found = buildingSpots.find({building, spot});
+    return found == buildingSpots.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<Engine::Vec3> FakeYardOutlets::FindStandingTree(std::string_view itemID, Engine::Vec3 near)
+{
+    std::optional<Engine::Vec3> nearest;
+    for (const auto& [item, at] : standingTrees) {
+        if ((itemID.empty() || item == itemID) && (!nearest || glm::length(at - near) < glm::length(*nearest - near)))
+            nearest = at;
+    }
+    return nearest;
+}
+
 void FakeYardOutlets::ChangeTruckGoods(ObjectID truck, std::string_view itemID, int change)
 {
     calls.push_back("ChangeGoods " + truck.ToString() + " " + std::string(itemID) + " " + std::to_string(change));

@@ -67,6 +67,9 @@ public:
     std::vector<std::pair<DruneEngine::ObjectID, int>> bodies;
     std::map<DruneEngine::ObjectID, Engine::Vec3> carryInPos;
     std::map<std::string, Engine::Vec3> scenePoints;
+    std::map<std::pair<DruneEngine::ObjectID, Brell::BuildingSpot>, Engine::Vec3> buildingSpots;
+    // Standing trees by the item they give.
+    std::vector<std::pair<std::string, Engine::Vec3>> standingTrees;
     std::vector<std::string> messages;
     std::vector<std::int64_t> offlineRewards;
     std::vector<std::string> calls; // truck calls, as "MoveToWait [2-1]"
@@ -89,6 +92,8 @@ public:
     }
     std::optional<Engine::Vec3> GetCarryInPos(DruneEngine::ObjectID building, int index) override;
     std::optional<Engine::Vec3> FindScenePoint(std::string_view name) override;
+    std::optional<Engine::Vec3> GetBuildingSpot(DruneEngine::ObjectID building, Brell::BuildingSpot spot) override;
+    std::optional<Engine::Vec3> FindStandingTree(std::string_view itemID, Engine::Vec3 near) override;
 
     bool HasTruckEntity(DruneEngine::ObjectID truck) override { return truckEntities.contains(truck); }
     void BindTruck(DruneEngine::ObjectID truck) override { Call("BindTruck", truck); }

@@ -1,6 +1,7 @@
 #include "play/support/Script.h"
 
 #include "play/support/Autoplay.h"
+#include "play/support/Guided.h"
 #include "play/support/Monkey.h"
 #include "play/support/WalkMap.h"
 #include "play/support/Yard.h"
@@ -116,6 +117,14 @@ bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream
         return RaiseWholeYard(game, why, *seconds);
     }
     if (verb == "autoplay") {
+        if (words.size() == 3 && (words[2] == "guided" || words[2] == "guidedtrace")) {
+            const auto seconds = Seconds(std::vector(words.begin(), words.end() - 1));
+            if (!seconds)
+                return why = "autoplay takes a number of seconds", false;
+            return GuidedPlay(
+                game, *seconds, why,
+                {.stuckSeconds = 900, .milestones = &out, .trace = words[2] == "guidedtrace" ? &out : nullptr});
+        }
         const bool moves = words.size() == 3 && words[2] == "moves";
         const bool trace = words.size() == 3 && (words[2] == "trace" || moves);
         const auto seconds = Seconds(trace ? std::vector(words.begin(), words.end() - 1) : words);

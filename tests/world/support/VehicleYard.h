@@ -62,6 +62,11 @@ public:
     void SetUpBody(DruneEngine::ObjectID, int) override {}
     std::optional<Engine::Vec3> GetCarryInPos(DruneEngine::ObjectID, int) override { return std::nullopt; }
     std::optional<Engine::Vec3> FindScenePoint(std::string_view) override { return std::nullopt; }
+    std::optional<Engine::Vec3> GetBuildingSpot(DruneEngine::ObjectID, Brell::BuildingSpot) override
+    {
+        return std::nullopt;
+    }
+    std::optional<Engine::Vec3> FindStandingTree(std::string_view, Engine::Vec3) override { return std::nullopt; }
     void SeatDriver(DruneEngine::ObjectID, Engine::Node&, std::string_view, std::string_view) override {}
     bool PlayPutInItem(DruneEngine::ObjectID role, DruneEngine::ObjectID truck, int slot, int inFlight,
                        std::function<void()> landed) override;
