@@ -111,8 +111,8 @@ struct Mark {
 
 class Guide {
 public:
-    Guide(PlayGame& game, const AutoplayOptions& options, GuidedFigures& figures)
-        : m_Game(game), m_Options(options), m_Figures(figures)
+    Guide(PlayGame& game, const AutoplayOptions& options, GuidedFigures& figures, std::filesystem::path shots)
+        : m_Game(game), m_Options(options), m_Figures(figures), m_Shots(std::move(shots))
     {}
 
     bool Run(double seconds, std::string& why);
@@ -126,6 +126,8 @@ private:
     void NoteWait();
     void Milestone(const std::string& text);
     void Trace(const std::string& text);
+    // Keeps a picture of what the player sees now, named by the game time and what changed.
+    void Picture(std::string_view what);
 
     // ---- What the screen shows
     const Engine::Node* Card() const;
@@ -152,6 +154,9 @@ private:
     PlayGame& m_Game;
     const AutoplayOptions& m_Options;
     GuidedFigures& m_Figures;
+    std::filesystem::path m_Shots;
+    int m_ShotCount = 0;
+    std::vector<std::string> m_LastScreens;
     PathFinder m_Paths;
     double m_Played = 0;
     double m_LastClock = 0;
@@ -201,13 +206,21 @@ void Guide::Observe()
     for (const std::string& toast : Toasts()) {
         if (std::ranges::find(m_Told, toast) == m_Told.end())
             m_Told.push_back(toast);
-        if (m_ToastsSeen.insert(toast).second)
+        if (m_ToastsSeen.insert(toast).second) {
             Trace(fmt::format("toast: {}", toast));
+            Picture("toast");
+        }
     }
     // The card hides under a screen: the player remembers what it said.
     if (const std::string card = CardText(); !card.empty() && card != m_LastCard) {
         m_LastCard = card;
         Trace(fmt::format("card: {}", card));
+        Picture("card");
+    }
+    if (const std::vector<std::string> screens = m_Game.Screens(); screens != m_LastScreens) {
+        m_LastScreens = screens;
+        if (!screens.empty())
+            Picture(screens.back());
     }
 }
 
@@ -227,6 +240,18 @@ void Guide::Milestone(const std::string& text)
     const int whole = static_cast<int>(m_Played);
     *m_Options.milestones << fmt::format("[{:>3}:{:02}] {}\n", whole / 60, whole % 60, text);
     m_Options.milestones->flush();
+}
+
+void Guide::Picture(std::string_view what)
+{
+    if (m_Shots.empty())
+        return;
+    const int whole = static_cast<int>(m_Played);
+    const std::filesystem::path file =
+        m_Shots / fmt::format("{:03}_{:02}m{:02}s_{}.png", ++m_ShotCount, whole / 60, whole % 60, what);
+    std::string why;
+    if (!m_Game.Shot(file, why))
+        Trace(fmt::format("no picture {}: {}", file.string(), why));
 }
 
 void Guide::Trace(const std::string& text)
@@ -491,6 +516,7 @@ bool Guide::Run(double seconds, std::string& why)
                 const Engine::Vec3 at = PlayerAt();
                 Trace(fmt::format("arrow at ({:.1f}, {:.1f}), player at ({:.1f}, {:.1f})", arrow->x, arrow->z, at.x,
                                   at.z));
+                Picture("arrow");
                 Go(*arrow, 0.5f);
                 Stand();
             } else {
@@ -524,14 +550,14 @@ void Guide::Summary()
 } // namespace
 
 bool GuidedPlay(PlayGame& game, double seconds, std::string& why, const AutoplayOptions& options,
-                GuidedFigures* figures)
+                GuidedFigures* figures, const std::filesystem::path& shots)
 {
     if (!game.isReady()) {
         why = "the game is not playable";
         return false;
     }
     GuidedFigures local;
-    Guide guide(game, options, figures ? *figures : local);
+    Guide guide(game, options, figures ? *figures : local, shots);
     const bool played = guide.Run(seconds, why);
     guide.Summary();
     return played;

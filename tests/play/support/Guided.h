@@ -3,6 +3,7 @@
 #include "play/support/Autoplay.h"
 #include "play/support/PlayGame.h"
 
+#include <filesystem>
 #include <string>
 
 namespace Play {
@@ -24,7 +25,9 @@ struct GuidedFigures {
 // read only to measure how the chain moves. Milestones (each task finished) go to `options.milestones`, what it sees
 // and does to `options.trace`. True when the time ran out or the chain ended; false, with the reason, when an error
 // was logged, the game stopped, or no step of the chain was made for `options.stuckSeconds`.
+// With a shot folder, a picture is kept there whenever the card, a toast or the open screens change, or the arrow
+// shows: what the player saw at each step.
 bool GuidedPlay(PlayGame& game, double seconds, std::string& why, const AutoplayOptions& options = {},
-                GuidedFigures* figures = nullptr);
+                GuidedFigures* figures = nullptr, const std::filesystem::path& shots = {});
 
 } // namespace Play

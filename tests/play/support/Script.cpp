@@ -117,13 +117,14 @@ bool RunStep(const std::vector<std::string>& words, PlayGame& game, std::ostream
         return RaiseWholeYard(game, why, *seconds);
     }
     if (verb == "autoplay") {
-        if (words.size() == 3 && (words[2] == "guided" || words[2] == "guidedtrace")) {
-            const auto seconds = Seconds(std::vector(words.begin(), words.end() - 1));
-            if (!seconds)
-                return why = "autoplay takes a number of seconds", false;
+        if (words.size() >= 3 && (words[2] == "guided" || words[2] == "guidedtrace")) {
+            const auto seconds = Seconds({words[0], words[1]});
+            if (!seconds || words.size() > 4)
+                return why = "autoplay SECONDS guided|guidedtrace [SHOTS] takes a number of seconds", false;
             return GuidedPlay(
                 game, *seconds, why,
-                {.stuckSeconds = 900, .milestones = &out, .trace = words[2] == "guidedtrace" ? &out : nullptr});
+                {.stuckSeconds = 900, .milestones = &out, .trace = words[2] == "guidedtrace" ? &out : nullptr}, nullptr,
+                words.size() == 4 ? std::filesystem::path(words[3]) : std::filesystem::path());
         }
         const bool moves = words.size() == 3 && words[2] == "moves";
         const bool trace = words.size() == 3 && (words[2] == "trace" || moves);
