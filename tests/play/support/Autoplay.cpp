@@ -1,8 +1,6 @@
 #include "play/support/Autoplay.h"
 #include "play/support/WalkMap.h"
 
-#include "play/support/PathFinder.h"
-
 #include "app/GameLauncher.h"
 #include "base/Text.h"
 #include "engine/core/Time.h"

@@ -1,6 +1,6 @@
 #include "play/support/Guided.h"
 
-#include "play/support/PathFinder.h"
+#include "play/support/WalkMap.h"
 
 #include "app/GameLauncher.h"
 #include "engine/canvas/Label.h"
@@ -157,7 +157,7 @@ private:
     std::filesystem::path m_Shots;
     int m_ShotCount = 0;
     std::vector<std::string> m_LastScreens;
-    PathFinder m_Paths;
+    WalkMap m_Paths;
     double m_Played = 0;
     double m_LastClock = 0;
     double m_LastMoveAt = 0;
