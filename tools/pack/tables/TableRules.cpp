@@ -39,7 +39,7 @@ constexpr std::array<std::string_view, 3> WorkBuildings{"Store", "Factory", "For
 // The language prefixes of the languages offered, and the keys that the game's code looks up.
 constexpr std::array<std::string_view, 13> Languages{"en", "da", "de", "es", "fr", "id", "zh",
                                                      "tw", "ja", "ko", "nn", "pt", "sv"};
-constexpr std::array<std::string_view, 52> CodeKeys{"Com_OK",
+constexpr std::array<std::string_view, 61> CodeKeys{"Com_OK",
                                                     "Com_Cancel",
                                                     "Com_Title",
                                                     "MSG_BuySuccess_GetTips",
@@ -90,7 +90,16 @@ constexpr std::array<std::string_view, 52> CodeKeys{"Com_OK",
                                                     "MSG_SaveStopped_Content",
                                                     "Save_DamagedBackupLoaded",
                                                     "Save_DamagedNewGame",
-                                                    "Save_CannotSave"};
+                                                    "Save_CannotSave",
+                                                    "Guide_FetchFrom",
+                                                    "Guide_ChopFor",
+                                                    "Guide_BagFull",
+                                                    "Guide_BagFullTrash",
+                                                    "Guide_StoreFull",
+                                                    "Guide_StoreFullTrash",
+                                                    "Guide_PickUpMoney",
+                                                    "Guide_StarNeeds",
+                                                    "Guide_HireForPieces"};
 // The application settings that the game reads.
 constexpr std::array<std::string_view, 1> AppSettings{Brell::SettingPanel::PrivacyUrlSetting};
 // The shop's section of each kind of good: only these show their kinds.
