@@ -435,29 +435,10 @@ TaskMark Bot::Mark() const
 
 bool Bot::Go(Engine::Vec3 target, float reach)
 {
-    // Along the path found, corner by corner, finding it again when someone walks into the way.
     constexpr int Attempts = 4;
-    constexpr float Speed = 2;
     std::string why;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        const Engine::Vec3 at = PlayerAt();
-        if (Distance(at, target) < reach)
-            return true;
-        std::vector<Engine::Vec2> corners = m_Paths.Find(Engine::Vec2(at.x, at.z), Engine::Vec2(target.x, target.z));
-        if (corners.empty())
-            corners.emplace_back(target.x, target.z);
-        bool walked = true;
-        for (std::size_t corner = 0; corner < corners.size() && walked; ++corner) {
-            const bool last = corner + 1 == corners.size();
-            const Engine::Vec3 from = PlayerAt();
-            const Engine::Vec2 to = corners[corner];
-            const double seconds = glm::length(Engine::Vec2(from.x, from.z) - to) / Speed + 2;
-            walked = m_Game.Walk(to.x, to.y, why, seconds, last ? reach : 0.6f);
-            Observe();
-        }
-        if (walked)
-            return true;
-    }
+    if (WalkAround(m_Game, m_Paths, Engine::Vec2(target.x, target.z), why, reach, Attempts, [this] { Observe(); }))
+        return true;
     const Engine::Vec3 at = PlayerAt();
     Note(
         fmt::format("could not reach ({:.1f}, {:.1f}) from ({:.1f}, {:.1f}): {}", target.x, target.z, at.x, at.z, why));

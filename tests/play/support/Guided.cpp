@@ -325,27 +325,9 @@ bool Guide::TapNode(const Engine::Node& node)
 void Guide::Go(Engine::Vec3 target, float reach)
 {
     constexpr int Attempts = 3;
-    constexpr float Speed = 2;
     std::string why;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        const Engine::Vec3 at = PlayerAt();
-        if (glm::length(Engine::Vec2(at.x - target.x, at.z - target.z)) < reach)
-            return;
-        std::vector<Engine::Vec2> corners = m_Paths.Find(Engine::Vec2(at.x, at.z), Engine::Vec2(target.x, target.z));
-        if (corners.empty())
-            corners.emplace_back(target.x, target.z);
-        bool walked = true;
-        for (std::size_t corner = 0; corner < corners.size() && walked; ++corner) {
-            const bool last = corner + 1 == corners.size();
-            const Engine::Vec3 from = PlayerAt();
-            const Engine::Vec2 to = corners[corner];
-            const double seconds = glm::length(Engine::Vec2(from.x, from.z) - to) / Speed + 2;
-            walked = m_Game.Walk(to.x, to.y, why, seconds, last ? reach : 0.6f);
-            Observe();
-        }
-        if (walked)
-            return;
-    }
+    if (WalkAround(m_Game, m_Paths, Engine::Vec2(target.x, target.z), why, reach, Attempts, [this] { Observe(); }))
+        return;
     const Engine::Vec3 at = PlayerAt();
     Trace(fmt::format("stopped at ({:.1f}, {:.1f}) short of ({:.1f}, {:.1f})", at.x, at.z, target.x, target.z));
 }

@@ -159,12 +159,11 @@ std::optional<Engine::Vec2> PlayerAt()
 
 } // namespace
 
-bool WalkAround(PlayGame& game, Engine::Vec2 to, std::string& why, float reach)
+bool WalkAround(PlayGame& game, WalkMap& map, Engine::Vec2 to, std::string& why, float reach, int attempts,
+                const std::function<void()>& afterStretch)
 {
-    constexpr int Attempts = 4;
     constexpr float Speed = 2;
-    WalkMap map;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         const std::optional<Engine::Vec2> at = PlayerAt();
         if (!at) {
             why = "there is no main player";
@@ -181,12 +180,20 @@ bool WalkAround(PlayGame& game, Engine::Vec2 to, std::string& why, float reach)
             const Engine::Vec2 from = PlayerAt().value_or(corners[corner]);
             const double seconds = glm::length(from - corners[corner]) / Speed + 2;
             walked = game.Walk(corners[corner].x, corners[corner].y, why, seconds, last ? reach : 0.6f);
+            if (afterStretch)
+                afterStretch();
         }
         if (walked)
             return true;
     }
     const std::optional<Engine::Vec2> at = PlayerAt();
     return at && glm::length(*at - to) < reach;
+}
+
+bool WalkAround(PlayGame& game, Engine::Vec2 to, std::string& why, float reach)
+{
+    WalkMap map;
+    return WalkAround(game, map, to, why, reach);
 }
 
 } // namespace Play

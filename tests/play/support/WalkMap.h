@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Layers.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,8 +53,11 @@ private:
 };
 
 // Walks with the joystick along the way the map finds, corner by corner, finding it again when someone walks into the
-// way; whether the player came within `reach` of the place. Each stretch may take as long as a steady walk takes, and
-// a little more.
+// way, at most `attempts` times; whether the player came within `reach` of the place. Each stretch may take as long as
+// a steady walk takes, and a little more; `afterStretch`, when given, runs after each one (a bot looks round there).
+bool WalkAround(PlayGame& game, WalkMap& map, Engine::Vec2 to, std::string& why, float reach = 1, int attempts = 4,
+                const std::function<void()>& afterStretch = {});
+// The same on a map of its own.
 bool WalkAround(PlayGame& game, Engine::Vec2 to, std::string& why, float reach = 1);
 
 } // namespace Play
